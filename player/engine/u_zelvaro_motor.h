@@ -1,0 +1,71 @@
+// The engine contract: the playback states, the interface every engine implements and the
+// notification by which an engine wakes the window. Declarations only.
+//
+// Every operation is called on the window thread only. Engines never throw to the caller:
+// a failure is a false result or odHata, with a one-line reason from SonHata.
+// Ownership is shared (std::shared_ptr); destroying an engine closes its medium first.
+#pragma once
+
+#include <QEvent>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+enum TOynatmaDurumu : std::uint8_t {
+    odKapali = 0,      // nothing open; a new engine and after Kapat
+    odDurdu = 1,       // open and not running: after Ac, Durdur, or the end of the medium
+    odOynuyor = 2,     // playing
+    odDuraklatti = 3,  // paused
+    odHata = 4         // opening or playing failed; SonHata tells why
+};
+
+// The engine notification, posted with QCoreApplication::postEvent as a plain QEvent of this
+// type to the notification widget. It carries no data: the window answers it by calling
+// OlayIsle on its current engine.
+inline constexpr int WM_MOTOR_OLAY = 0x802D;
+inline constexpr QEvent::Type MotorOlayTuru = static_cast<QEvent::Type>(WM_MOTOR_OLAY);
+
+// A rectangle in client coordinates of the video widget; width = Right − Left.
+struct TRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+};
+
+class IZelvaroMotor {
+public:
+    virtual ~IZelvaroMotor() = default;
+
+    // Display name, fixed per engine.
+    virtual QString Ad() = 0;
+    // Closes what is open, clears the last error, opens ADosya. True: open at 0, odDurdu, not
+    // playing. False: odHata with SonHata, nothing open. AVideoPencere: where video is shown
+    // (may be null); ABildirim: receiver of WM_MOTOR_OLAY (may be null).
+    virtual bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) = 0;
+    // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
+    // medium posts nothing more.
+    virtual void Kapat() = 0;
+    virtual void Oynat() = 0;
+    virtual void Duraklat() = 0;
+    // Stops and returns the position to 0; odDurdu.
+    virtual void Durdur() = 0;
+    virtual TOynatmaDurumu Durum() = 0;
+    // Duration in ms; 0 when unknown or nothing is open.
+    virtual std::int64_t SureMs() = 0;
+    // Position in ms, never negative; 0 when nothing is open.
+    virtual std::int64_t KonumMs() = 0;
+    // Seek to AMs from the start; values out of range are the engine's to handle.
+    virtual void KonumaGit(std::int64_t AMs) = 0;
+    // Volume in percent, clamped to 0..100, kept for later media (80 in a new engine).
+    virtual void SesAyarla(std::int32_t AYuzde) = 0;
+    virtual bool VideoVar() = 0;
+    // The part of the video widget given to the picture: (0, 0, client width, client height).
+    virtual void VideoYerlestir(const TRect& ARect) = 0;
+    virtual QString SonHata() = 0;
+    // One-line technical description of the open medium; empty when nothing is open.
+    virtual QString Bilgi() = 0;
+    // Processes what is pending; true exactly once per end of the medium or failure.
+    virtual bool OlayIsle() = 0;
+};
