@@ -1,0 +1,139 @@
+// The play list: its items, media and list-file recognition, folder scanning with per-folder
+// list files, M3U/M3U8 reading and writing, and next/previous with shuffle and repeat.
+// QtCore only. One instance belongs to the main window and is used from the window thread
+// only; it holds no lock and is not re-entrant.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+// One play list item, copied whenever it is read. `Yol` is stored exactly as added.
+struct TListeOgesi {
+    QString Yol;
+    QString Baslik;
+
+    friend bool operator==(const TListeOgesi&, const TListeOgesi&) = default;
+};
+
+enum TTekrarKipi : std::uint8_t { tkYok = 0, tkHepsi = 1, tkTek = 2 };
+
+// A list file that cannot be read or written. what() is the whole message for the user, in
+// UTF-8: the file's path and the system's reason.
+class TListeDosyaHatasi : public std::runtime_error {
+public:
+    TListeDosyaHatasi(const QString& ADosya, const QString& AMesaj, const QString& ANeden);
+    const QString& Dosya() const noexcept { return FDosya; }
+    const QString& Neden() const noexcept { return FNeden; }
+    QString Mesaj() const { return QString::fromUtf8(what()); }
+
+private:
+    QString FDosya;
+    QString FNeden;
+};
+
+class TCalmaListesi {
+public:
+    // Read-only indexed access, `Ogeler[I]`: a copy of item I; std::out_of_range outside
+    // 0 .. Sayi() - 1.
+    class TOgeDizini {
+    public:
+        TListeOgesi operator[](std::int32_t I) const;
+
+    private:
+        friend class TCalmaListesi;
+        explicit TOgeDizini(const TCalmaListesi& AListe) : FListe(AListe) {}
+        const TCalmaListesi& FListe;
+    };
+
+    TCalmaListesi();
+    ~TCalmaListesi();
+    TCalmaListesi(const TCalmaListesi&) = delete;
+    TCalmaListesi& operator=(const TCalmaListesi&) = delete;
+
+    // Recognition by name only: the lower-cased (A-Z) extension after the last "/".
+    static bool MedyaMi(const QString& ADosya);
+    static bool ListeDosyasiMi(const QString& ADosya);
+    // "Desc|patterns|..." filter text for the add-files dialog.
+    static QString DosyaFiltresi();
+
+    // Appends one item and returns its index; an empty ABaslik takes the file name without
+    // its extension. Checks nothing.
+    std::int32_t Ekle(const QString& AYol, const QString& ABaslik = QString());
+    // Adds a folder (scanned), an existing list file (appended) or an existing media file;
+    // returns the number of items added, 0 for anything else. Raises TListeDosyaHatasi when
+    // a list file met on the way cannot be read; items added before it stay.
+    std::int32_t YolEkle(const QString& AYol);
+    // Adds the media of a folder tree, depth-first, each folder's files sorted before its
+    // sub-folders, merged with the folder's "zelvaro.m3u8". A missing folder adds nothing.
+    std::int32_t KlasorEkle(const QString& AKlasor);
+    // Out-of-range indexes do nothing (and leave the shuffle order as it was).
+    void Sil(std::int32_t AIndeks);
+    void Tasi(std::int32_t AEski, std::int32_t AYeni);
+    void Temizle();
+    // Index of the first item from ABas on whose `Yol` equals AYol exactly, or -1.
+    // A negative ABas raises std::out_of_range.
+    std::int32_t Bul(const QString& AYol) const;
+    std::int32_t BulAralik(const QString& AYol, std::int32_t ABas) const;
+
+    const TOgeDizini Ogeler{*this};
+    TListeOgesi GetOge(std::int32_t I) const;
+    std::int32_t Sayi() const noexcept { return static_cast<std::int32_t>(FOgeler.size()); }
+
+    // Reads the list file ADosya; AEkle false empties the list first (before the file is
+    // touched). Returns the number of items added. Raises TListeDosyaHatasi when the file
+    // cannot be read.
+    std::int32_t M3uOku(const QString& ADosya, bool AEkle);
+    // Writes every item to ADosya through a new file renamed over the old one; raises
+    // TListeDosyaHatasi on failure, and the previous file stays as it was.
+    void M3uYaz(const QString& ADosya) const;
+
+    // The byte-level reader behind M3uOku: decodes AVeri, appends its entries resolved
+    // against the list folder AKlasor (which ends with "/") and returns their number.
+    // Never fails on content.
+    std::int32_t M3uVeriOku(QByteArrayView AVeri, const QString& AKlasor);
+    // The exact bytes M3uYaz writes for a list file in folder AKlasor.
+    QByteArray M3uVerisi(const QString& AKlasor) const;
+
+    // The list folder F of a list file: the path made absolute and cleaned lexically, cut
+    // after its last "/".
+    static QString M3uKlasoru(const QString& ADosya);
+    // The well-formedness test that chooses between UTF-8 and Windows-1254.
+    static bool Utf8Mi(QByteArrayView AVeri);
+    // The list file's text: UTF-8 (byte-order mark skipped) when Utf8Mi, else Windows-1254.
+    static QString M3uMetniCoz(QByteArrayView AVeri);
+    // The path an entry line (already trimmed) names, for a list in folder AKlasor.
+    static QString GirdiCozumle(const QString& ASatir, const QString& AKlasor);
+    // The title Ekle gives an item added without one.
+    static QString BaslikTuret(const QString& AYol);
+
+    // Draws a new shuffle order (Fisher-Yates) for the current items.
+    void KarisikTazele();
+    // The index to play after / before AIndeks, or -1. Allocate nothing while the shuffle
+    // order is valid.
+    std::int32_t Siradaki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar);
+    std::int32_t Onceki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar);
+
+    // The program-wide generator the shuffle draws from; not owned, must outlive its use.
+    // nullptr (the default) selects a generator of the list's own, seeded at construction.
+    void UreteciAyarla(std::mt19937* AUretec) noexcept;
+    // The shuffle order: empty, or a permutation of 0 .. Sayi() - 1 in play order.
+    const std::vector<std::int32_t>& KarisikSira() const noexcept { return FKarisikSira; }
+
+private:
+    struct TTarama;
+    std::int32_t KlasorTara(const QString& AKlasor, TTarama& ATarama);
+    void KarisikKur();
+    void KarisikGerekirseKur();
+    std::int32_t KarisikKonum(std::int32_t AIndeks) const noexcept;
+
+    std::vector<TListeOgesi> FOgeler;
+    std::vector<std::int32_t> FKarisikSira;
+    std::mt19937 FKendiUreteci;
+    std::mt19937* FUretec = nullptr;
+};
