@@ -1,0 +1,48 @@
+// Program entry of the player.
+#include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_uygulama.h"
+
+#include "u_zelvaro_gunluk.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace {
+
+std::string ProgramDosyasi()
+{
+    std::error_code hata;
+    const std::filesystem::path yol = std::filesystem::read_symlink("/proc/self/exe", hata);
+    return hata ? std::string() : yol.string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    GunlukBaslat();
+    // glibc's allocator has no spin-instead-of-sleep setting: nothing takes its place.
+    GunlukYaz("--- Zelvaro basliyor: " + ProgramDosyasi());
+    try {
+        // The system engine embeds its picture through X11: prefer xcb when a display exists
+        // and the user chose no platform.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        TZelvaroUygulama uygulama(argc, argv);
+        OrtamiBaslat();
+        auto form = std::make_unique<TAnaForm>();
+        uygulama.SinyalleriBagla(form.get());
+        form->show();
+        GunlukYaz("ana form kuruldu, Run");
+        uygulama.exec();
+        GunlukYaz("Run bitti (normal cikis)");
+        form.reset();
+        OrtamiBitir();
+    } catch (const std::exception&) {
+        IstisnaYaz("program");
+    }
+    return 0;
+}

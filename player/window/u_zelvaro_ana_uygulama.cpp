@@ -1,0 +1,120 @@
+// The application object: error box for escaping exceptions, signals that close the window.
+#include "u_zelvaro_ana_uygulama.h"
+
+#include "u_zelvaro_gunluk.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <SDL.h>
+#include <gst/gst.h>
+
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The self-pipe: [0] read on the GUI thread, [1] written by the signal handler.
+int GSinyalBoru[2] = {-1, -1};
+
+extern "C" void SinyalIsleyici(int)
+{
+    const int eskiHata = errno;
+    const char b = 1;
+    [[maybe_unused]] ssize_t n = ::write(GSinyalBoru[1], &b, 1);
+    errno = eskiHata;
+}
+
+bool GSdlSesAcik = false;
+
+} // namespace
+
+TZelvaroUygulama::TZelvaroUygulama(int& AArgc, char** AArgv) : QApplication(AArgc, AArgv) {}
+
+TZelvaroUygulama::~TZelvaroUygulama()
+{
+    if (FSinyalBildirici) {
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(s, SIG_DFL);
+        delete FSinyalBildirici;
+        ::close(GSinyalBoru[0]);
+        ::close(GSinyalBoru[1]);
+        GSinyalBoru[0] = GSinyalBoru[1] = -1;
+    }
+}
+
+bool TZelvaroUygulama::notify(QObject* AAlici, QEvent* AOlay)
+{
+    try {
+        return QApplication::notify(AAlici, AOlay);
+    } catch (const std::exception& e) {
+        const QString metin = QString::fromUtf8(e.what());
+        if (HataKutusu)
+            HataKutusu(metin);
+        else
+            QMessageBox::critical(nullptr, UygulamaBasligi, metin);
+    }
+    return false;
+}
+
+void TZelvaroUygulama::SinyalleriBagla(QWidget* AAnaPencere)
+{
+    FAnaPencere = AAnaPencere;
+    if (FSinyalBildirici)
+        return;
+    if (::pipe2(GSinyalBoru, O_CLOEXEC | O_NONBLOCK) != 0) {
+        GunlukYaz("sinyal borusu acilamadi");
+        return;
+    }
+    FSinyalBildirici = new QSocketNotifier(GSinyalBoru[0], QSocketNotifier::Read, this);
+    connect(FSinyalBildirici, &QSocketNotifier::activated, this, [this] { SinyalGeldi(); });
+    struct sigaction sa = {};
+    sa.sa_handler = SinyalIsleyici;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+}
+
+void TZelvaroUygulama::SinyalGeldi()
+{
+    char tampon[64];
+    while (::read(GSinyalBoru[0], tampon, sizeof tampon) > 0) {
+    }
+    // A modal dialog would keep close() from ending the loop: close those first.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == FAnaPencere || !modal->close())
+            break;
+    }
+    if (FAnaPencere)
+        FAnaPencere->close();
+    else
+        quit();
+}
+
+void OrtamiBaslat()
+{
+    static bool baslatildi = false;
+    if (baslatildi)
+        return;
+    baslatildi = true;
+    gst_init(nullptr, nullptr);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        GSdlSesAcik = true;
+    } else {
+        GunlukYaz(std::string("SDL ses baslatilamadi: ") + SDL_GetError());
+    }
+}
+
+void OrtamiBitir()
+{
+    if (GSdlSesAcik) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        GSdlSesAcik = false;
+    }
+}
