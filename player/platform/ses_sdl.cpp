@@ -1,0 +1,221 @@
+// The SDL2 audio backend of ISesCihazi.
+//
+// SDL pulls sound through our callback on its audio thread. The callback takes the queued
+// blocks in order, applies the volume, and sets a block's done flag once it has copied the
+// block's last byte. The played position is what the callback has handed over minus what
+// SDL still holds of it: the real bytes of the last buffer, less the time that buffer has
+// been playing (the dummy and disk drivers play a buffer in the period after its callback;
+// a sound server's own latency beyond that is not visible through SDL2).
+#include "ses.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+std::int64_t SimdiUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// About 20 ms per SDL buffer: short enough for a tight clock, long enough not to starve a
+// busy desktop's sound server.
+std::uint16_t TamponOrnek(std::int32_t AHz)
+{
+    std::uint16_t n = 256;
+    while (n < 4096 && n * 1000LL / AHz < 20)
+        n = static_cast<std::uint16_t>(n * 2);
+    return n;
+}
+
+class TSdlSesCihazi final : public ISesCihazi {
+public:
+    ~TSdlSesCihazi() override { Kapat(); }
+
+    bool Ac(std::int32_t AHz, std::int32_t AKanal) override
+    {
+        Kapat();
+        FHataMetni.clear();
+        if (AHz <= 0 || (AKanal != 1 && AKanal != 2)) {
+            FHataMetni = "gecersiz bicim";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            FHataMetni = SDL_GetError();
+            return false;
+        }
+        SDL_AudioSpec istek{};
+        istek.freq = AHz;
+        istek.format = AUDIO_S16SYS;
+        istek.channels = static_cast<Uint8>(AKanal);
+        istek.samples = TamponOrnek(AHz);
+        istek.callback = &TSdlSesCihazi::GeriCagirma;
+        istek.userdata = this;
+        SDL_AudioSpec elde{};
+        {
+            std::lock_guard kilit(FKilit);
+            FHz = AHz;
+            FKareBayt = AKanal * 2;
+            FKanal = AKanal;
+            SifirlaKilitli();
+        }
+        FAygit = SDL_OpenAudioDevice(nullptr, 0, &istek, &elde, 0);
+        if (FAygit == 0) {
+            FHataMetni = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(FAygit, 0);
+        return true;
+    }
+
+    void Kapat() override
+    {
+        if (FAygit == 0)
+            return;
+        // Returns after the callback has finished for good.
+        SDL_CloseAudioDevice(FAygit);
+        FAygit = 0;
+        {
+            std::lock_guard kilit(FKilit);
+            SifirlaKilitli();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void Yaz(TSesBlogu& ABlok) override
+    {
+        if (FAygit == 0) {
+            ABlok.Bayraklar.store(sbBitti);
+            return;
+        }
+        std::lock_guard kilit(FKilit);
+        FKuyruk.push_back(&ABlok);
+    }
+
+    void Sifirla() override
+    {
+        std::lock_guard kilit(FKilit);
+        SifirlaKilitli();
+    }
+
+    void Duraklat() override
+    {
+        if (FAygit != 0)
+            SDL_PauseAudioDevice(FAygit, 1);
+    }
+
+    void Devam() override
+    {
+        if (FAygit != 0)
+            SDL_PauseAudioDevice(FAygit, 0);
+    }
+
+    std::int64_t CalinanBayt() override
+    {
+        std::lock_guard kilit(FKilit);
+        if (FHz == 0)
+            return 0;
+        const std::int64_t gecenKare = (SimdiUs() - FSonUs) * FHz / 1000000;
+        const std::int64_t tutulan =
+            std::max<std::int64_t>(0, FSonGercek - std::max<std::int64_t>(0, gecenKare) * FKareBayt);
+        return FTuketilen - tutulan;
+    }
+
+    void SesDuzeyi(std::uint16_t ASol, std::uint16_t ASag) override
+    {
+        FSol.store(ASol);
+        FSag.store(ASag);
+    }
+
+    std::string Hata() override { return FHataMetni; }
+
+private:
+    // SDL's audio thread. Holds FKilit only for the copy of one buffer.
+    static void SDLCALL GeriCagirma(void* AVeri, Uint8* AAkis, int AUzunluk)
+    {
+        static_cast<TSdlSesCihazi*>(AVeri)->Doldur(AAkis, AUzunluk);
+    }
+
+    void Doldur(Uint8* AAkis, int AUzunluk)
+    {
+        std::lock_guard kilit(FKilit);
+        int yazilan = 0;
+        while (yazilan < AUzunluk && !FKuyruk.empty()) {
+            TSesBlogu* blok = FKuyruk.front();
+            const int kalan = static_cast<int>(blok->Uzunluk - FOnOfset);
+            const int n = std::min(kalan, AUzunluk - yazilan);
+            std::memcpy(AAkis + yazilan, blok->Veri + FOnOfset, static_cast<size_t>(n));
+            yazilan += n;
+            FOnOfset += static_cast<std::uint32_t>(n);
+            if (FOnOfset >= blok->Uzunluk) {
+                FKuyruk.pop_front();
+                FOnOfset = 0;
+                blok->Bayraklar.store(sbBitti);
+            }
+        }
+        SesiOlcekle(reinterpret_cast<std::int16_t*>(AAkis), yazilan / 2);
+        std::memset(AAkis + yazilan, 0, static_cast<size_t>(AUzunluk - yazilan));
+        FTuketilen += yazilan;
+        FSonGercek = yazilan;
+        FSonUs = SimdiUs();
+    }
+
+    void SesiOlcekle(std::int16_t* AOrnek, int AAdet)
+    {
+        const std::int64_t sol = FSol.load();
+        const std::int64_t sag = FSag.load();
+        if (sol == 65535 && sag == 65535)
+            return;
+        if (FKanal == 1) {
+            for (int i = 0; i < AAdet; ++i)
+                AOrnek[i] = static_cast<std::int16_t>(AOrnek[i] * sol / 65535);
+            return;
+        }
+        for (int i = 0; i + 1 < AAdet; i += 2) {
+            AOrnek[i] = static_cast<std::int16_t>(AOrnek[i] * sol / 65535);
+            AOrnek[i + 1] = static_cast<std::int16_t>(AOrnek[i + 1] * sag / 65535);
+        }
+    }
+
+    void SifirlaKilitli()
+    {
+        for (TSesBlogu* blok : FKuyruk)
+            blok->Bayraklar.store(sbBitti);
+        FKuyruk.clear();
+        FOnOfset = 0;
+        FTuketilen = 0;
+        FSonGercek = 0;
+        FSonUs = SimdiUs();
+    }
+
+    // Window thread (Ac, Kapat and the pause calls).
+    SDL_AudioDeviceID FAygit = 0;
+    std::string FHataMetni;
+    std::atomic<std::uint16_t> FSol{65535};
+    std::atomic<std::uint16_t> FSag{65535};
+
+    // Under FKilit: shared with SDL's audio thread.
+    std::mutex FKilit;
+    std::deque<TSesBlogu*> FKuyruk;
+    std::uint32_t FOnOfset = 0;
+    std::int64_t FTuketilen = 0;
+    std::int64_t FSonGercek = 0;
+    std::int64_t FSonUs = 0;
+    std::int32_t FHz = 0;
+    std::int32_t FKanal = 1;
+    std::int32_t FKareBayt = 2;
+};
+
+}  // namespace
+
+std::unique_ptr<ISesCihazi> SdlSesCihaziYarat()
+{
+    return std::make_unique<TSdlSesCihazi>();
+}
