@@ -1,42 +1,690 @@
 #include "u_zelvaro_liste.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSet>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <utility>
+
+#include <dirent.h>
+#include <iconv.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::array<QLatin1StringView, 18> KMedyaUzantilari = {
+    QLatin1StringView(".mp3"),  QLatin1StringView(".wav"),  QLatin1StringView(".wma"),
+    QLatin1StringView(".m4a"),  QLatin1StringView(".aac"),  QLatin1StringView(".ogg"),
+    QLatin1StringView(".opus"), QLatin1StringView(".flac"), QLatin1StringView(".mp4"),
+    QLatin1StringView(".m4v"),  QLatin1StringView(".mkv"),  QLatin1StringView(".webm"),
+    QLatin1StringView(".avi"),  QLatin1StringView(".mov"),  QLatin1StringView(".mpg"),
+    QLatin1StringView(".mpeg"), QLatin1StringView(".wmv"),  QLatin1StringView(".ts")};
+constexpr QLatin1StringView KKlasorListesi("zelvaro.m3u8");
+
+char16_t AsciiKucuk(char16_t c) noexcept
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// Equal when only the case of A-Z differs; ADesen is lower-case ASCII.
+bool AsciiEsit(QStringView AMetin, QLatin1StringView ADesen) noexcept
+{
+    if (AMetin.size() != ADesen.size())
+        return false;
+    for (qsizetype i = 0; i < AMetin.size(); ++i) {
+        if (AsciiKucuk(AMetin[i].unicode()) != static_cast<char16_t>(ADesen[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+qsizetype AdBasi(QStringView AYol) noexcept
+{
+    return AYol.lastIndexOf(u'/') + 1;
+}
+
+// The extension: from the last "." of the file name on, or empty.
+QStringView Uzanti(QStringView AYol) noexcept
+{
+    const qsizetype Nokta = AYol.lastIndexOf(u'.');
+    if (Nokta < AdBasi(AYol))
+        return {};
+    return AYol.mid(Nokta);
+}
+
+bool Bosluk(QChar c) noexcept
+{
+    return c.unicode() <= 32;
+}
+
+// Removes the characters 0..32 from both ends.
+QStringView Kirp(QStringView AMetin) noexcept
+{
+    qsizetype Bas = 0;
+    qsizetype Son = AMetin.size();
+    while (Bas < Son && Bosluk(AMetin[Bas]))
+        ++Bas;
+    while (Son > Bas && Bosluk(AMetin[Son - 1]))
+        --Son;
+    return AMetin.sliced(Bas, Son - Bas);
+}
+
+// Lexical full-path expansion: absolute against the current folder, "." and ".." resolved,
+// no link resolved; ".." above the root stays at the root.
+QString TamYol(const QString& AYol)
+{
+    QString Sonuc =
+        QDir::cleanPath(QDir::isAbsolutePath(AYol) ? AYol : QDir::currentPath() + u'/' + AYol);
+    while (Sonuc.startsWith(QLatin1StringView("/../")))
+        Sonuc.remove(0, 3);
+    if (Sonuc == QLatin1StringView("/.."))
+        Sonuc = QStringLiteral("/");
+    return Sonuc;
+}
+
+// The local path of a "file://" URI (empty host or "localhost"), percent-decoded; empty
+// when the URI names no local path.
+QString DosyaUrisiYolu(const QString& ASatir)
+{
+    const QUrl Uri(ASatir, QUrl::TolerantMode);
+    if (!Uri.isValid() || !Uri.isLocalFile())
+        return {};
+    const QString Sunucu = Uri.host();
+    if (!Sunucu.isEmpty() &&
+        Sunucu.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) != 0)
+        return {};
+    QString Yol = Uri.path(QUrl::FullyDecoded);
+    if (!Yol.startsWith(u'/'))
+        return {};
+    return Yol;
+}
+
+// A local path that the line format cannot carry as it is: a control character inside
+// would split or hide the line, a blank at the end would be trimmed away on reading.
+bool SatirTasiyamaz(QStringView AYol) noexcept
+{
+    if (AYol.isEmpty())
+        return false;
+    if (Bosluk(AYol.back()))
+        return true;
+    return std::any_of(AYol.begin(), AYol.end(), [](QChar c) { return c.unicode() < 32; });
+}
+
+// A title is written on one line: line breaks become spaces.
+QString TekSatir(const QString& ABaslik)
+{
+    if (!ABaslik.contains(u'\r') && !ABaslik.contains(u'\n'))
+        return ABaslik;
+    QString Sonuc = ABaslik;
+    Sonuc.replace(u'\r', u' ').replace(u'\n', u' ');
+    return Sonuc;
+}
+
+// Windows-1254 to UTF-16. Bytes the code page leaves undefined (0x81, 0x8D, ...) become
+// U+0080..U+009F, as the code page's own converter on Windows gives them.
+QString Windows1254Coz(QByteArrayView AVeri)
+{
+    constexpr const char* KHedef =
+        (QSysInfo::ByteOrder == QSysInfo::LittleEndian) ? "UTF-16LE" : "UTF-16BE";
+    const iconv_t Cevirici = iconv_open(KHedef, "CP1254");
+    if (Cevirici == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("Windows-1254 dönüştürücüsü açılamadı: " +
+                                 std::string(std::strerror(errno)));
+    const std::unique_ptr<void, int (*)(iconv_t)> Sahip(Cevirici, iconv_close);
+
+    QString Sonuc(AVeri.size() + 8, Qt::Uninitialized);
+    char* Giris = const_cast<char*>(AVeri.data());
+    std::size_t GirisKalan = static_cast<std::size_t>(AVeri.size());
+    qsizetype Yazilan = 0;
+    while (GirisKalan > 0) {
+        char* Cikis = reinterpret_cast<char*>(Sonuc.data() + Yazilan);
+        std::size_t CikisKalan = static_cast<std::size_t>(Sonuc.size() - Yazilan) * 2;
+        const std::size_t Bas = CikisKalan;
+        const std::size_t R = iconv(Cevirici, &Giris, &GirisKalan, &Cikis, &CikisKalan);
+        Yazilan += static_cast<qsizetype>((Bas - CikisKalan) / 2);
+        if (R != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            Sonuc.resize(Sonuc.size() * 2);
+        } else {
+            if (Yazilan >= Sonuc.size())
+                Sonuc.resize(Sonuc.size() * 2);
+            Sonuc[Yazilan++] = QChar(static_cast<unsigned char>(*Giris));
+            ++Giris;
+            --GirisKalan;
+        }
+    }
+    Sonuc.truncate(Yazilan);
+    return Sonuc;
+}
+
+[[noreturn]] void DosyaHatasi(const QString& ADosya, const char* AEylem, const QString& ANeden)
+{
+    throw TListeDosyaHatasi(
+        ADosya, QStringLiteral("\"%1\" %2: %3").arg(ADosya, QString::fromUtf8(AEylem), ANeden),
+        ANeden);
+}
+
+// The collation of folder scans: the program's locale, case-insensitive. A C/POSIX locale
+// expresses no language, and this program's users are Turkish: it sorts as Turkish then.
+QCollator TaramaSiralayici()
+{
+    QLocale Yerel;
+    if (Yerel.language() == QLocale::C)
+        Yerel = QLocale(QLocale::Turkish, QLocale::Turkey);
+    QCollator Siralayici(Yerel);
+    Siralayici.setCaseSensitivity(Qt::CaseInsensitive);
+    return Siralayici;
+}
+
+// Sorts names by the collator; names it holds equal (a.mp3 and A.mp3) keep a fixed order
+// by code units, so a scan gives the same order every time.
+void AdlariSirala(std::vector<QString>& AAdlar, const QCollator& ASiralayici)
+{
+    if (AAdlar.size() < 2)
+        return;
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> Anahtarlar;
+    Anahtarlar.reserve(AAdlar.size());
+    for (std::size_t i = 0; i < AAdlar.size(); ++i)
+        Anahtarlar.emplace_back(ASiralayici.sortKey(AAdlar[i]), static_cast<qsizetype>(i));
+    std::sort(Anahtarlar.begin(), Anahtarlar.end(), [&](const auto& A, const auto& B) {
+        const int K = A.first.compare(B.first);
+        if (K != 0)
+            return K < 0;
+        return AAdlar[static_cast<std::size_t>(A.second)] <
+               AAdlar[static_cast<std::size_t>(B.second)];
+    });
+    std::vector<QString> Sirali;
+    Sirali.reserve(AAdlar.size());
+    for (const auto& A : Anahtarlar)
+        Sirali.push_back(std::move(AAdlar[static_cast<std::size_t>(A.second)]));
+    AAdlar = std::move(Sirali);
+}
+
+} // namespace
+
 TListeDosyaHatasi::TListeDosyaHatasi(const QString& ADosya, const QString& AMesaj,
                                      const QString& ANeden)
     : std::runtime_error(AMesaj.toStdString()), FDosya(ADosya), FNeden(ANeden)
 {
 }
 
-TListeOgesi TCalmaListesi::TOgeDizini::operator[](std::int32_t I) const { return FListe.GetOge(I); }
+TListeOgesi TCalmaListesi::TOgeDizini::operator[](std::int32_t I) const
+{
+    return FListe.GetOge(I);
+}
+
+struct TCalmaListesi::TTarama {
+    QCollator Siralayici = TaramaSiralayici();
+    std::set<std::pair<dev_t, ino_t>> Ziyaretler;
+};
 
 TCalmaListesi::TCalmaListesi() : FKendiUreteci(std::random_device{}()) {}
+
 TCalmaListesi::~TCalmaListesi() = default;
-bool TCalmaListesi::MedyaMi(const QString&) { return false; }
-bool TCalmaListesi::ListeDosyasiMi(const QString&) { return false; }
-QString TCalmaListesi::DosyaFiltresi() { return {}; }
+
+bool TCalmaListesi::MedyaMi(const QString& ADosya)
+{
+    const QStringView U = Uzanti(ADosya);
+    return std::any_of(KMedyaUzantilari.begin(), KMedyaUzantilari.end(),
+                       [U](QLatin1StringView T) { return AsciiEsit(U, T); });
+}
+
+bool TCalmaListesi::ListeDosyasiMi(const QString& ADosya)
+{
+    const QStringView U = Uzanti(ADosya);
+    return AsciiEsit(U, QLatin1StringView(".m3u")) || AsciiEsit(U, QLatin1StringView(".m3u8"));
+}
+
+QString TCalmaListesi::DosyaFiltresi()
+{
+    QString Desenler;
+    for (const QLatin1StringView U : KMedyaUzantilari) {
+        if (!Desenler.isEmpty())
+            Desenler += u';';
+        Desenler += u'*';
+        Desenler += U;
+    }
+    return QStringLiteral("Medya ve listeler|") + Desenler +
+           QStringLiteral(";*.m3u;*.m3u8|Medya|") + Desenler +
+           QStringLiteral("|Calma listesi (*.m3u8;*.m3u)|*.m3u8;*.m3u|Tum dosyalar|*.*");
+}
+
+QString TCalmaListesi::BaslikTuret(const QString& AYol)
+{
+    QString Ad = AYol.mid(AdBasi(AYol));
+    const qsizetype Nokta = Ad.lastIndexOf(u'.');
+    if (Nokta >= 0)
+        Ad.truncate(Nokta);
+    return Ad;
+}
+
 std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
 {
-    FOgeler.push_back({AYol, ABaslik});
+    if (FOgeler.size() >= static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("calma listesi dolu");
+    const auto Indeks = static_cast<std::int32_t>(FOgeler.size());
+    FOgeler.push_back(TListeOgesi{AYol, ABaslik.isEmpty() ? BaslikTuret(AYol) : ABaslik});
     FKarisikSira.clear();
-    return Sayi() - 1;
+    return Indeks;
 }
-std::int32_t TCalmaListesi::YolEkle(const QString&) { return 0; }
-std::int32_t TCalmaListesi::KlasorEkle(const QString&) { return 0; }
-void TCalmaListesi::Sil(std::int32_t) {}
-void TCalmaListesi::Tasi(std::int32_t, std::int32_t) {}
-void TCalmaListesi::Temizle() { FOgeler.clear(); FKarisikSira.clear(); }
-std::int32_t TCalmaListesi::Bul(const QString& AYol) const { return BulAralik(AYol, 0); }
-std::int32_t TCalmaListesi::BulAralik(const QString&, std::int32_t) const { return -1; }
-TListeOgesi TCalmaListesi::GetOge(std::int32_t I) const { return FOgeler.at(static_cast<std::size_t>(I)); }
-std::int32_t TCalmaListesi::M3uOku(const QString&, bool) { return 0; }
-void TCalmaListesi::M3uYaz(const QString&) const {}
-std::int32_t TCalmaListesi::M3uVeriOku(QByteArrayView, const QString&) { return 0; }
-QByteArray TCalmaListesi::M3uVerisi(const QString&) const { return {}; }
-QString TCalmaListesi::M3uKlasoru(const QString&) { return {}; }
-bool TCalmaListesi::Utf8Mi(QByteArrayView) { return true; }
-QString TCalmaListesi::M3uMetniCoz(QByteArrayView) { return {}; }
-QString TCalmaListesi::GirdiCozumle(const QString& ASatir, const QString&) { return ASatir; }
-QString TCalmaListesi::BaslikTuret(const QString&) { return {}; }
-void TCalmaListesi::KarisikTazele() {}
-std::int32_t TCalmaListesi::Siradaki(std::int32_t, bool, TTekrarKipi) { return -1; }
-std::int32_t TCalmaListesi::Onceki(std::int32_t, bool, TTekrarKipi) { return -1; }
-void TCalmaListesi::UreteciAyarla(std::mt19937* AUretec) noexcept { FUretec = AUretec; }
+
+std::int32_t TCalmaListesi::YolEkle(const QString& AYol)
+{
+    if (AYol.isEmpty())
+        return 0;
+    struct stat Bilgi {};
+    if (::stat(QFile::encodeName(AYol).constData(), &Bilgi) != 0)
+        return 0;
+    if (S_ISDIR(Bilgi.st_mode))
+        return KlasorEkle(AYol);
+    // Only regular files: a pipe or a device named like a list would block the read.
+    if (!S_ISREG(Bilgi.st_mode))
+        return 0;
+    if (ListeDosyasiMi(AYol))
+        return M3uOku(AYol, true);
+    if (!MedyaMi(AYol))
+        return 0;
+    Ekle(AYol, QString());
+    return 1;
+}
+
+std::int32_t TCalmaListesi::KlasorEkle(const QString& AKlasor)
+{
+    TTarama Tarama;
+    return KlasorTara(AKlasor, Tarama);
+}
+
+std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
+{
+    QString D = AKlasor;
+    if (!D.endsWith(u'/'))
+        D += u'/';
+
+    const std::unique_ptr<DIR, int (*)(DIR*)> Klasor(::opendir(QFile::encodeName(D).constData()),
+                                                     ::closedir);
+    if (!Klasor)
+        return 0;
+    const int Tanitici = ::dirfd(Klasor.get());
+    struct stat Bilgi {};
+    if (::fstat(Tanitici, &Bilgi) == 0 &&
+        !ATarama.Ziyaretler.emplace(Bilgi.st_dev, Bilgi.st_ino).second)
+        return 0;
+
+    std::vector<QString> Dosyalar;
+    std::vector<QString> AltKlasorler;
+    bool ListeVar = false;
+    while (const dirent* Giris = ::readdir(Klasor.get())) {
+        const char* Ad = Giris->d_name;
+        if (Ad[0] == '.' && (Ad[1] == '\0' || (Ad[1] == '.' && Ad[2] == '\0')))
+            continue;
+        unsigned char Tur = Giris->d_type;
+        if (Tur == DT_LNK || Tur == DT_UNKNOWN) {
+            struct stat Hedef {};
+            if (::fstatat(Tanitici, Ad, &Hedef, 0) == 0)
+                Tur = S_ISDIR(Hedef.st_mode)   ? DT_DIR
+                      : S_ISREG(Hedef.st_mode) ? DT_REG
+                                               : DT_UNKNOWN;
+            else
+                Tur = DT_UNKNOWN;
+        }
+        QString AdMetni = QFile::decodeName(Ad);
+        if (Tur == DT_DIR) {
+            AltKlasorler.push_back(std::move(AdMetni));
+        } else if (MedyaMi(AdMetni)) {
+            Dosyalar.push_back(std::move(AdMetni));
+        } else if (Tur == DT_REG && AdMetni == KKlasorListesi) {
+            ListeVar = true;
+        }
+    }
+
+    AdlariSirala(Dosyalar, ATarama.Siralayici);
+    AdlariSirala(AltKlasorler, ATarama.Siralayici);
+
+    std::int32_t N = 0;
+    if (ListeVar) {
+        const std::int32_t B = Sayi();
+        N = M3uOku(D + KKlasorListesi, true);
+        QSet<QString> Listede;
+        Listede.reserve(Sayi() - B);
+        for (std::int32_t i = B; i < Sayi(); ++i)
+            Listede.insert(FOgeler[static_cast<std::size_t>(i)].Yol);
+        for (const QString& Ad : Dosyalar) {
+            QString Yol = D + Ad;
+            if (!Listede.contains(Yol)) {
+                Ekle(Yol, QString());
+                ++N;
+            }
+        }
+    } else {
+        FOgeler.reserve(FOgeler.size() + Dosyalar.size());
+        for (const QString& Ad : Dosyalar) {
+            Ekle(D + Ad, QString());
+            ++N;
+        }
+    }
+    for (const QString& Ad : AltKlasorler)
+        N += KlasorTara(D + Ad, ATarama);
+    return N;
+}
+
+void TCalmaListesi::Sil(std::int32_t AIndeks)
+{
+    if (AIndeks < 0 || AIndeks >= Sayi())
+        return;
+    FOgeler.erase(FOgeler.begin() + AIndeks);
+    FKarisikSira.clear();
+}
+
+void TCalmaListesi::Tasi(std::int32_t AEski, std::int32_t AYeni)
+{
+    if (AEski < 0 || AEski >= Sayi() || AYeni < 0 || AYeni >= Sayi() || AEski == AYeni)
+        return;
+    const auto Bas = FOgeler.begin();
+    if (AEski < AYeni)
+        std::rotate(Bas + AEski, Bas + AEski + 1, Bas + AYeni + 1);
+    else
+        std::rotate(Bas + AYeni, Bas + AEski, Bas + AEski + 1);
+    FKarisikSira.clear();
+}
+
+void TCalmaListesi::Temizle()
+{
+    std::vector<std::int32_t>().swap(FKarisikSira);
+    std::vector<TListeOgesi>().swap(FOgeler);
+}
+
+std::int32_t TCalmaListesi::Bul(const QString& AYol) const
+{
+    return BulAralik(AYol, 0);
+}
+
+std::int32_t TCalmaListesi::BulAralik(const QString& AYol, std::int32_t ABas) const
+{
+    if (ABas < 0)
+        throw std::out_of_range("BulAralik: negatif baslangic");
+    for (std::int32_t i = ABas; i < Sayi(); ++i) {
+        if (FOgeler[static_cast<std::size_t>(i)].Yol == AYol)
+            return i;
+    }
+    return -1;
+}
+
+TListeOgesi TCalmaListesi::GetOge(std::int32_t I) const
+{
+    if (I < 0 || I >= Sayi())
+        throw std::out_of_range("Ogeler: indeks " + std::to_string(I) + " aralik disi (Sayi " +
+                                std::to_string(Sayi()) + ")");
+    return FOgeler[static_cast<std::size_t>(I)];
+}
+
+QString TCalmaListesi::M3uKlasoru(const QString& ADosya)
+{
+    const QString Tam = TamYol(ADosya);
+    return Tam.left(Tam.lastIndexOf(u'/') + 1);
+}
+
+bool TCalmaListesi::Utf8Mi(QByteArrayView AVeri)
+{
+    const auto* V = reinterpret_cast<const unsigned char*>(AVeri.data());
+    const qsizetype N = AVeri.size();
+    qsizetype i = 0;
+    while (i < N) {
+        const unsigned char B = V[i];
+        int Devam;
+        if (B < 0x80)
+            Devam = 0;
+        else if (B >= 0xC0 && B <= 0xDF)
+            Devam = 1;
+        else if (B >= 0xE0 && B <= 0xEF)
+            Devam = 2;
+        else if (B >= 0xF0 && B <= 0xF7)
+            Devam = 3;
+        else
+            return false;
+        if (N - i - 1 < Devam)
+            return false;
+        for (int k = 1; k <= Devam; ++k) {
+            if ((V[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        i += 1 + Devam;
+    }
+    return true;
+}
+
+QString TCalmaListesi::M3uMetniCoz(QByteArrayView AVeri)
+{
+    if (Utf8Mi(AVeri)) {
+        if (AVeri.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+            AVeri = AVeri.sliced(3);
+        return QString::fromUtf8(AVeri);
+    }
+    return Windows1254Coz(AVeri);
+}
+
+QString TCalmaListesi::GirdiCozumle(const QString& ASatir, const QString& AKlasor)
+{
+    if (ASatir.size() >= 7 &&
+        AsciiEsit(QStringView(ASatir).first(7), QLatin1StringView("file://"))) {
+        QString Yerel = DosyaUrisiYolu(ASatir);
+        if (!Yerel.isEmpty())
+            return Yerel;
+    }
+    if (ASatir.contains(QLatin1StringView("://")))
+        return ASatir;
+    if (ASatir.size() >= 2 && ASatir[1] == u':')
+        return ASatir;
+    if (ASatir.startsWith(QLatin1StringView("\\\\")))
+        return ASatir;
+    if (ASatir.startsWith(u'/'))
+        return ASatir;
+    QString Goreli = ASatir;
+    Goreli.replace(u'\\', u'/');
+    return TamYol(AKlasor + Goreli);
+}
+
+std::int32_t TCalmaListesi::M3uVeriOku(QByteArrayView AVeri, const QString& AKlasor)
+{
+    return SatirlariOku(M3uMetniCoz(AVeri), AKlasor);
+}
+
+std::int32_t TCalmaListesi::SatirlariOku(QStringView AMetin, const QString& AKlasor)
+{
+    QString Baslik;
+    std::int32_t Sayac = 0;
+    qsizetype Bas = 0;
+    const qsizetype Uzunluk = AMetin.size();
+    while (Bas < Uzunluk) {
+        qsizetype Son = Bas;
+        while (Son < Uzunluk && AMetin[Son] != u'\r' && AMetin[Son] != u'\n')
+            ++Son;
+        const QStringView Satir = Kirp(AMetin.sliced(Bas, Son - Bas));
+        if (Son + 1 < Uzunluk && AMetin[Son] == u'\r' && AMetin[Son + 1] == u'\n')
+            Bas = Son + 2;
+        else
+            Bas = Son + 1;
+
+        if (Satir.isEmpty())
+            continue;
+        if (Satir.size() >= 8 && AsciiEsit(Satir.first(8), QLatin1StringView("#extinf:"))) {
+            const qsizetype Virgul = Satir.indexOf(u',');
+            if (Virgul >= 0)
+                Baslik = Kirp(Satir.sliced(Virgul + 1)).toString();
+            continue;
+        }
+        if (Satir.front() == u'#')
+            continue;
+        Ekle(GirdiCozumle(Satir.toString(), AKlasor), Baslik);
+        Baslik.clear();
+        ++Sayac;
+    }
+    return Sayac;
+}
+
+std::int32_t TCalmaListesi::M3uOku(const QString& ADosya, bool AEkle)
+{
+    if (!AEkle)
+        Temizle();
+    struct stat Bilgi {};
+    const QByteArray Yerel = QFile::encodeName(ADosya);
+    if (!ADosya.isEmpty() && ::stat(Yerel.constData(), &Bilgi) == 0 && !S_ISREG(Bilgi.st_mode))
+        DosyaHatasi(ADosya, "açılamadı",
+                    S_ISDIR(Bilgi.st_mode) ? QStringLiteral("bir klasör, liste dosyası değil")
+                                           : QStringLiteral("normal bir dosya değil"));
+    QFile Dosya(ADosya);
+    if (!Dosya.open(QIODevice::ReadOnly))
+        DosyaHatasi(ADosya, "açılamadı", Dosya.errorString());
+    const QByteArray Veri = Dosya.readAll();
+    if (Dosya.error() != QFileDevice::NoError)
+        DosyaHatasi(ADosya, "okunamadı", Dosya.errorString());
+    Dosya.close();
+    QString Metin;
+    try {
+        Metin = M3uMetniCoz(Veri);
+    } catch (const std::runtime_error& Hata) {
+        DosyaHatasi(ADosya, "okunamadı", QString::fromUtf8(Hata.what()));
+    }
+    return SatirlariOku(Metin, M3uKlasoru(ADosya));
+}
+
+QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
+{
+    QString Metin;
+    qsizetype Tahmin = 9;
+    for (const TListeOgesi& Oge : FOgeler)
+        Tahmin += 15 + Oge.Baslik.size() + Oge.Yol.size();
+    Metin.reserve(Tahmin);
+    Metin += QLatin1StringView("#EXTM3U\r\n");
+    for (const TListeOgesi& Oge : FOgeler) {
+        Metin += QLatin1StringView("#EXTINF:-1,");
+        Metin += TekSatir(Oge.Baslik);
+        Metin += QLatin1StringView("\r\n");
+        const QString& Yol = Oge.Yol;
+        if (Yol.startsWith(u'/') && SatirTasiyamaz(Yol)) {
+            Metin += QUrl::fromLocalFile(Yol).toString(QUrl::FullyEncoded);
+        } else if (!AKlasor.isEmpty() && Yol.size() > AKlasor.size() && Yol.startsWith(AKlasor)) {
+            // Relative only when reading the rest back gives this very path.
+            const QString Kalan = Yol.mid(AKlasor.size());
+            if (Kalan.front() != u'#' && !Bosluk(Kalan.front()) &&
+                GirdiCozumle(Kalan, AKlasor) == Yol)
+                Metin += Kalan;
+            else
+                Metin += Yol;
+        } else {
+            Metin += Yol;
+        }
+        Metin += QLatin1StringView("\r\n");
+    }
+    return Metin.toUtf8();
+}
+
+void TCalmaListesi::M3uYaz(const QString& ADosya) const
+{
+    const QByteArray Veri = M3uVerisi(M3uKlasoru(ADosya));
+    QSaveFile Dosya(ADosya);
+    if (!Dosya.open(QIODevice::WriteOnly))
+        DosyaHatasi(ADosya, "yazılamadı", Dosya.errorString());
+    if (Dosya.write(Veri) != Veri.size()) {
+        const QString Neden = Dosya.errorString();
+        Dosya.cancelWriting();
+        DosyaHatasi(ADosya, "yazılamadı", Neden);
+    }
+    if (!Dosya.commit())
+        DosyaHatasi(ADosya, "yazılamadı", Dosya.errorString());
+}
+
+void TCalmaListesi::UreteciAyarla(std::mt19937* AUretec) noexcept
+{
+    FUretec = AUretec;
+}
+
+void TCalmaListesi::KarisikKur()
+{
+    std::mt19937& Uretec = FUretec ? *FUretec : FKendiUreteci;
+    FKarisikSira.resize(FOgeler.size());
+    std::iota(FKarisikSira.begin(), FKarisikSira.end(), 0);
+    for (std::int32_t i = Sayi() - 1; i >= 1; --i) {
+        std::uniform_int_distribution<std::int32_t> Dagilim(0, i);
+        std::swap(FKarisikSira[static_cast<std::size_t>(i)],
+                  FKarisikSira[static_cast<std::size_t>(Dagilim(Uretec))]);
+    }
+}
+
+void TCalmaListesi::KarisikGerekirseKur()
+{
+    if (FKarisikSira.size() != FOgeler.size())
+        KarisikKur();
+}
+
+std::int32_t TCalmaListesi::KarisikKonum(std::int32_t AIndeks) const noexcept
+{
+    const auto It = std::find(FKarisikSira.begin(), FKarisikSira.end(), AIndeks);
+    return It == FKarisikSira.end() ? -1 : static_cast<std::int32_t>(It - FKarisikSira.begin());
+}
+
+void TCalmaListesi::KarisikTazele()
+{
+    KarisikKur();
+}
+
+std::int32_t TCalmaListesi::Siradaki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar)
+{
+    const std::int32_t N = Sayi();
+    if (N == 0)
+        return -1;
+    if (AIndeks < 0) {
+        if (!AKarisik)
+            return 0;
+        KarisikGerekirseKur();
+        return FKarisikSira.front();
+    }
+    if (ATekrar == tkTek)
+        return AIndeks;
+    if (!AKarisik) {
+        if (AIndeks < N - 1)
+            return AIndeks + 1;
+        return ATekrar == tkHepsi ? 0 : -1;
+    }
+    KarisikGerekirseKur();
+    const std::int32_t P = KarisikKonum(AIndeks);
+    if (P < N - 1)
+        return FKarisikSira[static_cast<std::size_t>(P + 1)];
+    if (ATekrar == tkHepsi) {
+        KarisikKur();
+        return FKarisikSira.front();
+    }
+    return -1;
+}
+
+std::int32_t TCalmaListesi::Onceki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar)
+{
+    const std::int32_t N = Sayi();
+    if (N == 0)
+        return -1;
+    if (AIndeks < 0)
+        return 0;
+    if (!AKarisik) {
+        if (AIndeks > 0)
+            return AIndeks - 1;
+        return ATekrar == tkHepsi ? N - 1 : -1;
+    }
+    KarisikGerekirseKur();
+    const std::int32_t P = KarisikKonum(AIndeks);
+    if (P > 0)
+        return FKarisikSira[static_cast<std::size_t>(P - 1)];
+    return ATekrar == tkHepsi ? FKarisikSira.back() : -1;
+}

@@ -95,7 +95,7 @@ public:
 
     // The byte-level reader behind M3uOku: decodes AVeri, appends its entries resolved
     // against the list folder AKlasor (which ends with "/") and returns their number.
-    // Never fails on content.
+    // Never fails on content (std::runtime_error only when the system lacks the converter).
     std::int32_t M3uVeriOku(QByteArrayView AVeri, const QString& AKlasor);
     // The exact bytes M3uYaz writes for a list file in folder AKlasor.
     QByteArray M3uVerisi(const QString& AKlasor) const;
@@ -127,6 +127,7 @@ public:
 
 private:
     struct TTarama;
+    std::int32_t SatirlariOku(QStringView AMetin, const QString& AKlasor);
     std::int32_t KlasorTara(const QString& AKlasor, TTarama& ATarama);
     void KarisikKur();
     void KarisikGerekirseKur();
