@@ -206,6 +206,7 @@ protected:
     bool event(QEvent* AOlay) override;
     bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
     void dragEnterEvent(QDragEnterEvent* AOlay) override;
+    void dragMoveEvent(QDragMoveEvent* AOlay) override;
     void dropEvent(QDropEvent* AOlay) override;
 
 private:

@@ -1,0 +1,491 @@
+// TAnaForm: construction, destruction, engine choice, layout and menus.
+#include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_model.h"
+
+#include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_motor_ds.h"
+#include "u_zelvaro_motor_ff.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <exception>
+#include <random>
+
+namespace {
+
+// The program-wide pseudo-random generator the shuffle order draws from, seeded once.
+std::mt19937& ProgramUreteci()
+{
+    static std::mt19937 uretec(static_cast<std::mt19937::result_type>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    return uretec;
+}
+
+QColor Renk(unsigned ATColor)
+{
+    // TColor is 0x00BBGGRR.
+    return QColor(ATColor & 0xFF, (ATColor >> 8) & 0xFF, (ATColor >> 16) & 0xFF);
+}
+
+// Tahoma when installed, else a font that has every Turkish letter.
+QString YaziTipi()
+{
+    const QStringList aileler = QFontDatabase::families();
+    for (const char* ad : {"Tahoma", "DejaVu Sans", "Noto Sans"})
+        if (aileler.contains(QLatin1String(ad), Qt::CaseInsensitive))
+            return QLatin1String(ad);
+    return QStringLiteral("Tahoma");
+}
+
+// The black video area: its own native window (the engines draw into it), painted black
+// without erasing first.
+class TVideoAlani : public QWidget {
+public:
+    explicit TVideoAlani(TAnaForm& AForm, QWidget* AParent) : QWidget(AParent), FForm(AForm)
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+    }
+    void resizeEvent(QResizeEvent*) override { FForm.VideoBoyutDegisti(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { FForm.TamEkranKomutu(); }
+
+private:
+    TAnaForm& FForm;
+};
+
+// The surface the FFmpeg engine's frames are drawn on; paints everything it covers.
+class TTuvalAlani : public QWidget {
+public:
+    explicit TTuvalAlani(TAnaForm& AForm, QWidget* AParent) : QWidget(AParent), FForm(AForm)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FForm.TuvalBoya(p, rect());
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override { FForm.TamEkranKomutu(); }
+
+private:
+    TAnaForm& FForm;
+};
+
+// Fills its parent's client area.
+class TDoldurucu : public QObject {
+public:
+    TDoldurucu(QWidget* AUst, QWidget* ACocuk) : QObject(ACocuk), FCocuk(ACocuk)
+    {
+        AUst->installEventFilter(this);
+        ACocuk->setGeometry(AUst->rect());
+    }
+    bool eventFilter(QObject* ANesne, QEvent* AOlay) override
+    {
+        if (AOlay->type() == QEvent::Resize)
+            FCocuk->setGeometry(static_cast<QWidget*>(ANesne)->rect());
+        return false;
+    }
+
+private:
+    QWidget* FCocuk;
+};
+
+} // namespace
+
+// --- TSurukTrackBar ---
+
+TSurukTrackBar::TSurukTrackBar(QWidget* AParent) : QSlider(Qt::Horizontal, AParent) {}
+
+void TSurukTrackBar::mousePressEvent(QMouseEvent* AOlay)
+{
+    QSlider::mousePressEvent(AOlay);
+    emit FareBasildi();
+}
+
+void TSurukTrackBar::mouseReleaseEvent(QMouseEvent* AOlay)
+{
+    QSlider::mouseReleaseEvent(AOlay);
+    emit FareBirakildi();
+}
+
+// --- TAnaForm ---
+
+TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
+{
+    TFormOrtami ortam;
+    const QStringList arg = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arg.size(); ++i)
+        ortam.Yollar << arg[i];
+    Kur(ortam);
+}
+
+TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner) : QMainWindow(AOwner)
+{
+    Kur(AOrtam);
+}
+
+QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
+{
+    const auto altKlasor = [](QString ATaban) {
+        if (!ATaban.endsWith(QLatin1Char('/')))
+            ATaban += QLatin1Char('/');
+        return ATaban + QStringLiteral("Zelvaro");
+    };
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty())
+        return altKlasor(appData);
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return altKlasor(xdg);
+    const QString ev = qEnvironmentVariable("HOME");
+    if (!ev.isEmpty() && QDir::isAbsolutePath(ev))
+        return altKlasor(ev + QStringLiteral("/.config"));
+    QString p = AProgramKlasoru;
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p + QStringLiteral("veri");
+}
+
+void TAnaForm::Kur(const TFormOrtami& AOrtam)
+{
+    GunlukYaz("TAnaForm.Create basladi, surum 0.3.0+KV770");
+    FCalma = std::make_unique<TCalmaListesi>();
+    FCalma->UreteciAyarla(&ProgramUreteci());
+    FKlasorler.clear();
+    FSesYuzde = 80;
+    FAcikIndeks = -1;
+    FDevamIndeks = -1;
+
+    FProgramYolu = AOrtam.ProgramYolu.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                : AOrtam.ProgramYolu;
+    const QFileInfo program(FProgramYolu);
+    FIniVarsayilan = program.absolutePath() + QLatin1Char('/') + program.completeBaseName()
+                     + QStringLiteral(".ini");
+    FVeriKlasoru = AOrtam.VeriKlasoru.isEmpty() ? VeriKlasoruBul(program.absolutePath())
+                                                : AOrtam.VeriKlasoru;
+    QDir().mkpath(FVeriKlasoru);
+    FIniKullanici = FVeriKlasoru + QStringLiteral("/zelvaro.ini");
+
+    AyarlariYukle();
+    ArayuzuKur();
+    MenuleriKur();
+    MotorlariKur();
+    OturumuYukle();
+    if (!AOrtam.Yollar.isEmpty())
+        YollariEkle(AOrtam.Yollar, true);
+    GunlukYaz(QStringLiteral("TAnaForm.Create tamam; liste=%1").arg(FCalma->Sayi()).toStdU16String());
+}
+
+TAnaForm::~TAnaForm()
+{
+    try {
+        OturumuKaydet();
+        AyarlariKaydet();
+    } catch (const std::exception&) {
+        IstisnaYaz("kapanis kaydi");
+    }
+    if (FSayac)
+        FSayac->stop();
+    qApp->removeEventFilter(this);
+    if (FMotor)
+        FMotor->Kapat();
+    FMotor = nullptr;
+    FMotorFF = nullptr;
+    FMotorFFI = nullptr;
+    FMotorDS = nullptr;
+    FKlasorler.clear();
+    // The view and the model read FCalma: they go before it.
+    delete FListe;
+    FListe = nullptr;
+    delete FListeModeli;
+    FListeModeli = nullptr;
+    FCalma.reset();
+}
+
+void TAnaForm::MotorlariKur()
+{
+    FMotorDS = std::make_shared<TDirectShowMotor>();
+    QString neden;
+    if (TFFMotor::Kullanilabilir(neden)) {
+        auto ff = std::make_shared<TFFMotor>();
+        FMotorFF = ff.get();
+        FMotorFFI = std::move(ff);
+        FMotor = FMotorFFI;
+        FMotorNotu = FMotor->Ad() + QStringLiteral(" + DirectShow yedek");
+    } else {
+        FMotorFF = nullptr;
+        FMotor = FMotorDS;
+        FMotorNotu = FMotor->Ad() + QStringLiteral(" (ffmpeg yok: ") + neden + QStringLiteral(")");
+    }
+    GunlukYaz((QStringLiteral("motorlar: ") + FMotorNotu).toStdU16String());
+}
+
+QPushButton* TAnaForm::DugmeEkle(const QString& ABaslik, void (TAnaForm::*AIsleyici)(),
+                                 int AGenislik)
+{
+    auto* d = new QPushButton(ABaslik, FAlt);
+    d->setGeometry(FDugmeSol, 8, AGenislik, 30);
+    d->setFocusPolicy(Qt::NoFocus);
+    connect(d, &QPushButton::clicked, this, [this, AIsleyici] { (this->*AIsleyici)(); });
+    FDugmeSol += AGenislik + 4;
+    return d;
+}
+
+void TAnaForm::ArayuzuKur()
+{
+    setWindowTitle(QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı"));
+    resize(1100, 700);
+    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), QSize(1100, 700));
+        r.moveCenter(ekran->availableGeometry().center());
+        move(r.topLeft());
+    }
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Renk(0x202020));
+    pal.setColor(QPalette::WindowText, Renk(0xF0F0F0));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(QFont(YaziTipi(), 9));
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+
+    auto* merkez = new QWidget(this);
+    auto* dikey = new QVBoxLayout(merkez);
+    dikey->setContentsMargins(0, 0, 0, 0);
+    dikey->setSpacing(0);
+    setCentralWidget(merkez);
+
+    FAyirici = new QSplitter(Qt::Horizontal, merkez);
+    FAyirici->setHandleWidth(4);
+    FAyirici->setChildrenCollapsible(false);
+    FAyirici->setOpaqueResize(true);
+
+    FAlt = new QWidget(merkez);
+    FAlt->setFixedHeight(84);
+    FAlt->setAutoFillBackground(true);
+    {
+        QPalette p = FAlt->palette();
+        p.setColor(QPalette::Window, Renk(0x202020));
+        FAlt->setPalette(p);
+    }
+    FAlt->installEventFilter(this);
+
+    FDugmeSol = 8;
+    FDOnceki = DugmeEkle(QStringLiteral("|<"), &TAnaForm::OncekiKomutu, 40);
+    FDOynat = DugmeEkle(QStringLiteral("Oynat"), &TAnaForm::OynatDuraklatKomutu, 80);
+    FDDurdur = DugmeEkle(QStringLiteral("Durdur"), &TAnaForm::DurdurKomutu, 70);
+    FDSonraki = DugmeEkle(QStringLiteral(">|"), &TAnaForm::SonrakiKomutu, 40);
+    FDEkle = DugmeEkle(QStringLiteral("Ekle..."), &TAnaForm::DosyaEkleKomutu, 70);
+    FDTamEkran = DugmeEkle(QStringLiteral("Tam ekran"), &TAnaForm::TamEkranKomutu, 80);
+    FDKarisik = DugmeEkle(QStringLiteral("Karışık: Kapalı"), &TAnaForm::KarisikKomutu, 110);
+    FDTekrar = DugmeEkle(QStringLiteral("Tekrar: Yok"), &TAnaForm::TekrarKomutu, 100);
+
+    FSure = new QLabel(QStringLiteral("00:00 / 00:00"), FAlt);
+    {
+        QPalette p = FSure->palette();
+        p.setColor(QPalette::WindowText, Renk(0xF0F0F0));
+        FSure->setPalette(p);
+    }
+    FSure->setGeometry(FDugmeSol + 8, 15, 110, 18);
+
+    FSes = new QSlider(Qt::Horizontal, FAlt);
+    FSes->setRange(0, 100);
+    FSes->setValue(FSesYuzde);
+    FSes->setTickPosition(QSlider::NoTicks);
+    FSes->setGeometry(FDugmeSol + 120, 8, 130, 30);
+    FSes->setFocusPolicy(Qt::NoFocus);
+    connect(FSes, &QSlider::valueChanged, this, [this] { SesDegisti(); });
+
+    FKonum = new TSurukTrackBar(FAlt);
+    FKonum->setRange(0, 1000);
+    FKonum->setTickPosition(QSlider::NoTicks);
+    FKonum->setFocusPolicy(Qt::NoFocus);
+    FKonum->setGeometry(0, 84 - 30, FAlt->width(), 30);
+    connect(FKonum, &TSurukTrackBar::FareBasildi, this, [this] { KonumBasildi(); });
+    connect(FKonum, &TSurukTrackBar::FareBirakildi, this, [this] { KonumBirakildi(); });
+
+    // The status line: a single text, placed above the control panel.
+    FDurum = new QStatusBar(merkez);
+    FDurum->setSizeGripEnabled(false);
+
+    FListe = new QListView(FAyirici);
+    FListeModeli = new TListeModeli(*FCalma, this);
+    FListe->setModel(FListeModeli);
+    FListe->setItemDelegate(new TSatirCizici(*this, FListe));
+    FListe->setUniformItemSizes(true);
+    FListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FListe->setFrameShape(QFrame::NoFrame);
+    FListe->setFocusPolicy(Qt::StrongFocus);
+    FListe->setContextMenuPolicy(Qt::CustomContextMenu);
+    {
+        QPalette p = FListe->palette();
+        p.setColor(QPalette::Base, Renk(0x303030));
+        p.setColor(QPalette::Text, Renk(0xF0F0F0));
+        FListe->setPalette(p);
+    }
+    connect(FListe, &QListView::doubleClicked, this, [this] { SecileniOynat(); });
+    connect(FListe, &QListView::customContextMenuRequested, this, [this](const QPoint& APos) {
+        if (FMenu)
+            FMenu->popup(FListe->viewport()->mapToGlobal(APos));
+    });
+
+    FVideo = new TVideoAlani(*this, FAyirici);
+    FAyirici->addWidget(FListe);
+    FAyirici->addWidget(FVideo);
+    FAyirici->setStretchFactor(0, 0);
+    FAyirici->setStretchFactor(1, 1);
+    FAyirici->setSizes({300, 1100 - 300 - 4});
+    FAyirici->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #C8102E; }"));
+
+    FTuval = new TTuvalAlani(*this, FVideo);
+    new TDoldurucu(FVideo, FTuval);
+    FTuval->hide();
+
+    FBilgi = new QLabel(FVideo);
+    new TDoldurucu(FVideo, FBilgi);
+    FBilgi->setAlignment(Qt::AlignCenter);
+    FBilgi->setWordWrap(true);
+    {
+        QPalette p = FBilgi->palette();
+        p.setColor(QPalette::WindowText, Renk(0xF0F0F0));
+        FBilgi->setPalette(p);
+        QFont f = FBilgi->font();
+        f.setPointSize(14);
+        FBilgi->setFont(f);
+    }
+    FBilgi->setText(QStringLiteral(
+        "Zelvaro\r\n\r\nListeden bir parça seçin\r\nya da dosyaları buraya sürükleyin"));
+
+    dikey->addWidget(FAyirici, 1);
+    dikey->addWidget(FDurum);
+    dikey->addWidget(FAlt);
+
+    FSayac = new QTimer(this);
+    FSayac->setInterval(500);
+    connect(FSayac, &QTimer::timeout, this, [this] { SayacTiki(); });
+    FSayac->start();
+}
+
+void TAnaForm::MenuleriKur()
+{
+    FAnaMenu = menuBar();
+    // Shortcuts act wherever the focus is inside the window, the list included.
+    const auto ust = [this](const QString& ABaslik) { return FAnaMenu->addMenu(ABaslik); };
+    const auto oge = [this](QMenu* AUst, const QString& ABaslik, void (TAnaForm::*AIsleyici)(),
+                            const QKeySequence& AKisayol = QKeySequence()) {
+        QAction* a = AUst->addAction(ABaslik);
+        if (AIsleyici)
+            connect(a, &QAction::triggered, this, [this, AIsleyici] { (this->*AIsleyici)(); });
+        if (!AKisayol.isEmpty()) {
+            a->setShortcut(AKisayol);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        return a;
+    };
+
+    QMenu* dosya = ust(QStringLiteral("&Dosya"));
+    oge(dosya, QStringLiteral("Dosya &ekle..."), &TAnaForm::DosyaEkleKomutu, QKeySequence(Qt::CTRL | Qt::Key_O));
+    oge(dosya, QStringLiteral("&Klasör ekle..."), &TAnaForm::KlasorEkleKomutu, QKeySequence(Qt::CTRL | Qt::Key_K));
+    dosya->addSeparator();
+    oge(dosya, QStringLiteral("Liste &aç..."), &TAnaForm::ListeAcKomutu, QKeySequence(Qt::CTRL | Qt::Key_L));
+    oge(dosya, QStringLiteral("Listeyi &kaydet..."), &TAnaForm::ListeKaydetKomutu, QKeySequence(Qt::CTRL | Qt::Key_S));
+    dosya->addSeparator();
+    oge(dosya, QStringLiteral("Çı&kış"), &TAnaForm::CikisKomutu);
+
+    QMenu* liste = ust(QStringLiteral("&Liste"));
+    oge(liste, QStringLiteral("Seçileni &kaldır"), &TAnaForm::KaldirKomutu, QKeySequence(Qt::Key_Delete));
+    oge(liste, QStringLiteral("Yukarı &taşı"), &TAnaForm::YukariKomutu, QKeySequence(Qt::CTRL | Qt::Key_Up));
+    oge(liste, QStringLiteral("Aşağı t&aşı"), &TAnaForm::AsagiKomutu, QKeySequence(Qt::CTRL | Qt::Key_Down));
+    oge(liste, QStringLiteral("Listeyi &temizle"), &TAnaForm::TemizleKomutu);
+    liste->addSeparator();
+    oge(liste, QStringLiteral("Kitaplığı &yeniden tara"), &TAnaForm::KitaplikTaraKomutu, QKeySequence(Qt::Key_F5));
+    oge(liste, QStringLiteral("Kitaplığa klasör ekle..."), &TAnaForm::KitaplikKlasorEkleKomutu);
+
+    QMenu* oynatma = ust(QStringLiteral("&Oynatma"));
+    oge(oynatma, QStringLiteral("Oynat / &Duraklat"), &TAnaForm::OynatDuraklatKomutu);
+    oge(oynatma, QStringLiteral("Dur&dur"), &TAnaForm::DurdurKomutu);
+    oge(oynatma, QStringLiteral("&Önceki"), &TAnaForm::OncekiKomutu);
+    oge(oynatma, QStringLiteral("&Sonraki"), &TAnaForm::SonrakiKomutu);
+    oynatma->addSeparator();
+    FMiKarisik = oge(oynatma, QStringLiteral("&Karışık çal"), &TAnaForm::KarisikKomutu);
+    // Checkable for its look; KarisikKomutu ends in KipleriGoster, which sets the check.
+    FMiKarisik->setCheckable(true);
+    QMenu* tekrar = oynatma->addMenu(QStringLiteral("&Tekrar"));
+    auto* grup = new QActionGroup(this);
+    grup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    const char* const kipler[] = {"Yok", "Hepsi", "Tek"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = tekrar->addAction(QString::fromUtf8(kipler[i]));
+        a->setCheckable(true);
+        a->setData(i);
+        grup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { TekrarMenuKomutu(a); });
+        FMiTekrar[static_cast<std::size_t>(i)] = a;
+    }
+    oynatma->addSeparator();
+    oge(oynatma, QStringLiteral("&Tam ekran"), &TAnaForm::TamEkranKomutu);
+
+    QMenu* yardim = ust(QStringLiteral("&Yardım"));
+    oge(yardim, QStringLiteral("&Kısayollar"), &TAnaForm::KisayollarKomutu);
+    oge(yardim, QStringLiteral("&Hakkında"), &TAnaForm::HakkindaKomutu);
+
+    FMenu = new QMenu(FListe);
+    const auto pm = [this](const char* AAd, const QString& ABaslik, void (TAnaForm::*AIsleyici)()) {
+        QAction* a = ABaslik == QLatin1String("-") ? FMenu->addSeparator() : FMenu->addAction(ABaslik);
+        a->setObjectName(QLatin1String(AAd));
+        if (AIsleyici)
+            connect(a, &QAction::triggered, this, [this, AIsleyici] { (this->*AIsleyici)(); });
+    };
+    pm("pmOynat", QStringLiteral("Oynat"), &TAnaForm::SecileniOynat);
+    pm("pmA1", QStringLiteral("-"), nullptr);
+    pm("pmDosya", QStringLiteral("Dosya ekle..."), &TAnaForm::DosyaEkleKomutu);
+    pm("pmKlasor", QStringLiteral("Klasör ekle..."), &TAnaForm::KlasorEkleKomutu);
+    pm("pmSil", QStringLiteral("Seçileni kaldır"), &TAnaForm::KaldirKomutu);
+    pm("pmYukari", QStringLiteral("Yukarı taşı"), &TAnaForm::YukariKomutu);
+    pm("pmAsagi", QStringLiteral("Aşağı taşı"), &TAnaForm::AsagiKomutu);
+    pm("pmA2", QStringLiteral("-"), nullptr);
+    pm("pmKaydet", QStringLiteral("Listeyi kaydet..."), &TAnaForm::ListeKaydetKomutu);
+    pm("pmTemizle", QStringLiteral("Listeyi temizle"), &TAnaForm::TemizleKomutu);
+
+    KipleriGoster();
+}
+
+bool TAnaForm::event(QEvent* AOlay)
+{
+    if (AOlay->type() == MotorOlayTuru) {
+        WMMotorOlay();
+        return true;
+    }
+    return QMainWindow::event(AOlay);
+}

@@ -1,0 +1,84 @@
+// The list box's model over the play list, and the row drawing.
+#include "u_zelvaro_ana_model.h"
+
+#include "u_zelvaro_ana.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+TListeModeli::TListeModeli(const TCalmaListesi& AListe, QObject* AParent)
+    : QAbstractListModel(AParent), FListe(AListe)
+{
+}
+
+int TListeModeli::rowCount(const QModelIndex& AUst) const
+{
+    return AUst.isValid() ? 0 : FListe.Sayi();
+}
+
+QVariant TListeModeli::data(const QModelIndex& AIndeks, int ARol) const
+{
+    if (ARol != Qt::DisplayRole || !AIndeks.isValid() || AIndeks.row() >= FListe.Sayi())
+        return {};
+    return FListe.GetOge(AIndeks.row()).Baslik;
+}
+
+void TListeModeli::Tazele()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+TSatirCizici::TSatirCizici(TAnaForm& AForm, QObject* AParent)
+    : QStyledItemDelegate(AParent), FForm(AForm)
+{
+}
+
+void TSatirCizici::paint(QPainter* APainter, const QStyleOptionViewItem& ASecenek,
+                         const QModelIndex& AIndeks) const
+{
+    FForm.OgeCiz(*APainter, AIndeks.row(), ASecenek.rect,
+                 ASecenek.state.testFlag(QStyle::State_Selected),
+                 ASecenek.state.testFlag(QStyle::State_HasFocus));
+}
+
+QSize TSatirCizici::sizeHint(const QStyleOptionViewItem& ASecenek, const QModelIndex&) const
+{
+    return QSize(ASecenek.rect.width(), 20);
+}
+
+void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir,
+                      bool ASecili, bool AOdakli)
+{
+    APainter.save();
+    APainter.fillRect(ASatir, ASecili ? QColor(80, 80, 80) : QColor(48, 48, 48));
+    if (AIndeks >= 0 && AIndeks < FCalma->Sayi()) {
+        const QString baslik = FCalma->GetOge(AIndeks).Baslik;
+        QFont yazi = FListe->font();
+        QString metin;
+        if (AIndeks == FAcikIndeks) {
+            yazi.setBold(true);
+            APainter.setPen(QColor(255, 140, 107));
+            metin = QStringLiteral("> ") + baslik;
+        } else {
+            yazi.setBold(false);
+            APainter.setPen(QColor(240, 240, 240));
+            metin = QStringLiteral("   ") + baslik;
+        }
+        APainter.setFont(yazi);
+        APainter.setClipRect(ASatir);
+        const QRect metinAlani = ASatir.adjusted(4, 3, 0, 0);
+        APainter.drawText(metinAlani, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, metin);
+        if (AOdakli) {
+            QStyleOptionFocusRect odak;
+            odak.initFrom(FListe);
+            odak.rect = ASatir;
+            odak.state |= QStyle::State_KeyboardFocusChange;
+            odak.backgroundColor = ASecili ? QColor(80, 80, 80) : QColor(48, 48, 48);
+            FListe->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &odak, &APainter, FListe);
+        }
+    }
+    APainter.restore();
+}

@@ -1,0 +1,193 @@
+// TAnaForm: video area, full screen, seek bar, keys and drops.
+#include "u_zelvaro_ana.h"
+
+#include "u_zelvaro_motor_ff.h"
+
+#include <QCollator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+void TAnaForm::VideoBoyutDegisti()
+{
+    VideoYerlesimi();
+}
+
+void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
+{
+    // The surface is opaque: everything the frame leaves free is black.
+    APainter.fillRect(AAlan, Qt::black);
+    if (FMotorFF && FMotor && FMotor == FMotorFFI && FMotor->VideoVar())
+        FMotorFF->KareCiz(APainter);
+}
+
+void TAnaForm::TamEkranAyarla(bool ATamEkran)
+{
+    if (ATamEkran == FTamEkran)
+        return;
+    FTamEkran = ATamEkran;
+    if (ATamEkran) {
+        FEskiSinir = geometry();
+        FEskiDurum = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+        FListe->hide();
+        FAlt->hide();
+        FDurum->hide();
+        // A hidden menu bar also disables its shortcuts; the native windows stay as they are.
+        FAnaMenu->hide();
+        showFullScreen();
+    } else {
+        FAnaMenu->show();
+        if (FEskiDurum & Qt::WindowMaximized) {
+            showMaximized();
+        } else if (FEskiDurum & Qt::WindowMinimized) {
+            showMinimized();
+        } else {
+            showNormal();
+            setGeometry(FEskiSinir);
+        }
+        FListe->show();
+        FAlt->show();
+        FDurum->show();
+    }
+    VideoYerlesimi();
+}
+
+void TAnaForm::TamEkranKomutu()
+{
+    TamEkranAyarla(!FTamEkran);
+}
+
+void TAnaForm::KonumBasildi()
+{
+    FKonumSurukleniyor = true;
+}
+
+void TAnaForm::KonumBirakildi()
+{
+    FKonumSurukleniyor = false;
+    if (!FMotor)
+        return;
+    const std::int64_t d = FMotor->SureMs();
+    if (d >= 1) {
+        const std::int64_t carpim = d * FKonum->value();
+        FMotor->KonumaGit(static_cast<std::int64_t>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
+    }
+}
+
+bool TAnaForm::TusBasildi(int ATus, Qt::KeyboardModifiers AKipler)
+{
+    if (AKipler & Qt::ControlModifier)
+        return false;
+    const bool listeOdakta = FListe->hasFocus();
+    switch (ATus) {
+    case Qt::Key_Escape:
+        if (!FTamEkran)
+            return false;
+        TamEkranAyarla(false);
+        return true;
+    case Qt::Key_Space:
+        if (listeOdakta)
+            return false;
+        OynatDuraklatKomutu();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (listeOdakta || !FMotor)
+            return false;
+        FMotor->KonumaGit(FMotor->KonumMs() + (ATus == Qt::Key_Left ? -5000 : 5000));
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (listeOdakta)
+            return false;
+        FSes->setValue(FSes->value() + (ATus == Qt::Key_Up ? 5 : -5));
+        return true;
+    case Qt::Key_F:
+        TamEkranKomutu();
+        return true;
+    case Qt::Key_N:
+        SonrakiKomutu();
+        return true;
+    case Qt::Key_P:
+        OncekiKomutu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TAnaForm::WMDropFiles(const QMimeData& AVeri)
+{
+    QStringList yollar;
+    for (const QUrl& u : AVeri.urls()) {
+        const QString yol = u.toLocalFile();
+        if (!yol.isEmpty())
+            yollar << yol;
+    }
+    QCollator sirala;
+    sirala.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(yollar.begin(), yollar.end(),
+                     [&sirala](const QString& A, const QString& B) { return sirala.compare(A, B) < 0; });
+    YollariEkle(yollar, MotorBosta());
+}
+
+namespace {
+
+bool YerelDosyaVar(const QMimeData* AVeri)
+{
+    if (!AVeri || !AVeri->hasUrls())
+        return false;
+    const QList<QUrl> adresler = AVeri->urls();
+    return std::any_of(adresler.begin(), adresler.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+} // namespace
+
+void TAnaForm::dragEnterEvent(QDragEnterEvent* AOlay)
+{
+    if (YerelDosyaVar(AOlay->mimeData()))
+        AOlay->acceptProposedAction();
+}
+
+void TAnaForm::dragMoveEvent(QDragMoveEvent* AOlay)
+{
+    if (YerelDosyaVar(AOlay->mimeData()))
+        AOlay->acceptProposedAction();
+}
+
+void TAnaForm::dropEvent(QDropEvent* AOlay)
+{
+    if (!YerelDosyaVar(AOlay->mimeData()))
+        return;
+    AOlay->acceptProposedAction();
+    WMDropFiles(*AOlay->mimeData());
+}
+
+bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
+{
+    if (ANesne == FAlt && AOlay->type() == QEvent::Resize) {
+        FKonum->setGeometry(0, FAlt->height() - 30, FAlt->width(), 30);
+        return false;
+    }
+    if (AOlay->type() != QEvent::KeyPress)
+        return false;
+    // Application-wide filter: keys of this window only, before the focused control.
+    auto* alici = qobject_cast<QWidget*>(ANesne);
+    if (!alici || alici->window() != this)
+        return false;
+    auto* tus = static_cast<QKeyEvent*>(AOlay);
+    if (TusBasildi(tus->key(), tus->modifiers()))
+        return true;
+    if (alici == FListe && ListeTusu(tus->key()))
+        return true;
+    return false;
+}
