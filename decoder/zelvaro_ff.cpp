@@ -1,0 +1,637 @@
+// The decoder library: FFmpeg behind the nine C exports of zelvaro_ff.h. Every export catches
+// everything; FFmpeg's own objects never leave the library.
+#include "zelvaro_ff.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <thread>
+
+// The session. The first block is the record callers of this library were designed against;
+// the second holds what the converters were made for and the time line's origin.
+struct zlv_oturum {
+    AVFormatContext* bicim = nullptr;
+    int32_t video_akis = -1;
+    int32_t ses_akis = -1;
+    AVCodecContext* video_cozucu = nullptr;
+    AVCodecContext* ses_cozucu = nullptr;
+    SwsContext* olcekleyici = nullptr;
+    SwrContext* donusturucu = nullptr;
+    AVFrame* kare = nullptr;
+    AVPacket* paket = nullptr;
+    int32_t kaynak_w = 0;
+    int32_t kaynak_h = 0;
+    int32_t hedef_w = 0;
+    int32_t hedef_h = 0;
+    int32_t ses_hz = 0;
+    int32_t ses_kanal = 0;
+    int32_t dosya_sonu = 0;
+    int32_t video_bosaltildi = 0;
+    int32_t ses_bosaltildi = 0;
+    char hata[256] = {};
+
+    // Container start time in AV_TIME_BASE units; stamps are reported relative to it.
+    int64_t baslangic = AV_NOPTS_VALUE;
+    // Input the scaler was made for.
+    int olcek_w = 0;
+    int olcek_h = 0;
+    int olcek_bicim = AV_PIX_FMT_NONE;
+    // Input the resampler was made for, and the stamp that follows the last chunk.
+    AVChannelLayout donustur_duzen = {};
+    int donustur_bicim = AV_SAMPLE_FMT_NONE;
+    int donustur_hz = 0;
+    int64_t sonraki_ses_ms = -1;
+};
+
+namespace {
+
+// Longest UTF-8 path, terminator included, that zlv_ac accepts.
+constexpr std::size_t YolSiniri = 2048;
+
+struct TBaglamSil {
+    void operator()(AVCodecContext* p) const noexcept { avcodec_free_context(&p); }
+};
+struct TDonusturucuSil {
+    void operator()(SwrContext* p) const noexcept { swr_free(&p); }
+};
+struct TOturumKapat {
+    void operator()(zlv_oturum* p) const noexcept { zlv_kapat(p); }
+};
+using TBaglam = std::unique_ptr<AVCodecContext, TBaglamSil>;
+using TDonusturucu = std::unique_ptr<SwrContext, TDonusturucuSil>;
+using TOturum = std::unique_ptr<zlv_oturum, TOturumKapat>;
+
+char SurumMetni[128];
+const char BosMetin[1] = {0};
+
+void HataYaz(zlv_oturum* AOturum, const char* AMetin, int AKod) noexcept
+{
+    char Aciklama[128] = {};
+    if (AKod != 0)
+        av_strerror(AKod, Aciklama, sizeof Aciklama);
+    std::snprintf(AOturum->hata, 255, "%s%s%s", AMetin, AKod != 0 ? ": " : "",
+                  AKod != 0 ? Aciklama : "");
+}
+
+// UTF-16 → UTF-8 into ACikis (terminated). False when a surrogate is unpaired or the result
+// with its terminator needs more than ABoyut bytes; ACikis is then not a usable path.
+bool Utf8Yap(const char16_t* AYol, char* ACikis, std::size_t ABoyut) noexcept
+{
+    std::size_t n = 0;
+    auto Koy = [&](unsigned AB) {
+        if (n + 1 >= ABoyut)
+            return false;
+        ACikis[n++] = static_cast<char>(AB);
+        return true;
+    };
+    for (const char16_t* p = AYol; *p; ++p) {
+        char32_t c = *p;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (p[1] < 0xDC00 || p[1] > 0xDFFF)
+                return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+        bool Tamam;
+        if (c < 0x80) {
+            Tamam = Koy(c);
+        } else if (c < 0x800) {
+            Tamam = Koy(0xC0 | (c >> 6)) && Koy(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            Tamam = Koy(0xE0 | (c >> 12)) && Koy(0x80 | ((c >> 6) & 0x3F)) &&
+                    Koy(0x80 | (c & 0x3F));
+        } else {
+            Tamam = Koy(0xF0 | (c >> 18)) && Koy(0x80 | ((c >> 12) & 0x3F)) &&
+                    Koy(0x80 | ((c >> 6) & 0x3F)) && Koy(0x80 | (c & 0x3F));
+        }
+        if (!Tamam)
+            return false;
+    }
+    ACikis[n] = 0;
+    return true;
+}
+
+int IsParcacigiSayisi() noexcept
+{
+    unsigned n = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(n, 1u, 4u));
+}
+
+// Opens the decoder of stream AAkis into AHedef; false with the error text set on failure.
+bool CozucuAc(zlv_oturum* AOturum, int AAkis, AVCodecContext** AHedef) noexcept
+{
+    AVStream* Akis = AOturum->bicim->streams[AAkis];
+    const AVCodec* Cozucu = avcodec_find_decoder(Akis->codecpar->codec_id);
+    if (!Cozucu) {
+        HataYaz(AOturum, "cozucu yok", 0);
+        return false;
+    }
+    TBaglam Baglam(avcodec_alloc_context3(Cozucu));
+    if (!Baglam) {
+        HataYaz(AOturum, "avcodec_alloc_context3", 0);
+        return false;
+    }
+    int r = avcodec_parameters_to_context(Baglam.get(), Akis->codecpar);
+    if (r < 0) {
+        HataYaz(AOturum, "parameters_to_context", r);
+        return false;
+    }
+    Baglam->pkt_timebase = Akis->time_base;
+    Baglam->thread_count = IsParcacigiSayisi();
+    Baglam->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    r = avcodec_open2(Baglam.get(), Cozucu, nullptr);
+    if (r < 0) {
+        HataYaz(AOturum, "avcodec_open2", r);
+        return false;
+    }
+    *AHedef = Baglam.release();
+    return true;
+}
+
+// A frame's time in ms on the file's time line counted from the container's start; −1 when
+// the frame carries no stamp.
+int64_t MsCevir(const zlv_oturum* AOturum, const AVFrame* AKare, int AAkis) noexcept
+{
+    int64_t Zaman = AKare->best_effort_timestamp;
+    if (Zaman == AV_NOPTS_VALUE)
+        Zaman = AKare->pts;
+    if (Zaman == AV_NOPTS_VALUE)
+        return -1;
+    AVRational Taban = AOturum->bicim->streams[AAkis]->time_base;
+    if (AOturum->baslangic != AV_NOPTS_VALUE) {
+        int64_t Baslangic = av_rescale_q(AOturum->baslangic, AV_TIME_BASE_Q, Taban);
+        int64_t Fark;
+        if (!__builtin_sub_overflow(Zaman, Baslangic, &Fark))
+            Zaman = Fark;
+    }
+    return av_rescale_q(Zaman, Taban, AVRational{1, 1000});
+}
+
+int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAkis) noexcept
+{
+    if (!AGoruntu)
+        return 0;
+    const AVFrame* k = o->kare;
+    if (o->olcekleyici &&
+        (k->width != o->olcek_w || k->height != o->olcek_h || k->format != o->olcek_bicim)) {
+        sws_freeContext(o->olcekleyici);
+        o->olcekleyici = nullptr;
+    }
+    if (!o->olcekleyici) {
+        int Bayrak = o->hedef_w < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
+        o->olcekleyici = sws_getContext(k->width, k->height, static_cast<AVPixelFormat>(k->format),
+                                        o->hedef_w, o->hedef_h, AV_PIX_FMT_BGRA, Bayrak,
+                                        nullptr, nullptr, nullptr);
+        if (!o->olcekleyici) {
+            HataYaz(o, "sws_getContext", 0);
+            return -1;
+        }
+        o->olcek_w = k->width;
+        o->olcek_h = k->height;
+        o->olcek_bicim = k->format;
+    }
+    uint8_t* Hedef[4] = {AGoruntu, nullptr, nullptr, nullptr};
+    int Adim[4] = {o->hedef_w * 4, 0, 0, 0};
+    sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adim);
+    if (AGoruntuMs)
+        *AGoruntuMs = MsCevir(o, k, AAkis);
+    return 1;
+}
+
+bool DonusturucuUyar(const zlv_oturum* o, const AVFrame* k) noexcept
+{
+    return k->format == o->donustur_bicim && k->sample_rate == o->donustur_hz &&
+           av_channel_layout_compare(&k->ch_layout, &o->donustur_duzen) == 0;
+}
+
+void DonusturucuBirak(zlv_oturum* o) noexcept
+{
+    swr_free(&o->donusturucu);
+    av_channel_layout_uninit(&o->donustur_duzen);
+    o->donustur_bicim = AV_SAMPLE_FMT_NONE;
+    o->donustur_hz = 0;
+}
+
+// Stamp of the chunk that follows one of AOrnek sample frames stamped AMs.
+void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
+{
+    o->sonraki_ses_ms = AMs < 0 || o->ses_hz <= 0
+                            ? -1
+                            : AMs + av_rescale(AOrnek, 1000, o->ses_hz);
+}
+
+int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt,
+                int64_t* ASesMs, int AAkis) noexcept
+{
+    if (!ATampon || AKapasite <= 0)
+        return 0;
+    const AVFrame* k = o->kare;
+    if (o->donusturucu && !DonusturucuUyar(o, k))
+        DonusturucuBirak(o);
+    if (!o->donusturucu) {
+        AVChannelLayout Cikis = {};
+        av_channel_layout_from_mask(&Cikis, o->ses_kanal == 2 ? AV_CH_LAYOUT_STEREO
+                                                              : AV_CH_LAYOUT_MONO);
+        SwrContext* Yeni = nullptr;
+        int r = swr_alloc_set_opts2(&Yeni, &Cikis, AV_SAMPLE_FMT_S16, o->ses_hz,
+                                    const_cast<AVChannelLayout*>(&k->ch_layout),
+                                    static_cast<AVSampleFormat>(k->format), k->sample_rate, 0,
+                                    nullptr);
+        TDonusturucu Sahip(Yeni);
+        if (r < 0 || !Sahip) {
+            HataYaz(o, "swr", r < 0 ? r : 0);
+            return -1;
+        }
+        if (av_channel_layout_copy(&o->donustur_duzen, &k->ch_layout) < 0) {
+            HataYaz(o, "swr", AVERROR(ENOMEM));
+            return -1;
+        }
+        o->donustur_bicim = k->format;
+        o->donustur_hz = k->sample_rate;
+        // Kept even when swr_init fails: later frames of this input then fail in swr_convert.
+        o->donusturucu = Sahip.release();
+        if (swr_init(o->donusturucu) < 0) {
+            HataYaz(o, "swr", 0);
+            return -1;
+        }
+    }
+    int Oda = AKapasite / (o->ses_kanal * 2);
+    uint8_t* Cikis[1] = {ATampon};
+    int n = swr_convert(o->donusturucu, Cikis, Oda,
+                        const_cast<const uint8_t**>(k->extended_data), k->nb_samples);
+    if (n < 0) {
+        HataYaz(o, "swr_convert", n);
+        return -1;
+    }
+    int64_t Ms = MsCevir(o, k, AAkis);
+    if (ASesBayt)
+        *ASesBayt = n * o->ses_kanal * 2;
+    if (ASesMs)
+        *ASesMs = Ms;
+    SonrakiSesMs(o, Ms, n);
+    return 2;
+}
+
+// Hands out sound that an earlier, too small buffer left inside the resampler, while it fills
+// a whole buffer; otherwise it would pile up there and be lost at the end. 2 when it wrote
+// a chunk, 0 when there was not enough, −1 on failure.
+int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt,
+                int64_t* ASesMs) noexcept
+{
+    if (!ATampon || AKapasite <= 0 || !o->donusturucu || !swr_is_initialized(o->donusturucu))
+        return 0;
+    int Oda = AKapasite / (o->ses_kanal * 2);
+    if (Oda <= 0 || swr_get_out_samples(o->donusturucu, 0) < Oda)
+        return 0;
+    uint8_t* Cikis[1] = {ATampon};
+    // A non-null input of no samples takes from the buffer without flushing the filters.
+    const uint8_t* Bos[1] = {ATampon};
+    int n = swr_convert(o->donusturucu, Cikis, Oda, Bos, 0);
+    if (n < 0) {
+        HataYaz(o, "swr_convert", n);
+        return -1;
+    }
+    if (n == 0)
+        return 0;
+    int64_t Ms = o->sonraki_ses_ms;
+    if (ASesBayt)
+        *ASesBayt = n * o->ses_kanal * 2;
+    if (ASesMs)
+        *ASesMs = Ms;
+    SonrakiSesMs(o, Ms, n);
+    return 2;
+}
+
+int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTampon,
+        int32_t ASesKapasite, int32_t* ASesBayt, int64_t* ASesMs) noexcept
+{
+    for (;;) {
+        if (o->video_cozucu) {
+            int r = avcodec_receive_frame(o->video_cozucu, o->kare);
+            if (r == 0) {
+                int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
+                av_frame_unref(o->kare);
+                if (d != 0)
+                    return d;
+                continue;
+            }
+            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) {
+                HataYaz(o, "video receive", r);
+                return -2;
+            }
+        }
+        if (o->ses_cozucu) {
+            int Kalan = KalanSesVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs);
+            if (Kalan != 0)
+                return Kalan;
+            int r = avcodec_receive_frame(o->ses_cozucu, o->kare);
+            if (r == 0) {
+                int d = SesDonustur(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, o->ses_akis);
+                av_frame_unref(o->kare);
+                if (d != 0)
+                    return d;
+                continue;
+            }
+            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) {
+                HataYaz(o, "ses receive", r);
+                return -2;
+            }
+        }
+        if (o->dosya_sonu) {
+            if (o->video_cozucu && !o->video_bosaltildi) {
+                avcodec_send_packet(o->video_cozucu, nullptr);
+                o->video_bosaltildi = 1;
+                continue;
+            }
+            if (o->ses_cozucu && !o->ses_bosaltildi) {
+                avcodec_send_packet(o->ses_cozucu, nullptr);
+                o->ses_bosaltildi = 1;
+                continue;
+            }
+            return 0;
+        }
+        if (av_read_frame(o->bicim, o->paket) < 0) {
+            o->dosya_sonu = 1;
+            continue;
+        }
+        AVCodecContext* Cozucu = nullptr;
+        if (o->paket->stream_index == o->video_akis && o->video_cozucu)
+            Cozucu = o->video_cozucu;
+        else if (o->paket->stream_index == o->ses_akis && o->ses_cozucu)
+            Cozucu = o->ses_cozucu;
+        if (!Cozucu) {
+            av_packet_unref(o->paket);
+            continue;
+        }
+        int r = avcodec_send_packet(Cozucu, o->paket);
+        av_packet_unref(o->paket);
+        if (r < 0 && r != AVERROR(EAGAIN)) {
+            HataYaz(o, "send_packet", r);
+            return -3;
+        }
+    }
+}
+
+// Formats whose time stamps may jump (MPEG-TS, MPEG-PS): a stamp seek to their start can land
+// past the first key frame, so going back to the start is done by position instead.
+bool BasaKonumla(const zlv_oturum* o) noexcept
+{
+    const AVInputFormat* Bicim = o->bicim->iformat;
+    return Bicim && (Bicim->flags & AVFMT_TS_DISCONT) && !(Bicim->flags & AVFMT_NO_BYTE_SEEK) &&
+           std::strcmp(Bicim->name, "ogg") != 0 && o->bicim->pb;
+}
+
+int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
+{
+    int64_t Baslangic = o->baslangic != AV_NOPTS_VALUE ? o->baslangic : 0;
+    // Saturated, so that no target overflows the microsecond arithmetic.
+    constexpr int64_t Ust = std::numeric_limits<int64_t>::max() / 2000;
+    int64_t HedefMs = std::clamp<int64_t>(AHedefMs, 0, Ust);
+    int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
+    int r = -1;
+    if (HedefMs == 0 && BasaKonumla(o))
+        r = av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE | AVSEEK_FLAG_BACKWARD);
+    if (r < 0)
+        r = av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
+    if (r < 0) {
+        HataYaz(o, "seek", r);
+        return -1;
+    }
+    if (o->video_cozucu)
+        avcodec_flush_buffers(o->video_cozucu);
+    if (o->ses_cozucu)
+        avcodec_flush_buffers(o->ses_cozucu);
+    // Sound of the old position still waiting in the resampler is dropped; the object stays.
+    if (o->donusturucu && swr_is_initialized(o->donusturucu) && swr_init(o->donusturucu) < 0)
+        DonusturucuBirak(o);
+    o->sonraki_ses_ms = -1;
+    o->dosya_sonu = 0;
+    o->video_bosaltildi = 0;
+    o->ses_bosaltildi = 0;
+    return 0;
+}
+
+zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noexcept
+{
+    TOturum o(new (std::nothrow) zlv_oturum);
+    if (!o)
+        return nullptr;
+    auto Basarisiz = [&]() -> zlv_oturum* {
+        if (AHataMetni && AHataBoyutu > 0) {
+            std::size_t n = std::min<std::size_t>(std::strlen(o->hata), AHataBoyutu - 1);
+            std::memcpy(AHataMetni, o->hata, n);
+            AHataMetni[n] = 0;
+            AHataMetni[AHataBoyutu - 1] = 0;
+        }
+        return nullptr;
+    };
+
+    // "file:" keeps a colon inside a local name from being read as a protocol; addresses
+    // with "://" go to FFmpeg's protocols as they are.
+    constexpr char Onek[] = "file:";
+    char Url[sizeof Onek - 1 + YolSiniri];
+    char* Yol = Url + sizeof Onek - 1;
+    if (!AYol) {
+        HataYaz(o.get(), "yol yok", 0);
+        return Basarisiz();
+    }
+    if (!Utf8Yap(AYol, Yol, YolSiniri)) {
+        HataYaz(o.get(), "yol cevrilemedi (gecersiz UTF-16 ya da 2048 bayttan uzun)", 0);
+        return Basarisiz();
+    }
+    const char* Acilacak = Yol;
+    if (!std::strstr(Yol, "://")) {
+        std::memcpy(Url, Onek, sizeof Onek - 1);
+        Acilacak = Url;
+    }
+
+    int r = avformat_open_input(&o->bicim, Acilacak, nullptr, nullptr);
+    if (r < 0) {
+        HataYaz(o.get(), "dosya acilamadi", r);
+        return Basarisiz();
+    }
+    r = avformat_find_stream_info(o->bicim, nullptr);
+    if (r < 0) {
+        HataYaz(o.get(), "akis bilgisi", r);
+        return Basarisiz();
+    }
+    o->baslangic = o->bicim->start_time;
+    o->video_akis = av_find_best_stream(o->bicim, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    o->ses_akis = av_find_best_stream(o->bicim, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (o->video_akis < 0)
+        o->video_akis = -1;
+    if (o->ses_akis < 0)
+        o->ses_akis = -1;
+    if (o->video_akis < 0 && o->ses_akis < 0) {
+        HataYaz(o.get(), "ne video ne ses akisi var", 0);
+        return Basarisiz();
+    }
+    if (o->video_akis >= 0) {
+        if (o->bicim->streams[o->video_akis]->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            o->video_akis = -1;
+        } else {
+            if (!CozucuAc(o.get(), o->video_akis, &o->video_cozucu))
+                return Basarisiz();
+            o->kaynak_w = o->hedef_w = o->video_cozucu->width;
+            o->kaynak_h = o->hedef_h = o->video_cozucu->height;
+            if (o->kaynak_w <= 0 || o->kaynak_h <= 0) {
+                HataYaz(o.get(), "video boyutu yok", 0);
+                return Basarisiz();
+            }
+        }
+    }
+    if (o->ses_akis >= 0) {
+        if (!CozucuAc(o.get(), o->ses_akis, &o->ses_cozucu))
+            return Basarisiz();
+        o->ses_hz = o->ses_cozucu->sample_rate;
+        o->ses_kanal = o->ses_cozucu->ch_layout.nb_channels > 1 ? 2 : 1;
+    }
+    o->kare = av_frame_alloc();
+    o->paket = av_packet_alloc();
+    if (!o->kare || !o->paket) {
+        HataYaz(o.get(), "bellek", 0);
+        return Basarisiz();
+    }
+    return o.release();
+}
+
+} // namespace
+
+// The exports. The internals above use no C++ facility that throws; the handlers below
+// make sure that nothing could ever unwind into a C caller.
+extern "C" {
+
+ZLV_DISA zlv_oturum* zlv_ac(const char16_t* yol, char* hata_metni, int32_t hata_boyutu)
+{
+    try {
+        return Ac(yol, hata_metni, hata_boyutu);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ZLV_DISA int32_t zlv_bilgi(zlv_oturum* oturum, int32_t* video_var, int32_t* genislik,
+                           int32_t* yukseklik, int32_t* ses_var, int32_t* ornek_hizi,
+                           int32_t* kanal, int64_t* sure_ms)
+{
+    if (!oturum)
+        return -1;
+    bool Video = oturum->video_cozucu != nullptr;
+    bool Ses = oturum->ses_cozucu != nullptr;
+    if (video_var)
+        *video_var = Video ? 1 : 0;
+    if (genislik)
+        *genislik = Video ? oturum->kaynak_w : 0;
+    if (yukseklik)
+        *yukseklik = Video ? oturum->kaynak_h : 0;
+    if (ses_var)
+        *ses_var = Ses ? 1 : 0;
+    if (ornek_hizi)
+        *ornek_hizi = Ses ? oturum->ses_hz : 0;
+    if (kanal)
+        *kanal = Ses ? oturum->ses_kanal : 0;
+    if (sure_ms) {
+        int64_t Sure = oturum->bicim->duration;
+        *sure_ms = Sure != AV_NOPTS_VALUE && Sure > 0 ? Sure / 1000 : 0;
+    }
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_ms,
+                         uint8_t* ses_tampon, int32_t ses_kapasite, int32_t* ses_bayt,
+                         int64_t* ses_ms)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return Oku(oturum, goruntu, goruntu_ms, ses_tampon, ses_kapasite, ses_bayt, ses_ms);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_ara(zlv_oturum* oturum, int64_t hedef_ms)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return Ara(oturum, hedef_ms);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_hedef_boyut(zlv_oturum* oturum, int32_t genislik, int32_t yukseklik)
+{
+    if (!oturum || genislik < 1 || yukseklik < 1)
+        return -1;
+    int32_t w = std::min(genislik, oturum->kaynak_w);
+    int32_t h = std::min(yukseklik, oturum->kaynak_h);
+    if (w == oturum->hedef_w && h == oturum->hedef_h)
+        return 0;
+    oturum->hedef_w = w;
+    oturum->hedef_h = h;
+    sws_freeContext(oturum->olcekleyici);
+    oturum->olcekleyici = nullptr;
+    return 1;
+}
+
+ZLV_DISA void zlv_cikti_boyut(zlv_oturum* oturum, int32_t* genislik, int32_t* yukseklik)
+{
+    if (!oturum)
+        return;
+    if (genislik)
+        *genislik = oturum->hedef_w;
+    if (yukseklik)
+        *yukseklik = oturum->hedef_h;
+}
+
+ZLV_DISA const char* zlv_hata(zlv_oturum* oturum)
+{
+    return oturum ? oturum->hata : BosMetin;
+}
+
+ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
+{
+    if (!oturum)
+        return;
+    if (oturum->olcekleyici)
+        sws_freeContext(oturum->olcekleyici);
+    if (oturum->donusturucu)
+        swr_free(&oturum->donusturucu);
+    av_channel_layout_uninit(&oturum->donustur_duzen);
+    if (oturum->kare)
+        av_frame_free(&oturum->kare);
+    if (oturum->paket)
+        av_packet_free(&oturum->paket);
+    if (oturum->video_cozucu)
+        avcodec_free_context(&oturum->video_cozucu);
+    if (oturum->ses_cozucu)
+        avcodec_free_context(&oturum->ses_cozucu);
+    if (oturum->bicim)
+        avformat_close_input(&oturum->bicim);
+    delete oturum;
+}
+
+ZLV_DISA const char* zlv_surum(void)
+{
+    std::snprintf(SurumMetni, 127, "zelvaro_ff 0.1+KV745 / ffmpeg %s", av_version_info());
+    return SurumMetni;
+}
+
+} // extern "C"
