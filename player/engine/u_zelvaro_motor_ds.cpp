@@ -1,54 +1,647 @@
 #include "u_zelvaro_motor_ds.h"
 
-#include <algorithm>
-#include <cmath>
+#include "u_zelvaro_gunluk.h"
 
-struct TDsKoprusu {};
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <gst/gst.h>
+#include <gst/video/videooverlay.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cxxabi.h>
+#include <functional>
+#include <mutex>
+#include <typeinfo>
+
+// HRESULT-style codes of this engine's texts, derived from the GStreamer error that stopped
+// the medium (domain and code of its GError). Anything not listed is E_FAIL.
+//   RESOURCE NOT_FOUND                                  0x80070002 file not found
+//   RESOURCE NOT_AUTHORIZED                             0x80070005 access denied
+//   STREAM TYPE_NOT_FOUND, CODEC_NOT_FOUND, WRONG_TYPE,
+//          NOT_IMPLEMENTED; CORE MISSING_PLUGIN         0x80040265 no demuxer or decoder
+//   STREAM DEMUX, FORMAT                                0x8004022F invalid file format
+//   the medium did not preroll within the time limit    0x800705B4 time-out
+//   playbin cannot be created                           0x80040154 class not registered
+namespace {
+
+constexpr std::uint32_t HrDosyaYok = 0x80070002;
+constexpr std::uint32_t HrErisimYok = 0x80070005;
+constexpr std::uint32_t HrDesteklenmiyor = 0x80040265;
+constexpr std::uint32_t HrGecersizBicim = 0x8004022F;
+constexpr std::uint32_t HrZamanAsimi = 0x800705B4;
+constexpr std::uint32_t HrSinifYok = 0x80040154;
+constexpr std::uint32_t HrBasarisiz = 0x80004005;
+
+// The longest Ac waits for the medium to preroll (a stream that never answers).
+constexpr GstClockTime OnYuklemeSiniri = 5 * GST_SECOND;
+// Element names in Bilgi are cut to this many characters.
+constexpr qsizetype FiltreAdiSiniri = 128;
+
+std::uint32_t HataKodu(const GError* AHata)
+{
+    if (!AHata)
+        return HrBasarisiz;
+    if (AHata->domain == GST_RESOURCE_ERROR) {
+        if (AHata->code == GST_RESOURCE_ERROR_NOT_FOUND)
+            return HrDosyaYok;
+        if (AHata->code == GST_RESOURCE_ERROR_NOT_AUTHORIZED)
+            return HrErisimYok;
+    } else if (AHata->domain == GST_STREAM_ERROR) {
+        switch (AHata->code) {
+        case GST_STREAM_ERROR_TYPE_NOT_FOUND:
+        case GST_STREAM_ERROR_CODEC_NOT_FOUND:
+        case GST_STREAM_ERROR_WRONG_TYPE:
+        case GST_STREAM_ERROR_NOT_IMPLEMENTED:
+            return HrDesteklenmiyor;
+        case GST_STREAM_ERROR_DEMUX:
+        case GST_STREAM_ERROR_FORMAT:
+            return HrGecersizBicim;
+        default:
+            break;
+        }
+    } else if (AHata->domain == GST_CORE_ERROR && AHata->code == GST_CORE_ERROR_MISSING_PLUGIN) {
+        return HrDesteklenmiyor;
+    }
+    return HrBasarisiz;
+}
+
+QString HrMetni(const char* ABicim, std::uint32_t AHr)
+{
+    return QString::asprintf(ABicim, static_cast<unsigned>(AHr));
+}
+
+// The code of an ERROR message, and its details for the log ("" when there are none).
+std::uint32_t MesajHatasi(GstMessage* AMesaj, QString* AAyrinti)
+{
+    GError* hata = nullptr;
+    gchar* ayiklama = nullptr;
+    gst_message_parse_error(AMesaj, &hata, &ayiklama);
+    const std::uint32_t hr = HataKodu(hata);
+    if (AAyrinti) {
+        *AAyrinti = QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(AMesaj))) +
+                    QStringLiteral(": ") + QString::fromUtf8(hata ? hata->message : "") +
+                    (ayiklama ? QStringLiteral(" (") + QString::fromUtf8(ayiklama) +
+                                    QStringLiteral(")")
+                              : QString());
+    }
+    g_clear_error(&hata);
+    g_free(ayiklama);
+    return hr;
+}
+
+QString IstisnaMetni(const std::exception& AIstisna)
+{
+    const char* ad = typeid(AIstisna).name();
+    int durum = 0;
+    char* acik = abi::__cxa_demangle(ad, nullptr, nullptr, &durum);
+    QString sonuc = QString::fromUtf8(durum == 0 && acik ? acik : ad);
+    std::free(acik);
+    return sonuc + QStringLiteral(": ") + QString::fromUtf8(AIstisna.what());
+}
+
+// Picture sinks that draw into a foreign X11 window. glimagesink scales the picture to the
+// window; it needs GL, so it is used only when it reaches READY here (checked once).
+const char* VideoCikisi()
+{
+    static const char* const secim = [] {
+        GstElement* gl = gst_element_factory_make("glimagesink", nullptr);
+        if (gl) {
+            gst_object_ref_sink(gl);
+            const bool calisir =
+                gst_element_set_state(gl, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+            gst_element_set_state(gl, GST_STATE_NULL);
+            gst_object_unref(gl);
+            if (calisir)
+                return "glimagesink";
+        }
+        return "ximagesink";
+    }();
+    return secim;
+}
+
+GstElement* SahteCikis()
+{
+    GstElement* cikis = gst_element_factory_make("fakesink", nullptr);
+    if (cikis)
+        g_object_set(cikis, "sync", TRUE, nullptr);
+    return cikis;
+}
+
+// True when the sink's own audio device chooser can open an output; the choice is made once.
+bool OtomatikSesCalisir()
+{
+    static const bool calisir = [] {
+        GstElement* ses = gst_element_factory_make("autoaudiosink", nullptr);
+        if (!ses)
+            return false;
+        gst_object_ref_sink(ses);
+        const bool sonuc = gst_element_set_state(ses, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+        gst_element_set_state(ses, GST_STATE_NULL);
+        gst_object_unref(ses);
+        return sonuc;
+    }();
+    return calisir;
+}
+
+// The picture window the video sink draws into. Mouse and keys go to the parent (the video
+// widget): the window takes no input, and whatever X11 still delivers to it is passed up.
+// Its destructor runs AKapanirken first, so the sink stops before the X window goes.
+class TDsVideoPenceresi : public QWidget {
+public:
+    TDsVideoPenceresi(QWidget* AEbeveyn, std::function<void()> AKapanirken)
+        : QWidget(AEbeveyn), FKapanirken(std::move(AKapanirken))
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(false);
+    }
+    ~TDsVideoPenceresi() override
+    {
+        if (FKapanirken)
+            FKapanirken();
+    }
+    void KapanirkenBirak() { FKapanirken = nullptr; }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void mousePressEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
+    void mouseReleaseEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
+    void mouseDoubleClickEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
+    void mouseMoveEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
+    void wheelEvent(QWheelEvent* AOlay) override
+    {
+        if (QWidget* ebeveyn = parentWidget()) {
+            QWheelEvent kopya(mapTo(ebeveyn, AOlay->position().toPoint()),
+                              AOlay->globalPosition(), AOlay->pixelDelta(), AOlay->angleDelta(),
+                              AOlay->buttons(), AOlay->modifiers(), AOlay->phase(),
+                              AOlay->inverted());
+            QCoreApplication::sendEvent(ebeveyn, &kopya);
+        }
+    }
+
+private:
+    std::function<void()> FKapanirken;
+
+    void Ilet(QMouseEvent* AOlay)
+    {
+        if (QWidget* ebeveyn = parentWidget()) {
+            QMouseEvent kopya(AOlay->type(), mapTo(ebeveyn, AOlay->position().toPoint()),
+                              AOlay->globalPosition(), AOlay->button(), AOlay->buttons(),
+                              AOlay->modifiers());
+            QCoreApplication::sendEvent(ebeveyn, &kopya);
+        }
+    }
+};
+
+}  // namespace
+
+// What the bus sync handler of one open medium shares with the engine. The handler runs on
+// GStreamer's streaming threads; everything else here runs on the window thread.
+struct TDsKoprusu {
+    std::mutex Kilit;
+    // Kilit altında. The receiver of WM_MOTOR_OLAY; cleared by Kapat and, through a direct
+    // connection to its destroyed() signal, before the receiver is gone.
+    QObject* Alici = nullptr;
+    // Kilit altında. The native window handed to the video sink; 0 when there is none.
+    WId Pencere = 0;
+    // A notification is on its way and OlayIsle has not run since: posts are coalesced.
+    std::atomic<bool> Bekliyor{false};
+    // Window thread only.
+    QMetaObject::Connection AliciBaglantisi;
+};
+
+namespace {
+
+// Streaming thread (any thread that posts on the bus). Answers the sink's request for a
+// window and posts WM_MOTOR_OLAY for a queued message; never touches the engine.
+GstBusSyncReply DsSenkronIsleyici(GstBus*, GstMessage* AMesaj, gpointer AVeri)
+{
+    auto& kopru = **static_cast<std::shared_ptr<TDsKoprusu>*>(AVeri);
+    if (gst_is_video_overlay_prepare_window_handle_message(AMesaj)) {
+        std::lock_guard kilit(kopru.Kilit);
+        if (kopru.Pencere) {
+            GstVideoOverlay* kaplama = GST_VIDEO_OVERLAY(GST_MESSAGE_SRC(AMesaj));
+            gst_video_overlay_handle_events(kaplama, FALSE);
+            gst_video_overlay_set_window_handle(kaplama, static_cast<guintptr>(kopru.Pencere));
+        }
+        gst_message_unref(AMesaj);
+        return GST_BUS_DROP;
+    }
+    if (!kopru.Bekliyor.exchange(true)) {
+        std::lock_guard kilit(kopru.Kilit);
+        if (kopru.Alici)
+            QCoreApplication::postEvent(kopru.Alici, new QEvent(MotorOlayTuru));
+    }
+    return GST_BUS_PASS;
+}
+
+void KopruBirak(gpointer AVeri) { delete static_cast<std::shared_ptr<TDsKoprusu>*>(AVeri); }
+
+}  // namespace
 
 TDirectShowMotor::TDirectShowMotor() = default;
+
 TDirectShowMotor::~TDirectShowMotor() { Kapat(); }
 
 QString TDirectShowMotor::Ad() { return QStringLiteral("DirectShow (sistem)"); }
-bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget*)
+
+bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim)
 {
     Kapat();
+    bool sonuc = false;
     FHata.clear();
     FDosya = ADosya;
     FPencere = AVideoPencere;
-    FDurum = odHata;
-    FHata = QStringLiteral("bu dosya sistem DirectShow ile acilmiyor (hr=0x80004005)");
-    return false;
+    try {
+        GError* ilkHata = nullptr;
+        GstElement* grafik =
+            gst_init_check(nullptr, nullptr, &ilkHata)
+                ? gst_element_factory_make("playbin", nullptr)
+                : nullptr;
+        g_clear_error(&ilkHata);
+        if (!grafik) {
+            FHata = HrMetni("FilterGraph yaratilamadi (hr=0x%.8X) - gstreamer1.0-plugins-base?",
+                            HrSinifYok);
+            FDurum = odHata;
+            GunlukYaz(QString(QStringLiteral("DS: ") + FHata).toStdU16String());
+            return false;
+        }
+        FGrafik = GST_ELEMENT(gst_object_ref_sink(grafik));
+
+        const QByteArray yol = ADosya.toUtf8();
+        gchar* uri = ADosya.contains(QStringLiteral("://"))
+                         ? g_strdup(yol.constData())
+                         : gst_filename_to_uri(yol.constData(), nullptr);
+        if (uri) {
+            g_object_set(FGrafik, "uri", uri, nullptr);
+            g_free(uri);
+        }
+
+        // A picture needs a native X11 window; otherwise the picture goes nowhere and the
+        // medium still plays by the clock.
+        const bool yerelPencere =
+            AVideoPencere && QGuiApplication::platformName() == QStringLiteral("xcb");
+        GstElement* videoCikis =
+            yerelPencere ? gst_element_factory_make(VideoCikisi(), nullptr) : nullptr;
+        const bool resimCikisi = videoCikis != nullptr;
+        if (!videoCikis)
+            videoCikis = SahteCikis();
+        if (videoCikis)
+            g_object_set(FGrafik, "video-sink", videoCikis, nullptr);
+        GstElement* sesCikis = OtomatikSesCalisir()
+                                   ? gst_element_factory_make("autoaudiosink", nullptr)
+                                   : SahteCikis();
+        if (sesCikis)
+            g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
+
+        FKopru = std::make_shared<TDsKoprusu>();
+        if (ABildirim) {
+            FKopru->Alici = ABildirim;
+            std::weak_ptr<TDsKoprusu> zayif = FKopru;
+            FKopru->AliciBaglantisi = QObject::connect(
+                ABildirim, &QObject::destroyed, ABildirim,
+                [zayif] {
+                    if (auto kopru = zayif.lock()) {
+                        std::lock_guard kilit(kopru->Kilit);
+                        kopru->Alici = nullptr;
+                    }
+                },
+                Qt::DirectConnection);
+        }
+        TDsVideoPenceresi* cocuk = nullptr;
+        if (resimCikisi) {
+            cocuk = new TDsVideoPenceresi(AVideoPencere, [this] {
+                if (FGrafik)
+                    gst_element_set_state(FGrafik, GST_STATE_NULL);
+            });
+            cocuk->setGeometry(AVideoPencere->rect());
+            FKopru->Pencere = cocuk->winId();
+            if (QWindow* pencere = cocuk->windowHandle())
+                pencere->setFlag(Qt::WindowTransparentForInput, true);
+            FVideo = cocuk;
+        }
+
+        FOlay = gst_element_get_bus(FGrafik);
+        gst_bus_set_sync_handler(FOlay, DsSenkronIsleyici, new std::shared_ptr<TDsKoprusu>(FKopru),
+                                 KopruBirak);
+
+        // RenderFile: build the chain and preroll to PAUSED, with a bounded wait.
+        std::uint32_t hr = 0;
+        QString ayrinti;
+        GstStateChangeReturn durum = gst_element_set_state(FGrafik, GST_STATE_PAUSED);
+        if (durum == GST_STATE_CHANGE_ASYNC) {
+            const gint64 son = g_get_monotonic_time() + OnYuklemeSiniri / GST_USECOND;
+            while (hr == 0) {
+                const gint64 kalan = son - g_get_monotonic_time();
+                if (kalan <= 0) {
+                    hr = HrZamanAsimi;
+                    ayrinti = QStringLiteral("on yukleme zaman asimi");
+                    break;
+                }
+                GstMessage* mesaj = gst_bus_timed_pop_filtered(
+                    FOlay, static_cast<GstClockTime>(kalan) * GST_USECOND,
+                    static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
+                if (!mesaj)
+                    continue;
+                if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR)
+                    hr = MesajHatasi(mesaj, &ayrinti);
+                else if (GST_MESSAGE_SRC(mesaj) == GST_OBJECT(FGrafik))
+                    durum = GST_STATE_CHANGE_SUCCESS;
+                gst_message_unref(mesaj);
+                if (durum == GST_STATE_CHANGE_SUCCESS)
+                    break;
+            }
+        }
+        if (hr == 0 && durum == GST_STATE_CHANGE_FAILURE)
+            hr = HrBasarisiz;
+        // An error posted while the chain was built fails the open even when a part prerolled.
+        while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
+            if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && hr == 0)
+                hr = MesajHatasi(mesaj, &ayrinti);
+            else if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && ayrinti.isEmpty())
+                MesajHatasi(mesaj, &ayrinti);
+            gst_message_unref(mesaj);
+        }
+        FKopru->Bekliyor = false;
+        if (hr != 0) {
+            FHata = HrMetni("bu dosya sistem DirectShow ile acilmiyor (hr=0x%.8X)", hr);
+            FDurum = odHata;
+            GunlukYaz(QString(QStringLiteral("DS RenderFile HATA ") + ADosya +
+                              QStringLiteral(" ") + FHata + QStringLiteral(" filtreler: ") +
+                              FiltreAdlari())
+                          .toStdU16String());
+            if (!ayrinti.isEmpty())
+                GunlukYaz(QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti)
+                              .toStdU16String());
+            Kapat();
+            return false;
+        }
+
+        // The capabilities of the prerolled pipeline.
+        FKontrol = GST_ELEMENT(gst_object_ref(FGrafik));
+        FArama = GST_ELEMENT(gst_object_ref(FGrafik));
+        FSes = GST_ELEMENT(gst_object_ref(FGrafik));
+
+        FVideoVar = false;
+        gint videoSayisi = 0;
+        g_object_get(FGrafik, "n-video", &videoSayisi, nullptr);
+        if (videoSayisi > 0 && FVideo) {
+            FVideoVar = true;
+        } else if (FVideo) {
+            {
+                std::lock_guard kilit(FKopru->Kilit);
+                FKopru->Pencere = 0;
+            }
+            cocuk->KapanirkenBirak();
+            delete FVideo.data();
+            FVideo = nullptr;
+        }
+
+        SesUygula();
+        FDurum = odDurdu;
+        GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +
+                          (FVideoVar ? QStringLiteral("True") : QStringLiteral("False")) +
+                          QStringLiteral(" filtreler: ") + FiltreAdlari())
+                      .toStdU16String());
+        sonuc = true;
+    } catch (const std::exception& AIstisna) {
+        FHata = IstisnaMetni(AIstisna);
+        FDurum = odHata;
+        IstisnaYaz("DS.Ac");
+        Kapat();
+        sonuc = false;
+    } catch (...) {
+        FHata = QStringLiteral("istisna");
+        FDurum = odHata;
+        IstisnaYaz("DS.Ac");
+        Kapat();
+        sonuc = false;
+    }
+    return sonuc;
 }
+
 void TDirectShowMotor::Kapat()
 {
+    // From here on the closed medium posts nothing and draws into no window.
+    if (FKopru) {
+        std::lock_guard kilit(FKopru->Kilit);
+        FKopru->Alici = nullptr;
+        FKopru->Pencere = 0;
+    }
+    if (FKopru)
+        QObject::disconnect(FKopru->AliciBaglantisi);
+    if (FOlay)
+        gst_bus_set_sync_handler(FOlay, nullptr, nullptr, nullptr);
+    try {
+        if (FGrafik)
+            gst_element_set_state(FGrafik, GST_STATE_NULL);
+        if (FVideo)
+            FVideo->hide();
+    } catch (...) {
+    }
+    if (FOlay) {
+        gst_object_unref(FOlay);
+        FOlay = nullptr;
+    }
+    if (FVideo) {
+        static_cast<TDsVideoPenceresi*>(FVideo.data())->KapanirkenBirak();
+        delete FVideo.data();
+    }
+    FVideo = nullptr;
+    for (GstElement** ref : {&FSes, &FArama, &FKontrol, &FGrafik}) {
+        if (*ref) {
+            gst_object_unref(*ref);
+            *ref = nullptr;
+        }
+    }
+    FKopru.reset();
     FVideoVar = false;
     if (FDurum != odHata)
         FDurum = odKapali;
 }
-void TDirectShowMotor::Oynat() {}
-void TDirectShowMotor::Duraklat() {}
-void TDirectShowMotor::Durdur() {}
+
+void TDirectShowMotor::Oynat()
+{
+    if (FKontrol && gst_element_set_state(FKontrol, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+        FDurum = odOynuyor;
+    if (FVideo && FVideoVar) {
+        FVideo->show();
+        FVideo->raise();
+        if (FGrafik)
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(FGrafik));
+    }
+}
+
+void TDirectShowMotor::Duraklat()
+{
+    if (FKontrol && gst_element_set_state(FKontrol, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE)
+        FDurum = odDuraklatti;
+}
+
+// Stop keeps the pipeline ready to run (PAUSED), so the duration stays known and the first
+// picture is shown again after the seek to 0.
+void TDirectShowMotor::Durdur()
+{
+    if (!FKontrol)
+        return;
+    gst_element_set_state(FKontrol, GST_STATE_PAUSED);
+    KonumaGit(0);
+    FDurum = odDurdu;
+}
+
 TOynatmaDurumu TDirectShowMotor::Durum() { return FDurum; }
-std::int64_t TDirectShowMotor::SureMs() { return 0; }
-std::int64_t TDirectShowMotor::KonumMs() { return 0; }
-void TDirectShowMotor::KonumaGit(std::int64_t) {}
-void TDirectShowMotor::SesAyarla(std::int32_t AYuzde) { FSesYuzde = std::clamp(AYuzde, 0, 100); }
+
+std::int64_t TDirectShowMotor::SureMs()
+{
+    gint64 ns = 0;
+    if (FArama && gst_element_query_duration(FArama, GST_FORMAT_TIME, &ns))
+        return DsZamanMs(ns);
+    return 0;
+}
+
+std::int64_t TDirectShowMotor::KonumMs()
+{
+    gint64 ns = 0;
+    if (FArama && gst_element_query_position(FArama, GST_FORMAT_TIME, &ns))
+        return DsZamanMs(ns);
+    return 0;
+}
+
+void TDirectShowMotor::KonumaGit(std::int64_t AMs)
+{
+    if (!FArama)
+        return;
+    gst_element_seek(FArama, 1.0, GST_FORMAT_TIME,
+                     static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                     GST_SEEK_TYPE_SET, AMs * static_cast<gint64>(GST_MSECOND),
+                     GST_SEEK_TYPE_NONE, 0);
+}
+
+void TDirectShowMotor::SesAyarla(std::int32_t AYuzde)
+{
+    FSesYuzde = std::clamp(AYuzde, 0, 100);
+    SesUygula();
+}
+
 bool TDirectShowMotor::VideoVar() { return FVideoVar; }
-void TDirectShowMotor::VideoYerlestir(const TRect&) {}
+
+void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
+{
+    if (!FVideo || !FVideoVar)
+        return;
+    FVideo->setGeometry(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
+    // The sink reads the new size from the X server: ask it once Qt's request has gone out.
+    QPointer<QWidget> video = FVideo;
+    GstElement* grafik = GST_ELEMENT(gst_object_ref(FGrafik));
+    QTimer::singleShot(0, FVideo, [video, grafik] {
+        if (video)
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(grafik));
+        gst_object_unref(grafik);
+    });
+}
+
 QString TDirectShowMotor::SonHata() { return FHata; }
-QString TDirectShowMotor::Bilgi() { return {}; }
-bool TDirectShowMotor::OlayIsle() { return false; }
-QString TDirectShowMotor::FiltreAdlari() { return {}; }
-void TDirectShowMotor::SesUygula() {}
+
+QString TDirectShowMotor::Bilgi() { return FiltreAdlari(); }
+
+bool TDirectShowMotor::OlayIsle()
+{
+    if (!FOlay)
+        return false;
+    bool sonuc = false;
+    if (FKopru)
+        FKopru->Bekliyor = false;
+    while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
+        switch (GST_MESSAGE_TYPE(mesaj)) {
+        case GST_MESSAGE_EOS:
+            FDurum = odDurdu;
+            sonuc = true;
+            break;
+        case GST_MESSAGE_ERROR: {
+            QString ayrinti;
+            FHata = HrMetni("oynatma hatasi (hr=0x%.8X)", MesajHatasi(mesaj, &ayrinti));
+            FDurum = odHata;
+            sonuc = true;
+            GunlukYaz(QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti).toStdU16String());
+            break;
+        }
+        default:
+            break;
+        }
+        gst_message_unref(mesaj);
+    }
+    return sonuc;
+}
+
+// The long names of the pipeline's elements, in the order the recursive iterator gives them.
+QString TDirectShowMotor::FiltreAdlari()
+{
+    QString metin;
+    if (!FGrafik || !GST_IS_BIN(FGrafik))
+        return metin;
+    GstIterator* yineleyici = gst_bin_iterate_recurse(GST_BIN(FGrafik));
+    GValue deger = G_VALUE_INIT;
+    bool bitti = false;
+    while (!bitti) {
+        switch (gst_iterator_next(yineleyici, &deger)) {
+        case GST_ITERATOR_OK: {
+            auto* oge = GST_ELEMENT(g_value_get_object(&deger));
+            GstElementFactory* fabrika = gst_element_get_factory(oge);
+            const gchar* ad =
+                fabrika ? gst_element_factory_get_metadata(fabrika, GST_ELEMENT_METADATA_LONGNAME)
+                        : nullptr;
+            QString parca = QString::fromUtf8(ad ? ad : GST_OBJECT_NAME(oge))
+                                .left(FiltreAdiSiniri);
+            if (!metin.isEmpty())
+                metin += QStringLiteral(" | ");
+            metin += parca;
+            g_value_reset(&deger);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            metin.clear();
+            gst_iterator_resync(yineleyici);
+            break;
+        default:
+            bitti = true;
+            break;
+        }
+    }
+    g_value_unset(&deger);
+    gst_iterator_free(yineleyici);
+    return metin;
+}
+
+void TDirectShowMotor::SesUygula()
+{
+    if (FSes)
+        g_object_set(FSes, "volume", DsSesKazanci(DsSesDegeri(FSesYuzde)), nullptr);
+}
 
 std::int32_t DsSesDegeri(std::int32_t AYuzde)
 {
     const int p = std::clamp(AYuzde, 0, 100);
     if (p == 0)
         return -10000;
-    return std::max(-10000, static_cast<std::int32_t>(std::lround(2000.0 * std::log10(p / 100.0))));
+    return std::max(-10000,
+                    static_cast<std::int32_t>(std::lround(2000.0 * std::log10(p / 100.0))));
 }
+
 double DsSesKazanci(std::int32_t ADeger)
 {
     return ADeger <= -10000 ? 0.0 : std::pow(10.0, ADeger / 2000.0);
 }
+
+std::int64_t DsZamanMs(std::int64_t ANs) { return ANs > 0 ? ANs / 1000000 : 0; }

@@ -66,6 +66,9 @@ private:
     // Shared with the bus sync handler of the open medium; empty when nothing is open.
     std::shared_ptr<TDsKoprusu> FKopru;
 
+    // The engine tests read the applied volume and the pipeline through this.
+    friend struct TDsMotorDenetimi;
+
     QString FiltreAdlari();
     void SesUygula();
 };
@@ -73,5 +76,7 @@ private:
 // The volume handed to the framework for a percentage, in hundredths of a decibel:
 // 2000 * log10(p / 100) rounded, −10000 (silent) for 0; AYuzde is clamped to 0..100 first.
 std::int32_t DsSesDegeri(std::int32_t AYuzde);
+// Milliseconds of a framework time in nanoseconds, truncated; 0 for negative or unknown times.
+std::int64_t DsZamanMs(std::int64_t ANs);
 // The linear gain of a volume in hundredths of a decibel: 10^(v / 2000); 0 for −10000 and below.
 double DsSesKazanci(std::int32_t ADeger);
