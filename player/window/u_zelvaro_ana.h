@@ -175,14 +175,24 @@ public:
                 bool AOdakli);
 
     // --- ayarlar, oturum, kitaplık ve liste komutları ---
+    // Settings and session (u_zelvaro_ana_ayar.cpp). The saves throw (TIniHatasi,
+    // TListeDosyaHatasi) and leave the previous file in place when a write fails.
     void AyarlariYukle();
     void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor);
     void AyarlariKaydet();
     void OturumuYukle();
     void OturumuKaydet();
+    // Resizes the window to the stored (or the default 1100 × 700) size and centres it.
+    void PencereBoyutunuUygula();
+    // The data folder's "son_liste.m3u8".
+    QString SonListeYolu() const;
+
+    // Library folders and list commands (u_zelvaro_ana_liste.cpp).
     void KitapligiTara();
     void ListeyiTazele();
     void OzetiGoster();
+    // A list file that cannot be read raises TListeDosyaHatasi after the list box has been
+    // refreshed with what was added before it.
     void YollariEkle(const QStringList& AYollar, bool ABaslat);
     void SecilenleriKaldir();
     void SecileniTasi(std::int32_t AAdim);
@@ -200,6 +210,45 @@ public:
     void KitaplikKlasorEkleKomutu();
     void KisayollarKomutu();
     void HakkindaKomutu();
+
+    // "Desc|patterns|Desc|patterns…" (patterns joined by ";") in Qt's name-filter form
+    // "Desc (p1 p2);;…"; "*.*" becomes "*" (every file, as on Windows).
+    static QString QtFiltresi(const QString& AFiltre);
+
+    // What a file dialog of the list commands asks for.
+    struct TDosyaIstegi {
+        QString Baslik;
+        QString Filtre;            // Qt form (QtFiltresi)
+        QString Klasor;            // starting folder; empty: the platform's choice
+        QString OnerilenAd;        // save dialogs: the proposed file name
+        QString VarsayilanUzanti;  // save dialogs: added to a name typed without one
+        bool Kaydet = false;       // save dialog (else open: chosen files must exist)
+        bool Coklu = false;        // open dialog: several files
+    };
+    enum class TMesajTuru { Bilgi, Hata };
+
+    // The stored window size read by IniOku (invalid when none) and the list box width
+    // ("liste_genislik", -1 when none), applied by OturumuYukle.
+    QSize FKayitliBoyut;
+    std::int32_t FKayitliListeGenisligi = -1;
+    // Set when an unreadable session list could not be moved aside: it is then not
+    // overwritten at shutdown.
+    bool FSonListeKorunuyor = false;
+
+protected:
+    // The dialog seam of the list commands: every file dialog, folder dialog and message box
+    // they show goes through these four, on the window thread. The defaults are modal Qt
+    // dialogs on this window; tests override them so that nothing waits for a user.
+    // Chosen paths; empty when cancelled.
+    virtual QStringList DosyaDiyalogu(const TDosyaIstegi& AIstek);
+    // The chosen folder; empty when cancelled.
+    virtual QString KlasorDiyalogu(const QString& ABaslik);
+    // A Yes/No question; true for Yes.
+    virtual bool OnaySor(const QString& AMetin);
+    // An information or error box with an OK button; AEsAralikli: monospace text.
+    virtual void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli);
+
+public:
     // --- son ---
 
 protected:

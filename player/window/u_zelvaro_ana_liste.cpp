@@ -1,12 +1,66 @@
-// TAnaForm: library folders and list commands.
+// TAnaForm: library folders, adding paths, the list commands and their dialogs.
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_ana_uygulama.h"
+
 #include "u_zelvaro_gunluk.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLibrary>
 #include <QListView>
-#include <QScrollBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace {
+
+const QString BosListeBilgisi = QStringLiteral(
+    "Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin");
+
+const QString KisayolMetni = QStringLiteral(
+    "Boşluk        Oynat / Duraklat\r\n"
+    "N / P         Sonraki / Önceki\r\n"
+    "Sol / Sağ     5 sn geri / ileri\r\n"
+    "Yukarı/Aşağı  Ses\r\n"
+    "F, çift tık   Tam ekran (Esc çıkar)\r\n"
+    "Enter         Listeden oynat\r\n"
+    "Del           Seçileni listeden kaldır\r\n"
+    "Ctrl+Yukarı/Aşağı  Seçileni taşı\r\n"
+    "Ctrl+O        Dosya ekle\r\n"
+    "Ctrl+K        Klasör ekle\r\n"
+    "Ctrl+L / Ctrl+S  Liste aç / kaydet\r\n"
+    "F5            Kitaplığı yeniden tara\r\n"
+    "\r\n"
+    "Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz.");
+
+// The decoder library's version text, read from the copy the FFmpeg engine has loaded
+// (resolving in an already loaded library loads nothing new). Empty when unavailable.
+QString DecoderSurumu()
+{
+    QLibrary kitaplik(QCoreApplication::applicationDirPath() + QStringLiteral("/libzelvaro_ff.so"));
+    using TSurum = const char* (*)();
+    const auto surum = reinterpret_cast<TSurum>(kitaplik.resolve("zlv_surum"));
+    const char* metin = surum ? surum() : nullptr;
+    return metin ? QString::fromUtf8(metin) : QString();
+}
+
+void SatirSec(QListView* AListe, std::int32_t ASatir)
+{
+    const QModelIndex i = AListe->model()->index(ASatir, 0);
+    AListe->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
+// --- the library and the list box ---
 
 void TAnaForm::KitapligiTara()
 {
@@ -14,9 +68,14 @@ void TAnaForm::KitapligiTara()
         FMotor->Kapat();
     FAcikIndeks = -1;
     FCalma->Temizle();
-    for (const QString& k : FKlasorler)
-        if (QFileInfo(k).isDir())
-            FCalma->KlasorEkle(k);
+    try {
+        for (const QString& k : FKlasorler)
+            if (QFileInfo(k).isDir())
+                FCalma->KlasorEkle(k);
+    } catch (...) {
+        ListeyiTazele();
+        throw;
+    }
     ListeyiTazele();
     GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
                   .arg(FCalma->Sayi())
@@ -27,9 +86,11 @@ void TAnaForm::KitapligiTara()
 void TAnaForm::ListeyiTazele()
 {
     const int ust = FListe->indexAt(QPoint(0, 0)).row();
+    FListe->setUpdatesEnabled(false);
     FListeModeli->Tazele();
     if (ust >= 0 && ust < FCalma->Sayi())
         FListe->scrollTo(FListeModeli->index(ust), QAbstractItemView::PositionAtTop);
+    FListe->setUpdatesEnabled(true);
     OzetiGoster();
 }
 
@@ -45,8 +106,17 @@ void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
 {
     const std::int32_t eski = FCalma->Sayi();
     std::int32_t toplam = 0;
-    for (const QString& y : AYollar)
-        toplam += FCalma->YolEkle(y);
+    try {
+        for (const QString& y : AYollar)
+            toplam += FCalma->YolEkle(y);
+    } catch (...) {
+        // The items added before the failing path stay: show them before the error goes on.
+        if (FCalma->Sayi() != eski) {
+            FListeDegisti = true;
+            ListeyiTazele();
+        }
+        throw;
+    }
     if (toplam == 0) {
         DurumYaz(QStringLiteral("eklenecek medya bulunamadı"));
         return;
@@ -59,25 +129,302 @@ void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
         ParcaOynat(eski);
 }
 
-void TAnaForm::SecilenleriKaldir() {}
-void TAnaForm::SecileniTasi(std::int32_t AAdim) { (void)AAdim; }
+void TAnaForm::SecilenleriKaldir()
+{
+    const QItemSelectionModel* secim = FListe->selectionModel();
+    if (!secim->hasSelection())
+        return;
+    std::int32_t enAlt = -1;
+    for (std::int32_t i = FCalma->Sayi() - 1; i >= 0; --i) {
+        if (!secim->isRowSelected(i, QModelIndex()))
+            continue;
+        if (i == FAcikIndeks) {
+            if (FMotor)
+                FMotor->Kapat();
+            FAcikIndeks = -1;
+            FTuval->hide();
+            FBilgi->setText(QStringLiteral("Zelvaro"));
+            FBilgi->show();
+            FDOynat->setText(QStringLiteral("Oynat"));
+        } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
+            --FAcikIndeks;
+        }
+        FCalma->Sil(i);
+        enAlt = i;
+    }
+    if (enAlt < 0)
+        return;
+    FListeDegisti = true;
+    ListeyiTazele();
+    if (FCalma->Sayi() > 0)
+        SatirSec(FListe, std::min(enAlt, FCalma->Sayi() - 1));
+}
+
+void TAnaForm::SecileniTasi(std::int32_t AAdim)
+{
+    const std::int32_t eski = GecerliSatir();
+    if (eski < 0)
+        return;
+    const std::int32_t yeni = eski + AAdim;
+    if (yeni < 0 || yeni >= FCalma->Sayi())
+        return;
+    FCalma->Tasi(eski, yeni);
+    if (eski == FAcikIndeks)
+        FAcikIndeks = yeni;
+    else if (yeni == FAcikIndeks)
+        FAcikIndeks = eski;
+    FListeDegisti = true;
+    ListeyiTazele();
+    FListe->clearSelection();
+    SatirSec(FListe, yeni);
+}
 
 bool TAnaForm::KlasorSec(QString& AKlasor)
 {
-    AKlasor.clear();
-    return false;
+    AKlasor = KlasorDiyalogu(QStringLiteral("Klasör seç"));
+    return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir();
 }
 
-void TAnaForm::DosyaEkleKomutu() {}
-void TAnaForm::KlasorEkleKomutu() {}
-void TAnaForm::ListeAcKomutu() {}
-void TAnaForm::ListeKaydetKomutu() {}
-void TAnaForm::CikisKomutu() { close(); }
-void TAnaForm::KaldirKomutu() { SecilenleriKaldir(); }
-void TAnaForm::TemizleKomutu() {}
-void TAnaForm::YukariKomutu() { SecileniTasi(-1); }
-void TAnaForm::AsagiKomutu() { SecileniTasi(+1); }
-void TAnaForm::KitaplikTaraKomutu() {}
-void TAnaForm::KitaplikKlasorEkleKomutu() {}
-void TAnaForm::KisayollarKomutu() {}
-void TAnaForm::HakkindaKomutu() {}
+QString TAnaForm::QtFiltresi(const QString& AFiltre)
+{
+    static const QRegularExpression sondakiDesen(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parcalar = AFiltre.split(u'|');
+    QStringList filtreler;
+    for (qsizetype i = 0; i + 1 < parcalar.size(); i += 2) {
+        QString ad = parcalar[i];
+        ad.remove(sondakiDesen);
+        QStringList desenler;
+        for (const QString& d : parcalar[i + 1].split(u';', Qt::SkipEmptyParts))
+            desenler << (d.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : d.trimmed());
+        filtreler << ad.trimmed() + QStringLiteral(" (") + desenler.join(u' ') + u')';
+    }
+    return filtreler.join(QStringLiteral(";;"));
+}
+
+// --- commands ---
+
+void TAnaForm::DosyaEkleKomutu()
+{
+    TDosyaIstegi istek;
+    istek.Baslik = QStringLiteral("Listeye dosya ekle");
+    istek.Filtre = QtFiltresi(TCalmaListesi::DosyaFiltresi());
+    istek.Coklu = true;
+    const QStringList dosyalar = DosyaDiyalogu(istek);
+    if (!dosyalar.isEmpty())
+        YollariEkle(dosyalar, MotorBosta());
+}
+
+void TAnaForm::KlasorEkleKomutu()
+{
+    QString klasor;
+    if (KlasorSec(klasor))
+        YollariEkle({klasor}, MotorBosta());
+}
+
+void TAnaForm::ListeAcKomutu()
+{
+    TDosyaIstegi istek;
+    istek.Baslik = QStringLiteral("Çalma listesi aç");
+    istek.Filtre =
+        QtFiltresi(QStringLiteral("Çalma listesi (*.m3u8;*.m3u)|*.m3u8;*.m3u|Tüm dosyalar|*.*"));
+    istek.Klasor = FVeriKlasoru;
+    const QStringList secilen = DosyaDiyalogu(istek);
+    if (secilen.isEmpty())
+        return;
+    const QString dosya = secilen.front();
+    if (FMotor)
+        FMotor->Kapat();
+    FAcikIndeks = -1;
+    FDOynat->setText(QStringLiteral("Oynat"));
+    try {
+        FCalma->M3uOku(dosya, false);
+    } catch (const std::exception& e) {
+        // The list was emptied before the read: show that at once, then the reason.
+        FListeDegisti = false;
+        ListeyiTazele();
+        MesajGoster(TMesajTuru::Hata,
+                    QStringLiteral("Liste açılamadı:\r\n") + QString::fromUtf8(e.what()), false);
+        return;
+    }
+    FListeDegisti = false;
+    ListeyiTazele();
+    DurumYaz(QStringLiteral("liste açıldı: %1 (%2 parça)")
+                 .arg(QFileInfo(dosya).fileName())
+                 .arg(FCalma->Sayi()));
+}
+
+void TAnaForm::ListeKaydetKomutu()
+{
+    if (FCalma->Sayi() == 0) {
+        DurumYaz(QStringLiteral("liste boş - kaydedilecek parça yok"));
+        return;
+    }
+    TDosyaIstegi istek;
+    istek.Baslik = QStringLiteral("Çalma listesini kaydet");
+    istek.Filtre = QtFiltresi(
+        QStringLiteral("Çalma listesi UTF-8 (*.m3u8)|*.m3u8|Çalma listesi (*.m3u)|*.m3u"));
+    istek.Klasor = FVeriKlasoru;
+    istek.OnerilenAd = QStringLiteral("liste.m3u8");
+    istek.VarsayilanUzanti = QStringLiteral("m3u8");
+    istek.Kaydet = true;
+    QString dosya;
+    // An existing file is replaced only after a Yes; No goes back to the dialog.
+    for (;;) {
+        const QStringList secilen = DosyaDiyalogu(istek);
+        if (secilen.isEmpty())
+            return;
+        dosya = secilen.front();
+        if (!QFileInfo::exists(dosya) ||
+            OnaySor(QStringLiteral("\"%1\" zaten var.\r\nÜzerine yazılsın mı?").arg(dosya)))
+            break;
+        istek.Klasor = QFileInfo(dosya).absolutePath();
+        istek.OnerilenAd = QFileInfo(dosya).fileName();
+    }
+    try {
+        FCalma->M3uYaz(dosya);
+    } catch (const std::exception& e) {
+        MesajGoster(TMesajTuru::Hata,
+                    QStringLiteral("Liste kaydedilemedi:\r\n") + QString::fromUtf8(e.what()),
+                    false);
+        return;
+    }
+    FListeDegisti = false;
+    DurumYaz(QStringLiteral("liste kaydedildi: %1 (%2 parça)").arg(dosya).arg(FCalma->Sayi()));
+}
+
+void TAnaForm::CikisKomutu()
+{
+    close();
+}
+
+void TAnaForm::KaldirKomutu()
+{
+    SecilenleriKaldir();
+}
+
+void TAnaForm::TemizleKomutu()
+{
+    if (FCalma->Sayi() == 0)
+        return;
+    if (!OnaySor(QStringLiteral("Listedeki %1 parça kaldırılsın mı?\r\n"
+                                "(dosyalar silinmez, yalnız listeden çıkar)")
+                     .arg(FCalma->Sayi())))
+        return;
+    if (FMotor)
+        FMotor->Kapat();
+    FAcikIndeks = -1;
+    FDOynat->setText(QStringLiteral("Oynat"));
+    FCalma->Temizle();
+    ListeyiTazele();
+    FTuval->hide();
+    FBilgi->setText(BosListeBilgisi);
+    FBilgi->show();
+}
+
+void TAnaForm::YukariKomutu()
+{
+    SecileniTasi(-1);
+}
+
+void TAnaForm::AsagiKomutu()
+{
+    SecileniTasi(+1);
+}
+
+void TAnaForm::KitaplikTaraKomutu()
+{
+    if (FCalma->Sayi() > 0 && FListeDegisti &&
+        !OnaySor(QStringLiteral("Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n"
+                                "(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")")))
+        return;
+    FDOynat->setText(QStringLiteral("Oynat"));
+    KitapligiTara();
+    FListeDegisti = false;
+}
+
+void TAnaForm::KitaplikKlasorEkleKomutu()
+{
+    QString klasor;
+    if (!KlasorSec(klasor))
+        return;
+    if (!FKlasorler.contains(klasor, Qt::CaseInsensitive))
+        FKlasorler << klasor;
+    AyarlariKaydet();
+    DurumYaz(QStringLiteral("kitaplığa eklendi: ") + klasor +
+             QStringLiteral(" (F5 ile yeniden tara)"));
+}
+
+void TAnaForm::KisayollarKomutu()
+{
+    MesajGoster(TMesajTuru::Bilgi, KisayolMetni, true);
+}
+
+void TAnaForm::HakkindaKomutu()
+{
+    QString metin = QStringLiteral("Zelvaro 0.3.0+KV770\r\nKelmira Medya Oynatıcısı\r\n\r\n") +
+                    QStringLiteral("Motor: ") + FMotorNotu;
+    if (FMotorFFI) {
+        const QString surum = DecoderSurumu();
+        if (!surum.isEmpty())
+            metin += QStringLiteral("\r\nÇözücü: ") + surum;
+    }
+    metin += QStringLiteral("\r\n\r\nVeri klasörü: ") + QDir::toNativeSeparators(FVeriKlasoru) +
+             QStringLiteral("\r\nGünlük: ") + QString::fromStdString(GunlukDosyasi());
+    MesajGoster(TMesajTuru::Bilgi, metin, false);
+}
+
+// --- the dialog seam's defaults: modal Qt dialogs on this window ---
+
+QStringList TAnaForm::DosyaDiyalogu(const TDosyaIstegi& AIstek)
+{
+    QFileDialog d(this, AIstek.Baslik, AIstek.Klasor);
+    d.setNameFilter(AIstek.Filtre);
+    d.setSizeGripEnabled(true);
+    if (AIstek.Kaydet) {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        // The command asks itself, in Turkish, before replacing a file.
+        d.setOption(QFileDialog::DontConfirmOverwrite, true);
+        d.setDefaultSuffix(AIstek.VarsayilanUzanti);
+        if (!AIstek.OnerilenAd.isEmpty())
+            d.selectFile(AIstek.OnerilenAd);
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(AIstek.Coklu ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    if (d.exec() != QDialog::Accepted)
+        return {};
+    return d.selectedFiles();
+}
+
+QString TAnaForm::KlasorDiyalogu(const QString& ABaslik)
+{
+    return QFileDialog::getExistingDirectory(this, ABaslik, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+bool TAnaForm::OnaySor(const QString& AMetin)
+{
+    QMessageBox kutu(QMessageBox::Question, UygulamaBasligi,
+                     QString(AMetin).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                     QMessageBox::Yes | QMessageBox::No, this);
+    kutu.setTextFormat(Qt::PlainText);
+    kutu.button(QMessageBox::Yes)->setText(QStringLiteral("Evet"));
+    kutu.button(QMessageBox::No)->setText(QStringLiteral("Hayır"));
+    kutu.setDefaultButton(QMessageBox::Yes);
+    return kutu.exec() == QMessageBox::Yes;
+}
+
+void TAnaForm::MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli)
+{
+    QMessageBox kutu(ATur == TMesajTuru::Hata ? QMessageBox::Critical : QMessageBox::Information,
+                     UygulamaBasligi,
+                     QString(AMetin).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                     QMessageBox::Ok, this);
+    kutu.setTextFormat(Qt::PlainText);
+    kutu.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    if (AEsAralikli)
+        if (auto* etiket = kutu.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            etiket->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    kutu.exec();
+}
