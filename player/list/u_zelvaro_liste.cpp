@@ -304,6 +304,9 @@ std::int32_t TCalmaListesi::YolEkle(const QString& AYol)
 
 std::int32_t TCalmaListesi::KlasorEkle(const QString& AKlasor)
 {
+    // An empty name names no folder (it must not become "/").
+    if (AKlasor.isEmpty())
+        return 0;
     TTarama Tarama;
     return KlasorTara(AKlasor, Tarama);
 }

@@ -1,0 +1,223 @@
+// Adding paths and scanning real folder trees made in a temporary folder.
+#include "liste_yardim.h"
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Tarama : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FGecici.isValid()); }
+    // Absolute path of AGoreli inside the temporary folder.
+    QString Yol(const QString& AGoreli) const { return FGecici.path() + u'/' + AGoreli; }
+    void Dosyalar(std::initializer_list<const char*> AAdlar)
+    {
+        for (const char* Ad : AAdlar)
+            DosyaYaz(Yol(QString::fromUtf8(Ad)), "veri");
+    }
+    void Bag(const char* AHedef, const char* AAd)
+    {
+        ASSERT_EQ(::symlink(AHedef, QFile::encodeName(Yol(QString::fromUtf8(AAd))).constData()),
+                  0);
+    }
+    QStringList Tamlari(std::initializer_list<const char*> AGoreliler) const
+    {
+        QStringList Sonuc;
+        for (const char* G : AGoreliler)
+            Sonuc << Yol(QString::fromUtf8(G));
+        return Sonuc;
+    }
+
+    TTurkceYerel FYerel;
+    QTemporaryDir FGecici;
+    TCalmaListesi L;
+};
+
+TEST_F(Tarama, KlasorunDosyalariSiraliSonraAltKlasorler)
+{
+    Dosyalar({"b.mp3", "A.mp3", "c.txt", "Alt/z.ogg"});
+    EXPECT_EQ(L.KlasorEkle(FGecici.path()), 3);
+    EXPECT_EQ(Yollar(L), Tamlari({"A.mp3", "b.mp3", "Alt/z.ogg"}));
+    EXPECT_EQ(L.Ogeler[2].Baslik, "z");
+}
+
+TEST_F(Tarama, KlasorListesiSirayiVeBasliklariBelirler)
+{
+    Dosyalar({"b.mp3", "A.mp3", "c.txt", "Alt/z.ogg"});
+    DosyaYaz(Yol("zelvaro.m3u8"), "#EXTM3U\r\n#EXTINF:-1,İkinci\r\nb.mp3\r\n"
+                                  "# yorum\r\nuzak.mp3\r\n");
+    EXPECT_EQ(L.KlasorEkle(FGecici.path() + "/"), 4);
+    EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("b.mp3"), "İkinci"},
+                                                    {Yol("uzak.mp3"), "uzak"},
+                                                    {Yol("A.mp3"), "A"},
+                                                    {Yol("Alt/z.ogg"), "z"}}));
+}
+
+TEST_F(Tarama, KlasorListesiYalnizKendiKlasorundeBirlesir)
+{
+    // The top list names a file of the sub-folder: it is not matched against that
+    // sub-folder's scan, so the file occurs twice. The sub-folder's own list applies there.
+    Dosyalar({"a.mp3", "Alt/x.mp3", "Alt/y.mp3"});
+    DosyaYaz(Yol("zelvaro.m3u8"), "Alt/x.mp3\n");
+    DosyaYaz(Yol("Alt/zelvaro.m3u8"), "#EXTINF:0,Ye\ny.mp3\n");
+    EXPECT_EQ(L.KlasorEkle(FGecici.path()), 4);
+    EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("Alt/x.mp3"), "x"},
+                                                    {Yol("a.mp3"), "a"},
+                                                    {Yol("Alt/y.mp3"), "Ye"},
+                                                    {Yol("Alt/x.mp3"), "x"}}));
+}
+
+TEST_F(Tarama, DerinlikOnceliVeGizliGirdilerDahil)
+{
+    Dosyalar({"k.mp3", ".gizli.mp3", ".gizlik/g.wav", "B/b1.mkv", "B/C/c1.flac", "B/b2.mkv",
+              "A/a1.ogg", "bos/notlar.txt", "diger.m3u", "liste.m3u8"});
+    DosyaYaz(Yol("diger.m3u"), "/baska/yer.mp3\n");
+    EXPECT_EQ(L.KlasorEkle(FGecici.path()), 7);
+    EXPECT_EQ(Yollar(L), Tamlari({".gizli.mp3", "k.mp3", ".gizlik/g.wav", "A/a1.ogg", "B/b1.mkv",
+                                  "B/b2.mkv", "B/C/c1.flac"}));
+}
+
+TEST_F(Tarama, TurkceHarflerKullanicininBekledigiSirada)
+{
+    // Written in a scrambled order; the collator, not the byte order, decides.
+    Dosyalar({"zeka.mp3", "Şarkı.mp3", "ip.mp3", "Çiçek.mp3", "Uzak.mp3", "sa.mp3",
+              "İnce.mp3", "Dağ.mp3", "a.mp3", "Ünlü.mp3", "ılık.mp3", "Sz.mp3", "Cam.mp3",
+              "Iz.mp3", "A.mp3", "öz.mp3", "ova.mp3"});
+    L.KlasorEkle(FGecici.path());
+    EXPECT_EQ(Yollar(L),
+              Tamlari({"A.mp3", "a.mp3", "Cam.mp3", "Çiçek.mp3", "Dağ.mp3", "ılık.mp3", "Iz.mp3",
+                       "İnce.mp3", "ip.mp3", "ova.mp3", "öz.mp3", "sa.mp3", "Sz.mp3", "Şarkı.mp3",
+                       "Uzak.mp3", "Ünlü.mp3", "zeka.mp3"}));
+}
+
+TEST_F(Tarama, CYereliTurkceSiralanir)
+{
+    QLocale::setDefault(QLocale::c());
+    Dosyalar({"Şarkı.mp3", "Sz.mp3", "Çiçek.mp3", "Dağ.mp3", "Cam.mp3"});
+    L.KlasorEkle(FGecici.path());
+    EXPECT_EQ(Yollar(L), Tamlari({"Cam.mp3", "Çiçek.mp3", "Dağ.mp3", "Sz.mp3", "Şarkı.mp3"}));
+}
+
+TEST_F(Tarama, BaglarIzlenirZiyaretEdilenKlasorAtlanir)
+{
+    Dosyalar({"A/a.mp3", "Ana/dis.mp3", "D/d.ogg"});
+    Bag("..", "A/geri");        // back to the top: a loop
+    Bag("../A", "D/yine");      // a folder this scan already visited
+    Bag("Ana/dis.mp3", "bag.mp3");
+    Bag("yok/hedef", "kirik");  // dangling, not a folder
+    EXPECT_EQ(L.KlasorEkle(Yol("Ana/..")), 4);
+    const QString Ust = Yol("Ana/../");
+    EXPECT_EQ(Yollar(L),
+              (QStringList{Ust + "bag.mp3", Ust + "A/a.mp3", Ust + "Ana/dis.mp3", Ust + "D/d.ogg"}));
+}
+
+TEST_F(Tarama, BagliKlasorIzlenir)
+{
+    Dosyalar({"gercek/x.mp3"});
+    ASSERT_TRUE(QDir().mkpath(Yol("ust")));
+    Bag("../gercek", "ust/baglanti");
+    EXPECT_EQ(L.KlasorEkle(Yol("ust")), 1);
+    EXPECT_EQ(Yollar(L), Tamlari({"ust/baglanti/x.mp3"}));
+}
+
+TEST_F(Tarama, EksikKlasorHicbirSeyEklemez)
+{
+    EXPECT_EQ(L.KlasorEkle(Yol("yok")), 0);
+    EXPECT_EQ(L.KlasorEkle(""), 0) << "bos yol \"/\" ya da calisma klasoru taranmamali";
+    EXPECT_EQ(L.Sayi(), 0);
+}
+
+TEST_F(Tarama, OkunamayanAltKlasorTaramayiDurdurmaz)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root icin izinler denetlenmiyor";
+    Dosyalar({"a.mp3", "kapali/x.mp3", "z/son.mp3"});
+    ASSERT_EQ(::chmod(QFile::encodeName(Yol("kapali")).constData(), 0), 0);
+    const int N = L.KlasorEkle(FGecici.path());
+    ::chmod(QFile::encodeName(Yol("kapali")).constData(), 0755);
+    EXPECT_EQ(N, 2);
+    EXPECT_EQ(Yollar(L), Tamlari({"a.mp3", "z/son.mp3"}));
+}
+
+TEST_F(Tarama, OkunamayanKlasorListesiHataVerirOncekilerKalir)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root icin izinler denetlenmiyor";
+    Dosyalar({"a.mp3", "Alt/b.mp3"});
+    DosyaYaz(Yol("Alt/zelvaro.m3u8"), "b.mp3\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(Yol("Alt/zelvaro.m3u8")).constData(), 0), 0);
+    try {
+        L.YolEkle(FGecici.path());
+        ADD_FAILURE() << "hata beklendi";
+    } catch (const TListeDosyaHatasi& Hata) {
+        EXPECT_EQ(Hata.Dosya(), Yol("Alt/zelvaro.m3u8"));
+        EXPECT_TRUE(QString::fromUtf8(Hata.what()).contains(Yol("Alt/zelvaro.m3u8")));
+    }
+    EXPECT_EQ(Yollar(L), Tamlari({"a.mp3"}));
+}
+
+struct TYolDurumu {
+    const char* Ad;
+    const char* Yol; // relative to the temporary folder unless it holds "://"
+    int Eklenen;
+};
+
+void PrintTo(const TYolDurumu& A, std::ostream* AAkis) { *AAkis << A.Ad; }
+
+class YolEkleTablosu : public Tarama, public ::testing::WithParamInterface<TYolDurumu> {};
+
+TEST_P(YolEkleTablosu, NeEklenir)
+{
+    Dosyalar({"sarki.mp3", "notlar.txt", "klasor.mp3/ic.ogg", "klasor.mp3/ic2.wav"});
+    DosyaYaz(Yol("liste.M3U8"), "#EXTINF:-1,Bir\nsarki.mp3\n/yok/iki.mp3\n");
+    Bag("sarki.mp3", "bag.flac");
+    Bag("yok.mp3", "kirik.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Yol("boru.m3u")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Yol("boru.mp3")).constData(), 0600), 0);
+
+    const QString Ad = QString::fromUtf8(GetParam().Yol);
+    const QString Tam = Ad.contains("://") ? Ad : Yol(Ad);
+    L.Ekle("/onceki.mp3");
+    EXPECT_EQ(L.YolEkle(Tam), GetParam().Eklenen);
+    EXPECT_EQ(L.Sayi(), 1 + GetParam().Eklenen);
+    EXPECT_EQ(L.Ogeler[0].Yol, "/onceki.mp3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, YolEkleTablosu,
+    ::testing::Values(TYolDurumu{"medya", "sarki.mp3", 1},
+                      TYolDurumu{"medya_olmayan", "notlar.txt", 0},
+                      TYolDurumu{"adi_mp3_olan_klasor", "klasor.mp3", 2},
+                      TYolDurumu{"liste_dosyasi", "liste.M3U8", 2},
+                      TYolDurumu{"olmayan", "yok.mp3", 0},
+                      TYolDurumu{"akis_adresi", "http://radyo.example/akis.mp3", 0},
+                      TYolDurumu{"dosyaya_bag", "bag.flac", 1},
+                      TYolDurumu{"kirik_bag", "kirik.mp3", 0},
+                      TYolDurumu{"boru_liste", "boru.m3u", 0},
+                      TYolDurumu{"boru_medya", "boru.mp3", 0}),
+    [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+TEST_F(Tarama, AyniDosyaIkiKezIkiOge)
+{
+    Dosyalar({"sarki.mp3"});
+    EXPECT_EQ(L.YolEkle(Yol("sarki.mp3")), 1);
+    EXPECT_EQ(L.YolEkle(Yol("sarki.mp3")), 1);
+    EXPECT_EQ(Yollar(L), Tamlari({"sarki.mp3", "sarki.mp3"}));
+    EXPECT_EQ(L.Bul(Yol("sarki.mp3")), 0);
+    EXPECT_EQ(L.BulAralik(Yol("sarki.mp3"), 1), 1);
+}
+
+TEST_F(Tarama, ListeDosyasiEklenirKenBasliklarGelir)
+{
+    Dosyalar({"sarki.mp3"});
+    DosyaYaz(Yol("l.m3u8"), "#EXTINF:-1,Bir\nsarki.mp3\n");
+    EXPECT_EQ(L.YolEkle(Yol("l.m3u8")), 1);
+    EXPECT_EQ(L.YolEkle(Yol("l.m3u8")), 1);
+    EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("sarki.mp3"), "Bir"},
+                                                    {Yol("sarki.mp3"), "Bir"}}));
+}
+
+} // namespace
