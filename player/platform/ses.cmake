@@ -1,5 +1,5 @@
 # Sound output: the contract, the SDL2 backend and the in-process null device.
-pkg_check_modules(ZELVARO_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(ZELVARO_SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 add_library(zelvaro_ses STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ses.h
     ${CMAKE_CURRENT_LIST_DIR}/ses_sdl.cpp

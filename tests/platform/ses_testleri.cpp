@@ -1,0 +1,268 @@
+// The sound output layer: real-time play head, done flags, reset, pause, volume and failure
+// to open, on the null device and on SDL2's dummy and disk drivers.
+#include "ses.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Saat = std::chrono::steady_clock;
+
+constexpr int Hz = 48000;
+constexpr int Kanal = 2;
+constexpr int KareBayt = Kanal * 2;
+constexpr std::int64_t SaniyeBayt = Hz * KareBayt;
+
+std::int64_t Ms(std::int64_t ABayt)
+{
+    return ABayt * 1000 / SaniyeBayt;
+}
+
+// Blocks of 200 ms of a 440 Hz sine at AGenlik.
+struct TBloklar {
+    explicit TBloklar(int AAdet, int AGenlik = 8000) : Veri(AAdet), Blok(AAdet)
+    {
+        const int kare = Hz / 5;
+        for (int b = 0; b < AAdet; ++b) {
+            Veri[b].resize(static_cast<size_t>(kare) * Kanal);
+            for (int i = 0; i < kare; ++i) {
+                const double t = static_cast<double>(b * kare + i) / Hz;
+                const auto s = static_cast<std::int16_t>(AGenlik * std::sin(2 * M_PI * 440 * t));
+                Veri[b][2 * i] = s;
+                Veri[b][2 * i + 1] = s;
+            }
+            Blok[b].Veri = reinterpret_cast<std::uint8_t*>(Veri[b].data());
+            Blok[b].Uzunluk = static_cast<std::uint32_t>(kare * KareBayt);
+            Blok[b].Bayraklar = 0;
+        }
+    }
+    bool Bitti(int AI) const { return (Blok[AI].Bayraklar.load() & sbBitti) != 0; }
+    std::vector<std::vector<std::int16_t>> Veri;
+    std::vector<TSesBlogu> Blok;
+};
+
+bool BekleKadar(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
+{
+    const auto son = Saat::now() + ASure;
+    while (Saat::now() < son) {
+        if (AKosul())
+            return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return AKosul();
+}
+
+struct TCihazDurumu {
+    std::string Ad;
+    std::function<std::unique_ptr<ISesCihazi>()> Yarat;
+};
+
+void PrintTo(const TCihazDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Ad;
+}
+
+class SesCihazi : public testing::TestWithParam<TCihazDurumu> {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FCihaz = GetParam().Yarat();
+        ASSERT_TRUE(FCihaz->Ac(Hz, Kanal)) << FCihaz->Hata();
+    }
+    std::unique_ptr<ISesCihazi> FCihaz;
+};
+
+// The play head follows real time, never passes what was handed over, sets the done flags in
+// order and, once everything has played, stands exactly at the bytes written.
+TEST_P(SesCihazi, GercekZamanliCalarVeBloklariSiraylaVerir)
+{
+    TBloklar b(3);
+    const auto bas = Saat::now();
+    for (auto& blok : b.Blok)
+        FCihaz->Yaz(blok);
+    std::this_thread::sleep_for(300ms);
+    const std::int64_t calinan = FCihaz->CalinanBayt();
+    const auto gecen = std::chrono::duration_cast<std::chrono::milliseconds>(Saat::now() - bas);
+    EXPECT_EQ(calinan % KareBayt, 0);
+    EXPECT_NEAR(Ms(calinan), gecen.count(), 80);
+    EXPECT_TRUE(b.Bitti(0));
+    EXPECT_FALSE(b.Bitti(2));
+
+    const std::int64_t toplam = 3 * b.Blok[0].Uzunluk;
+    ASSERT_TRUE(BekleKadar([&] { return FCihaz->CalinanBayt() == toplam; }, 1500ms));
+    EXPECT_TRUE(b.Bitti(1) && b.Bitti(2));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(FCihaz->CalinanBayt(), toplam) << "an empty device must not count silence";
+}
+
+TEST_P(SesCihazi, SifirlamaBloklariGeriVerirVeKonumuSifirlar)
+{
+    TBloklar b(4);
+    for (auto& blok : b.Blok)
+        FCihaz->Yaz(blok);
+    std::this_thread::sleep_for(100ms);
+    FCihaz->Sifirla();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(b.Bitti(i)) << i;
+    EXPECT_LE(FCihaz->CalinanBayt(), 0);
+    // Counting starts again from 0 with the next block.
+    b.Blok[0].Bayraklar = 0;
+    FCihaz->Yaz(b.Blok[0]);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_NEAR(Ms(FCihaz->CalinanBayt()), 100, 60);
+}
+
+TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
+{
+    TBloklar b(5);
+    for (auto& blok : b.Blok)
+        FCihaz->Yaz(blok);
+    std::this_thread::sleep_for(200ms);
+    FCihaz->Duraklat();
+    std::this_thread::sleep_for(60ms);  // what the output already holds plays out
+    const std::int64_t durdu = FCihaz->CalinanBayt();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(FCihaz->CalinanBayt(), durdu);
+    EXPECT_NEAR(Ms(durdu), 230, 80);
+    FCihaz->Devam();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NEAR(Ms(FCihaz->CalinanBayt() - durdu), 200, 70);
+}
+
+TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
+{
+    TBloklar b(3);
+    for (auto& blok : b.Blok)
+        FCihaz->Yaz(blok);
+    FCihaz->Kapat();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(b.Bitti(i)) << i;
+    FCihaz->Kapat();  // twice is harmless
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cihazlar, SesCihazi,
+    testing::Values(TCihazDurumu{"Bos", [] { return BosSesCihaziYarat(nullptr); }},
+                    TCihazDurumu{"SdlDummy", [] { return SdlSesCihaziYarat(); }}),
+    [](const testing::TestParamInfo<TCihazDurumu>& AI) { return AI.param.Ad; });
+
+TEST(BosSesCihazi, AcilmaHatasiVeTakilmaAnahtarlari)
+{
+    auto ayar = std::make_shared<TBosSesAyarlari>();
+    ayar->AcmaHatasi = true;
+    auto cihaz = BosSesCihaziYarat(ayar);
+    EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
+    EXPECT_FALSE(cihaz->Hata().empty());
+    EXPECT_EQ(ayar->AcilanSayisi.load(), 0);
+
+    ayar->AcmaHatasi = false;
+    ASSERT_TRUE(cihaz->Ac(Hz, Kanal));
+    EXPECT_TRUE(cihaz->Hata().empty());
+    TBloklar b(2);
+    ayar->BlokVermez = true;
+    cihaz->Yaz(b.Blok[0]);
+    cihaz->Yaz(b.Blok[1]);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(cihaz->CalinanBayt(), 0);
+    EXPECT_FALSE(b.Bitti(0));
+    ayar->BlokVermez = false;
+    EXPECT_TRUE(BekleKadar([&] { return b.Bitti(0); }, 500ms));
+
+    ayar->YazIstisnasi = true;
+    b.Blok[0].Bayraklar = 0;
+    EXPECT_THROW(cihaz->Yaz(b.Blok[0]), std::runtime_error);
+}
+
+TEST(BosSesCihazi, SesDuzeyiniAyarlaraYazar)
+{
+    auto ayar = std::make_shared<TBosSesAyarlari>();
+    auto cihaz = BosSesCihaziYarat(ayar);
+    ASSERT_TRUE(cihaz->Ac(Hz, 1));
+    cihaz->SesDuzeyi(100, 200);
+    EXPECT_EQ(ayar->SolDuzey.load(), 100u);
+    EXPECT_EQ(ayar->SagDuzey.load(), 200u);
+}
+
+TEST(SdlSesCihazi, SurucuYoksaTemizceBasarisiz)
+{
+    setenv("SDL_AUDIODRIVER", "boyle_bir_surucu_yok", 1);
+    auto cihaz = SdlSesCihaziYarat();
+    EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
+    EXPECT_FALSE(cihaz->Hata().empty());
+    TBloklar b(1);
+    cihaz->Yaz(b.Blok[0]);  // a closed device hands the block straight back
+    EXPECT_TRUE(b.Bitti(0));
+    EXPECT_EQ(cihaz->CalinanBayt(), 0);
+}
+
+TEST(SdlSesCihazi, ProgramSdlyiKendisiBaslattigindaDaCalisir)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        auto cihaz = SdlSesCihaziYarat();
+        ASSERT_TRUE(cihaz->Ac(44100, 1)) << cihaz->Hata();
+        cihaz->Kapat();
+        ASSERT_TRUE(cihaz->Ac(44100, 1)) << cihaz->Hata();
+    }
+    // Closing the device leaves the program's own initialisation in place.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// What the disk driver recorded is exactly the samples written, scaled per channel.
+TEST(SdlSesCihazi, SesDuzeyiOrneklereKanalBasinaUygulanir)
+{
+    const auto dosya = std::filesystem::temp_directory_path() /
+                       ("zelvaro_ses_disk_" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dosya.c_str(), 1);
+    TBloklar b(2, 16000);
+    {
+        auto cihaz = SdlSesCihaziYarat();
+        ASSERT_TRUE(cihaz->Ac(Hz, Kanal)) << cihaz->Hata();
+        cihaz->SesDuzeyi(32767, 65535);
+        cihaz->Yaz(b.Blok[0]);
+        cihaz->Yaz(b.Blok[1]);
+        ASSERT_TRUE(BekleKadar([&] { return b.Bitti(1); }, 2000ms));
+        cihaz->Kapat();
+    }
+    std::ifstream f(dosya, std::ios::binary);
+    std::vector<char> ham((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(dosya);
+    const auto* ornek = reinterpret_cast<const std::int16_t*>(ham.data());
+    const size_t kareAdet = ham.size() / KareBayt;
+    std::vector<std::int16_t> kaynak = b.Veri[0];
+    kaynak.insert(kaynak.end(), b.Veri[1].begin(), b.Veri[1].end());
+    const size_t kaynakKare = kaynak.size() / 2;
+    ASSERT_GE(kareAdet, kaynakKare);
+    // The recording may begin with silence before the first block: find where it starts.
+    size_t bas = 0;
+    while (bas + kaynakKare <= kareAdet &&
+           !(ornek[2 * (bas + 1) + 1] == kaynak[3] && ornek[2 * (bas + 2) + 1] == kaynak[5]))
+        ++bas;
+    ASSERT_LE(bas + kaynakKare, kareAdet) << "the written sine is not in the recording";
+    size_t farkli = 0;
+    for (size_t i = 0; i < kaynakKare; ++i) {
+        const int sol = ornek[2 * (bas + i)];
+        const int sag = ornek[2 * (bas + i) + 1];
+        if (sag != kaynak[2 * i + 1] || sol != kaynak[2 * i] * 32767 / 65535)
+            ++farkli;
+    }
+    EXPECT_EQ(farkli, 0u);
+}
+
+}  // namespace
