@@ -1,0 +1,154 @@
+// Shared pieces of the window tests: a stand-in engine, a window in temporary folders, and
+// bounded waits.
+#pragma once
+
+#include "u_zelvaro_ana.h"
+#include "u_zelvaro_motor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// An engine whose answers the test sets and whose calls it records.
+class TSahteMotor : public IZelvaroMotor {
+public:
+    explicit TSahteMotor(QString AAd) : FAd(std::move(AAd)) {}
+
+    QString FAd;
+    bool AcSonucu = true;
+    QString Hata = QStringLiteral("sahte neden");
+    TOynatmaDurumu D = odKapali;
+    std::int64_t Sure = 0;
+    std::int64_t Konum = 0;
+    bool Video = false;
+    bool OlaySonucu = false;
+    QStringList Acilanlar;
+    std::vector<std::int64_t> Gidilenler;
+    std::vector<TRect> Yerlesimler;
+    int Kapatma = 0;
+    int Oynatma = 0;
+    int Duraklatma = 0;
+    int SonSes = -1;
+
+    QString Ad() override { return FAd; }
+    bool Ac(const QString& ADosya, QWidget*, QWidget*) override
+    {
+        Acilanlar << ADosya;
+        Konum = 0;
+        D = AcSonucu ? odDurdu : odHata;
+        return AcSonucu;
+    }
+    void Kapat() override
+    {
+        ++Kapatma;
+        if (D != odHata)
+            D = odKapali;
+    }
+    void Oynat() override { ++Oynatma; D = odOynuyor; }
+    void Duraklat() override { ++Duraklatma; D = odDuraklatti; }
+    void Durdur() override { D = odDurdu; Konum = 0; }
+    TOynatmaDurumu Durum() override { return D; }
+    std::int64_t SureMs() override { return Sure; }
+    std::int64_t KonumMs() override { return Konum; }
+    void KonumaGit(std::int64_t AMs) override
+    {
+        Gidilenler.push_back(AMs);
+        Konum = std::max<std::int64_t>(0, AMs);
+    }
+    void SesAyarla(std::int32_t AYuzde) override { SonSes = AYuzde; }
+    bool VideoVar() override { return Video; }
+    void VideoYerlestir(const TRect& ARect) override { Yerlesimler.push_back(ARect); }
+    QString SonHata() override { return D == odHata ? Hata : QString(); }
+    QString Bilgi() override { return D == odKapali ? QString() : QStringLiteral("sahte bilgi"); }
+    bool OlayIsle() override { return std::exchange(OlaySonucu, false); }
+};
+
+// Runs the event loop until AKosul holds or AMs pass; returns AKosul's last answer.
+inline bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!AKosul()) {
+        if (t.elapsed() > AMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+inline QString Medya(const char* AAd)
+{
+    return QString::fromUtf8(ZELVARO_MEDYA_DIR) + QLatin1Char('/') + QLatin1String(AAd);
+}
+
+// A window whose program folder, data folder and home lie in one temporary folder.
+class PencereTesti : public ::testing::Test {
+protected:
+    QTemporaryDir FGecici;
+    std::unique_ptr<TAnaForm> FForm;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(FGecici.isValid());
+        QDir(FGecici.path()).mkpath(QStringLiteral("program"));
+        QDir(FGecici.path()).mkpath(QStringLiteral("ev"));
+        qputenv("APPDATA", Yol("appdata").toUtf8());
+        qputenv("HOME", Yol("ev").toUtf8());
+        qputenv("XDG_CONFIG_HOME", Yol("ev/.config").toUtf8());
+    }
+    void TearDown() override { FForm.reset(); }
+
+    QString Yol(const QString& AAlt) const { return FGecici.path() + QLatin1Char('/') + AAlt; }
+
+    TAnaForm& FormKur(const QStringList& AYollar = {})
+    {
+        TFormOrtami ortam;
+        ortam.ProgramYolu = Yol(QStringLiteral("program/kelmira_zelvaro"));
+        ortam.Yollar = AYollar;
+        FForm = std::make_unique<TAnaForm>(ortam);
+        return *FForm;
+    }
+
+    // Stand-in engines in place of the real ones: FF first, the system engine as fallback.
+    std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> SahteMotorlar()
+    {
+        auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
+        auto ds = std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
+        if (FForm->FMotor)
+            FForm->FMotor->Kapat();
+        FForm->FMotorFF = nullptr;
+        FForm->FMotorFFI = ff;
+        FForm->FMotorDS = ds;
+        FForm->FMotor = ff;
+        return {ff, ds};
+    }
+
+    void Ogeler(const QStringList& AYollar)
+    {
+        for (const QString& y : AYollar)
+            FForm->FCalma->Ekle(y);
+        FForm->ListeyiTazele();
+    }
+
+    // Copies a generated medium under a new name into the temporary folder.
+    QString Kopya(const char* AKaynak, const QString& AAd)
+    {
+        const QString hedef = Yol(AAd);
+        QDir().mkpath(QFileInfo(hedef).absolutePath());
+        QFile::copy(Medya(AKaynak), hedef);
+        return hedef;
+    }
+};

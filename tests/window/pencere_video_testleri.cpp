@@ -1,0 +1,371 @@
+// Video area, full screen, the seek bar, the key table and drops.
+#include "pencere_ortak.h"
+#include "u_zelvaro_ana_model.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// The centre of the seek bar's thumb, where a press starts a drag without moving it.
+QPoint TutamakOrtasi(QSlider* AKaydirici)
+{
+    QStyleOptionSlider s;
+    s.initFrom(AKaydirici);
+    s.orientation = AKaydirici->orientation();
+    s.minimum = AKaydirici->minimum();
+    s.maximum = AKaydirici->maximum();
+    s.sliderPosition = AKaydirici->sliderPosition();
+    s.sliderValue = AKaydirici->value();
+    s.upsideDown = false;
+    return AKaydirici->style()
+        ->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, AKaydirici)
+        .center();
+}
+
+} // namespace
+
+TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({QStringLiteral("/m/on_dakika.mp3")});
+    auto [ff, ds] = SahteMotorlar();
+    f.ParcaOynat(0);
+    ff->Sure = 600000;
+    ff->Konum = 0;
+    f.FKonum->setValue(500);
+    QCoreApplication::processEvents();
+
+    const QPoint tutamak = TutamakOrtasi(f.FKonum);
+    QTest::mousePress(f.FKonum, Qt::LeftButton, {}, tutamak);
+    EXPECT_TRUE(f.FKonumSurukleniyor);
+    // While held the time text runs, the thumb stays.
+    ff->Konum = 60000;
+    f.SayacTiki();
+    EXPECT_EQ(f.FSure->text(), QStringLiteral("01:00 / 10:00"));
+    EXPECT_EQ(f.FKonum->value(), 500);
+    EXPECT_TRUE(ff->Gidilenler.empty());
+    QTest::mouseRelease(f.FKonum, Qt::LeftButton, {}, tutamak);
+    EXPECT_FALSE(f.FKonumSurukleniyor);
+    EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{300000});
+
+    // Any button counts; the rounding is to the nearest millisecond.
+    ff->Gidilenler.clear();
+    ff->Sure = 1999;
+    f.FKonum->setValue(333);
+    QTest::mousePress(f.FKonum, Qt::RightButton, {}, TutamakOrtasi(f.FKonum));
+    QTest::mouseRelease(f.FKonum, Qt::RightButton, {}, TutamakOrtasi(f.FKonum));
+    EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{666});
+
+    // Unknown duration: no seek.
+    ff->Gidilenler.clear();
+    ff->Sure = 0;
+    f.KonumBasildi();
+    f.KonumBirakildi();
+    EXPECT_TRUE(ff->Gidilenler.empty());
+}
+
+// The key table, through real key events: the window sees them before the focused list.
+TEST_F(PencereTesti, TusTablosu)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
+    auto [ff, ds] = SahteMotorlar();
+    f.ParcaOynat(1);
+    ff->Sure = 600000;
+
+    for (const bool listeOdakta : {false, true}) {
+        SCOPED_TRACE(listeOdakta ? "liste odakta" : "liste odakta degil");
+        if (listeOdakta) {
+            f.FListe->setFocus();
+            ASSERT_TRUE(f.FListe->hasFocus());
+        } else {
+            f.FListe->clearFocus();
+            ASSERT_FALSE(f.FListe->hasFocus());
+        }
+        QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        const auto bas = [&](Qt::Key ATus, Qt::KeyboardModifiers AKip = Qt::NoModifier) {
+            QTest::keyClick(hedef, ATus, AKip);
+        };
+        f.FListe->setCurrentIndex(f.FListeModeli->index(1));
+
+        // Space: play/pause only without list focus.
+        ff->D = odOynuyor;
+        bas(Qt::Key_Space);
+        EXPECT_EQ(ff->D, listeOdakta ? odOynuyor : odDuraklatti);
+
+        // Left/Right seek by 5 s, even below 0 (the engine clamps).
+        ff->D = odOynuyor;
+        ff->Konum = 3000;
+        ff->Gidilenler.clear();
+        bas(Qt::Key_Left);
+        ff->Konum = 10000;
+        bas(Qt::Key_Right);
+        if (listeOdakta) {
+            EXPECT_TRUE(ff->Gidilenler.empty());
+            // The list moved its current row with the arrows instead.
+        } else {
+            EXPECT_EQ(ff->Gidilenler, (std::vector<std::int64_t>{-2000, 15000}));
+        }
+
+        // Up/Down move the volume bar by 5 within 0..100.
+        f.FSes->setValue(98);
+        bas(Qt::Key_Up);
+        EXPECT_EQ(f.FSes->value(), listeOdakta ? 98 : 100);
+        EXPECT_EQ(ff->SonSes, listeOdakta ? 98 : 100);
+        f.FSes->setValue(3);
+        bas(Qt::Key_Down);
+        EXPECT_EQ(f.FSes->value(), listeOdakta ? 3 : 0);
+
+        // N and P always.
+        f.FAcikIndeks = 1;
+        ff->Konum = 0;
+        bas(Qt::Key_N);
+        EXPECT_EQ(f.FAcikIndeks, 2);
+        ff->Konum = 0;
+        bas(Qt::Key_P);
+        EXPECT_EQ(f.FAcikIndeks, 1);
+
+        // Ctrl combinations pass on untouched.
+        const std::size_t acilan = static_cast<std::size_t>(ff->Acilanlar.size());
+        ff->Gidilenler.clear();
+        bas(Qt::Key_N, Qt::ControlModifier);
+        bas(Qt::Key_Left, Qt::ControlModifier);
+        bas(Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(static_cast<std::size_t>(ff->Acilanlar.size()), acilan);
+        EXPECT_TRUE(ff->Gidilenler.empty());
+        EXPECT_FALSE(f.FTamEkran);
+
+        // Esc does nothing outside full screen; F toggles both ways, also with Shift.
+        bas(Qt::Key_Escape);
+        EXPECT_FALSE(f.FTamEkran);
+        bas(Qt::Key_F);
+        EXPECT_TRUE(f.FTamEkran);
+        hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        bas(Qt::Key_F, Qt::ShiftModifier);
+        EXPECT_FALSE(f.FTamEkran);
+        bas(Qt::Key_F);
+        ASSERT_TRUE(f.FTamEkran);
+        hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        bas(Qt::Key_Escape);
+        EXPECT_FALSE(f.FTamEkran);
+        if (listeOdakta)
+            f.FListe->setFocus();
+    }
+}
+
+TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
+    f.FListe->setFocus();
+    f.FListe->setCurrentIndex(f.FListeModeli->index(0));
+    QTest::keyClick(f.FListe, Qt::Key_Down);
+    EXPECT_EQ(f.GecerliSatir(), 1);
+    QTest::keyClick(f.FListe, Qt::Key_Down);
+    EXPECT_EQ(f.GecerliSatir(), 2);
+    QTest::keyClick(f.FListe, Qt::Key_Up);
+    EXPECT_EQ(f.GecerliSatir(), 1);
+    EXPECT_EQ(f.FSes->value(), 80);
+}
+
+TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.setGeometry(QRect(40, 50, 900, 600));
+    QCoreApplication::processEvents();
+    const QRect once = f.geometry();
+    const WId anaPencere = f.winId();
+    const WId video = f.FVideo->winId();
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    Ogeler({QStringLiteral("/m/film.mkv")});
+    f.ParcaOynat(0);
+    ff->Yerlesimler.clear();
+
+    f.TamEkranAyarla(true);
+    ASSERT_TRUE(Bekle([&] { return f.FVideo->size() == f.screen()->geometry().size(); }, 3000))
+        << f.FVideo->width() << "x" << f.FVideo->height();
+    EXPECT_TRUE(f.windowState() & Qt::WindowFullScreen);
+    for (QWidget* w : {static_cast<QWidget*>(f.FListe), f.FAlt, static_cast<QWidget*>(f.FDurum),
+                       static_cast<QWidget*>(f.FAnaMenu)})
+        EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(f.FAyirici->handle(1)->isVisible());
+    ASSERT_FALSE(ff->Yerlesimler.empty());
+    EXPECT_EQ(ff->Yerlesimler.back().Right, f.FVideo->width());
+    EXPECT_EQ(ff->Yerlesimler.back().Bottom, f.FVideo->height());
+    // A second switch on keeps the bounds saved on entry.
+    f.TamEkranAyarla(true);
+    EXPECT_EQ(f.FEskiSinir, once);
+
+    f.TamEkranAyarla(false);
+    ASSERT_TRUE(Bekle([&] { return f.geometry() == once && f.FListe->isVisible(); }, 3000))
+        << f.geometry().x() << "," << f.geometry().y() << " " << f.width() << "x" << f.height();
+    EXPECT_FALSE(f.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
+    for (QWidget* w : {static_cast<QWidget*>(f.FListe), f.FAlt, static_cast<QWidget*>(f.FDurum),
+                       static_cast<QWidget*>(f.FAnaMenu)})
+        EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(f.FAyirici->handle(1)->isVisible());
+    EXPECT_EQ(f.FListe->width(), 300);
+    // The status line is back above the panel.
+    EXPECT_EQ(f.FDurum->geometry().bottom() + 1, f.FAlt->geometry().top());
+    // The native windows the engine holds were never re-created.
+    EXPECT_EQ(f.winId(), anaPencere);
+    EXPECT_EQ(f.FVideo->winId(), video);
+    EXPECT_EQ(ff->Kapatma, 1);
+    EXPECT_EQ(ff->Acilanlar.size(), 1);
+}
+
+TEST_F(PencereTesti, TamEkranBuyutulmusPenceredenVeGeri)
+{
+    TAnaForm& f = FormKur();
+    f.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Bekle([&] { return f.windowState() & Qt::WindowMaximized; }, 2000));
+    f.TamEkranKomutu();
+    ASSERT_TRUE(Bekle([&] { return f.windowState() & Qt::WindowFullScreen; }, 2000));
+    f.TamEkranKomutu();
+    ASSERT_TRUE(Bekle([&] { return !(f.windowState() & Qt::WindowFullScreen); }, 2000));
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(f.FAlt->isVisible());
+}
+
+TEST_F(PencereTesti, CiftTiklamaTamEkranYapar)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseDClick(f.FVideo, Qt::LeftButton);
+    EXPECT_TRUE(f.FTamEkran);
+    f.FTuval->show();
+    QTest::mouseDClick(f.FTuval, Qt::LeftButton);
+    EXPECT_FALSE(f.FTamEkran);
+}
+
+namespace {
+
+QMimeData* Birakilan(const QStringList& AYollar)
+{
+    auto* veri = new QMimeData;
+    QList<QUrl> adresler;
+    for (const QString& y : AYollar)
+        adresler << QUrl::fromLocalFile(y);
+    adresler << QUrl(QStringLiteral("https://example.invalid/uzak.mp3"));
+    veri->setUrls(adresler);
+    return veri;
+}
+
+void Birak(TAnaForm& AForm, QMimeData* AVeri)
+{
+    const QPointF yer(AForm.width() / 2.0, AForm.height() / 2.0);
+    QDragEnterEvent giris(yer.toPoint(), Qt::CopyAction, AVeri, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&AForm, &giris);
+    ASSERT_TRUE(giris.isAccepted());
+    QDropEvent birak(yer, Qt::CopyAction, AVeri, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&AForm, &birak);
+    EXPECT_TRUE(birak.isAccepted());
+}
+
+} // namespace
+
+TEST_F(PencereTesti, BostaykenBirakilanlarSiraliEklenirIlkiBaslar)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"), Kopya("audio.mp3", "birak/A.mp3"),
+                                  Kopya("audio.mp3", "birak/c.mp3")};
+    std::unique_ptr<QMimeData> veri(Birakilan(dosyalar));
+    Birak(f, veri.get());
+    ASSERT_EQ(f.FCalma->Sayi(), 3);
+    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("A"));
+    EXPECT_EQ(f.FCalma->GetOge(1).Baslik, QStringLiteral("b"));
+    EXPECT_EQ(f.FCalma->GetOge(2).Baslik, QStringLiteral("c"));
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("A  -  Zelvaro"));
+    ASSERT_TRUE(f.FMotor);
+    EXPECT_EQ(f.FMotor->Durum(), odOynuyor) << f.FMotor->SonHata().toStdString();
+}
+
+TEST_F(PencereTesti, OynarkenBirakilanlarKesmedenEklenir)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    Ogeler({Medya("av_10s.mp4")});
+    f.ParcaOynat(0);
+    ASSERT_EQ(f.FMotor->Durum(), odOynuyor) << f.FMotor->SonHata().toStdString();
+    const auto motor = f.FMotor;
+    const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"), Kopya("audio.mp3", "birak/A.mp3"),
+                                  Kopya("audio.mp3", "birak/c.mp3")};
+    std::unique_ptr<QMimeData> veri(Birakilan(dosyalar));
+    Birak(f, veri.get());
+    ASSERT_EQ(f.FCalma->Sayi(), 4);
+    EXPECT_EQ(f.FCalma->GetOge(1).Baslik, QStringLiteral("A"));
+    EXPECT_EQ(f.FCalma->GetOge(3).Baslik, QStringLiteral("c"));
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.FMotor, motor);
+    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("av_10s  -  Zelvaro"));
+    // Paused counts as busy too.
+    f.OynatDuraklatKomutu();
+    std::unique_ptr<QMimeData> ikinci(Birakilan({Kopya("audio.mp3", "birak/d.mp3")}));
+    Birak(f, ikinci.get());
+    EXPECT_EQ(f.FCalma->Sayi(), 5);
+    EXPECT_EQ(f.FMotor->Durum(), odDuraklatti);
+    EXPECT_EQ(f.FAcikIndeks, 0);
+}
+
+TEST_F(PencereTesti, YalnizUzakAdresBirakilmaz)
+{
+    TAnaForm& f = FormKur();
+    QMimeData veri;
+    veri.setUrls({QUrl(QStringLiteral("https://example.invalid/a.mp3"))});
+    QDragEnterEvent giris(QPoint(10, 10), Qt::CopyAction, &veri, Qt::LeftButton, Qt::NoModifier);
+    giris.setAccepted(false);
+    QCoreApplication::sendEvent(&f, &giris);
+    EXPECT_FALSE(giris.isAccepted());
+}
+
+// The FFmpeg engine's pictures reach the screen through the video area's repaint.
+TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    if (!f.FMotorFFI)
+        GTEST_SKIP() << "decoder library not built";
+    Ogeler({Medya("av_10s.mp4")});
+    f.ParcaOynat(0);
+    ASSERT_EQ(f.FMotor, f.FMotorFFI);
+    ASSERT_TRUE(f.FTuval->isVisible());
+    const auto renkliMi = [&] {
+        const QImage r = f.FVideo->grab().toImage();
+        int renkli = 0;
+        for (int y = 0; y < r.height(); y += 7)
+            for (int x = 0; x < r.width(); x += 7)
+                if (qGray(r.pixel(x, y)) > 40)
+                    ++renkli;
+        return renkli > 50;
+    };
+    EXPECT_TRUE(Bekle(renkliMi, 5000));
+    // The corners beside the centred, never enlarged picture stay black.
+    const QImage r = f.FVideo->grab().toImage();
+    EXPECT_EQ(QColor(r.pixel(1, 1)), QColor(Qt::black));
+    f.FMotor->Kapat();
+}

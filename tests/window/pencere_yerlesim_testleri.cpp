@@ -1,0 +1,273 @@
+// Layout, colours, menus and shortcuts of the main window.
+#include "pencere_ortak.h"
+#include "u_zelvaro_ana_model.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+QAction* MenuOgesi(QMenu* AMenu, const QString& ABaslik)
+{
+    for (QAction* a : AMenu->actions())
+        if (a->text() == ABaslik)
+            return a;
+    return nullptr;
+}
+
+QMenu* UstMenu(QMenuBar* AMenu, const QString& ABaslik)
+{
+    for (QAction* a : AMenu->actions())
+        if (a->text() == ABaslik)
+            return a->menu();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    struct Dugme { QPushButton* D; const char* Baslik; int Sol; int Genislik; };
+    const Dugme dugmeler[] = {
+        {f.FDOnceki, "|<", 8, 40},          {f.FDOynat, "Oynat", 52, 80},
+        {f.FDDurdur, "Durdur", 136, 70},    {f.FDSonraki, ">|", 210, 40},
+        {f.FDEkle, "Ekle...", 254, 70},     {f.FDTamEkran, "Tam ekran", 328, 80},
+        {f.FDKarisik, "Karışık: Kapalı", 412, 110}, {f.FDTekrar, "Tekrar: Yok", 526, 100},
+    };
+    for (int tur = 0; tur < 2; ++tur) {
+        for (const Dugme& d : dugmeler) {
+            SCOPED_TRACE(d.Baslik);
+            EXPECT_EQ(d.D->text(), QString::fromUtf8(d.Baslik));
+            EXPECT_EQ(d.D->geometry(), QRect(d.Sol, 8, d.Genislik, 30));
+            EXPECT_EQ(d.D->parentWidget(), f.FAlt);
+            EXPECT_EQ(d.D->focusPolicy(), Qt::NoFocus);
+        }
+        EXPECT_EQ(f.FSure->geometry(), QRect(638, 15, 110, 18));
+        EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
+        EXPECT_EQ(f.FSes->geometry(), QRect(750, 8, 130, 30));
+        EXPECT_EQ(f.FAlt->height(), 84);
+        // The seek bar follows the panel's width in its lowest 30 pixels.
+        EXPECT_EQ(f.FKonum->geometry(), QRect(0, 54, f.FAlt->width(), 30));
+        EXPECT_EQ(f.FKonum->maximum(), 1000);
+        f.resize(900, 600);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(f.FAlt->width(), f.centralWidget()->width());
+}
+
+TEST_F(PencereTesti, IlkBoyutRenklerVeYerlesim)
+{
+    TAnaForm& f = FormKur();
+    EXPECT_EQ(f.size(), QSize(1100, 700));
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı"));
+    EXPECT_EQ(f.FListe->width(), 300);
+    EXPECT_EQ(f.FAyirici->handleWidth(), 4);
+    EXPECT_EQ(f.FAyirici->widget(0), f.FListe);
+    EXPECT_EQ(f.FAyirici->widget(1), f.FVideo);
+    // Status line directly above the panel, the panel lowest.
+    const QRect durum = f.FDurum->geometry();
+    const QRect alt = f.FAlt->geometry();
+    EXPECT_EQ(durum.bottom() + 1, alt.top());
+    EXPECT_EQ(alt.bottom() + 1, f.centralWidget()->height());
+    EXPECT_EQ(f.FAyirici->geometry().bottom() + 1, durum.top());
+    EXPECT_EQ(f.FVideo->testAttribute(Qt::WA_NativeWindow), true);
+    EXPECT_EQ(f.FListe->palette().color(QPalette::Base), QColor(48, 48, 48));
+    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(32, 32, 32));
+    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("Zelvaro\r\n\r\nListeden bir parça seçin\r\nya da "
+                                               "dosyaları buraya sürükleyin"));
+    EXPECT_EQ(f.FBilgi->font().pointSize(), 14);
+    EXPECT_TRUE(f.FBilgi->isVisible());
+    EXPECT_FALSE(f.FTuval->isVisible());
+    // The font has every Turkish letter.
+    const QFontMetrics fm(f.font());
+    for (QChar c : QStringLiteral("çğıöşüÇĞİÖŞÜ"))
+        EXPECT_TRUE(fm.inFont(c)) << int(c.unicode());
+    // The video area and the label show black with light text: grab the picture.
+    const QImage resim = f.FVideo->grab().toImage();
+    EXPECT_EQ(QColor(resim.pixel(5, 5)), QColor(Qt::black));
+}
+
+TEST_F(PencereTesti, SekmeTusuYalnizListeyiOdaklar)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.FListe->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.FListe);
+    }
+}
+
+TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
+{
+    TAnaForm& f = FormKur();
+    struct Oge { const char* Menu; const char* Baslik; QKeySequence Kisayol; };
+    const Oge ogeler[] = {
+        {"&Dosya", "Dosya &ekle...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"&Dosya", "&Klasör ekle...", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {"&Dosya", "Liste &aç...", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"&Dosya", "Listeyi &kaydet...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"&Dosya", "Çı&kış", QKeySequence()},
+        {"&Liste", "Seçileni &kaldır", QKeySequence(Qt::Key_Delete)},
+        {"&Liste", "Yukarı &taşı", QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {"&Liste", "Aşağı t&aşı", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {"&Liste", "Listeyi &temizle", QKeySequence()},
+        {"&Liste", "Kitaplığı &yeniden tara", QKeySequence(Qt::Key_F5)},
+        {"&Liste", "Kitaplığa klasör ekle...", QKeySequence()},
+        {"&Oynatma", "Oynat / &Duraklat", QKeySequence()},
+        {"&Oynatma", "Dur&dur", QKeySequence()},
+        {"&Oynatma", "&Önceki", QKeySequence()},
+        {"&Oynatma", "&Sonraki", QKeySequence()},
+        {"&Oynatma", "&Karışık çal", QKeySequence()},
+        {"&Oynatma", "&Tekrar", QKeySequence()},
+        {"&Oynatma", "&Tam ekran", QKeySequence()},
+        {"&Yardım", "&Kısayollar", QKeySequence()},
+        {"&Yardım", "&Hakkında", QKeySequence()},
+    };
+    QStringList ustler;
+    for (QAction* a : f.FAnaMenu->actions())
+        ustler << a->text();
+    EXPECT_EQ(ustler, (QStringList{"&Dosya", "&Liste", "&Oynatma", "&Yardım"}));
+    for (const Oge& o : ogeler) {
+        SCOPED_TRACE(o.Baslik);
+        QMenu* m = UstMenu(f.FAnaMenu, QString::fromUtf8(o.Menu));
+        ASSERT_NE(m, nullptr);
+        QAction* a = MenuOgesi(m, QString::fromUtf8(o.Baslik));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->shortcut(), o.Kisayol);
+    }
+    // Separators where the table has them.
+    QMenu* dosya = UstMenu(f.FAnaMenu, QStringLiteral("&Dosya"));
+    ASSERT_EQ(dosya->actions().size(), 7);
+    EXPECT_TRUE(dosya->actions()[2]->isSeparator());
+    EXPECT_TRUE(dosya->actions()[5]->isSeparator());
+
+    // The repeat submenu: three radio items with tags 0..2.
+    QMenu* tekrar = MenuOgesi(UstMenu(f.FAnaMenu, QStringLiteral("&Oynatma")), QStringLiteral("&Tekrar"))->menu();
+    ASSERT_NE(tekrar, nullptr);
+    ASSERT_EQ(tekrar->actions().size(), 3);
+    const char* const adlar[] = {"Yok", "Hepsi", "Tek"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tekrar->actions()[i]->text(), QString::fromUtf8(adlar[i]));
+        EXPECT_EQ(tekrar->actions()[i]->data().toInt(), i);
+        EXPECT_EQ(tekrar->actions()[i], f.FMiTekrar[static_cast<std::size_t>(i)]);
+    }
+}
+
+TEST_F(PencereTesti, AcilirMenuAdlariVeBasliklari)
+{
+    TAnaForm& f = FormKur();
+    const std::pair<const char*, const char*> beklenen[] = {
+        {"pmOynat", "Oynat"}, {"pmA1", ""}, {"pmDosya", "Dosya ekle..."},
+        {"pmKlasor", "Klasör ekle..."}, {"pmSil", "Seçileni kaldır"},
+        {"pmYukari", "Yukarı taşı"}, {"pmAsagi", "Aşağı taşı"}, {"pmA2", ""},
+        {"pmKaydet", "Listeyi kaydet..."}, {"pmTemizle", "Listeyi temizle"},
+    };
+    const QList<QAction*> ogeler = f.FMenu->actions();
+    ASSERT_EQ(ogeler.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(ogeler[i]->objectName(), QLatin1String(beklenen[i].first));
+        EXPECT_EQ(ogeler[i]->isSeparator(), *beklenen[i].second == 0);
+        if (!ogeler[i]->isSeparator()) {
+            EXPECT_EQ(ogeler[i]->text(), QString::fromUtf8(beklenen[i].second));
+        }
+        EXPECT_TRUE(ogeler[i]->shortcut().isEmpty());
+    }
+}
+
+// Del, Ctrl+Up and Ctrl+Down reach the menu even while the list has the focus; in full
+// screen the detached menu takes none of them.
+TEST_F(PencereTesti, MenuKisayollariListeOdaktayken)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({QStringLiteral("/yok/a.mp3"), QStringLiteral("/yok/b.mp3"), QStringLiteral("/yok/c.mp3")});
+    f.FListe->setFocus();
+    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
+    QMenu* liste = UstMenu(f.FAnaMenu, QStringLiteral("&Liste"));
+    QMenu* dosya = UstMenu(f.FAnaMenu, QStringLiteral("&Dosya"));
+    const std::pair<QAction*, QKeyCombination> durumlar[] = {
+        {MenuOgesi(liste, QStringLiteral("Seçileni &kaldır")), QKeyCombination(Qt::Key_Delete)},
+        {MenuOgesi(liste, QStringLiteral("Yukarı &taşı")), QKeyCombination(Qt::ControlModifier, Qt::Key_Up)},
+        {MenuOgesi(liste, QStringLiteral("Aşağı t&aşı")), QKeyCombination(Qt::ControlModifier, Qt::Key_Down)},
+        {MenuOgesi(liste, QStringLiteral("Kitaplığı &yeniden tara")), QKeyCombination(Qt::Key_F5)},
+    };
+    for (const auto& [oge, tus] : durumlar) {
+        SCOPED_TRACE(oge->text().toStdString());
+        // Disconnected from the commands, so that only the shortcut is observed.
+        oge->disconnect(&f);
+        QSignalSpy tetik(oge, &QAction::triggered);
+        QTest::keyClick(f.FListe, tus.key(), tus.keyboardModifiers());
+        EXPECT_EQ(tetik.count(), 1);
+        f.TamEkranAyarla(true);
+        QTest::keyClick(f.FListe->isVisible() ? static_cast<QWidget*>(f.FListe) : &f, tus.key(),
+                        tus.keyboardModifiers());
+        EXPECT_EQ(tetik.count(), 1);
+        f.TamEkranAyarla(false);
+    }
+    // Ctrl+O in full screen does nothing either.
+    QAction* ekle = MenuOgesi(dosya, QStringLiteral("Dosya &ekle..."));
+    ekle->disconnect(&f);
+    QSignalSpy ekleTetik(ekle, &QAction::triggered);
+    f.TamEkranAyarla(true);
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(ekleTetik.count(), 0);
+    f.TamEkranAyarla(false);
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(ekleTetik.count(), 1);
+}
+
+TEST_F(PencereTesti, SatirlarCalmaListesindenCizilir)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    Ogeler({QStringLiteral("/yok/Birinci.mp3"), QStringLiteral("/yok/İkinci.mp3")});
+    EXPECT_EQ(f.FListeModeli->rowCount(), 2);
+    EXPECT_EQ(f.FListeModeli->data(f.FListeModeli->index(1)).toString(), QStringLiteral("İkinci"));
+    EXPECT_EQ(f.FListe->visualRect(f.FListeModeli->index(1)).height(), 20);
+    EXPECT_EQ(f.FListe->visualRect(f.FListeModeli->index(1)).top(), 20);
+
+    // Drawn into an image: unselected, selected and open rows, and a row past the list.
+    QImage resim(200, 80, QImage::Format_RGB32);
+    resim.fill(Qt::white);
+    QPainter p(&resim);
+    f.FAcikIndeks = 1;
+    f.OgeCiz(p, 0, QRect(0, 0, 200, 20), false, false);
+    f.OgeCiz(p, 1, QRect(0, 20, 200, 20), true, false);
+    f.OgeCiz(p, 5, QRect(0, 40, 200, 20), false, false);
+    p.end();
+    EXPECT_EQ(QColor(resim.pixel(199, 1)), QColor(48, 48, 48));
+    EXPECT_EQ(QColor(resim.pixel(199, 21)), QColor(80, 80, 80));
+    EXPECT_EQ(QColor(resim.pixel(100, 50)), QColor(48, 48, 48));
+    EXPECT_EQ(QColor(resim.pixel(5, 70)), QColor(Qt::white));
+    // The open row's text is the accent colour, the other's light grey; nothing above y=3.
+    bool vurgu = false, acik = false, ustteMetin = false;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QColor c(resim.pixel(x, y));
+            if (c == QColor(255, 140, 107))
+                vurgu = vurgu || y >= 20;
+            if (c == QColor(240, 240, 240))
+                acik = acik || y < 20;
+            if ((y % 20) < 3 && c != QColor(48, 48, 48) && c != QColor(80, 80, 80))
+                ustteMetin = true;
+        }
+    EXPECT_TRUE(vurgu);
+    EXPECT_TRUE(acik);
+    EXPECT_FALSE(ustteMetin);
+}
