@@ -33,38 +33,42 @@ constexpr std::uint32_t KGecersizKomut = 0xC000001D;
 constexpr std::uint32_t KAyricalikliKomut = 0xC0000096;
 constexpr std::uint32_t KYiginTasmasi = 0xC00000FD;
 
+// Every module-level object is constant-initialised, so the log works from other static
+// constructors too, before or after this file's turn.
+
 // GYolKilidi altında: the cached path of the log file (emptied by GunlukBitir).
-std::mutex GYolKilidi;
-std::string GYol;
+constinit std::mutex GYolKilidi;
+constinit char GYol[PATH_MAX + 32] = {};
+constinit bool GYolVar = false;
 
 // Set once, from a normal context, before GYolHazir / GExeHazir turn true; read by the fault
 // handler without a lock. The executable does not move while it runs, so they never change.
-char GYolTamponu[PATH_MAX + sizeof KDosyaAdi];
-std::atomic<bool> GYolHazir{false};
-char GExeAdi[NAME_MAX + 1];
-std::atomic<std::uintptr_t> GExeTaban{0};
-std::atomic<bool> GExeHazir{false};
+constinit char GYolTamponu[PATH_MAX + sizeof KDosyaAdi];
+constinit std::atomic<bool> GYolHazir{false};
+constinit char GExeAdi[NAME_MAX + 1] = {};
+constinit std::atomic<std::uintptr_t> GExeTaban{0};
+constinit std::atomic<bool> GExeHazir{false};
 
 // Seconds east of UTC at the last normal-context line; the fault handler cannot call
 // localtime_r (it takes a lock), so it formats the local time from this offset.
-std::atomic<long> GZamanFarki{0};
+constinit std::atomic<long> GZamanFarki{0};
 
 // Serialises the emptying of an over-long file among normal threads, so two threads that
 // both saw it too long cannot each cut it and lose the other's fresh line. Appends
 // themselves take no lock; the fault handler never takes this one.
-std::mutex GKesmeKilidi;
+constinit std::mutex GKesmeKilidi;
 
 // Thread id of the thread writing a fault report, 0 when none: the process-wide guard.
-std::atomic<pid_t> GHataKorumasi{0};
+constinit std::atomic<pid_t> GHataKorumasi{0};
 
 constexpr int KSinyaller[] = {SIGSEGV, SIGBUS, SIGILL};
-struct sigaction GOncekiEylem[3];
-std::atomic<bool> GYakalayiciKuruldu{false};
+constinit struct sigaction GOncekiEylem[3] = {};
+constinit std::atomic<bool> GYakalayiciKuruldu{false};
 
 // Stack bounds of the thread, recorded by GunlukYedekYiginKur; 0 = unknown. Initial-exec
 // TLS so the fault handler reads them without the dynamic TLS allocator.
-thread_local std::uintptr_t tYiginAlt __attribute__((tls_model("initial-exec"))) = 0;
-thread_local std::size_t tKorumaBoyu __attribute__((tls_model("initial-exec"))) = 0;
+constinit thread_local std::uintptr_t tYiginAlt __attribute__((tls_model("initial-exec"))) = 0;
+constinit thread_local std::size_t tKorumaBoyu __attribute__((tls_model("initial-exec"))) = 0;
 
 // The alternate signal stack this module gave the thread; released when the thread ends.
 struct TYedekYigin {
@@ -86,7 +90,7 @@ struct TYedekYigin {
         munmap(Bellek, Boy);
     }
 };
-thread_local TYedekYigin tYedek;
+constinit thread_local TYedekYigin tYedek;
 
 // A fixed-size line under construction; appends that do not fit are cut. Async-signal-safe.
 class TSatir
@@ -518,8 +522,13 @@ std::string GunlukDosyasi()
 {
     try {
         std::lock_guard kilit(GYolKilidi);
-        if (GYol.empty())
-            GYol = YoluBul();
+        if (!GYolVar) {
+            std::string yol = YoluBul();
+            if (yol.empty() || yol.size() >= sizeof GYol)
+                return {};
+            std::memcpy(GYol, yol.c_str(), yol.size() + 1);
+            GYolVar = true;
+        }
         return GYol;
     } catch (...) {
         return {};
@@ -676,5 +685,5 @@ void GunlukBaslat() noexcept
 void GunlukBitir() noexcept
 {
     std::lock_guard kilit(GYolKilidi);
-    GYol.clear();
+    GYolVar = false;
 }
