@@ -216,7 +216,7 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
     EXPECT_EQ(f.FEskiSinir, once);
 
     f.TamEkranAyarla(false);
-    ASSERT_TRUE(Bekle([&] { return f.geometry() == once && f.FListe->isVisible(); }, 3000))
+    ASSERT_TRUE(Bekle([&] { return f.geometry() == once && f.FAyirici->handle(1)->isVisible(); }, 3000))
         << f.geometry().x() << "," << f.geometry().y() << " " << f.width() << "x" << f.height();
     EXPECT_FALSE(f.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
     for (QWidget* w : {static_cast<QWidget*>(f.FListe), f.FAlt, static_cast<QWidget*>(f.FDurum),

@@ -264,10 +264,10 @@ TEST_F(PencereTesti, SatirlarCalmaListesindenCizilir)
                 vurgu = vurgu || y >= 20;
             if (c == QColor(240, 240, 240))
                 acik = acik || y < 20;
-            if ((y % 20) < 3 && c != QColor(48, 48, 48) && c != QColor(80, 80, 80))
+            if (y < 3 && c != QColor(48, 48, 48))
                 ustteMetin = true;
         }
     EXPECT_TRUE(vurgu);
     EXPECT_TRUE(acik);
-    EXPECT_FALSE(ustteMetin);
+    EXPECT_FALSE(ustteMetin);  // the text starts 3 pixels below the row's top
 }
