@@ -93,6 +93,8 @@ std::uint32_t MesajHatasi(GstMessage* AMesaj, QString* AAyrinti)
     }
     g_clear_error(&hata);
     g_free(ayiklama);
+    if (AAyrinti)
+        *AAyrinti = AAyrinti->simplified();
     return hr;
 }
 
@@ -216,8 +218,6 @@ struct TDsKoprusu {
     QObject* Alici = nullptr;
     // Kilit altında. The native window handed to the video sink; 0 when there is none.
     WId Pencere = 0;
-    // A notification is on its way and OlayIsle has not run since: posts are coalesced.
-    std::atomic<bool> Bekliyor{false};
     // Window thread only.
     QMetaObject::Connection AliciBaglantisi;
 };
@@ -239,11 +239,9 @@ GstBusSyncReply DsSenkronIsleyici(GstBus*, GstMessage* AMesaj, gpointer AVeri)
         gst_message_unref(AMesaj);
         return GST_BUS_DROP;
     }
-    if (!kopru.Bekliyor.exchange(true)) {
-        std::lock_guard kilit(kopru.Kilit);
-        if (kopru.Alici)
-            QCoreApplication::postEvent(kopru.Alici, new QEvent(MotorOlayTuru));
-    }
+    std::lock_guard kilit(kopru.Kilit);
+    if (kopru.Alici)
+        QCoreApplication::postEvent(kopru.Alici, new QEvent(MotorOlayTuru));
     return GST_BUS_PASS;
 }
 
@@ -364,17 +362,14 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
                     break;
             }
         }
-        if (hr == 0 && durum == GST_STATE_CHANGE_FAILURE)
-            hr = HrBasarisiz;
         // An error posted while the chain was built fails the open even when a part prerolled.
         while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
             if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && hr == 0)
                 hr = MesajHatasi(mesaj, &ayrinti);
-            else if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && ayrinti.isEmpty())
-                MesajHatasi(mesaj, &ayrinti);
             gst_message_unref(mesaj);
         }
-        FKopru->Bekliyor = false;
+        if (hr == 0 && durum == GST_STATE_CHANGE_FAILURE)
+            hr = HrBasarisiz;
         if (hr != 0) {
             FHata = HrMetni("bu dosya sistem DirectShow ile acilmiyor (hr=0x%.8X)", hr);
             FDurum = odHata;
@@ -562,7 +557,6 @@ bool TDirectShowMotor::OlayIsle()
         return false;
     bool sonuc = false;
     if (FKopru)
-        FKopru->Bekliyor = false;
     while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
         switch (GST_MESSAGE_TYPE(mesaj)) {
         case GST_MESSAGE_EOS:

@@ -1,0 +1,441 @@
+// The system-framework engine on real GStreamer pipelines and generated media, offscreen
+// (no native window: pictures go to a fake sink, sound to the automatic sink or a fake one).
+#include "u_zelvaro_motor_ds.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QThread>
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+void PrintTo(const QString& AMetin, std::ostream* AAkis) { *AAkis << AMetin.toStdString(); }
+
+struct TDsMotorDenetimi {
+    static GstElement* Grafik(TDirectShowMotor& AMotor) { return AMotor.FGrafik; }
+    static std::int32_t Yuzde(TDirectShowMotor& AMotor) { return AMotor.FSesYuzde; }
+    static double Kazanc(TDirectShowMotor& AMotor)
+    {
+        double kazanc = -1.0;
+        if (AMotor.FSes)
+            g_object_get(AMotor.FSes, "volume", &kazanc, nullptr);
+        return kazanc;
+    }
+};
+
+namespace {
+
+QString Medya(const char* AAd) { return QStringLiteral(ZELVARO_MEDYA_DIR "/") + AAd; }
+
+// Counts the engine notifications it receives.
+class TAlici : public QWidget {
+public:
+    std::atomic<int> Sayi{0};
+    bool event(QEvent* AOlay) override
+    {
+        if (AOlay->type() == MotorOlayTuru) {
+            ++Sayi;
+            return true;
+        }
+        return QWidget::event(AOlay);
+    }
+};
+
+// Runs the event loop until AKosul holds or AMs pass; returns AKosul's last answer.
+bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    QElapsedTimer sure;
+    sure.start();
+    while (!AKosul()) {
+        if (sure.elapsed() > AMs)
+            return AKosul();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void Isle(int AMs)
+{
+    Bekle([] { return false; }, AMs);
+}
+
+// Media the fixture set does not have, made once into the build tree: AVI files whose
+// picture stream carries a codec tag nothing decodes, without and with a sound stream.
+class DsUretilmis : public ::testing::Test {
+protected:
+    static QString Klasor() { return QStringLiteral(ZELVARO_MEDYA_DIR "/../ds_medya"); }
+
+    static void SetUpTestSuite()
+    {
+        QDir().mkpath(Klasor());
+        Uret(QStringLiteral("bilinmeyen_kodek.avi"), {});
+        Uret(QStringLiteral("bilinmeyen_kodek_sesli.avi"),
+             {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-c:a",
+              "pcm_s16le"});
+    }
+
+    static void Uret(const QString& AAd, const QStringList& ASes)
+    {
+        const QString yol = Klasor() + "/" + AAd;
+        if (QFile::exists(yol))
+            return;
+        QStringList arg{"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                        "-i", "testsrc2=size=160x120:rate=25:duration=1"};
+        arg += ASes;
+        arg += {"-c:v", "mpeg4", yol + ".tmp.avi"};
+        QProcess ff;
+        ff.start("ffmpeg", arg);
+        ASSERT_TRUE(ff.waitForFinished(60000)) << "ffmpeg did not finish";
+        ASSERT_EQ(ff.exitCode(), 0) << ff.readAllStandardError().toStdString();
+        QFile f(yol + ".tmp.avi");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray veri = f.readAll();
+        f.close();
+        f.remove();
+        ASSERT_GE(veri.count("FMP4"), 2);
+        veri.replace("FMP4", "ZZZZ");
+        QFile cikti(yol);
+        ASSERT_TRUE(cikti.open(QIODevice::WriteOnly));
+        ASSERT_EQ(cikti.write(veri), veri.size());
+    }
+};
+
+const QString AcilmiyorOnEki = QStringLiteral("bu dosya sistem DirectShow ile acilmiyor (hr=0x");
+
+}  // namespace
+
+TEST(DsMotor, YeniMotorHicbirSeyAcmaz)
+{
+    TDirectShowMotor motor;
+    EXPECT_EQ(motor.Ad(), QStringLiteral("DirectShow (sistem)"));
+    motor.Oynat();
+    motor.Duraklat();
+    motor.Durdur();
+    motor.KonumaGit(5000);
+    motor.VideoYerlestir(TRect{0, 0, 100, 100});
+    EXPECT_EQ(motor.Durum(), odKapali);
+    EXPECT_EQ(motor.SureMs(), 0);
+    EXPECT_EQ(motor.KonumMs(), 0);
+    EXPECT_FALSE(motor.VideoVar());
+    EXPECT_EQ(motor.Bilgi(), QString());
+    EXPECT_EQ(motor.SonHata(), QString());
+    EXPECT_FALSE(motor.OlayIsle());
+    EXPECT_EQ(TDsMotorDenetimi::Yuzde(motor), 80);
+    motor.SesAyarla(50);
+    EXPECT_EQ(TDsMotorDenetimi::Yuzde(motor), 50);
+    EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+    motor.Kapat();
+    EXPECT_EQ(motor.Durum(), odKapali);
+}
+
+TEST(DsMotor, SesDegeriTablosu)
+{
+    struct {
+        int Yuzde;
+        int Deger;
+    } const tablo[] = {{100, 0},     {90, -92},    {80, -194},   {75, -250},    {50, -602},
+                       {25, -1204},  {10, -2000},  {5, -2602},   {1, -4000},    {0, -10000},
+                       {-20, -10000}, {-5, -10000}, {150, 0},     {250, 0}};
+    for (const auto& s : tablo)
+        EXPECT_EQ(DsSesDegeri(s.Yuzde), s.Deger) << "yuzde " << s.Yuzde;
+
+    EXPECT_DOUBLE_EQ(DsSesKazanci(0), 1.0);
+    EXPECT_DOUBLE_EQ(DsSesKazanci(-2000), 0.1);
+    EXPECT_NEAR(DsSesKazanci(-602), 0.5, 0.001);
+    EXPECT_DOUBLE_EQ(DsSesKazanci(-10000), 0.0);
+}
+
+TEST(DsMotor, ZamanMilisaniyeyeKesilir)
+{
+    struct {
+        std::int64_t Ns;
+        std::int64_t Ms;
+    } const tablo[] = {{0, 0},        {999999, 0},          {1000000, 1},
+                       {1999999, 1},  {2000000000, 2000},   {-1, 0},
+                       {-5000000, 0}, {INT64_C(3600000000000), 3600000}};
+    for (const auto& s : tablo)
+        EXPECT_EQ(DsZamanMs(s.Ns), s.Ms) << "ns " << s.Ns;
+}
+
+TEST(DsMotor, AcikOrtamdaSesUygulanirVeSonrakineTasinir)
+{
+    TDirectShowMotor motor;
+    ASSERT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_NEAR(TDsMotorDenetimi::Kazanc(motor), std::pow(10.0, -194 / 2000.0), 1e-6);
+
+    motor.SesAyarla(-20);
+    EXPECT_EQ(TDsMotorDenetimi::Yuzde(motor), 0);
+    EXPECT_DOUBLE_EQ(TDsMotorDenetimi::Kazanc(motor), 0.0);
+    motor.SesAyarla(250);
+    EXPECT_EQ(TDsMotorDenetimi::Yuzde(motor), 100);
+    EXPECT_DOUBLE_EQ(TDsMotorDenetimi::Kazanc(motor), 1.0);
+    motor.SesAyarla(80);
+    EXPECT_NEAR(TDsMotorDenetimi::Kazanc(motor), std::pow(10.0, -194 / 2000.0), 1e-6);
+
+    motor.SesAyarla(25);
+    ASSERT_TRUE(motor.Ac(Medya("mono.wav"), nullptr, nullptr));
+    EXPECT_NEAR(TDsMotorDenetimi::Kazanc(motor), std::pow(10.0, -1204 / 2000.0), 1e-6);
+}
+
+TEST_F(DsUretilmis, AcilmayanDosyalarKodlariyla)
+{
+    struct {
+        QString Yol;
+        const char* Kod;
+    } const tablo[] = {
+        {Medya("yok_boyle_bir_dosya.mp4"), "80070002"},
+        {Medya("not_media.mp4"), "80040265"},
+        {Klasor() + "/bilinmeyen_kodek.avi", "80040265"},
+        {Medya("truncated.mp4"), "8004022F"},
+    };
+    TDirectShowMotor motor;
+    for (const auto& s : tablo) {
+        SCOPED_TRACE(s.Yol.toStdString());
+        EXPECT_FALSE(motor.Ac(s.Yol, nullptr, nullptr));
+        EXPECT_EQ(motor.Durum(), odHata);
+        EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + s.Kod + ")");
+        EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+        EXPECT_EQ(motor.Bilgi(), QString());
+        EXPECT_EQ(motor.SureMs(), 0);
+        EXPECT_FALSE(motor.VideoVar());
+        EXPECT_FALSE(motor.OlayIsle());
+        motor.Oynat();
+        EXPECT_EQ(motor.Durum(), odHata);
+
+        const QString hata = motor.SonHata();
+        motor.Kapat();
+        EXPECT_EQ(motor.Durum(), odHata);
+        EXPECT_EQ(motor.SonHata(), hata);
+    }
+    ASSERT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, nullptr));
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    EXPECT_EQ(motor.SonHata(), QString());
+}
+
+TEST_F(DsUretilmis, CozulemeyenAkisinYanindakiSesCalar)
+{
+    TDirectShowMotor motor;
+    TAlici alici;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Klasor() + "/bilinmeyen_kodek_sesli.avi", nullptr, &alici))
+        << motor.SonHata().toStdString();
+    EXPECT_FALSE(motor.VideoVar());
+    EXPECT_NEAR(static_cast<double>(motor.SureMs()), 1000.0, 100.0);
+    motor.Oynat();
+    EXPECT_TRUE(Bekle([&] { return motor.OlayIsle(); }, 5000));
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+TEST(DsMotor, AcilanDosyalarGercekOgeleriAdlandirir)
+{
+    struct {
+        const char* Ad;
+        std::int64_t Sure;
+        const char* Ogeler[2];
+    } const tablo[] = {
+        {"av.mp4", 2000, {"QuickTime demuxer", "H.264"}},
+        {"av.mkv", 2000, {"Matroska demuxer", "AAC"}},
+        {"video_only.mkv", 2000, {"Matroska demuxer", "Fake Sink"}},
+        {"stereo.wav", 2000, {"WAV audio demuxer", "File Source"}},
+        {"audio.mp3", 2000, {"MPEG", "File Source"}},
+        {"cover.mp3", 2000, {"ID3", "File Source"}},
+    };
+    TDirectShowMotor motor;
+    for (const auto& s : tablo) {
+        SCOPED_TRACE(s.Ad);
+        ASSERT_TRUE(motor.Ac(Medya(s.Ad), nullptr, nullptr)) << motor.SonHata().toStdString();
+        EXPECT_EQ(motor.Durum(), odDurdu);
+        EXPECT_EQ(motor.KonumMs(), 0);
+        EXPECT_NEAR(static_cast<double>(motor.SureMs()), static_cast<double>(s.Sure), 100.0);
+        // Offscreen there is no native window, so no picture is shown.
+        EXPECT_FALSE(motor.VideoVar());
+        const QString bilgi = motor.Bilgi();
+        for (const char* oge : s.Ogeler)
+            EXPECT_TRUE(bilgi.contains(QString::fromUtf8(oge))) << bilgi.toStdString();
+        for (const QString& parca : bilgi.split(QStringLiteral(" | "))) {
+            EXPECT_FALSE(parca.isEmpty()) << bilgi.toStdString();
+            EXPECT_LE(parca.size(), 128);
+        }
+    }
+}
+
+TEST(DsMotor, SonunaKadarCalarBirKezBildirir)
+{
+    TDirectShowMotor motor;
+    TAlici alici;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, &alici));
+    motor.Oynat();
+    EXPECT_EQ(motor.Durum(), odOynuyor);
+    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() > 300; }, 3000));
+
+    int dogru = 0;
+    QElapsedTimer sure;
+    sure.start();
+    // Answer each notification the way the window does, until the end is reported.
+    while (dogru == 0 && sure.elapsed() < 6000) {
+        const int once = alici.Sayi;
+        Isle(20);
+        for (int i = once; i < alici.Sayi; ++i)
+            if (motor.OlayIsle())
+                ++dogru;
+    }
+    EXPECT_EQ(dogru, 1);
+    EXPECT_GT(alici.Sayi.load(), 0);
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    EXPECT_GE(sure.elapsed() + 300, 1000) << "the medium ended far too early";
+    Isle(200);
+    EXPECT_FALSE(motor.OlayIsle());
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+TEST(DsMotor, DurdurBasaDonerVeOynatBastanBaslar)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, nullptr));
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 700; }, 4000));
+    motor.Durdur();
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() == 0; }, 2000)) << motor.KonumMs();
+    EXPECT_EQ(motor.SureMs() / 1000, 10);
+    Isle(300);
+    EXPECT_EQ(motor.KonumMs(), 0);
+
+    motor.Oynat();
+    EXPECT_EQ(motor.Durum(), odOynuyor);
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 0; }, 3000));
+    EXPECT_LT(motor.KonumMs(), 700);
+
+    motor.Duraklat();
+    EXPECT_EQ(motor.Durum(), odDuraklatti);
+    Isle(100);
+    const std::int64_t durdugu = motor.KonumMs();
+    Isle(400);
+    EXPECT_NEAR(static_cast<double>(motor.KonumMs()), static_cast<double>(durdugu), 40.0);
+}
+
+TEST(DsMotor, KonumaGitHedefeVarir)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, nullptr));
+    // Paused: the position is where the seek put it, to the millisecond.
+    motor.KonumaGit(1234);
+    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() == 1234; }, 3000)) << motor.KonumMs();
+    motor.KonumaGit(7500);
+    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() == 7500; }, 3000)) << motor.KonumMs();
+
+    motor.Oynat();
+    motor.KonumaGit(4000);
+    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() >= 4000; }, 3000)) << motor.KonumMs();
+    EXPECT_LT(motor.KonumMs(), 5000);
+
+    // Out of range is the framework's to handle: no failure, and the medium still plays on.
+    motor.KonumaGit(-3000);
+    Isle(200);
+    EXPECT_EQ(motor.Durum(), odOynuyor);
+    EXPECT_GE(motor.KonumMs(), 4000);
+    motor.KonumaGit(60000);
+    EXPECT_TRUE(Bekle([&] { return motor.OlayIsle(); }, 3000));
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+TEST(DsMotor, IkinciAcIlkGrafigiBirakir)
+{
+    TDirectShowMotor motor;
+    TAlici alici;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, &alici));
+    motor.Oynat();
+    GstElement* ilk = TDsMotorDenetimi::Grafik(motor);
+    bool birakildi = false;
+    g_object_weak_ref(
+        G_OBJECT(ilk), [](gpointer AVeri, GObject*) { *static_cast<bool*>(AVeri) = true; },
+        &birakildi);
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 200; }, 3000));
+
+    ASSERT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, &alici));
+    EXPECT_TRUE(birakildi);
+    EXPECT_NE(TDsMotorDenetimi::Grafik(motor), nullptr);
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    EXPECT_EQ(motor.KonumMs(), 0);
+    EXPECT_TRUE(motor.Bilgi().contains(QStringLiteral("WAV audio demuxer")));
+    EXPECT_FALSE(motor.Bilgi().contains(QStringLiteral("QuickTime demuxer")));
+    // The end of the first medium is never reported for the second one.
+    Isle(2300);
+    EXPECT_FALSE(motor.OlayIsle());
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+TEST(DsMotor, KapattiktanSonraBildirimGelmez)
+{
+    TDirectShowMotor motor;
+    TAlici alici;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, &alici));
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 200; }, 3000));
+    motor.Kapat();
+    EXPECT_EQ(motor.Durum(), odKapali);
+    EXPECT_FALSE(motor.VideoVar());
+    EXPECT_EQ(motor.Bilgi(), QString());
+    EXPECT_EQ(motor.KonumMs(), 0);
+    Isle(100);  // what was queued before Kapat may still arrive
+    const int sayi = alici.Sayi;
+    Isle(2200);
+    EXPECT_EQ(alici.Sayi.load(), sayi);
+    EXPECT_FALSE(motor.OlayIsle());
+}
+
+TEST(DsMotor, AliciYokOlursaMotorSurer)
+{
+    TDirectShowMotor motor;
+    auto alici = std::make_unique<TAlici>();
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, alici.get()));
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 100; }, 3000));
+    alici.reset();
+    // The end of the medium is still queued for OlayIsle, with nobody to post to.
+    EXPECT_TRUE(Bekle([&] { return motor.OlayIsle(); }, 5000));
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+TEST(DsMotor, YanitVermeyenAkisSinirliSuredeVazgecilir)
+{
+    // Accepts connections (the kernel completes them) and never answers a byte.
+    QTcpServer sunucu;
+    ASSERT_TRUE(sunucu.listen(QHostAddress::LocalHost));
+    const QString adres =
+        QStringLiteral("http://127.0.0.1:%1/yayin.mp4").arg(sunucu.serverPort());
+    TDirectShowMotor motor;
+    QElapsedTimer sure;
+    sure.start();
+    EXPECT_FALSE(motor.Ac(adres, nullptr, nullptr));
+    EXPECT_LT(sure.elapsed(), 9000);
+    EXPECT_EQ(motor.Durum(), odHata);
+    EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "800705B4)");
+    EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    gst_init(&argc, &argv);
+    QApplication uygulama(argc, argv);
+    return RUN_ALL_TESTS();
+}
