@@ -387,13 +387,63 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
     }
 }
 
-// Formats whose time stamps may jump (MPEG-TS, MPEG-PS): a stamp seek to their start can land
-// past the first key frame, so going back to the start is done by position instead.
-bool BasaKonumla(const zlv_oturum* o) noexcept
+// Formats whose time stamps may jump (MPEG-TS, MPEG-PS). FFmpeg seeks in them by a search
+// over packet stamps that does not look for key frames, so a stamp seek can land past the
+// key frame before the target and lose everything up to the next one.
+bool KonumlaAra(const zlv_oturum* o) noexcept
 {
     const AVInputFormat* Bicim = o->bicim->iformat;
     return Bicim && (Bicim->flags & AVFMT_TS_DISCONT) && !(Bicim->flags & AVFMT_NO_BYTE_SEEK) &&
            std::strcmp(Bicim->name, "ogg") != 0 && o->bicim->pb;
+}
+
+// After a stamp seek: the first video key frame that follows, as its stamp (AV_TIME_BASE
+// units) and byte position. False when none turns up within a bounded number of packets.
+bool SonrakiAnahtar(zlv_oturum* o, int64_t* AZaman, int64_t* AKonum) noexcept
+{
+    for (int i = 0; i < 4096; ++i) {
+        if (av_read_frame(o->bicim, o->paket) < 0)
+            return false;
+        AVPacket* p = o->paket;
+        bool Anahtar = p->stream_index == o->video_akis && (p->flags & AV_PKT_FLAG_KEY);
+        int64_t Zaman = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+        if (Anahtar) {
+            *AZaman = Zaman == AV_NOPTS_VALUE
+                          ? AV_NOPTS_VALUE
+                          : av_rescale_q(Zaman, o->bicim->streams[p->stream_index]->time_base,
+                                         AV_TIME_BASE_Q);
+            *AKonum = p->pos;
+        }
+        av_packet_unref(p);
+        if (Anahtar)
+            return true;
+    }
+    return false;
+}
+
+// Seek for the formats of KonumlaAra: stamp seeks further and further back until the key
+// frame that follows lies at or before the target, then a byte seek onto that key frame;
+// the start of the file when none is found.
+int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
+{
+    if (AHedef <= ABaslangic)
+        return av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE);
+    if (!o->video_cozucu)
+        return av_seek_frame(o->bicim, -1, AHedef, AVSEEK_FLAG_BACKWARD);
+    int64_t Geri = 0;
+    for (int Deneme = 0; Deneme < 6; ++Deneme) {
+        int r = av_seek_frame(o->bicim, -1, AHedef - Geri, AVSEEK_FLAG_BACKWARD);
+        if (r < 0)
+            return r;
+        int64_t Zaman = AV_NOPTS_VALUE, Konum = -1;
+        if (SonrakiAnahtar(o, &Zaman, &Konum) && Konum >= 0 &&
+            (Zaman == AV_NOPTS_VALUE || Zaman <= AHedef))
+            return av_seek_frame(o->bicim, -1, Konum, AVSEEK_FLAG_BYTE);
+        Geri = Geri ? Geri * 2 : AV_TIME_BASE;
+        if (AHedef - Geri <= ABaslangic)
+            break;
+    }
+    return av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE);
 }
 
 int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
@@ -403,11 +453,8 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     constexpr int64_t Ust = std::numeric_limits<int64_t>::max() / 2000;
     int64_t HedefMs = std::clamp<int64_t>(AHedefMs, 0, Ust);
     int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
-    int r = -1;
-    if (HedefMs == 0 && BasaKonumla(o))
-        r = av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE | AVSEEK_FLAG_BACKWARD);
-    if (r < 0)
-        r = av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
+    int r = KonumlaAra(o) ? KonumlaAraHedef(o, Hedef, Baslangic)
+                          : av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
         HataYaz(o, "seek", r);
         return -1;
@@ -470,7 +517,10 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         HataYaz(o.get(), "akis bilgisi", r);
         return Basarisiz();
     }
-    o->baslangic = o->bicim->start_time;
+    // Only a late start is taken off: an early (negative) one comes from codec delay, whose
+    // samples the decoder drops, so what is shown already starts at 0.
+    if (o->bicim->start_time != AV_NOPTS_VALUE && o->bicim->start_time > 0)
+        o->baslangic = o->bicim->start_time;
     o->video_akis = av_find_best_stream(o->bicim, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     o->ses_akis = av_find_best_stream(o->bicim, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (o->video_akis < 0)
