@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -27,6 +26,7 @@
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gnu/libc-version.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -289,25 +289,80 @@ std::vector<std::string> Satirlar(const std::string& AIcerik)
 // moment in seconds since the epoch.
 std::string DamgaAyir(const std::string& ASatir, std::time_t& AZaman)
 {
-    static const std::regex desen(
-        R"(^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})\.(\d{3})  )");
-    std::smatch m;
-    const std::string bas = ASatir.substr(0, 25);
-    if (!std::regex_search(bas, m, desen)) {
+    static constexpr std::string_view KKalip = "dddd-dd-dd dd:dd:dd.ddd  ";
+    AZaman = 0;
+    bool uyar = ASatir.size() >= KKalip.size();
+    for (std::size_t i = 0; uyar && i < KKalip.size(); ++i)
+        uyar = KKalip[i] == 'd' ? (ASatir[i] >= '0' && ASatir[i] <= '9') : ASatir[i] == KKalip[i];
+    if (!uyar) {
         ADD_FAILURE() << "no time stamp: " << ASatir;
-        AZaman = 0;
         return {};
     }
+    auto sayi = [&](std::size_t ABas, std::size_t AUzunluk) {
+        return std::stoi(ASatir.substr(ABas, AUzunluk));
+    };
     std::tm t{};
-    t.tm_year = std::stoi(m[1]) - 1900;
-    t.tm_mon = std::stoi(m[2]) - 1;
-    t.tm_mday = std::stoi(m[3]);
-    t.tm_hour = std::stoi(m[4]);
-    t.tm_min = std::stoi(m[5]);
-    t.tm_sec = std::stoi(m[6]);
+    t.tm_year = sayi(0, 4) - 1900;
+    t.tm_mon = sayi(5, 2) - 1;
+    t.tm_mday = sayi(8, 2);
+    t.tm_hour = sayi(11, 2);
+    t.tm_min = sayi(14, 2);
+    t.tm_sec = sayi(17, 2);
     AZaman = timegm(&t) - 3 * 3600;
-    return ASatir.substr(25);
+    return ASatir.substr(KKalip.size());
 }
+
+bool OnaltilikMi(std::string_view AMetin, std::size_t AUzunluk = 0)
+{
+    return !AMetin.empty() && (AUzunluk == 0 || AMetin.size() == AUzunluk) &&
+           AMetin.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+}
+
+// One fault line after its stamp, taken apart; Ayir fails on anything off the line's shape.
+struct TVehSatiri {
+    std::string Kod, Adres, Rip, Rsp;
+    std::vector<std::string> Konumlar; // the stack entries' offsets, in order
+
+    bool Ayir(std::string_view AMetin)
+    {
+        auto al = [&](std::string_view AOnek) {
+            if (!AMetin.starts_with(AOnek))
+                return false;
+            AMetin.remove_prefix(AOnek.size());
+            return true;
+        };
+        // The next field up to a space (or the end); "[" ends an offset.
+        auto alan = [&](std::string_view ASon = " ") {
+            std::size_t n = std::min(AMetin.find_first_of(ASon), AMetin.size());
+            std::string sonuc(AMetin.substr(0, n));
+            AMetin.remove_prefix(n);
+            return sonuc;
+        };
+        if (!al("VEH kod=") || !OnaltilikMi(Kod = alan(), 8) || !al(" adres=") ||
+            !TanimliMi(Adres = alan()) || !al(" rip=") || !TanimliMi(Rip = alan()) ||
+            !al(" rsp=") || !OnaltilikMi(Rsp = alan(), 16))
+            return false;
+        while (!AMetin.empty()) {
+            if (!al(" [rsp+"))
+                return false;
+            Konumlar.push_back(alan("]"));
+            if (!OnaltilikMi(Konumlar.back()) || !al("]=") || !TanimliMi(alan()))
+                return false;
+        }
+        return true;
+    }
+    // 16 digits, optionally "=" + module file name + "+" + offset.
+    static bool TanimliMi(std::string_view AMetin)
+    {
+        if (AMetin.size() == 16)
+            return OnaltilikMi(AMetin, 16);
+        std::size_t arti = AMetin.rfind('+');
+        return AMetin.size() > 18 && OnaltilikMi(AMetin.substr(0, 16), 16) && AMetin[16] == '=' &&
+               arti != std::string_view::npos && arti > 17 &&
+               AMetin.substr(17, arti - 17).find_first_of("/= ") == std::string_view::npos &&
+               OnaltilikMi(AMetin.substr(arti + 1));
+    }
+};
 
 // A folder of its own under the build tree holding a copy (hard link where possible) of this
 // binary, and a way to run it in a child mode with a bounded wait.
@@ -536,15 +591,15 @@ TEST(GunlukSatir, EsZamanliYazanlarKaybetmez)
     auto satirlar = Satirlar(c.Icerik());
     ASSERT_EQ(satirlar.size(), static_cast<std::size_t>(KIsParcacigi * KIsBasinaSatir));
     std::set<std::pair<int, int>> gorulen;
-    static const std::regex desen(R"(^is=(\d) no=(\d+) ([a-h]*)$)");
     for (const auto& s : satirlar) {
         std::time_t zaman;
         std::string metin = DamgaAyir(s, zaman);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(metin, m, desen)) << s;
-        int t = std::stoi(m[1]), j = std::stoi(m[2]);
-        EXPECT_EQ(m[3].str(), std::string(static_cast<std::size_t>(j % 100),
-                                          static_cast<char>('a' + t)));
+        int t = -1, j = -1, n = 0;
+        ASSERT_EQ(std::sscanf(metin.c_str(), "is=%d no=%d %n", &t, &j, &n), 2) << s;
+        ASSERT_TRUE(t >= 0 && t < KIsParcacigi && j >= 0 && j < KIsBasinaSatir) << s;
+        EXPECT_EQ(metin.substr(static_cast<std::size_t>(n)),
+                  std::string(static_cast<std::size_t>(j % 100), static_cast<char>('a' + t)))
+            << s;
         EXPECT_TRUE(gorulen.emplace(t, j).second) << "twice: " << s;
     }
     EXPECT_EQ(gorulen.size(), static_cast<std::size_t>(KIsParcacigi * KIsBasinaSatir));
@@ -620,32 +675,24 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
     const std::string metin = DamgaAyir(hatalar[0], zaman);
     c.ZamaniDenetle(zaman);
 
-    const std::string ad = "[0-9A-F]{16}(=[^ =\\[\\]]+\\+[0-9A-F]+)?";
-    const std::regex desen("^VEH kod=([0-9A-F]{8}) adres=(" + ad + ") rip=(" + ad +
-                           ") rsp=([0-9A-F]{16})((?: \\[rsp\\+[0-9A-F]+\\]=" + ad + ")*)$");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(metin, m, desen)) << metin;
-    EXPECT_EQ(m[1].str(), d.Kod);
-    const std::string rip = m[4].str();
-    EXPECT_NE(rip.find("=" + KendiAdim() + "+"), std::string::npos) << rip;
+    TVehSatiri veh;
+    ASSERT_TRUE(veh.Ayir(metin)) << metin;
+    EXPECT_EQ(veh.Kod, d.Kod);
+    EXPECT_NE(veh.Rip.find("=" + KendiAdim() + "+"), std::string::npos) << veh.Rip;
 
     // Stack entries: offsets 0, 8, .. 38, all eight readable on a sound stack. After an
     // overflow rsp may point into the guard, so any of them may be missing (in order).
     const std::string kip = d.Kip;
-    const std::string yigin = m[7].str();
-    static const std::regex girdi(R"( \[rsp\+([0-9A-F]+)\]=)");
-    std::vector<std::string> konumlar;
-    for (std::sregex_iterator i(yigin.begin(), yigin.end(), girdi), son; i != son; ++i)
-        konumlar.push_back((*i)[1].str());
+    const auto& konumlar = veh.Konumlar;
     const std::vector<std::string> hepsi = {"0", "8", "10", "18", "20", "28", "30", "38"};
     if (std::string(d.Kod) == "C00000FD") {
         auto sayi = [](const std::string& AMetin) { return std::stoull(AMetin, nullptr, 16); };
-        const auto adres = sayi(m[2].str().substr(0, 16)), rsp = sayi(m[6].str());
+        const auto adres = sayi(veh.Adres.substr(0, 16)), rsp = sayi(veh.Rsp);
         EXPECT_LT(adres > rsp ? adres - rsp : rsp - adres, 65536u) << "not at the stack";
         auto kalan = hepsi.begin();
         for (const auto& k : konumlar) {
             kalan = std::find(kalan, hepsi.end(), k);
-            ASSERT_NE(kalan, hepsi.end()) << yigin;
+            ASSERT_NE(kalan, hepsi.end()) << metin;
             ++kalan;
         }
     } else {
@@ -653,10 +700,10 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
     }
 
     if (kip == "bos_yazma" || kip == "is_parcacigi_bos" || kip == "kanonik_disi") {
-        EXPECT_EQ(m[2].str(), "0000000000000000");
+        EXPECT_EQ(veh.Adres, "0000000000000000");
     }
     if (kip == "gecersiz_komut") {
-        EXPECT_EQ(m[2].str(), rip); // SIGILL's address is the instruction's
+        EXPECT_EQ(veh.Adres, veh.Rip); // SIGILL's address is the instruction's
     }
     if (kip == "bos_yazma") {
         // rip lies inside BosYaz, whose place the child logged just before.
@@ -668,8 +715,8 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
             return std::stoull(AMetin.substr(AMetin.rfind('+') + 1), nullptr, 16);
         };
         ASSERT_NE(fonk.find("=" + KendiAdim() + "+"), std::string::npos) << fonk;
-        EXPECT_GE(ofset(rip), ofset(fonk));
-        EXPECT_LT(ofset(rip), ofset(fonk) + 64);
+        EXPECT_GE(ofset(veh.Rip), ofset(fonk));
+        EXPECT_LT(ofset(veh.Rip), ofset(fonk) + 64);
     }
     if (kip == "yakalanan") {
         EXPECT_EQ(DamgaAyir(satirlar.back(), zaman), "kurtarildi");
@@ -702,7 +749,8 @@ TEST(GunlukAdres, ModulVeOfset)
     auto* yigindaki = new int(1);
     auto heap = reinterpret_cast<std::uintptr_t>(yigindaki);
     const void* kendi = reinterpret_cast<const void*>(&KendiAdim);
-    const void* libc = reinterpret_cast<const void*>(&::write);
+    // Not one the sanitizers intercept, so it lies in libc itself in every build.
+    const void* libc = reinterpret_cast<const void*>(&gnu_get_libc_version);
 
     EXPECT_EQ(AdresMetni(0), "0000000000000000");
     EXPECT_EQ(AdresMetni(0xABCDEF), "0000000000ABCDEF");
