@@ -32,13 +32,15 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "xcb");
         TZelvaroUygulama uygulama(argc, argv);
+        uygulama.SinyalleriBagla();
         OrtamiBaslat();
         auto form = std::make_unique<TAnaForm>();
-        uygulama.SinyalleriBagla(form.get());
+        uygulama.AnaPencereAyarla(form.get());
         form->show();
         GunlukYaz("ana form kuruldu, Run");
         uygulama.exec();
         GunlukYaz("Run bitti (normal cikis)");
+        uygulama.AnaPencereAyarla(nullptr);
         form.reset();
         OrtamiBitir();
     } catch (const std::exception&) {

@@ -400,6 +400,13 @@ void TAnaForm::ArayuzuKur()
 void TAnaForm::MenuleriKur()
 {
     FAnaMenu = menuBar();
+    {
+        QPalette p = FAnaMenu->palette();
+        p.setColor(QPalette::Window, Renk(0x202020));
+        p.setColor(QPalette::WindowText, Renk(0xF0F0F0));
+        p.setColor(QPalette::ButtonText, Renk(0xF0F0F0));
+        FAnaMenu->setPalette(p);
+    }
     // Shortcuts act wherever the focus is inside the window, the list included.
     const auto ust = [this](const QString& ABaslik) { return FAnaMenu->addMenu(ABaslik); };
     const auto oge = [this](QMenu* AUst, const QString& ABaslik, void (TAnaForm::*AIsleyici)(),

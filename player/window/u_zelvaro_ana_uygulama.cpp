@@ -4,7 +4,6 @@
 #include "u_zelvaro_gunluk.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -62,9 +61,8 @@ bool TZelvaroUygulama::notify(QObject* AAlici, QEvent* AOlay)
     return false;
 }
 
-void TZelvaroUygulama::SinyalleriBagla(QWidget* AAnaPencere)
+void TZelvaroUygulama::SinyalleriBagla()
 {
-    FAnaPencere = AAnaPencere;
     if (FSinyalBildirici)
         return;
     if (::pipe2(GSinyalBoru, O_CLOEXEC | O_NONBLOCK) != 0) {

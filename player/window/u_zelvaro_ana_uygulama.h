@@ -2,11 +2,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <functional>
 
 class QSocketNotifier;
-class QWidget;
 
 // Title of the framework's message boxes (the application title).
 inline const QString UygulamaBasligi = QStringLiteral("Zelvaro - Kelmira Medya Oynaticisi");
@@ -24,16 +25,19 @@ public:
     // Shows the error box of notify; tests replace it so that no modal box waits for a user.
     static inline std::function<void(const QString&)> HataKutusu;
 
-    // SIGTERM, SIGINT and SIGHUP from now on close AAnaPencere normally (on the GUI thread,
-    // through a self-pipe); the handler itself only writes one byte. Call once, on the GUI
-    // thread; AAnaPencere must outlive the application or be closed before it is destroyed.
-    void SinyalleriBagla(QWidget* AAnaPencere);
+    // From now on SIGTERM, SIGINT and SIGHUP close the main window normally, on the GUI thread
+    // once the event loop runs (through a self-pipe; the handler only writes one byte). A
+    // signal before AnaPencereAyarla is kept until then. GUI thread.
+    void SinyalleriBagla();
+    // The window a signal closes; null: none (the application then quits). The window must be
+    // set back to null before it is destroyed.
+    void AnaPencereAyarla(QWidget* AAnaPencere) { FAnaPencere = AAnaPencere; }
 
 private:
     void SinyalGeldi();
 
     QSocketNotifier* FSinyalBildirici = nullptr;
-    QWidget* FAnaPencere = nullptr;
+    QPointer<QWidget> FAnaPencere;
 };
 
 // GStreamer and SDL's audio subsystem, once per process; an SDL failure is logged and not

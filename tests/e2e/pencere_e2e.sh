@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The real program in a real window under its own X server: plays a video given on the
+# command line, shows its picture, goes full screen with F, and closes normally on SIGTERM.
+#   pencere_e2e.sh BIN_DIR MEDIA_DIR SCREENSHOT_DIR
+set -euo pipefail
+bin=$1
+medya=$2
+cikti=$3
+mkdir -p "$cikti"
+gecici=$(mktemp -d)
+xvfb_pid=
+prog_pid=
+temizle() {
+    [ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$gecici"
+}
+trap temizle EXIT
+hata() { echo "HATA: $*" >&2; [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2; exit 1; }
+
+# The program in a folder of its own, so its log lies beside it.
+mkdir -p "$gecici/program" "$gecici/ev"
+cp "$bin/kelmira_zelvaro" "$gecici/program/"
+[ -f "$bin/libzelvaro_ff.so" ] || hata "libzelvaro_ff.so yok"
+cp "$bin/libzelvaro_ff.so" "$gecici/program/"
+gunluk=$gecici/program/zelvaro_gunluk.txt
+
+# Our own X server on a free display number.
+exec 7> "$gecici/ekran_no"
+Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$gecici/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 7>&-
+for _ in $(seq 100); do [ -s "$gecici/ekran_no" ] && break; sleep 0.1; done
+[ -s "$gecici/ekran_no" ] || hata "Xvfb baslamadi"
+export DISPLAY=:$(head -n1 "$gecici/ekran_no")
+
+# The program picks Qt's xcb platform itself when a display exists.
+unset QT_QPA_PLATFORM
+APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy \
+    "$gecici/program/kelmira_zelvaro" "$medya/av_10s.mp4" > "$gecici/program.log" 2>&1 &
+prog_pid=$!
+
+pencere=
+for _ in $(seq 200); do
+    pencere=$(xdotool search --name '^av_10s  -  Zelvaro$' 2>/dev/null | head -n1 || true)
+    [ -n "$pencere" ] && break
+    kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
+    sleep 0.1
+done
+[ -n "$pencere" ] || hata "oynuyor penceresi gorunmedi"
+grep -q 'ana form kuruldu, Run' "$gunluk" || hata "'ana form kuruldu, Run' yok"
+
+# Unique colours in a region of a screenshot: 1 for a flat area, many for the test picture.
+renkler() { convert "$1" -crop "$2" +repage -format '%k' info:; }
+# The centre of the video area: right of the 300-pixel list, above the status line and panel.
+eval "$(xdotool getwindowgeometry --shell "$pencere")"
+vx=$((X + 304 + (WIDTH - 304) / 2))
+vy=$((Y + (HEIGHT - 84 - 20) / 2))
+goruntu=
+for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$cikti/pencere_oynuyor.png"
+    goruntu=$(renkler "$cikti/pencere_oynuyor.png" "120x90+$((vx - 60))+$((vy - 45))")
+    [ "$goruntu" -gt 20 ] && break
+done
+[ "$goruntu" -gt 20 ] || hata "video alani test resmini gostermiyor ($goruntu renk)"
+
+# Full screen: the video covers the screen, no menu, no panel.
+xdotool windowfocus --sync "$pencere" 2>/dev/null || true
+xdotool key --window "$pencere" f
+# Until the panel's and the menu's grey (#202020) is gone from the screen.
+tam=
+for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$cikti/pencere_tam_ekran.png"
+    if ! convert "$cikti/pencere_tam_ekran.png" -format %c histogram:info:- | grep -qi '#202020'; then
+        tam=1
+        break
+    fi
+done
+[ -n "$tam" ] || hata "tam ekran olmadi: panel hala gorunuyor"
+merkez=$(renkler "$cikti/pencere_tam_ekran.png" "120x90+580+355")
+[ "$merkez" -gt 20 ] || hata "tam ekranda resim yok ($merkez renk)"
+# Bars beside the centred picture are black up to the screen's edges.
+for bolge in 1280x30+0+0 1280x30+0+770 100x800+0+0 100x800+1180+0; do
+    ortalama=$(convert "$cikti/pencere_tam_ekran.png" -crop "$bolge" +repage -format '%[fx:maxima]' info:)
+    [ "$ortalama" = "0" ] || hata "tam ekranda kenar siyah degil: $bolge ($ortalama)"
+done
+
+kill -TERM "$prog_pid"
+for _ in $(seq 150); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
+wait "$prog_pid" || hata "cikis kodu sifir degil"
+prog_pid=
+son=$(tail -n1 "$gunluk" | tr -d '\r' | cut -c26-)
+[ "$son" = "Run bitti (normal cikis)" ] || hata "son satir: '$son'"
+echo "tamam"
