@@ -86,7 +86,11 @@ private:
     std::int64_t SesKonumMs();
     void SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs);
     void SesSaatiniSifirla();
+    void SesTazele();
+    std::int64_t ResimSaatiMs();
     void CozDongusu();
+    void ZamaniBekle(std::int64_t AMs, bool ASesli);
+    void SesBitisiniBekle();
     void KareleriBoyutlandir();
     void KareyiTeslimEt();
     std::int64_t SaatKonumMs();
@@ -151,12 +155,20 @@ private:
     std::int64_t FSaatBaslangic = 0;
     std::int64_t FNabizMs = 0;
     bool FNabizYazildi = false;
+    // Bytes handed to the device since its last reset, and the picture clock's state
+    // (ResimSaatiMs): the device ran dry at FBostaMs at tick FBostaBas; the sound clock last
+    // moved at tick FSaatDegisti.
     std::int64_t FYazilanBayt = 0;
+    bool FBosta = false;
+    std::int64_t FBostaMs = 0;
+    std::int64_t FBostaBas = 0;
+    std::int64_t FSonSesSaati = -1;
+    std::int64_t FSaatDegisti = 0;
 
-    // The audio clock: from byte FSesParcaBayt of what the device has played since its last
-    // reset on, the sound heard is media time FSesParcaMs onwards. Several segments exist when
-    // the stamps jump while sound of the old time line is still queued. Under FSaatKilit,
-    // which is never held while another lock is taken.
+    // The audio clock: from byte Bayt of what the device has played since its last reset on,
+    // the sound heard is media time Ms onwards; before the first segment, FSesBaslangicMs.
+    // Several segments exist when the stamps jump while sound of the old time line is still
+    // queued. Under FSaatKilit, which may be taken inside FKilit and takes no lock itself.
     struct TSesParcasi {
         std::int64_t Bayt = 0;
         std::int64_t Ms = 0;
@@ -165,5 +177,4 @@ private:
     std::mutex FSaatKilit;
     std::array<TSesParcasi, ParcaSayisi> FSesParca{};
     int FSesParcaAdet = 0;
-    bool FSesYenidenTemel = false;
 };

@@ -1,0 +1,46 @@
+// Pieces shared by the files of the FFmpeg engine; not for use outside it.
+#pragma once
+
+#include "u_zelvaro_motor_ff.h"
+#include "zelvaro_ff.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <thread>
+
+// The decoder library's exports, bound once by FFYukle and then only read. The first five are
+// required; Surum, Hata and HedefBoyut may be null.
+struct TFFBaglanti {
+    zlv_ac_t Ac = nullptr;
+    zlv_kapat_t Kapat = nullptr;
+    zlv_bilgi_t Bilgi = nullptr;
+    zlv_oku_t Oku = nullptr;
+    zlv_ara_t Ara = nullptr;
+    zlv_surum_t Surum = nullptr;
+    zlv_hata_t Hata = nullptr;
+    zlv_hedef_boyut_t HedefBoyut = nullptr;
+};
+extern TFFBaglanti FF;
+
+void GunlukYazQ(const QString& AMetin);
+// A 64-bit steady millisecond clock (the tick clock's source).
+std::int64_t SaatMs();
+void Uyu(int AMs);
+
+// The decode thread of one open medium. Starts at construction; Bekle joins it. An escaping
+// std::exception is logged with "FF.thread" and turns the engine to odHata.
+class TCozThread {
+public:
+    explicit TCozThread(TFFMotor* AM);
+    ~TCozThread();
+    TCozThread(const TCozThread&) = delete;
+    TCozThread& operator=(const TCozThread&) = delete;
+    void Bekle();
+
+private:
+    void Execute();
+
+    TFFMotor* FM;
+    std::thread FIs;
+};

@@ -1,0 +1,69 @@
+// Test entry of the engine tests: a QApplication (offscreen) receives the posted events.
+#include "ff_yardimci.h"
+
+#include "u_zelvaro_gunluk.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+QString Medya(const char* AAd)
+{
+    return QStringLiteral(ZELVARO_MEDYA_DIR "/") + QString::fromUtf8(AAd);
+}
+
+bool TAlici::event(QEvent* AOlay)
+{
+    if (AOlay->type() == MotorOlayTuru) {
+        ++Olay;
+        if (Motor != nullptr && Motor->OlayIsle())
+            ++Dogru;
+        return true;
+    }
+    return QWidget::event(AOlay);
+}
+
+bool BekleKadar(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
+{
+    const auto son = std::chrono::steady_clock::now() + ASure;
+    while (std::chrono::steady_clock::now() < son) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (AKosul())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    QCoreApplication::processEvents();
+    return AKosul();
+}
+
+void Dondur(std::chrono::milliseconds ASure)
+{
+    BekleKadar([] { return false; }, ASure);
+}
+
+std::int64_t GunlukBoyu()
+{
+    return QFile(QString::fromStdString(GunlukDosyasi())).size();
+}
+
+std::string GunlukSonrasi(std::int64_t ABas)
+{
+    QFile f(QString::fromStdString(GunlukDosyasi()));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    if (f.size() >= ABas)
+        f.seek(ABas);
+    return f.readAll().toStdString();
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication uygulama(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,340 @@
+// The FFmpeg engine with the real decoder library on generated media: opening, the commands,
+// the clocks, the end of the medium and its notification.
+#include "ff_yardimci.h"
+
+#include "ses.h"
+#include "u_zelvaro_motor_ff.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TDuzen {
+    std::shared_ptr<TBosSesAyarlari> Ayar = std::make_shared<TBosSesAyarlari>();
+    TAlici Alici;  // outlives the engine, which posts to it until Kapat
+    std::unique_ptr<TFFMotor> Motor;
+
+    explicit TDuzen(bool ABosCihaz = true)
+    {
+        if (ABosCihaz) {
+            auto ayar = Ayar;
+            Motor = std::make_unique<TFFMotor>([ayar] { return BosSesCihaziYarat(ayar); });
+        } else {
+            Motor = std::make_unique<TFFMotor>();
+        }
+        Alici.Motor = Motor.get();
+    }
+    bool Ac(const char* AAd) { return Motor->Ac(Medya(AAd), &Alici, &Alici); }
+    bool BitisBekle(std::chrono::milliseconds ASure)
+    {
+        return BekleKadar([&] { return Alici.Dogru > 0; }, ASure);
+    }
+};
+
+class FFMotor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString neden;
+        ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+        EXPECT_TRUE(neden.isEmpty());
+    }
+};
+
+TEST_F(FFMotor, YeniMotorunCevaplari)
+{
+    TDuzen d;
+    TFFMotor& m = *d.Motor;
+    EXPECT_EQ(m.Ad(), QStringLiteral("Zelvaro ffmpeg motoru"));
+    EXPECT_EQ(m.Durum(), odKapali);
+    EXPECT_EQ(m.SureMs(), 0);
+    EXPECT_EQ(m.KonumMs(), 0);
+    EXPECT_FALSE(m.VideoVar());
+    EXPECT_EQ(m.Bilgi(), QString());
+    EXPECT_EQ(m.SonHata(), QString());
+    EXPECT_FALSE(m.OlayIsle());
+    m.Oynat();
+    m.Duraklat();
+    m.Durdur();
+    m.KonumaGit(1000);
+    m.Kapat();
+    EXPECT_EQ(m.Durum(), odKapali);
+    EXPECT_EQ(m.KonumMs(), 0);
+}
+
+TEST_F(FFMotor, AcilamayanDosyaHataVerirKapatTutarSonrakiAcTemizler)
+{
+    for (const char* ad : {"yok_boyle_bir_dosya.mp4", "not_media.mp4"}) {
+        SCOPED_TRACE(ad);
+        TDuzen d;
+        const std::int64_t gunluk = GunlukBoyu();
+        EXPECT_FALSE(d.Ac(ad));
+        EXPECT_EQ(d.Motor->Durum(), odHata);
+        const QString hata = d.Motor->SonHata();
+        EXPECT_TRUE(hata.startsWith(QStringLiteral("ffmpeg: dosya acilamadi")))
+            << hata.toStdString();
+        EXPECT_EQ(d.Motor->Bilgi(), QString());
+        const std::string satir = ("FF acilamadi: " + Medya(ad) + " - " + hata).toStdString();
+        EXPECT_NE(GunlukSonrasi(gunluk).find(satir), std::string::npos) << satir;
+
+        d.Motor->Kapat();
+        EXPECT_EQ(d.Motor->Durum(), odHata);
+        EXPECT_EQ(d.Motor->SonHata(), hata);
+
+        ASSERT_TRUE(d.Ac("av.mp4"));
+        EXPECT_EQ(d.Motor->Durum(), odDurdu);
+        EXPECT_EQ(d.Motor->SonHata(), QString());
+    }
+}
+
+// Bilgi and the log line of a successful open, for the kinds of media there are.
+TEST_F(FFMotor, AcBilgiVeGunlukSatiri)
+{
+    struct TDurum {
+        const char* Ad;
+        const char* Bilgi;
+        const char* Satir;  // regular expression of the log line after the path
+    };
+    const TDurum durumlar[] = {
+        {"av.mp4", "ffmpeg video+ses 320x240 48000Hz",
+         " video=True 320x240 ses=True 48000Hz 2k sure=20[0-9][0-9]ms"},
+        {"mono.wav", "ffmpeg ses 0x0 44100Hz", " video=False 0x0 ses=True 44100Hz 1k sure=1000ms"},
+        {"video_only.mkv", "ffmpeg video+sessiz 320x240 0Hz",
+         " video=True 320x240 ses=False 0Hz 0k sure=20[0-9][0-9]ms"},
+        {"cover.mp3", "ffmpeg ses 0x0 44100Hz", " video=False 0x0 ses=True 44100Hz 2k sure="},
+    };
+    for (const TDurum& durum : durumlar) {
+        SCOPED_TRACE(durum.Ad);
+        TDuzen d;
+        const std::int64_t gunluk = GunlukBoyu();
+        ASSERT_TRUE(d.Ac(durum.Ad)) << d.Motor->SonHata().toStdString();
+        EXPECT_EQ(d.Motor->Durum(), odDurdu);
+        EXPECT_EQ(d.Motor->Bilgi(), QString::fromUtf8(durum.Bilgi));
+        EXPECT_EQ(d.Motor->KonumMs(), 0);
+        const QString metin = QString::fromStdString(GunlukSonrasi(gunluk));
+        const QRegularExpression satir(
+            QRegularExpression::escape(QStringLiteral("FF acildi: ") + Medya(durum.Ad)) +
+            QString::fromUtf8(durum.Satir));
+        EXPECT_TRUE(satir.match(metin).hasMatch()) << metin.toStdString();
+        d.Motor->Kapat();
+        EXPECT_EQ(d.Motor->Durum(), odKapali);
+        EXPECT_EQ(d.Motor->Bilgi(), QString());
+    }
+    TDuzen d;
+    ASSERT_TRUE(d.Ac("no_duration.mkv"));
+    EXPECT_EQ(d.Motor->SureMs(), 0);
+}
+
+// Plays a 2 s file to its end: the position rises steadily with real time, the end comes
+// once the sound has played out and is reported exactly once.
+TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
+{
+    for (bool bos : {true, false}) {
+        SCOPED_TRACE(bos ? "bos cihaz" : "SDL dummy");
+        TDuzen d(bos);
+        const std::int64_t gunluk = GunlukBoyu();
+        ASSERT_TRUE(d.Ac("av.mp4"));
+        EXPECT_TRUE(d.Motor->Bilgi().contains(QStringLiteral("ses")));
+        const auto bas = std::chrono::steady_clock::now();
+        d.Motor->Oynat();
+        EXPECT_EQ(d.Motor->Durum(), odOynuyor);
+        std::int64_t onceki = 0;
+        bool geriGitti = false;
+        std::int64_t birSaniyede = -1;
+        std::int64_t birSaniyeDuvar = -1;
+        while (d.Alici.Dogru == 0 && std::chrono::steady_clock::now() - bas < 5s) {
+            Dondur(20ms);
+            const std::int64_t k = d.Motor->KonumMs();
+            const auto duvar = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - bas);
+            geriGitti |= k < onceki;
+            onceki = k;
+            if (birSaniyede < 0 && duvar >= 1s) {
+                birSaniyede = k;
+                birSaniyeDuvar = duvar.count();
+            }
+        }
+        const auto gecen = std::chrono::steady_clock::now() - bas;
+        ASSERT_EQ(d.Alici.Dogru, 1);
+        EXPECT_FALSE(geriGitti);
+        EXPECT_NEAR(birSaniyede, birSaniyeDuvar, 120) << "the position follows real time";
+        EXPECT_GE(gecen, 1900ms);
+        EXPECT_LE(gecen, 3000ms);
+        EXPECT_EQ(d.Motor->Durum(), odDurdu);
+        EXPECT_NEAR(d.Motor->KonumMs(), d.Motor->SureMs(), 100);
+        EXPECT_GT(d.Alici.Olay, 30) << "a notification after every picture";
+        // Late and repeated notifications give no second true.
+        Dondur(200ms);
+        EXPECT_FALSE(d.Motor->OlayIsle());
+        EXPECT_EQ(d.Alici.Dogru, 1);
+        const std::string metin = GunlukSonrasi(gunluk);
+        EXPECT_NE(metin.find("FF nabiz: konum="), std::string::npos);
+    }
+}
+
+TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)
+{
+    TDuzen d;
+    d.Alici.Motor = nullptr;  // nobody takes the end event
+    ASSERT_TRUE(d.Ac("mono.wav"));
+    d.Motor->Oynat();
+    ASSERT_TRUE(BekleKadar([&] { return d.Motor->Durum() == odDurdu; }, 3s));
+    EXPECT_GE(d.Motor->KonumMs(), 950);
+    d.Motor->Oynat();
+    EXPECT_EQ(d.Motor->Durum(), odOynuyor);
+    Dondur(300ms);
+    EXPECT_LT(d.Motor->KonumMs(), 400) << "an untaken end rewinds to 0";
+    ASSERT_TRUE(BekleKadar([&] { return d.Motor->Durum() == odDurdu; }, 3s));
+
+    EXPECT_TRUE(d.Motor->OlayIsle());
+    EXPECT_FALSE(d.Motor->OlayIsle());
+    d.Motor->Oynat();
+    Dondur(300ms);
+    EXPECT_EQ(d.Motor->Durum(), odOynuyor);
+    EXPECT_GE(d.Motor->KonumMs(), 950) << "after a taken end the thread waits at the end";
+    // A seek ends the wait and plays on from there.
+    d.Motor->KonumaGit(200);
+    Dondur(300ms);
+    EXPECT_NEAR(d.Motor->KonumMs(), 500, 120);
+}
+
+TEST_F(FFMotor, DurdurSonraOynatBastanBaslar)
+{
+    for (const char* ad : {"av_10s.mp4", "video_only.mkv"}) {
+        SCOPED_TRACE(ad);
+        TDuzen d;
+        ASSERT_TRUE(d.Ac(ad));
+        d.Motor->Oynat();
+        Dondur(700ms);
+        EXPECT_GT(d.Motor->KonumMs(), 500);
+        d.Motor->Durdur();
+        EXPECT_EQ(d.Motor->Durum(), odDurdu);
+        Dondur(100ms);
+        EXPECT_LT(d.Motor->KonumMs(), 50);
+        d.Motor->Oynat();
+        Dondur(300ms);
+        EXPECT_NEAR(d.Motor->KonumMs(), 300, 120);
+    }
+}
+
+// Pause holds the position on both clocks; resume goes on from there.
+TEST_F(FFMotor, DuraklatKonumuDondururDevamSurdurur)
+{
+    for (const char* ad : {"av_10s.mp4", "video_only.mkv", "stereo.wav"}) {
+        SCOPED_TRACE(ad);
+        TDuzen d;
+        ASSERT_TRUE(d.Ac(ad));
+        d.Motor->Oynat();
+        Dondur(600ms);
+        d.Motor->Duraklat();
+        EXPECT_EQ(d.Motor->Durum(), odDuraklatti);
+        Dondur(100ms);
+        const std::int64_t durdu = d.Motor->KonumMs();
+        EXPECT_NEAR(durdu, 600, 150);
+        Dondur(500ms);
+        EXPECT_EQ(d.Motor->KonumMs(), durdu);
+        d.Motor->Oynat();
+        Dondur(400ms);
+        EXPECT_NEAR(d.Motor->KonumMs() - durdu, 400, 120);
+    }
+}
+
+TEST_F(FFMotor, KonumaGitSinirlariVeHedefeVarir)
+{
+    TDuzen d;
+    ASSERT_TRUE(d.Ac("av_10s.mp4"));
+    const std::int64_t sure = d.Motor->SureMs();
+    ASSERT_GT(sure, 9900);
+    d.Motor->Oynat();
+    Dondur(300ms);
+    d.Motor->KonumaGit(-3000);
+    Dondur(200ms);
+    EXPECT_NEAR(d.Motor->KonumMs(), 200, 120);
+
+    // The key frame lies at 6 s: the clock follows the sound actually heard from there.
+    d.Motor->KonumaGit(6000);
+    Dondur(300ms);
+    EXPECT_NEAR(d.Motor->KonumMs(), 6300, 150);
+    d.Motor->KonumaGit(6500);
+    Dondur(300ms);
+    const std::int64_t k = d.Motor->KonumMs();
+    EXPECT_GE(k, 6000 + 300 - 150) << "the clock names the sound heard, not the target";
+    EXPECT_LE(k, 6500 + 300 + 50);
+
+    d.Motor->KonumaGit(sure + 5000);
+    ASSERT_TRUE(d.BitisBekle(2s));
+    EXPECT_EQ(d.Motor->Durum(), odDurdu);
+    EXPECT_NEAR(d.Motor->KonumMs(), sure, 150);
+}
+
+TEST_F(FFMotor, SuresizDosyadaUstSinirYok)
+{
+    TDuzen d;
+    ASSERT_TRUE(d.Ac("no_duration.mkv"));
+    ASSERT_EQ(d.Motor->SureMs(), 0);
+    d.Motor->Oynat();
+    // The key frame before 1.8 s lies at 1 s; a clamp to the unknown duration would give 0.
+    d.Motor->KonumaGit(1800);
+    Dondur(300ms);
+    EXPECT_GE(d.Motor->KonumMs(), 1000);
+}
+
+TEST_F(FFMotor, SesAyarlaSinirlarVeSonrakiDosyayaUygular)
+{
+    TDuzen d;
+    d.Motor->SesAyarla(150);  // nothing open: kept for later
+    ASSERT_TRUE(d.Ac("mono.wav"));
+    EXPECT_EQ(d.Ayar->SolDuzey.load(), 65535u);
+    EXPECT_EQ(d.Ayar->SagDuzey.load(), 65535u);
+    d.Motor->SesAyarla(-5);
+    EXPECT_EQ(d.Ayar->SolDuzey.load(), 0u);
+    d.Motor->SesAyarla(50);
+    EXPECT_EQ(d.Ayar->SolDuzey.load(), 32767u);
+    ASSERT_TRUE(d.Ac("stereo.wav"));
+    EXPECT_EQ(d.Ayar->AcilanSayisi.load(), 2);
+    EXPECT_EQ(d.Ayar->SagDuzey.load(), 32767u);
+
+    TDuzen yeni;
+    ASSERT_TRUE(yeni.Ac("mono.wav"));
+    EXPECT_EQ(yeni.Ayar->SolDuzey.load(), 80u * 65535 / 100) << "a new engine starts at 80";
+}
+
+// When the device cannot be opened the medium plays silently on the tick clock.
+TEST_F(FFMotor, CihazAcilmazsaSessizVeSaatleCalar)
+{
+    for (const char* ad : {"av.mp4", "mono.wav"}) {
+        SCOPED_TRACE(ad);
+        TDuzen d;
+        d.Ayar->AcmaHatasi = true;
+        const std::int64_t gunluk = GunlukBoyu();
+        ASSERT_TRUE(d.Ac(ad));
+        EXPECT_TRUE(d.Motor->Bilgi().contains(QStringLiteral("sessiz")))
+            << d.Motor->Bilgi().toStdString();
+        EXPECT_NE(GunlukSonrasi(gunluk).find("FF: waveOut acilamadi, sessiz devam"),
+                  std::string::npos);
+        d.Motor->Oynat();
+        Dondur(500ms);
+        EXPECT_NEAR(d.Motor->KonumMs(), 500, 150);
+        ASSERT_TRUE(d.BitisBekle(3s));
+        EXPECT_EQ(d.Motor->Durum(), odDurdu);
+    }
+}
+
+TEST_F(FFMotor, SdlAcilamazsaSessizCalar)
+{
+    qputenv("SDL_AUDIODRIVER", "boyle_bir_surucu_yok");
+    TDuzen d(false);
+    ASSERT_TRUE(d.Ac("av.mp4"));
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    EXPECT_EQ(d.Motor->Bilgi(), QStringLiteral("ffmpeg video+sessiz 320x240 48000Hz"));
+    d.Motor->Oynat();
+    ASSERT_TRUE(d.BitisBekle(4s));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Helpers of the FFmpeg engine tests: the generated media, a receiver of the engine's
+// notifications, bounded waits that keep the event loop turning, and the log.
+#pragma once
+
+#include "u_zelvaro_motor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+QString Medya(const char* AAd);
+
+// Counts WM_MOTOR_OLAY events and, when AMotor is set, answers each with OlayIsle as the
+// window does, counting the true results.
+class TAlici : public QWidget {
+public:
+    IZelvaroMotor* Motor = nullptr;
+    int Olay = 0;
+    int Dogru = 0;
+
+protected:
+    bool event(QEvent* AOlay) override;
+};
+
+// Turns the event loop until AKosul holds or ASure has passed; returns AKosul().
+bool BekleKadar(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure);
+// Turns the event loop for ASure.
+void Dondur(std::chrono::milliseconds ASure);
+
+// The log file's text from byte ABas on (all of it when the file has been emptied since).
+std::string GunlukSonrasi(std::int64_t ABas);
+std::int64_t GunlukBoyu();
