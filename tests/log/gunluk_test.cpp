@@ -396,8 +396,9 @@ public:
     fs::path Gunluk() const { return FKlasor / "zelvaro_gunluk.txt"; }
     std::string Icerik() const { return OkunanDosya(Gunluk()); }
 
-    // Runs the child and returns its wait status; -1 when it had to be killed.
-    int Calistir(const std::string& AKip)
+    // Runs the child (with AArgv0 as its argv[0] when given) and returns its wait status;
+    // -1 when it had to be killed.
+    int Calistir(const std::string& AKip, std::string AArgv0 = {})
     {
         std::vector<std::string> ortam;
         std::string asan = "ASAN_OPTIONS=", ubsan = "UBSAN_OPTIONS=";
@@ -422,7 +423,9 @@ public:
             env.push_back(s.data());
         env.push_back(nullptr);
         std::string exe = FExe.string();
-        char* argv[] = {exe.data(), nullptr};
+        if (AArgv0.empty())
+            AArgv0 = exe;
+        char* argv[] = {AArgv0.data(), nullptr};
 
         FOnce = std::time(nullptr);
         pid_t pid = -1;
@@ -431,7 +434,7 @@ public:
             return -1;
         }
         int durum = 0;
-        auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (waitpid(pid, &durum, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > sinir) {
                 kill(pid, SIGKILL);
@@ -651,7 +654,9 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
 {
     const auto& d = GetParam();
     TCocukKlasoru c;
-    int durum = c.Calistir(d.Kip);
+    // Under another argv[0] (as when started through a link): the module name must still be
+    // the executable's own.
+    int durum = c.Calistir(d.Kip, "baska_ad");
     if (d.Sinyal) {
         ASSERT_TRUE(WIFSIGNALED(durum)) << "wait status " << durum;
         EXPECT_EQ(WTERMSIG(durum), d.Sinyal);
@@ -817,7 +822,16 @@ TEST(GunlukDosya, CalisanPrograminKlasorunde)
     EXPECT_NE(icerik.find("  " + isaret + "\r\n"), std::string::npos);
 }
 
-TEST(GunlukDosya, YedekYiginKurulur)
+std::size_t EslemeSayisi()
+{
+    std::ifstream f("/proc/self/maps");
+    std::size_t n = 0;
+    for (std::string s; std::getline(f, s);)
+        ++n;
+    return n;
+}
+
+TEST(GunlukDosya, YedekYiginKurulurVeBirakilir)
 {
     std::thread t([] {
         stack_t kapali{};
@@ -834,6 +848,19 @@ TEST(GunlukDosya, YedekYiginKurulur)
         EXPECT_EQ(ikinci.ss_sp, ss.ss_sp);
     });
     t.join();
+
+    // One per decode thread over a long session: each must go when its thread ends.
+    const std::size_t once = EslemeSayisi();
+    for (int i = 0; i < 40; ++i) {
+        std::thread k([] {
+            stack_t kapali{};
+            kapali.ss_flags = SS_DISABLE;
+            sigaltstack(&kapali, nullptr);
+            EXPECT_TRUE(GunlukYedekYiginKur());
+        });
+        k.join();
+    }
+    EXPECT_LT(EslemeSayisi(), once + 10);
 }
 
 } // namespace
