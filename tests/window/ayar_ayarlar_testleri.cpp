@@ -1,0 +1,313 @@
+// Settings: what the two INI files give at start, and what the shutdown writes back.
+#include "ayar_ortak.h"
+
+#include <QGuiApplication>
+#include <QListView>
+#include <QScreen>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+#include "u_zelvaro_ini.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TAyarDurumu {
+    const char* Ad;
+    std::optional<const char*> Varsayilan;  // the default file beside the program
+    std::optional<const char*> Kullanici;   // zelvaro.ini in the data folder
+    bool MedyaVar;                          // <program>/Medya exists
+    bool MuzikVar;                          // the user's music folder exists
+    int Ses;
+    int SesCubugu;
+    const char* Klasorler;  // "|"-separated; "{M}" = program's Medya, "{U}" = music folder
+    bool Karisik;
+    TTekrarKipi Tekrar;
+    QSize Boyut;
+    int ListeGenisligi;
+};
+
+void PrintTo(const TAyarDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Ad; }
+
+class AyarlarTablosu : public AyarTesti, public testing::WithParamInterface<TAyarDurumu> {};
+
+TEST_P(AyarlarTablosu, IlkAcilis)
+{
+    const TAyarDurumu& d = GetParam();
+    if (d.Varsayilan)
+        DosyaYaz(VarsayilanIni(), *d.Varsayilan);
+    if (d.Kullanici)
+        DosyaYaz(KullaniciIni(), *d.Kullanici);
+    const QString medya = Yol(QStringLiteral("program/Medya"));
+    const QString muzik = Yol(QStringLiteral("ev/Music"));
+    if (d.MedyaVar)
+        QDir().mkpath(medya);
+    if (d.MuzikVar)
+        QDir().mkpath(muzik);
+
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(Bekle([&] { return f.FListe->width() > 0 && f.isVisible(); }, 2000));
+
+    QStringList beklenen;
+    for (const QString& k : QString::fromUtf8(d.Klasorler).split(u'|', Qt::SkipEmptyParts))
+        beklenen << QString(k).replace(QStringLiteral("{M}"), medya).replace(QStringLiteral("{U}"), muzik);
+    EXPECT_EQ(f.FKlasorler, beklenen);
+    EXPECT_EQ(f.FSesYuzde, d.Ses);
+    EXPECT_EQ(f.FSes->value(), d.SesCubugu);
+    EXPECT_EQ(f.FKarisik, d.Karisik);
+    EXPECT_EQ(f.FTekrar, d.Tekrar);
+    EXPECT_EQ(f.size(), d.Boyut);
+    EXPECT_EQ(f.FListe->width(), d.ListeGenisligi);
+    const QScreen* ekran = QGuiApplication::primaryScreen();
+    ASSERT_NE(ekran, nullptr);
+    // Centred; the frame (unknown before the first show) may add a few pixels.
+    EXPECT_LE((f.frameGeometry().center() - ekran->availableGeometry().center()).manhattanLength(),
+              8)
+        << "the window opens centred";
+    EXPECT_EQ(f.FDKarisik->text(), d.Karisik ? u"Karışık: Açık"_s : u"Karışık: Kapalı"_s);
+}
+
+const QSize Std(1100, 700);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, AyarlarTablosu,
+    testing::Values(
+        TAyarDurumu{"DosyaYok", {}, {}, false, false, 80, 80, "", false, tkYok, Std, 300},
+        TAyarDurumu{"BosDosyalar", "", "", false, false, 80, 80, "", false, tkYok, Std, 300},
+        TAyarDurumu{"YerlesikVarsayilanlar", {}, {}, true, true, 80, 80, "{M}|{U}", false, tkYok,
+                    Std, 300},
+        TAyarDurumu{"VarsayilanDosyaSesVeKlasor",
+                    "[zelvaro]\r\nses=50\r\nklasor1=/e/Muzik\r\nkarisik=1\r\ntekrar=hepsi\r\n"
+                    "genislik=900\r\nyukseklik=500\r\nliste_genislik=400\r\n",
+                    {}, false, true, 50, 50, "/e/Muzik", false, tkYok, Std, 300},
+        TAyarDurumu{"VarsayilanDosyaMedyaOnde", "[zelvaro]\nses=50\nklasor1=/e/Muzik\n", {},
+                    true, false, 50, 50, "{M}|/e/Muzik", false, tkYok, Std, 300},
+        TAyarDurumu{"KullaniciKlasorleriKazanir", "[zelvaro]\nklasor1=/varsayilan\n",
+                    "[zelvaro]\nklasor1=/k1\nklasor2=/k2\n", false, true, 80, 80, "/k1|/k2",
+                    false, tkYok, Std, 300},
+        TAyarDurumu{"BosluktaDurur", {}, "[zelvaro]\nklasor1=/a\nklasor2=/b\nklasor4=/d\n",
+                    false, false, 80, 80, "/a|/b", false, tkYok, Std, 300},
+        TAyarDurumu{"BosKlasor1Dokunmaz", "[zelvaro]\nklasor1=/v\n", "[zelvaro]\nklasor1=\n",
+                    false, false, 80, 80, "/v", false, tkYok, Std, 300},
+        TAyarDurumu{"HarfFarkliKopyaAtlanir", {}, "[zelvaro]\nklasor1=/a\nklasor2=/A\nklasor3=/b\n",
+                    true, false, 80, 80, "{M}|/a|/b", false, tkYok, Std, 300},
+        TAyarDurumu{"TekrarBuyukHarf", {}, "[zelvaro]\ntekrar=HEPSI\nkarisik=5\n", false, false,
+                    80, 80, "", true, tkHepsi, Std, 300},
+        TAyarDurumu{"TekrarTek", {}, "[zelvaro]\ntekrar= Tek \nkarisik=evet\n", false, false, 80,
+                    80, "", false, tkTek, Std, 300},
+        TAyarDurumu{"TekrarBilinmeyen", {}, "[zelvaro]\ntekrar=tum\n", false, false, 80, 80, "",
+                    false, tkYok, Std, 300},
+        TAyarDurumu{"SesYuzElli", {}, "[zelvaro]\nses=150\n", false, false, 150, 100, "", false,
+                    tkYok, Std, 300},
+        TAyarDurumu{"SesEksi", {}, "[zelvaro]\nses=-5\n", false, false, -5, 0, "", false, tkYok,
+                    Std, 300},
+        TAyarDurumu{"SesOnaltilik", "[zelvaro]\nses=50\n", "[zelvaro]\nses=0x20\n", false, false,
+                    32, 32, "", false, tkYok, Std, 300},
+        TAyarDurumu{"SesDolarOnaltilik", {}, "[zelvaro]\nses=$10\n", false, false, 16, 16, "",
+                    false, tkYok, Std, 300},
+        TAyarDurumu{"SesBozukVarsayilanaDuser", "[zelvaro]\nses=50\n", "[zelvaro]\nses=yuksek\n",
+                    false, false, 50, 50, "", false, tkYok, Std, 300},
+        TAyarDurumu{"PencereVeListeBoyu", {},
+                    "[zelvaro]\ngenislik=900\nyukseklik=600\nliste_genislik=420\n", false, false,
+                    80, 80, "", false, tkYok, QSize(900, 600), 420},
+        TAyarDurumu{"BozukBoyutVarsayilan", {}, "[zelvaro]\ngenislik=0\nyukseklik=abc\n", false,
+                    false, 80, 80, "", false, tkYok, Std, 300}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Ad); });
+
+TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
+{
+    DosyaYaz(KullaniciIni(), "; elle yazilan not\r\n[zelvaro]\r\nses=50\r\neklenti=evet\r\n"
+                             "klasor1=/a\r\nklasor2=/b\r\nklasor4=/d\r\ntekrar=tum\r\n"
+                             "[baska]\r\nx=1\r\n");
+    TDenemeFormu& f = FormKur();
+    f.FKlasorler << QStringLiteral("/c");
+    f.FSesYuzde = 65;
+    f.FKarisik = true;
+    FormuKapat();
+
+    const QByteArray ini = DosyaOku(KullaniciIni());
+    const TIniDosyasi oku(KullaniciIni());
+    EXPECT_TRUE(ini.startsWith("; elle yazilan not\r\n[zelvaro]\r\nses=65\r\neklenti=evet\r\n"))
+        << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[baska]\r\nx=1\r\n"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor1", {}), QStringLiteral("/a"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor2", {}), QStringLiteral("/b"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor3", {}), QStringLiteral("/c"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor4", {}), QStringLiteral("/d"))
+        << "the key after the gap is not deleted";
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"tekrar", {}), QStringLiteral("yok"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"karisik", {}), QStringLiteral("1"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"genislik", {}), QStringLiteral("1100"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"yukseklik", {}), QStringLiteral("700"));
+    EXPECT_TRUE(oku.AnahtarVar(u"zelvaro", u"liste_genislik"));
+    EXPECT_TRUE(oku.AnahtarVar(u"oturum", u"son_indeks"));
+
+    // klasor4 is now the end of an unbroken run and is read again.
+    TDenemeFormu& g = FormKur();
+    EXPECT_EQ(g.FKlasorler,
+              (QStringList{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}));
+}
+
+TEST_F(AyarTesti, KisalanKlasorListesiYalnizKendiDiziniSiler)
+{
+    DosyaYaz(KullaniciIni(), "[zelvaro]\nklasor1=/a\nklasor2=/b\nklasor3=/c\nklasor5=/e\n");
+    TDenemeFormu& f = FormKur();
+    ASSERT_EQ(f.FKlasorler.size(), 3);
+    f.FKlasorler = QStringList{u"/x"_s};
+    FormuKapat();
+    const TIniDosyasi oku(KullaniciIni());
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor1", {}), QStringLiteral("/x"));
+    EXPECT_FALSE(oku.AnahtarVar(u"zelvaro", u"klasor2"));
+    EXPECT_FALSE(oku.AnahtarVar(u"zelvaro", u"klasor3"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor5", {}), QStringLiteral("/e"));
+}
+
+TEST_F(AyarTesti, BuyukVeTamEkranPencereBoyutAnahtarlariniKorur)
+{
+    const struct {
+        const char* Ad;
+        Qt::WindowStates Durum;
+        bool TamEkran;
+        bool Yazilir;
+    } durumlar[] = {
+        {"normal", Qt::WindowNoState, false, true},
+        {"buyuk", Qt::WindowMaximized, false, false},
+        {"simge", Qt::WindowMinimized, false, false},
+        {"tam ekran", Qt::WindowNoState, true, false},
+        {"sistem tam ekran", Qt::WindowFullScreen, false, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        DosyaYaz(KullaniciIni(), "[zelvaro]\ngenislik=900\nyukseklik=600\n");
+        TDenemeFormu& f = FormKur();
+        f.resize(1000, 650);
+        f.setWindowState(d.Durum);
+        f.FTamEkran = d.TamEkran;
+        FormuKapat();
+        const TIniDosyasi oku(KullaniciIni());
+        EXPECT_EQ(oku.SayiOku(u"zelvaro", u"genislik", -1), d.Yazilir ? 1000 : 900);
+        EXPECT_EQ(oku.SayiOku(u"zelvaro", u"yukseklik", -1), d.Yazilir ? 650 : 600);
+    }
+}
+
+TEST_F(AyarTesti, ListeGenisligiHerDurumdaGeriGelir)
+{
+    // No session list: the list is rebuilt from the library, and the width still comes back.
+    DosyaYaz(KullaniciIni(), "[zelvaro]\nliste_genislik=250\n");
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(Bekle([&] { return f.isVisible() && f.FListe->width() == 250; }, 2000))
+        << f.FListe->width();
+    f.FAyirici->setSizes({360, 1100 - 360 - f.FAyirici->handleWidth()});
+    ASSERT_EQ(f.FListe->width(), 360);
+    FormuKapat();
+    EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"liste_genislik", -1), 360);
+}
+
+TEST_F(AyarTesti, AyarlarUtf8KlasorYollariniKorur)
+{
+    const QString klasor = Yol(QStringLiteral("Müzik/Şarkılar ğüçö"));
+    QDir().mkpath(klasor);
+    TDenemeFormu& f = FormKur();
+    f.KlasorCevaplari.push_back(klasor);
+    f.KitaplikKlasorEkleKomutu();
+    FormuKapat();
+    EXPECT_TRUE(DosyaOku(KullaniciIni()).contains(("klasor1=" + klasor + "\r\n").toUtf8()));
+    TDenemeFormu& g = FormKur();
+    EXPECT_EQ(g.FKlasorler, QStringList{klasor});
+}
+
+// Shutdown saves that fail must leave the previous session list and settings as they were.
+class KapanisKaydiHatasi : public AyarTesti {
+protected:
+    QByteArray FEskiListe;
+    QByteArray FEskiIni;
+
+    void OncekiOturum()
+    {
+        Kopya("audio.mp3", QStringLiteral("muzik/a.mp3"));
+        Kopya("mono.wav", QStringLiteral("muzik/b.wav"));
+        DosyaYaz(SonListe(), ("#EXTM3U\r\n#EXTINF:-1,a\r\n" + Yol(u"muzik/a.mp3"_s) +
+                              "\r\n#EXTINF:-1,b\r\n" + Yol(u"muzik/b.wav"_s) + "\r\n")
+                                 .toUtf8());
+        DosyaYaz(KullaniciIni(), "[zelvaro]\r\nses=40\r\nklasor1=/eski\r\n[oturum]\r\n"
+                                 "son_indeks=1\r\nson_konum_sn=33\r\n");
+        FEskiListe = DosyaOku(SonListe());
+        FEskiIni = DosyaOku(KullaniciIni());
+    }
+    // A bigger list, changed settings: everything the next save would write differently.
+    void Degistir(TDenemeFormu& AForm)
+    {
+        for (int i = 0; i < 40; ++i)
+            AForm.FCalma->Ekle(Yol(QStringLiteral("muzik/yeni_%1.mp3").arg(i)));
+        AForm.FSesYuzde = 90;
+        AForm.FKlasorler << QStringLiteral("/yeni");
+    }
+};
+
+TEST_F(KapanisKaydiHatasi, DiskDolunca)
+{
+    OncekiOturum();
+    TDenemeFormu& f = FormKur();
+    ASSERT_EQ(f.FCalma->Sayi(), 2);
+    Degistir(f);
+    // Every file the process writes from now on is cut at 64 bytes, as on a full disk (this
+    // works for root too). The log is beyond the limit already, so nothing is logged here.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit eski{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &eski), 0);
+    rlimit sinir = eski;
+    sinir.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
+    FormuKapat();
+    setrlimit(RLIMIT_FSIZE, &eski);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(DosyaOku(SonListe()), FEskiListe);
+    EXPECT_EQ(DosyaOku(KullaniciIni()), FEskiIni);
+    EXPECT_EQ(QDir(VeriKlasoru()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"son_liste.m3u8"_s, u"zelvaro.ini"_s}))
+        << "no temporary file is left behind";
+}
+
+TEST_F(KapanisKaydiHatasi, VeriKlasoruGidince)
+{
+    OncekiOturum();
+    TDenemeFormu& f = FormKur();
+    Degistir(f);
+    // The data folder is moved away while the program runs and a plain file takes its name.
+    const QString tasinan = Yol(QStringLiteral("appdata/Zelvaro.tasindi"));
+    ASSERT_TRUE(QDir().rename(VeriKlasoru(), tasinan));
+    DosyaYaz(VeriKlasoru(), "dosya");
+    FormuKapat();
+
+    EXPECT_EQ(DosyaOku(tasinan + QStringLiteral("/son_liste.m3u8")), FEskiListe);
+    EXPECT_EQ(DosyaOku(tasinan + QStringLiteral("/zelvaro.ini")), FEskiIni);
+    EXPECT_EQ(DosyaOku(VeriKlasoru()), QByteArray("dosya"));
+    const QString gunluk = YeniGunluk();
+    EXPECT_TRUE(gunluk.contains(QStringLiteral("ISTISNA @kapanis kaydi")) &&
+                gunluk.contains(SonListe()))
+        << gunluk.toStdString();
+}
+
+TEST_F(KapanisKaydiHatasi, OturumYazilamazsaAyarlarDaYazilmaz)
+{
+    OncekiOturum();
+    TDenemeFormu& f = FormKur();
+    Degistir(f);
+    // A folder in the session list's place: only the list write fails.
+    ASSERT_TRUE(QFile::remove(SonListe()));
+    ASSERT_TRUE(QDir().mkpath(SonListe()));
+    FormuKapat();
+    EXPECT_EQ(DosyaOku(KullaniciIni()), FEskiIni);
+    EXPECT_TRUE(YeniGunluk().contains(QStringLiteral("ISTISNA @kapanis kaydi")));
+}
+
+} // namespace

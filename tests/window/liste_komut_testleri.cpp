@@ -1,0 +1,457 @@
+// The library folders and the list commands: what each does to the list, the marker of the
+// open item, the selection, FListeDegisti, the dialogs it asks and the texts it shows.
+#include "ayar_ortak.h"
+
+#include "u_zelvaro_ini.h"
+#include "u_zelvaro_motor_ff.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Onek = u" Zelvaro 0.3.0+KV770  |  "_s;
+
+class ListeKomutu : public AyarTesti {
+protected:
+    std::shared_ptr<TSahteMotor> FFF;
+
+    // A window with no session, stand-in engines and the items a..e (files need not exist).
+    TDenemeFormu& Kur(int AAdet = 5)
+    {
+        TDenemeFormu& f = FormKur();
+        FFF = SahteMotorlar().first;
+        QStringList yollar;
+        for (int i = 0; i < AAdet; ++i)
+            yollar << Yol(QStringLiteral("m/%1.mp3").arg(QChar(u'a' + i)));
+        Ogeler(yollar);
+        return f;
+    }
+    QString Baslik(int I) const { return FForm->FCalma->GetOge(I).Baslik; }
+    QStringList Basliklar() const
+    {
+        QStringList s;
+        for (int i = 0; i < FForm->FCalma->Sayi(); ++i)
+            s << Baslik(i);
+        return s;
+    }
+};
+
+TEST_F(ListeKomutu, IkiDosyaEklemeOynatmayiKesmez)
+{
+    TDenemeFormu& f = Kur(3);
+    const QString x = Kopya("audio.mp3", u"yeni/x.mp3"_s);
+    const QString y = Kopya("mono.wav", u"yeni/y.wav"_s);
+    f.ParcaOynat(1);
+    ASSERT_EQ(FFF->D, odOynuyor);
+    f.FListeDegisti = false;
+    f.DosyaCevaplari.push_back({x, y});
+    f.DosyaEkleKomutu();
+
+    ASSERT_EQ(f.DosyaIstekleri.size(), 1u);
+    const auto& istek = f.DosyaIstekleri[0];
+    EXPECT_EQ(istek.Baslik, u"Listeye dosya ekle"_s);
+    EXPECT_TRUE(istek.Coklu);
+    EXPECT_FALSE(istek.Kaydet);
+    EXPECT_EQ(istek.Filtre, TAnaForm::QtFiltresi(TCalmaListesi::DosyaFiltresi()));
+    EXPECT_EQ(f.FCalma->Sayi(), 5);
+    EXPECT_EQ(f.DurumMetni(), Onek + u"2 parça eklendi (liste: 5)"_s);
+    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_EQ(FFF->Acilanlar.size(), 1) << "playback goes on";
+    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_TRUE(YeniGunluk().contains(u"eklendi: 2"_s));
+
+    // With the engine stopped the first of the added files starts.
+    f.DurdurKomutu();
+    f.DosyaCevaplari.push_back({y, x});
+    f.DosyaEkleKomutu();
+    ASSERT_EQ(FFF->Acilanlar.size(), 2);
+    EXPECT_EQ(FFF->Acilanlar.back(), y);
+    EXPECT_EQ(f.FAcikIndeks, 5);
+    EXPECT_EQ(f.GecerliSatir(), 5);
+}
+
+TEST_F(ListeKomutu, MedyasizKlasorHicbirSeyiDegistirmez)
+{
+    TDenemeFormu& f = Kur(2);
+    QDir().mkpath(Yol(u"bos/alt"_s));
+    DosyaYaz(Yol(u"bos/not.txt"_s), "x");
+    f.FListeDegisti = false;
+    f.KlasorCevaplari.push_back(Yol(u"bos"_s));
+    f.KlasorEkleKomutu();
+    EXPECT_EQ(f.KlasorBasliklari, QStringList{u"Klasör seç"_s});
+    EXPECT_EQ(f.DurumMetni(), Onek + u"eklenecek medya bulunamadı"_s);
+    EXPECT_EQ(f.FCalma->Sayi(), 2);
+    EXPECT_FALSE(f.FListeDegisti);
+
+    // A folder that does not exist, or a cancelled chooser, ends the command silently.
+    const QString once = f.DurumMetni();
+    f.KlasorCevaplari.push_back(Yol(u"yok"_s));
+    f.KlasorEkleKomutu();
+    f.KlasorEkleKomutu();
+    EXPECT_EQ(f.DurumMetni(), once);
+}
+
+TEST_F(ListeKomutu, EklerkenOkunamayanListeOncekileriGosterir)
+{
+    TDenemeFormu& f = Kur(1);
+    const QString a = Kopya("audio.mp3", u"yeni/a.mp3"_s);
+    QDir().mkpath(Yol(u"yeni"_s));
+    ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"yeni/bozuk.m3u8"_s)));
+    EXPECT_THROW(f.YollariEkle({a, Yol(u"yeni/bozuk.m3u8"_s)}, false), TListeDosyaHatasi);
+    EXPECT_EQ(f.FCalma->Sayi(), 2);
+    EXPECT_EQ(f.FListe->model()->rowCount(), 2);
+    EXPECT_TRUE(f.FListeDegisti);
+}
+
+TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
+{
+    TDenemeFormu& f = Kur(6);  // a b c d e f
+    f.ParcaOynat(3);           // d plays
+    const int kapatma = FFF->Kapatma;
+
+    Sec({0, 1}, 1);
+    f.KaldirKomutu();
+    EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"d"_s, u"e"_s, u"f"_s}));
+    EXPECT_EQ(f.FAcikIndeks, 1) << "the marker stays on d";
+    EXPECT_EQ(FFF->Kapatma, kapatma);
+    EXPECT_EQ(SeciliSatirlar(), std::vector<int>{0});
+    EXPECT_EQ(f.GecerliSatir(), 0);
+    EXPECT_TRUE(f.FListeDegisti);
+
+    // Removing the playing row with the one after it closes the engine.
+    f.FTuval->show();
+    Sec({1, 2}, 2);
+    f.KaldirKomutu();
+    EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"f"_s}));
+    EXPECT_EQ(f.FAcikIndeks, -1);
+    EXPECT_EQ(FFF->Kapatma, kapatma + 1);
+    EXPECT_EQ(f.FBilgi->text(), u"Zelvaro"_s);
+    EXPECT_FALSE(f.FBilgi->isHidden());
+    EXPECT_TRUE(f.FTuval->isHidden());
+    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
+    EXPECT_EQ(SeciliSatirlar(), std::vector<int>{1});
+
+    // Removing the last row selects the new last row; removing all leaves no selection.
+    Sec({1}, 1);
+    f.KaldirKomutu();
+    EXPECT_EQ(SeciliSatirlar(), std::vector<int>{0});
+    Sec({0}, 0);
+    f.KaldirKomutu();
+    EXPECT_EQ(f.FCalma->Sayi(), 0);
+    EXPECT_TRUE(SeciliSatirlar().empty());
+    EXPECT_EQ(f.GecerliSatir(), -1);
+}
+
+TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
+{
+    TDenemeFormu& f = Kur(3);
+    f.FListeDegisti = false;
+    f.FListe->clearSelection();
+    f.KaldirKomutu();
+    EXPECT_EQ(f.FCalma->Sayi(), 3);
+    EXPECT_FALSE(f.FListeDegisti);
+}
+
+TEST_F(ListeKomutu, TasimaIsaretiIzler)
+{
+    TDenemeFormu& f = Kur(5);  // a b c d e
+    f.ParcaOynat(2);           // c plays
+    f.FListeDegisti = false;
+
+    Sec({0}, 0);
+    f.YukariKomutu();
+    Sec({4}, 4);
+    f.AsagiKomutu();
+    EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}));
+    EXPECT_FALSE(f.FListeDegisti) << "moves off the ends change nothing";
+
+    // The row above the playing item goes down: they swap, the marker follows c.
+    Sec({1}, 1);
+    f.AsagiKomutu();
+    EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"c"_s, u"b"_s, u"d"_s, u"e"_s}));
+    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_EQ(SeciliSatirlar(), std::vector<int>{2});
+
+    // Moving the playing row itself takes the marker along.
+    Sec({1}, 1);
+    f.YukariKomutu();
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(Baslik(0), u"c"_s);
+
+    // Rows 2, 3 and 4 selected, 4 current: only 4 moves, to 3, and it alone stays selected.
+    Sec({2, 3, 4}, 4);
+    f.YukariKomutu();
+    EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"a"_s, u"b"_s, u"e"_s, u"d"_s}));
+    EXPECT_EQ(SeciliSatirlar(), std::vector<int>{3});
+    EXPECT_EQ(f.GecerliSatir(), 3);
+    EXPECT_EQ(FFF->Acilanlar.size(), 1) << "moves never interrupt playback";
+}
+
+TEST_F(ListeKomutu, BosListeKaydetmeVeTemizlemeSormaz)
+{
+    TDenemeFormu& f = Kur(0);
+    f.ListeKaydetKomutu();
+    EXPECT_EQ(f.DurumMetni(), Onek + u"liste boş - kaydedilecek parça yok"_s);
+    f.TemizleKomutu();
+    EXPECT_TRUE(f.DosyaIstekleri.empty());
+    EXPECT_TRUE(f.Sorular.empty());
+}
+
+TEST_F(ListeKomutu, KaydetmeOnayVeHata)
+{
+    TDenemeFormu& f = Kur(2);
+    const QString hedef = Yol(u"listeler/benim.m3u8"_s);
+    QDir().mkpath(Yol(u"listeler"_s));
+    f.DosyaCevaplari.push_back({hedef});
+    f.ListeKaydetKomutu();
+    ASSERT_EQ(f.DosyaIstekleri.size(), 1u);
+    const auto& istek = f.DosyaIstekleri[0];
+    EXPECT_EQ(istek.Baslik, u"Çalma listesini kaydet"_s);
+    EXPECT_EQ(istek.Filtre, u"Çalma listesi UTF-8 (*.m3u8);;Çalma listesi (*.m3u)"_s);
+    EXPECT_EQ(istek.Klasor, VeriKlasoru());
+    EXPECT_EQ(istek.OnerilenAd, u"liste.m3u8"_s);
+    EXPECT_EQ(istek.VarsayilanUzanti, u"m3u8"_s);
+    EXPECT_TRUE(istek.Kaydet);
+    EXPECT_TRUE(f.Sorular.empty()) << "a new file needs no confirmation";
+    EXPECT_EQ(f.DurumMetni(), Onek + u"liste kaydedildi: "_s + hedef + u" (2 parça)"_s);
+    EXPECT_FALSE(f.FListeDegisti);
+    const QByteArray yazilan = DosyaOku(hedef);
+    EXPECT_TRUE(yazilan.startsWith("#EXTM3U\r\n#EXTINF:-1,a\r\n"));
+
+    // An existing file: No goes back to the dialog (cancelled here), the file stays.
+    f.FCalma->Ekle(Yol(u"m/z.mp3"_s));
+    f.FListeDegisti = true;
+    f.DosyaCevaplari.push_back({hedef});
+    f.OnayCevaplari.push_back(false);
+    f.ListeKaydetKomutu();
+    EXPECT_EQ(f.Sorular, QStringList{u"\""_s + hedef + u"\" zaten var.\r\nÜzerine yazılsın mı?"_s});
+    EXPECT_EQ(f.DosyaIstekleri.size(), 3u);
+    EXPECT_EQ(f.DosyaIstekleri.back().OnerilenAd, u"benim.m3u8"_s);
+    EXPECT_EQ(DosyaOku(hedef), yazilan);
+    EXPECT_TRUE(f.FListeDegisti);
+
+    // Yes replaces it.
+    f.DosyaCevaplari.push_back({hedef});
+    f.OnayCevaplari.push_back(true);
+    f.ListeKaydetKomutu();
+    EXPECT_NE(DosyaOku(hedef), yazilan);
+    EXPECT_FALSE(f.FListeDegisti);
+
+    // A write error: the box with the reason; status and flag unchanged.
+    f.FListeDegisti = true;
+    const QString durum = f.DurumMetni();
+    f.DosyaCevaplari.push_back({Yol(u"yok/klasor/x.m3u8"_s)});
+    f.ListeKaydetKomutu();
+    ASSERT_EQ(f.Mesajlar.size(), 1u);
+    EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Hata);
+    EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Liste kaydedilemedi:\r\n"_s));
+    EXPECT_GT(f.Mesajlar[0].Metin.size(), 24);
+    EXPECT_EQ(f.DurumMetni(), durum);
+    EXPECT_TRUE(f.FListeDegisti);
+}
+
+TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
+{
+    TDenemeFormu& f = Kur(3);
+    f.ParcaOynat(0);
+    const QString liste = Yol(u"listeler/iki.m3u8"_s);
+    DosyaYaz(liste, "#EXTM3U\r\n#EXTINF:-1,Bir\r\nbir.mp3\r\n#EXTINF:-1,İki\r\niki.mp3\r\n");
+    f.DosyaCevaplari.push_back({liste});
+    f.ListeAcKomutu();
+    const auto& istek = f.DosyaIstekleri.at(0);
+    EXPECT_EQ(istek.Baslik, u"Çalma listesi aç"_s);
+    EXPECT_EQ(istek.Filtre, u"Çalma listesi (*.m3u8 *.m3u);;Tüm dosyalar (*)"_s);
+    EXPECT_EQ(istek.Klasor, VeriKlasoru());
+    EXPECT_EQ(Basliklar(), (QStringList{u"Bir"_s, u"İki"_s}));
+    EXPECT_EQ(f.DurumMetni(), Onek + u"liste açıldı: iki.m3u8 (2 parça)"_s);
+    EXPECT_EQ(f.FAcikIndeks, -1);
+    EXPECT_GE(FFF->Kapatma, 2);
+    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
+    EXPECT_FALSE(f.FListeDegisti);
+
+    // A list that cannot be read: a clear error, and the list box shows the emptied list.
+    ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"listeler/bozuk.m3u8"_s)));
+    f.DosyaCevaplari.push_back({Yol(u"listeler/bozuk.m3u8"_s)});
+    f.ListeAcKomutu();
+    ASSERT_EQ(f.Mesajlar.size(), 1u);
+    EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Hata);
+    EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Liste açılamadı:\r\n"_s));
+    EXPECT_TRUE(f.Mesajlar[0].Metin.contains(u"bozuk.m3u8"_s)) << f.Mesajlar[0].Metin.toStdString();
+    EXPECT_EQ(f.FCalma->Sayi(), 0);
+    EXPECT_EQ(f.FListe->model()->rowCount(), 0);
+
+    // Cancel: nothing happens.
+    Ogeler({Yol(u"m/q.mp3"_s)});
+    f.ListeAcKomutu();
+    EXPECT_EQ(f.FCalma->Sayi(), 1);
+}
+
+TEST_F(ListeKomutu, TemizlemeSorusu)
+{
+    TDenemeFormu& f = Kur(4);
+    f.ParcaOynat(1);
+    f.OnayCevaplari.push_back(false);
+    f.TemizleKomutu();
+    EXPECT_EQ(f.Sorular, QStringList{u"Listedeki 4 parça kaldırılsın mı?\r\n(dosyalar silinmez, yalnız listeden çıkar)"_s});
+    EXPECT_EQ(f.FCalma->Sayi(), 4);
+    EXPECT_EQ(f.FAcikIndeks, 1);
+
+    f.FListeDegisti = true;
+    f.FTuval->show();
+    f.OnayCevaplari.push_back(true);
+    f.TemizleKomutu();
+    EXPECT_EQ(f.FCalma->Sayi(), 0);
+    EXPECT_EQ(f.FListe->model()->rowCount(), 0);
+    EXPECT_EQ(f.FAcikIndeks, -1);
+    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
+    EXPECT_TRUE(f.FTuval->isHidden());
+    EXPECT_EQ(f.FBilgi->text(),
+              u"Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin"_s);
+    EXPECT_TRUE(f.FListeDegisti) << "clearing leaves the flag as it was";
+}
+
+TEST_F(ListeKomutu, F5YalnizDegisiklikSonrasiSorar)
+{
+    Kopya("audio.mp3", u"kitaplik/k1.mp3"_s);
+    Kopya("mono.wav", u"kitaplik/k2.wav"_s);
+    DosyaYaz(KullaniciIni(), ("[zelvaro]\nklasor1=" + Yol(u"kitaplik"_s) + "\nklasor2=/yok/boyle\n").toUtf8());
+    TDenemeFormu& f = FormKur();
+    FFF = SahteMotorlar().first;
+    ASSERT_EQ(f.FCalma->Sayi(), 2);
+    EXPECT_EQ(f.DurumMetni(), Onek + u"2 parça | kitaplık: 2 klasör | motor: "_s + f.FMotorNotu)
+        << "missing library folders are counted";
+
+    // Right after the start: no question.
+    f.ParcaOynat(0);
+    f.KitaplikTaraKomutu();
+    EXPECT_TRUE(f.Sorular.empty());
+    EXPECT_EQ(f.FCalma->Sayi(), 2);
+    EXPECT_EQ(f.FAcikIndeks, -1);
+    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
+    EXPECT_TRUE(YeniGunluk().contains(u"kitaplik: 2 parca (2 klasor)"_s));
+
+    // After an addition it asks; No keeps the list.
+    f.YollariEkle({Kopya("audio.mp3", u"baska/x.mp3"_s)}, false);
+    f.OnayCevaplari.push_back(false);
+    f.KitaplikTaraKomutu();
+    ASSERT_EQ(f.Sorular.size(), 1);
+    EXPECT_EQ(f.Sorular[0], u"Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s);
+    EXPECT_EQ(f.FCalma->Sayi(), 3);
+
+    // Yes rebuilds; the next F5 asks nothing.
+    f.OnayCevaplari.push_back(true);
+    f.KitaplikTaraKomutu();
+    EXPECT_EQ(f.FCalma->Sayi(), 2);
+    EXPECT_FALSE(f.FListeDegisti);
+    f.KitaplikTaraKomutu();
+    EXPECT_EQ(f.Sorular.size(), 2);
+
+    // Saving the list also counts as keeping it.
+    f.YollariEkle({Yol(u"baska/x.mp3"_s)}, false);
+    f.DosyaCevaplari.push_back({Yol(u"kayit.m3u8"_s)});
+    f.ListeKaydetKomutu();
+    f.KitaplikTaraKomutu();
+    EXPECT_EQ(f.Sorular.size(), 2);
+}
+
+TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
+{
+    TDenemeFormu& f = Kur(1);
+    const QString klasor = Yol(u"Arsiv"_s);
+    QDir().mkpath(klasor);
+    QDir().mkpath(Yol(u"arsiv"_s));
+    f.FListeDegisti = false;
+    f.KlasorCevaplari.push_back(klasor);
+    f.KitaplikKlasorEkleKomutu();
+    EXPECT_EQ(f.FKlasorler, QStringList{klasor});
+    EXPECT_EQ(f.DurumMetni(), Onek + u"kitaplığa eklendi: "_s + klasor + u" (F5 ile yeniden tara)"_s);
+    EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
+
+    // The same folder in another letter case: not added again, but saved and reported.
+    ASSERT_TRUE(QFile::remove(KullaniciIni()));
+    f.KlasorCevaplari.push_back(Yol(u"arsiv"_s));
+    f.KitaplikKlasorEkleKomutu();
+    EXPECT_EQ(f.FKlasorler, QStringList{klasor});
+    EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
+    EXPECT_FALSE(TIniDosyasi(KullaniciIni()).AnahtarVar(u"zelvaro", u"klasor2"));
+    EXPECT_EQ(f.DurumMetni(), Onek + u"kitaplığa eklendi: "_s + Yol(u"arsiv"_s) + u" (F5 ile yeniden tara)"_s);
+    EXPECT_EQ(f.FCalma->Sayi(), 1) << "the list is not rescanned";
+    EXPECT_FALSE(f.FListeDegisti);
+}
+
+TEST_F(ListeKomutu, YardimKutulari)
+{
+    TDenemeFormu& f = Kur(0);
+    f.KisayollarKomutu();
+    ASSERT_EQ(f.Mesajlar.size(), 1u);
+    EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Bilgi);
+    EXPECT_TRUE(f.Mesajlar[0].EsAralikli);
+    EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Boşluk        Oynat / Duraklat\r\nN / P         Sonraki / Önceki\r\n"_s));
+    EXPECT_TRUE(f.Mesajlar[0].Metin.endsWith(u"F5            Kitaplığı yeniden tara\r\n\r\nDosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s));
+    EXPECT_EQ(f.Mesajlar[0].Metin.count(u"\r\n"_s), 13);
+
+    FormuKapat();
+    TDenemeFormu& g = FormKur();  // the real engines
+    g.HakkindaKomutu();
+    ASSERT_EQ(g.Mesajlar.size(), 1u);
+    const QString metin = g.Mesajlar[0].Metin;
+    EXPECT_FALSE(g.Mesajlar[0].EsAralikli);
+    EXPECT_TRUE(metin.startsWith(u"Zelvaro 0.3.0+KV770\r\n"_s)) << metin.toStdString();
+    EXPECT_TRUE(metin.contains(g.FMotorNotu));
+    EXPECT_TRUE(metin.contains(VeriKlasoru()));
+    EXPECT_TRUE(metin.contains(QString::fromStdString(GunlukDosyasi())));
+    QString neden;
+    if (TFFMotor::Kullanilabilir(neden))
+        EXPECT_TRUE(metin.contains(u"zelvaro_ff 0.1+KV745 / ffmpeg "_s)) << metin.toStdString();
+    else
+        EXPECT_FALSE(metin.contains(u"zelvaro_ff 0.1"_s));
+}
+
+TEST(ListeFiltresi, QtBicimineCevrilir)
+{
+    const struct {
+        QString Girdi;
+        QString Beklenen;
+    } tablo[] = {
+        {u"Çalma listesi (*.m3u8;*.m3u)|*.m3u8;*.m3u|Tüm dosyalar|*.*"_s,
+         u"Çalma listesi (*.m3u8 *.m3u);;Tüm dosyalar (*)"_s},
+        {u"Medya|*.mp3;*.wav"_s, u"Medya (*.mp3 *.wav)"_s},
+        {u"Tek|*.ogg|eksik"_s, u"Tek (*.ogg)"_s},
+        {QString(), QString()},
+    };
+    for (const auto& t : tablo)
+        EXPECT_EQ(TAnaForm::QtFiltresi(t.Girdi), t.Beklenen) << t.Girdi.toStdString();
+
+    // The play list's own filter: four filters, every media pattern on its own.
+    const QStringList filtreler =
+        TAnaForm::QtFiltresi(TCalmaListesi::DosyaFiltresi()).split(u";;"_s);
+    ASSERT_EQ(filtreler.size(), 4);
+    EXPECT_TRUE(filtreler[0].startsWith(u"Medya ve listeler (*.mp3 *.wav *.wma "_s));
+    EXPECT_TRUE(filtreler[0].endsWith(u" *.ts *.m3u *.m3u8)"_s));
+    EXPECT_TRUE(filtreler[1].startsWith(u"Medya (*.mp3 "_s));
+    EXPECT_EQ(filtreler[2], u"Calma listesi (*.m3u8 *.m3u)"_s);
+    EXPECT_EQ(filtreler[3], u"Tum dosyalar (*)"_s);
+    EXPECT_FALSE(filtreler.join(QString()).contains(u';'));
+}
+
+TEST_F(ListeKomutu, TazelemeUstSatiriKorur)
+{
+    TDenemeFormu& f = Kur(300);
+    f.show();
+    ASSERT_TRUE(Bekle([&] { return f.FListe->isVisible() && f.FListe->height() > 100; }, 2000));
+    f.FListe->scrollTo(f.FListe->model()->index(120, 0), QAbstractItemView::PositionAtTop);
+    ASSERT_TRUE(Bekle([&] { return f.FListe->indexAt(QPoint(0, 0)).row() == 120; }, 2000));
+    f.FCalma->Ekle(Yol(u"m/son.mp3"_s));
+    f.ListeyiTazele();
+    EXPECT_TRUE(Bekle([&] { return f.FListe->indexAt(QPoint(0, 0)).row() == 120; }, 2000))
+        << f.FListe->indexAt(QPoint(0, 0)).row();
+    EXPECT_EQ(f.FListe->model()->rowCount(), 301);
+}
+
+} // namespace
