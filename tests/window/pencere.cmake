@@ -7,7 +7,7 @@ zelvaro_test(pencere_testleri
             ${CMAKE_CURRENT_LIST_DIR}/pencere_oynatma_testleri.cpp
             ${CMAKE_CURRENT_LIST_DIR}/pencere_video_testleri.cpp
             ${CMAKE_CURRENT_LIST_DIR}/pencere_program_testleri.cpp
-    LIBS zelvaro_pencere Qt6::Widgets Qt6::Test
+    LIBS zelvaro_pencere zelvaro_motor_ff Qt6::Widgets Qt6::Test
     LABELS window)
 # The program and the decoder library are what the start-up cases copy and run.
 add_dependencies(pencere_testleri kelmira_zelvaro)
