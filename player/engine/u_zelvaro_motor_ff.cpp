@@ -252,12 +252,14 @@ void TFFMotor::Kapat()
 
 bool TFFMotor::WaveAc()
 {
+    FBlokBayt = static_cast<std::int64_t>(FHz / 5) * FKanal * 2;
+    if (FBlokBayt <= 0)
+        return false;
     FWave = FSesUretici ? FSesUretici() : nullptr;
     if (!FWave || !FWave->Ac(FHz, FKanal)) {
         FWave.reset();
         return false;
     }
-    FBlokBayt = static_cast<std::int64_t>(FHz / 5) * FKanal * 2;
     if (!FHdr)
         FHdr = std::make_unique<TSesBlogu[]>(BlokSayisi);
     for (int i = 0; i < BlokSayisi; ++i) {

@@ -58,12 +58,15 @@ void TCozThread::Execute()
     }
 }
 
-// Decode thread; Ac calls it before the thread starts. Forgets the clock's segments: until the
-// first chunk after this, the sound clock counts from FSesBaslangicMs.
+// Decode thread; Ac calls it before the thread starts. Resets the device (when open) and
+// forgets the clock's segments: until the first chunk after this, the sound clock counts
+// from FSesBaslangicMs.
 void TFFMotor::SesSaatiniSifirla()
 {
     {
         std::lock_guard kilit(FSaatKilit);
+        if (FWave)
+            FWave->Sifirla();
         FSesParcaAdet = 0;
     }
     FYazilanBayt = 0;
@@ -80,7 +83,6 @@ void TFFMotor::SesTazele()
                               "waveOut TAZELENIYOR")
                    .arg(SesKonumMs()));
     FSesBaslangicMs = SesKonumMs();
-    FWave->Sifirla();
     SesSaatiniSifirla();
     for (int i = 0; i < BlokSayisi; ++i)
         FHdr[i].Bayraklar = sbBitti;
@@ -119,20 +121,17 @@ std::int64_t TFFMotor::SesKonumMs()
 {
     if (!FWave)
         return 0;
-    const std::int64_t calinan = FWave->CalinanBayt();
     const std::int64_t saniyeBayt = static_cast<std::int64_t>(FHz) * FKanal * 2;
-    if (saniyeBayt <= 0)
-        return FSesBaslangicMs;
+    std::lock_guard kilit(FSaatKilit);
+    // The device's count and the segments are read together: a reset changes both at once.
+    const std::int64_t calinan = FWave->CalinanBayt();
     std::int64_t tabanBayt = 0;
     std::int64_t tabanMs = FSesBaslangicMs;
-    {
-        std::lock_guard kilit(FSaatKilit);
-        for (int i = 0; i < FSesParcaAdet; ++i) {
-            if (FSesParca[i].Bayt > calinan)
-                break;
-            tabanBayt = FSesParca[i].Bayt;
-            tabanMs = FSesParca[i].Ms;
-        }
+    for (int i = 0; i < FSesParcaAdet; ++i) {
+        if (FSesParca[i].Bayt > calinan)
+            break;
+        tabanBayt = FSesParca[i].Bayt;
+        tabanMs = FSesParca[i].Ms;
     }
     return tabanMs + (calinan - tabanBayt) * 1000 / saniyeBayt;
 }
@@ -216,10 +215,7 @@ void TFFMotor::CozDongusu()
         const std::int64_t hedef = FAraMs;
         if (hedef >= 0) {
             std::lock_guard kilit(FKilit);
-            if (FWave) {
-                FWave->Sifirla();
-                SesSaatiniSifirla();
-            }
+            SesSaatiniSifirla();
             if (FF.Ara(FCtx, hedef) == 0) {
                 FSesBaslangicMs = hedef;
                 FSaatMs = hedef;
@@ -234,6 +230,8 @@ void TFFMotor::CozDongusu()
         if (FDuraklat) {
             if (!duraklatildi) {
                 FSaatMs = SaatKonumMs();
+                if (FBosta)
+                    FBostaMs += SaatMs() - FBostaBas;
                 duraklatildi = true;
             }
             Uyu(20);
@@ -241,6 +239,7 @@ void TFFMotor::CozDongusu()
         }
         if (duraklatildi) {
             FSaatBaslangic = SaatMs();
+            FBostaBas = FSaatBaslangic;
             duraklatildi = false;
         }
 

@@ -338,3 +338,25 @@ TEST_F(FFMotor, SdlAcilamazsaSessizCalar)
 }
 
 }  // namespace
+
+namespace {
+
+// flipped.mkv carries runs of 0xFF bytes: its sound decoder refuses a packet midway.
+TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
+{
+    TDuzen d;
+    ASSERT_TRUE(d.Ac("flipped.mkv"));
+    d.Motor->Oynat();
+    ASSERT_TRUE(d.BitisBekle(4s));
+    EXPECT_EQ(d.Motor->Durum(), odHata);
+    const QString hata = d.Motor->SonHata();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())
+        << hata.toStdString();
+    Dondur(200ms);
+    EXPECT_EQ(d.Alici.Dogru, 1);
+    d.Motor->Kapat();
+    EXPECT_EQ(d.Motor->Durum(), odHata);
+    EXPECT_EQ(d.Motor->SonHata(), hata);
+}
+
+}  // namespace
