@@ -53,6 +53,7 @@ namespace {
 constexpr const char* KCocukDegiskeni = "ZELVARO_GUNLUK_COCUK";
 constexpr int KIsParcacigi = 8;
 constexpr int KIsBasinaSatir = 250;
+constexpr int KKullaniciYok = 12; // the child could not leave root
 
 // ---- child side: runs before main, uses nothing that needs dynamic initialisation ----
 
@@ -181,7 +182,7 @@ int CocukCalistir(const std::string& AKip)
         if (geteuid() == 0) {
             // root writes anywhere: run as nobody, as a user would
             if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-                return 12;
+                return KKullaniciYok;
             prctl(PR_SET_DUMPABLE, 1);
         }
     }
@@ -557,15 +558,20 @@ TEST(GunlukSatir, IlkSatirBaslatmadan)
 }
 
 // Nowhere to write: the child must run on and end normally, and nothing may appear.
-TEST(GunlukSatir, YazilamayanYerSessizce)
+TEST(GunlukSatir, YazilamayanKlasorSessizce)
 {
-    {
-        SCOPED_TRACE("folder not writable");
-        TCocukKlasoru c;
-        chmod(c.Klasor().c_str(), 0555);
-        EXPECT_EQ(c.Calistir("yazilamaz"), 0);
-        EXPECT_FALSE(fs::exists(c.Gunluk()));
-    }
+    TCocukKlasoru c;
+    chmod(c.Klasor().c_str(), 0555);
+    int durum = c.Calistir("yazilamaz");
+    if (WIFEXITED(durum) && WEXITSTATUS(durum) == KKullaniciYok)
+        GTEST_SKIP() << "running as root and unable to switch to an unprivileged user, for "
+                        "whom the folder would not be writable";
+    EXPECT_EQ(durum, 0);
+    EXPECT_FALSE(fs::exists(c.Gunluk()));
+}
+
+TEST(GunlukSatir, YazilamayanDosyaSessizce)
+{
     {
         SCOPED_TRACE("a folder in the log's place");
         TCocukKlasoru c;
