@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The session end to end, with the real program under its own X server: start with a folder,
+# play, F / Space / Right / Esc, close with SIGTERM; the next start offers the saved place and
+# the play button continues there.
+#   oturum_e2e.sh BIN_DIR SCREENSHOT_DIR
+set -euo pipefail
+bin=$1
+cikti=$2
+mkdir -p "$cikti"
+gecici=$(mktemp -d)
+xvfb_pid=
+prog_pid=
+temizle() {
+    [ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$gecici"
+}
+trap temizle EXIT
+gunluk=$gecici/program/zelvaro_gunluk.txt
+ini=$gecici/appdata/Zelvaro/zelvaro.ini
+hata() {
+    echo "HATA: $*" >&2
+    [ -f "$gunluk" ] && cat "$gunluk" >&2
+    [ -f "$ini" ] && cat "$ini" >&2
+    exit 1
+}
+
+# The program in a folder of its own, so its log and default INI lie beside it.
+mkdir -p "$gecici/program" "$gecici/ev" "$gecici/muzik"
+cp "$bin/kelmira_zelvaro" "$gecici/program/"
+[ -f "$bin/libzelvaro_ff.so" ] || hata "libzelvaro_ff.so yok"
+cp "$bin/libzelvaro_ff.so" "$gecici/program/"
+
+# A cheap 40-second video with sound.
+timeout 60 ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc2=size=320x240:rate=25:duration=40" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=40" \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 -c:a aac -shortest \
+    "$gecici/muzik/uzun.mp4" || hata "ffmpeg"
+
+exec 7> "$gecici/ekran_no"
+Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$gecici/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 7>&-
+for _ in $(seq 100); do [ -s "$gecici/ekran_no" ] && break; sleep 0.1; done
+[ -s "$gecici/ekran_no" ] || hata "Xvfb baslamadi"
+export DISPLAY=:$(head -n1 "$gecici/ekran_no")
+unset QT_QPA_PLATFORM
+export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
+
+baslat() {
+    "$gecici/program/kelmira_zelvaro" "$@" >> "$gecici/program.log" 2>&1 &
+    prog_pid=$!
+}
+# Waits (bounded) for a window whose title matches $1 and prints its id.
+pencere_bekle() {
+    local p=
+    for _ in $(seq 200); do
+        p=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$p" ] && { echo "$p"; return 0; }
+        kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
+        sleep 0.1
+    done
+    hata "pencere gorunmedi: $1"
+}
+# SIGTERM closes the window normally; the program must end by itself within 15 s.
+kapat() {
+    kill -TERM "$prog_pid"
+    for _ in $(seq 150); do
+        kill -0 "$prog_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
+    wait "$prog_pid" || true
+    prog_pid=
+    grep -q 'Run bitti (normal cikis)' "$gunluk" || hata "normal cikis yok"
+}
+anahtar() { sed -n "s/^$1=\([^\r]*\)\r\?$/\1/p" "$ini" | head -n1; }
+
+# --- first run: the folder argument adds the video and starts it ---
+baslat "$gecici/muzik"
+pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
+sleep 1.5
+xdotool windowfocus --sync "$pencere" 2>/dev/null || true
+# F works wherever the focus is; in full screen the list is hidden, so Space and Right reach
+# the window.
+xdotool key --window "$pencere" f
+sleep 1
+import -window root "$cikti/oturum_tam_ekran.png"
+xdotool key --window "$pencere" space
+sleep 0.3
+xdotool key --window "$pencere" Right
+sleep 0.5
+xdotool key --window "$pencere" Escape
+sleep 1
+import -window root "$cikti/oturum_duraklatildi.png"
+# Paused: three more seconds must not move the position.
+sleep 3
+kapat
+[ -f "$gecici/appdata/Zelvaro/son_liste.m3u8" ] || hata "son_liste.m3u8 yok"
+grep -q 'uzun.mp4' "$gecici/appdata/Zelvaro/son_liste.m3u8" || hata "son liste bos"
+indeks=$(anahtar son_indeks)
+konum=$(anahtar son_konum_sn)
+[ "$indeks" = 0 ] || hata "son_indeks=$indeks"
+{ [ "$konum" -ge 5 ] && [ "$konum" -le 8 ]; } || hata "son_konum_sn=$konum (5..8 bekleniyordu)"
+grep -q '^genislik=' "$ini" || hata "genislik yazilmadi"
+
+# --- second run: no arguments; the list, the row and the place come back ---
+: > "$gunluk"
+baslat
+pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$')
+sleep 1.5
+import -window root "$cikti/oturum_devam_yazisi.png"
+grep -q 'oturum: son liste yuklendi (1)' "$gunluk" || hata "son liste yuklenmedi"
+# The play button (second button of the bottom panel) plays the selected row from the place.
+eval "$(xdotool getwindowgeometry --shell "$pencere")"
+xdotool mousemove --window "$pencere" 92 $((HEIGHT - 61)) click 1
+pencere_bekle '^uzun  -  Zelvaro$' > /dev/null
+sleep 1.5
+import -window root "$cikti/oturum_devam_oynuyor.png"
+kapat
+konum2=$(anahtar son_konum_sn)
+# Resumed at $konum: after about 1.5 s of play the position is at least that; from the
+# beginning it would be about 1.
+{ [ "$konum2" -ge "$konum" ] && [ "$konum2" -le $((konum + 4)) ]; } ||
+    hata "devam konumu yanlis: son_konum_sn=$konum2, kaydedilen $konum"
+echo "tamam: ilk kapanis $konum sn, devamdan sonra $konum2 sn"
