@@ -15,13 +15,15 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
 #include <thread>
 
-// The session. The first block is the record callers of this library were designed against;
-// the second holds what the converters were made for and the time line's origin.
+// One open file. Made by zlv_ac, freed by zlv_kapat; the caller holds only the pointer and
+// uses it from one thread at a time. The last block records what the converters were made
+// for and where the file's time line starts.
 struct zlv_oturum {
     AVFormatContext* bicim = nullptr;
     int32_t video_akis = -1;
@@ -230,9 +232,11 @@ void DonusturucuBirak(zlv_oturum* o) noexcept
 // Stamp of the chunk that follows one of AOrnek sample frames stamped AMs.
 void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
 {
-    o->sonraki_ses_ms = AMs < 0 || o->ses_hz <= 0
-                            ? -1
-                            : AMs + av_rescale(AOrnek, 1000, o->ses_hz);
+    int64_t Sonraki;
+    if (AMs < 0 || o->ses_hz <= 0 ||
+        __builtin_add_overflow(AMs, av_rescale(AOrnek, 1000, o->ses_hz), &Sonraki))
+        Sonraki = -1;
+    o->sonraki_ses_ms = Sonraki;
 }
 
 int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt,
@@ -299,8 +303,10 @@ int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
     if (Oda <= 0 || swr_get_out_samples(o->donusturucu, 0) < Oda)
         return 0;
     uint8_t* Cikis[1] = {ATampon};
-    // A non-null input of no samples takes from the buffer without flushing the filters.
-    const uint8_t* Bos[1] = {ATampon};
+    // A non-null input of no samples takes from the buffer without flushing the filters;
+    // swresample reads one pointer per input plane, up to its 64 channels.
+    const uint8_t* Bos[64];
+    std::fill(std::begin(Bos), std::end(Bos), ATampon);
     int n = swr_convert(o->donusturucu, Cikis, Oda, Bos, 0);
     if (n < 0) {
         HataYaz(o, "swr_convert", n);
@@ -430,20 +436,25 @@ int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
         return av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE);
     if (!o->video_cozucu)
         return av_seek_frame(o->bicim, -1, AHedef, AVSEEK_FLAG_BACKWARD);
+    bool AnahtarGoruldu = false;
     int64_t Geri = 0;
     for (int Deneme = 0; Deneme < 6; ++Deneme) {
         int r = av_seek_frame(o->bicim, -1, AHedef - Geri, AVSEEK_FLAG_BACKWARD);
         if (r < 0)
             return r;
         int64_t Zaman = AV_NOPTS_VALUE, Konum = -1;
-        if (SonrakiAnahtar(o, &Zaman, &Konum) && Konum >= 0 &&
-            (Zaman == AV_NOPTS_VALUE || Zaman <= AHedef))
-            return av_seek_frame(o->bicim, -1, Konum, AVSEEK_FLAG_BYTE);
+        if (SonrakiAnahtar(o, &Zaman, &Konum)) {
+            AnahtarGoruldu = true;
+            if (Konum >= 0 && (Zaman == AV_NOPTS_VALUE || Zaman <= AHedef))
+                return av_seek_frame(o->bicim, -1, Konum, AVSEEK_FLAG_BYTE);
+        }
         Geri = Geri ? Geri * 2 : AV_TIME_BASE;
         if (AHedef - Geri <= ABaslangic)
             break;
     }
-    return av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE);
+    // Key frames only after the target: the start. None marked at all: a plain stamp seek.
+    return AnahtarGoruldu ? av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE)
+                          : av_seek_frame(o->bicim, -1, AHedef, AVSEEK_FLAG_BACKWARD);
 }
 
 int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
