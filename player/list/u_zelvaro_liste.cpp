@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringEncoder>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -93,6 +94,35 @@ QString TamYol(const QString& AYol)
     if (Sonuc == QLatin1StringView("/.."))
         Sonuc = QStringLiteral("/");
     return Sonuc;
+}
+
+// A relative path that the expansion leaves as it is: no empty, "." or ".." part and no
+// "/" at either end.
+bool GoreliTemiz(QStringView AYol) noexcept
+{
+    if (AYol.isEmpty() || AYol.front() == u'/' || AYol.back() == u'/')
+        return false;
+    qsizetype Bas = 0;
+    while (Bas <= AYol.size()) {
+        qsizetype Son = AYol.indexOf(u'/', Bas);
+        if (Son < 0)
+            Son = AYol.size();
+        const QStringView Parca = AYol.sliced(Bas, Son - Bas);
+        if (Parca.isEmpty() || Parca == u"." || Parca == u"..")
+            return false;
+        Bas = Son + 1;
+    }
+    return true;
+}
+
+// A list folder that is already in expanded form ("/" or "/a/b/"), so that joining a clean
+// relative path to it needs no expansion.
+bool KlasorTemiz(const QString& AKlasor)
+{
+    if (AKlasor == u"/")
+        return true;
+    return AKlasor.size() > 1 && AKlasor.front() == u'/' && AKlasor.back() == u'/' &&
+           GoreliTemiz(QStringView(AKlasor).sliced(1, AKlasor.size() - 2));
 }
 
 // The local path of a "file://" URI (empty host or "localhost"), percent-decoded; empty
@@ -481,23 +511,30 @@ QString TCalmaListesi::M3uMetniCoz(QByteArrayView AVeri)
 
 QString TCalmaListesi::GirdiCozumle(const QString& ASatir, const QString& AKlasor)
 {
-    if (ASatir.size() >= 7 &&
-        AsciiEsit(QStringView(ASatir).first(7), QLatin1StringView("file://"))) {
-        QString Yerel = DosyaUrisiYolu(ASatir);
+    return GirdiCozumle(ASatir, AKlasor, KlasorTemiz(AKlasor));
+}
+
+QString TCalmaListesi::GirdiCozumle(QStringView ASatir, const QString& AKlasor, bool AKlasorTemiz)
+{
+    if (ASatir.size() >= 7 && AsciiEsit(ASatir.first(7), QLatin1StringView("file://"))) {
+        QString Yerel = DosyaUrisiYolu(ASatir.toString());
         if (!Yerel.isEmpty())
             return Yerel;
     }
-    if (ASatir.contains(QLatin1StringView("://")))
-        return ASatir;
-    if (ASatir.size() >= 2 && ASatir[1] == u':')
-        return ASatir;
-    if (ASatir.startsWith(QLatin1StringView("\\\\")))
-        return ASatir;
-    if (ASatir.startsWith(u'/'))
-        return ASatir;
-    QString Goreli = ASatir;
-    Goreli.replace(u'\\', u'/');
-    return TamYol(AKlasor + Goreli);
+    if (ASatir.contains(QLatin1StringView("://")) || (ASatir.size() >= 2 && ASatir[1] == u':') ||
+        ASatir.startsWith(QLatin1StringView("\\\\")) || ASatir.startsWith(u'/'))
+        return ASatir.toString();
+    QString Yol;
+    Yol.reserve(AKlasor.size() + ASatir.size());
+    Yol += AKlasor;
+    Yol += ASatir;
+    for (qsizetype i = AKlasor.size(); i < Yol.size(); ++i) {
+        if (Yol[i] == u'\\')
+            Yol[i] = u'/';
+    }
+    if (AKlasorTemiz && GoreliTemiz(QStringView(Yol).sliced(AKlasor.size())))
+        return Yol;
+    return TamYol(Yol);
 }
 
 std::int32_t TCalmaListesi::M3uVeriOku(QByteArrayView AVeri, const QString& AKlasor)
@@ -507,6 +544,7 @@ std::int32_t TCalmaListesi::M3uVeriOku(QByteArrayView AVeri, const QString& AKla
 
 std::int32_t TCalmaListesi::SatirlariOku(QStringView AMetin, const QString& AKlasor)
 {
+    const bool Temiz = KlasorTemiz(AKlasor);
     QString Baslik;
     std::int32_t Sayac = 0;
     qsizetype Bas = 0;
@@ -531,7 +569,7 @@ std::int32_t TCalmaListesi::SatirlariOku(QStringView AMetin, const QString& AKla
         }
         if (Satir.front() == u'#')
             continue;
-        Ekle(GirdiCozumle(Satir.toString(), AKlasor), Baslik);
+        Ekle(GirdiCozumle(Satir, AKlasor, Temiz), Baslik);
         Baslik.clear();
         ++Sayac;
     }
@@ -564,35 +602,69 @@ std::int32_t TCalmaListesi::M3uOku(const QString& ADosya, bool AEkle)
     return SatirlariOku(Metin, M3uKlasoru(ADosya));
 }
 
+// Whether writing AKalan, the rest of AYol after the list folder, reads back as AYol: not a
+// comment, not trimmed, not taken for another kind of entry, not changed by the expansion.
+static bool GoreliGeriOkunur(QStringView AKalan, const QString& AYol, const QString& AKlasor,
+                             bool AKlasorTemiz)
+{
+    if (AKalan.isEmpty() || AKalan.front() == u'#' || Bosluk(AKalan.front()))
+        return false;
+    if (!AKlasorTemiz)
+        return TCalmaListesi::GirdiCozumle(AKalan.toString(), AKlasor) == AYol;
+    return !AKalan.contains(u'\\') && !AKalan.contains(QLatin1StringView("://")) &&
+           !(AKalan.size() >= 2 && AKalan[1] == u':') && GoreliTemiz(AKalan);
+}
+
 QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
 {
-    QString Metin;
-    qsizetype Tahmin = 9;
+    const bool Temiz = KlasorTemiz(AKlasor);
+    // Encoded straight into the output, which grows whenever an item's worst case would
+    // not fit; it starts at the size of mostly-ASCII text.
+    QStringEncoder Kodlayici(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype Tahmin = 16;
     for (const TListeOgesi& Oge : FOgeler)
-        Tahmin += 15 + Oge.Baslik.size() + Oge.Yol.size();
-    Metin.reserve(Tahmin);
-    Metin += QLatin1StringView("#EXTM3U\r\n");
+        Tahmin += 16 + Oge.Baslik.size() + Oge.Yol.size();
+    QByteArray Veri(Tahmin, Qt::Uninitialized);
+    qsizetype Dolu = 0;
+    const auto Yer = [&](qsizetype AGereken) {
+        if (Veri.size() - Dolu < AGereken)
+            Veri.resize(std::max(Veri.size() * 2, Dolu + AGereken));
+    };
+    const auto Yaz = [&](QStringView AMetin) {
+        char* Bas = Veri.data() + Dolu;
+        Dolu += Kodlayici.appendToBuffer(Bas, AMetin) - Bas;
+    };
+    const auto Bayt = [&](QByteArrayView AMetin) {
+        std::memcpy(Veri.data() + Dolu, AMetin.data(), static_cast<std::size_t>(AMetin.size()));
+        Dolu += AMetin.size();
+    };
+
+    Bayt("#EXTM3U\r\n");
     for (const TListeOgesi& Oge : FOgeler) {
-        Metin += QLatin1StringView("#EXTINF:-1,");
-        Metin += TekSatir(Oge.Baslik);
-        Metin += QLatin1StringView("\r\n");
+        const QString Baslik = TekSatir(Oge.Baslik);
         const QString& Yol = Oge.Yol;
+        QByteArray Uri;
+        QStringView Yazilan = Yol;
         if (Yol.startsWith(u'/') && SatirTasiyamaz(Yol)) {
-            Metin += QUrl::fromLocalFile(Yol).toString(QUrl::FullyEncoded);
+            Uri = QUrl::fromLocalFile(Yol).toEncoded(QUrl::FullyEncoded);
         } else if (!AKlasor.isEmpty() && Yol.size() > AKlasor.size() && Yol.startsWith(AKlasor)) {
-            // Relative only when reading the rest back gives this very path.
-            const QString Kalan = Yol.mid(AKlasor.size());
-            if (Kalan.front() != u'#' && !Bosluk(Kalan.front()) &&
-                GirdiCozumle(Kalan, AKlasor) == Yol)
-                Metin += Kalan;
-            else
-                Metin += Yol;
-        } else {
-            Metin += Yol;
+            const QStringView Kalan = QStringView(Yol).sliced(AKlasor.size());
+            if (GoreliGeriOkunur(Kalan, Yol, AKlasor, Temiz))
+                Yazilan = Kalan;
         }
-        Metin += QLatin1StringView("\r\n");
+        Yer(15 + Kodlayici.requiredSpace(Baslik.size()) +
+            (Uri.isNull() ? Kodlayici.requiredSpace(Yazilan.size()) : Uri.size()));
+        Bayt("#EXTINF:-1,");
+        Yaz(Baslik);
+        Bayt("\r\n");
+        if (Uri.isNull())
+            Yaz(Yazilan);
+        else
+            Bayt(Uri);
+        Bayt("\r\n");
     }
-    return Metin.toUtf8();
+    Veri.truncate(Dolu);
+    return Veri;
 }
 
 void TCalmaListesi::M3uYaz(const QString& ADosya) const

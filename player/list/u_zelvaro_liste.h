@@ -128,6 +128,7 @@ public:
 private:
     struct TTarama;
     std::int32_t SatirlariOku(QStringView AMetin, const QString& AKlasor);
+    static QString GirdiCozumle(QStringView ASatir, const QString& AKlasor, bool AKlasorTemiz);
     std::int32_t KlasorTara(const QString& AKlasor, TTarama& ATarama);
     void KarisikKur();
     void KarisikGerekirseKur();
