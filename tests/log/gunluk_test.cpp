@@ -828,13 +828,13 @@ TEST(GunlukDosya, CalisanPrograminKlasorunde)
     EXPECT_NE(icerik.find("  " + isaret + "\r\n"), std::string::npos);
 }
 
-std::size_t EslemeSayisi()
+// True while the page holding AAdres is mapped.
+bool Esli(const void* AAdres)
 {
-    std::ifstream f("/proc/self/maps");
-    std::size_t n = 0;
-    for (std::string s; std::getline(f, s);)
-        ++n;
-    return n;
+    const auto sayfa = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char v = 0;
+    auto bas = reinterpret_cast<std::uintptr_t>(AAdres) & ~(sayfa - 1);
+    return mincore(reinterpret_cast<void*>(bas), sayfa, &v) == 0;
 }
 
 TEST(GunlukDosya, YedekYiginKurulurVeBirakilir)
@@ -856,17 +856,21 @@ TEST(GunlukDosya, YedekYiginKurulurVeBirakilir)
     t.join();
 
     // One per decode thread over a long session: each must go when its thread ends.
-    const std::size_t once = EslemeSayisi();
-    for (int i = 0; i < 40; ++i) {
-        std::thread k([] {
+    for (int i = 0; i < 5; ++i) {
+        void* yedek = nullptr;
+        std::thread k([&] {
             stack_t kapali{};
             kapali.ss_flags = SS_DISABLE;
             sigaltstack(&kapali, nullptr);
             EXPECT_TRUE(GunlukYedekYiginKur());
+            stack_t ss{};
+            sigaltstack(nullptr, &ss);
+            yedek = ss.ss_sp;
+            EXPECT_TRUE(Esli(yedek));
         });
         k.join();
+        EXPECT_FALSE(Esli(yedek)) << "alternate stack still mapped after its thread ended";
     }
-    EXPECT_LT(EslemeSayisi(), once + 10);
 }
 
 } // namespace
