@@ -209,6 +209,7 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
     FBittiOlayi = false;
     FSonKonumMs = 0;
     FSesBaslangicMs = 0;
+    FAtlaMs = -1;
     SesSaatiniSifirla();
 
     if (FSesVar && !WaveAc()) {

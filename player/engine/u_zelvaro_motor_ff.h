@@ -39,6 +39,19 @@ using TSesCihaziUretici = std::function<std::unique_ptr<ISesCihazi>()>;
 
 class TCozThread;
 
+// Watches the decode thread, for measurements. Every call runs on the decode thread and must
+// return at once; the engine does not own it.
+class IFFGozlemci {
+public:
+    virtual ~IFFGozlemci() = default;
+    // The sound device was reset (a seek, the stall recovery): its count restarts at 0.
+    virtual void SesSifirlandi() = 0;
+    // ABayt bytes of sound from media time AMs (-1: unknown) were handed to the device.
+    virtual void SesYazildi(std::int64_t AMs, std::int32_t ABayt) = 0;
+    // The picture stamped AMs (-1: unknown) was handed to the window.
+    virtual void KareVerildi(std::int64_t AMs) = 0;
+};
+
 class TFFMotor : public IZelvaroMotor {
 public:
     TFFMotor();
@@ -56,6 +69,10 @@ public:
     // Draws the latest picture inside the rectangle last given to VideoYerlestir: one to one
     // and centred, or squeezed into the rectangle until the decode thread has re-sized.
     void KareCiz(QPainter& APainter);
+
+    // Sets the watcher of the media opened from now on (null: none); window thread, while
+    // nothing is open.
+    void GozlemciAyarla(IFFGozlemci* AGozlemci) { FGozlemci = AGozlemci; }
 
     QString Ad() override;
     bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) override;
@@ -85,6 +102,7 @@ private:
     void Bildir();
     std::int64_t SesKonumMs();
     void SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs);
+    std::int32_t HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt);
     void SesSaatiniSifirla();
     void SesTazele();
     std::int64_t ResimSaatiMs();
@@ -92,12 +110,13 @@ private:
     void ZamaniBekle(std::int64_t AMs, bool ASesli);
     void SesBitisiniBekle();
     void KareleriBoyutlandir();
-    void KareyiTeslimEt();
+    void KareyiTeslimEt(std::int64_t AMs);
     std::int64_t SaatKonumMs();
     void HataKoy(const QString& AMetin);
 
-    // Window thread only; fixed for the engine's life.
+    // Window thread only; fixed while a medium is open.
     TSesCihaziUretici FSesUretici;
+    IFFGozlemci* FGozlemci = nullptr;
 
     // Window thread; set in Ac, read by the decode thread while it runs (which Ac/Kapat
     // bracket), so they never change under it.
@@ -159,6 +178,8 @@ private:
     // (ResimSaatiMs): the device ran dry at FBostaMs at tick FBostaBas; the sound clock last
     // moved at tick FSaatDegisti.
     std::int64_t FYazilanBayt = 0;
+    // The target of the last seek while the sound before it is being skipped; -1 otherwise.
+    std::int64_t FAtlaMs = -1;
     bool FBosta = false;
     std::int64_t FBostaMs = 0;
     std::int64_t FBostaBas = 0;

@@ -69,6 +69,8 @@ void TFFMotor::SesSaatiniSifirla()
             FWave->Sifirla();
         FSesParcaAdet = 0;
     }
+    if (FGozlemci)
+        FGozlemci->SesSifirlandi();
     FYazilanBayt = 0;
     FBosta = false;
     FSaatDegisti = SaatMs();
@@ -142,6 +144,25 @@ std::int64_t TFFMotor::SaatKonumMs()
     return FSaatMs + (SaatMs() - FSaatBaslangic);
 }
 
+// Decode thread. After a seek the library resumes at the key frame before the target; the
+// sound before the target is not played, so playback starts at the target. Returns how many
+// leading bytes of the chunk (stamped AMs, ABayt long) to skip; ABayt skips it all.
+std::int32_t TFFMotor::HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt)
+{
+    const std::int64_t hedef = FAtlaMs;
+    if (hedef < 0)
+        return 0;
+    if (AMs < 0 || AMs >= hedef) {
+        FAtlaMs = -1;
+        return 0;
+    }
+    const std::int64_t kareBayt = static_cast<std::int64_t>(FKanal) * 2;
+    const std::int64_t atla = (hedef - AMs) * FHz / 1000 * kareBayt;
+    if (atla >= ABayt)
+        return ABayt;
+    return static_cast<std::int32_t>(atla);
+}
+
 void TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs)
 {
     const std::int64_t saniyeBayt = static_cast<std::int64_t>(FHz) * FKanal * 2;
@@ -195,6 +216,8 @@ void TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
         FHdr[bos].Uzunluk = static_cast<std::uint32_t>(n);
         FHdr[bos].Bayraklar = 0;
         FWave->Yaz(FHdr[bos]);
+        if (FGozlemci)
+            FGozlemci->SesYazildi(AMs < 0 ? -1 : AMs + ofset * 1000 / saniyeBayt, n);
         FYazilanBayt += n;
         ofset += n;
         kalan -= n;
@@ -221,6 +244,7 @@ void TFFMotor::CozDongusu()
                 FSaatMs = hedef;
                 FSaatBaslangic = SaatMs();
                 FSonKonumMs = hedef;
+                FAtlaMs = hedef;
             }
             FAraMs = -1;
         }
@@ -260,9 +284,15 @@ void TFFMotor::CozDongusu()
         const std::int32_t r = FF.Oku(FCtx, FKareCalis.empty() ? nullptr : FKareCalis.data(),
                                       &resimMs, sesTampon.data(), SesTamponBayt, &bayt, &sesMs);
         if (r == ZLV_SES) {
+            bayt = std::clamp(bayt, 0, SesTamponBayt);
             if (sesli) {
-                SesYaz(sesTampon.data(), std::clamp(bayt, 0, SesTamponBayt), sesMs);
-                ++FSesSayaci;
+                const std::int32_t atla = HedeftenOncesi(sesMs, bayt);
+                if (atla < bayt) {
+                    const std::int64_t ms = atla > 0 ? FAtlaMs : sesMs;
+                    FAtlaMs = -1;
+                    SesYaz(sesTampon.data() + atla, bayt - atla, ms);
+                    ++FSesSayaci;
+                }
             } else if (sesMs >= 0 && FKareCalis.empty()) {
                 // Without sound output and without pictures, the stamps of the sound pace the
                 // playback on the tick clock, as pictures would.
@@ -276,7 +306,7 @@ void TFFMotor::CozDongusu()
                 if (!sesli)
                     FSonKonumMs = resimMs;
             }
-            KareyiTeslimEt();
+            KareyiTeslimEt(resimMs);
         } else if (r == ZLV_SON) {
             if (sesli)
                 SesBitisiniBekle();

@@ -79,8 +79,10 @@ void TFFMotor::KareleriBoyutlandir()
 }
 
 // Decode thread, once the picture's time has come.
-void TFFMotor::KareyiTeslimEt()
+void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
 {
+    if (FGozlemci)
+        FGozlemci->KareVerildi(AMs);
     {
         std::lock_guard kilit(FKilit);
         if (!FKare.empty())
