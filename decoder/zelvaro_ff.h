@@ -29,8 +29,9 @@ enum {
     ZLV_HATA_PAKET = -3     // a decoder refused a packet
 };
 
-// Opens `yol` (NUL-terminated UTF-16). On failure returns null and, when `hata_metni` is not
-// null and `hata_boyutu` > 0, copies the reason there (always terminated).
+// Opens `yol` (NUL-terminated UTF-16; a path whose UTF-8 form needs more than 2048 bytes is
+// refused). On failure returns null and, when `hata_metni` is not null and `hata_boyutu` > 0,
+// copies the reason there (at most `hata_boyutu` − 1 bytes, always terminated).
 ZLV_DISA zlv_oturum* zlv_ac(const char16_t* yol, char* hata_metni, int32_t hata_boyutu);
 
 // Stream information; −1 for a null session (nothing written), else 0.
@@ -39,13 +40,16 @@ ZLV_DISA int32_t zlv_bilgi(zlv_oturum* oturum, int32_t* video_var, int32_t* geni
                            int32_t* kanal, int64_t* sure_ms);
 
 // Reads one unit: a BGRA picture of the target size (stride = width × 4) into `goruntu`,
-// or S16 interleaved sound (at most `ses_kapasite` bytes) into `ses_tampon`.
-// Returns one of the ZLV_ results above.
+// or S16 interleaved sound (at most `ses_kapasite` bytes, whole sample frames) into
+// `ses_tampon`; a null buffer drops that kind. Stamps are ms on the file's time line counted
+// from its start, −1 when unknown. Returns one of the ZLV_ results above; only the
+// out-parameters of the kind returned are written.
 ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_ms,
                          uint8_t* ses_tampon, int32_t ses_kapasite, int32_t* ses_bayt,
                          int64_t* ses_ms);
 
-// Seeks to the key frame at or before `hedef_ms`. 0, or −1 on failure.
+// Seeks to the key frame at or before `hedef_ms` (same time line as the stamps; below 0 counts
+// as 0). 0, or −1 on failure.
 ZLV_DISA int32_t zlv_ara(zlv_oturum* oturum, int64_t hedef_ms);
 
 // Asks for pictures of the given size (never larger than the source).
