@@ -37,6 +37,8 @@ public:
         bool EsAralikli;
     };
     std::vector<TMesaj> Mesajlar;
+    // True: questions and message boxes go to the real Qt boxes (a test closes them).
+    bool GercekKutular = false;
 
     QString DurumMetni() const;
 
@@ -61,6 +63,8 @@ protected:
     }
     bool OnaySor(const QString& AMetin) override
     {
+        if (GercekKutular)
+            return TAnaForm::OnaySor(AMetin);
         Sorular << AMetin;
         if (OnayCevaplari.empty())
             return false;
@@ -70,6 +74,8 @@ protected:
     }
     void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli) override
     {
+        if (GercekKutular)
+            return TAnaForm::MesajGoster(ATur, AMetin, AEsAralikli);
         Mesajlar.push_back({ATur, AMetin, AEsAralikli});
     }
 };

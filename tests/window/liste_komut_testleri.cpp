@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -411,6 +415,67 @@ TEST_F(ListeKomutu, YardimKutulari)
         EXPECT_TRUE(metin.contains(u"zelvaro_ff 0.1+KV745 / ffmpeg "_s)) << metin.toStdString();
     else
         EXPECT_FALSE(metin.contains(u"zelvaro_ff 0.1"_s));
+}
+
+// The seam's defaults: real Qt boxes, answered by a timer so that nothing waits for a user.
+TEST_F(ListeKomutu, GercekKutularMetniGosterir)
+{
+    TDenemeFormu& f = Kur(3);
+    f.GercekKutular = true;
+    struct TGorulen {
+        QString Baslik, Metin;
+        bool EsAralikli;
+        QMessageBox::Icon Simge;
+    };
+    std::vector<TGorulen> gorulen;
+    QMessageBox::StandardButton cevap = QMessageBox::Ok;
+    QTimer kapatici;
+    kapatici.setInterval(20);
+    QObject::connect(&kapatici, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* kutu = qobject_cast<QMessageBox*>(w);
+            if (!kutu || !kutu->isVisible())
+                continue;
+            const auto* etiket = kutu->findChild<QLabel*>(u"qt_msgbox_label"_s);
+            gorulen.push_back({kutu->windowTitle(), kutu->text(),
+                               etiket && QFontInfo(etiket->font()).fixedPitch(), kutu->icon()});
+            // Kept in the build tree to be looked at.
+            const QString ekran = QStringLiteral(ZELVARO_BIN_DIR "/../ayar_ekran");
+            QDir().mkpath(ekran);
+            kutu->grab().save(ekran + QStringLiteral("/kutu_%1.png").arg(gorulen.size()));
+            kutu->button(cevap)->click();
+        }
+    });
+    kapatici.start();
+
+    f.KisayollarKomutu();
+    ASSERT_EQ(gorulen.size(), 1u);
+    EXPECT_TRUE(gorulen[0].EsAralikli) << "the shortcut columns line up";
+    EXPECT_EQ(gorulen[0].Simge, QMessageBox::Information);
+    EXPECT_EQ(gorulen[0].Baslik, u"Zelvaro - Kelmira Medya Oynaticisi"_s);
+    EXPECT_TRUE(gorulen[0].Metin.startsWith(u"Boşluk        Oynat / Duraklat\nN / P"_s));
+    EXPECT_FALSE(gorulen[0].Metin.contains(u'\r'));
+
+    f.HakkindaKomutu();
+    ASSERT_EQ(gorulen.size(), 2u);
+    EXPECT_FALSE(gorulen[1].EsAralikli);
+
+    cevap = QMessageBox::No;
+    f.TemizleKomutu();
+    ASSERT_EQ(gorulen.size(), 3u);
+    EXPECT_EQ(gorulen[2].Simge, QMessageBox::Question);
+    EXPECT_EQ(f.FCalma->Sayi(), 3);
+    cevap = QMessageBox::Yes;
+    f.TemizleKomutu();
+    EXPECT_EQ(f.FCalma->Sayi(), 0);
+
+    cevap = QMessageBox::Ok;
+    Ogeler({Yol(u"m/a.mp3"_s)});
+    f.DosyaCevaplari.push_back({Yol(u"yok/x.m3u8"_s)});
+    f.ListeKaydetKomutu();
+    ASSERT_EQ(gorulen.size(), 5u);
+    EXPECT_EQ(gorulen[4].Simge, QMessageBox::Critical);
+    EXPECT_TRUE(gorulen[4].Metin.startsWith(u"Liste kaydedilemedi:\n"_s));
 }
 
 TEST(ListeFiltresi, QtBicimineCevrilir)
