@@ -3,8 +3,10 @@
 #include "u_zelvaro_gunluk.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -85,11 +87,11 @@ std::uint32_t MesajHatasi(GstMessage* AMesaj, QString* AAyrinti)
     gst_message_parse_error(AMesaj, &hata, &ayiklama);
     const std::uint32_t hr = HataKodu(hata);
     if (AAyrinti) {
-        *AAyrinti = QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(AMesaj))) +
-                    QStringLiteral(": ") + QString::fromUtf8(hata ? hata->message : "") +
-                    (ayiklama ? QStringLiteral(" (") + QString::fromUtf8(ayiklama) +
-                                    QStringLiteral(")")
-                              : QString());
+        *AAyrinti =
+            QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(AMesaj))) + QStringLiteral(": ") +
+            QString::fromUtf8(hata ? hata->message : "") +
+            (ayiklama ? QStringLiteral(" (") + QString::fromUtf8(ayiklama) + QStringLiteral(")")
+                      : QString());
     }
     g_clear_error(&hata);
     g_free(ayiklama);
@@ -108,25 +110,10 @@ QString IstisnaMetni(const std::exception& AIstisna)
     return sonuc + QStringLiteral(": ") + QString::fromUtf8(AIstisna.what());
 }
 
-// Picture sinks that draw into a foreign X11 window. glimagesink scales the picture to the
-// window; it needs GL, so it is used only when it reaches READY here (checked once).
-const char* VideoCikisi()
-{
-    static const char* const secim = [] {
-        GstElement* gl = gst_element_factory_make("glimagesink", nullptr);
-        if (gl) {
-            gst_object_ref_sink(gl);
-            const bool calisir =
-                gst_element_set_state(gl, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-            gst_element_set_state(gl, GST_STATE_NULL);
-            gst_object_unref(gl);
-            if (calisir)
-                return "glimagesink";
-        }
-        return "ximagesink";
-    }();
-    return secim;
-}
+// The picture sink: ximagesink draws into a foreign X11 window without Xv or GL, and
+// reports the window's size, so playbin's own converter scales the picture to it (with
+// borders that keep its shape). glimagesink showed nothing in an Xvfb screen here.
+constexpr const char* VideoCikisi = "ximagesink";
 
 GstElement* SahteCikis()
 {
@@ -180,15 +167,13 @@ protected:
     void paintEvent(QPaintEvent*) override {}
     void mousePressEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
     void mouseReleaseEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
-    void mouseDoubleClickEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
     void mouseMoveEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
     void wheelEvent(QWheelEvent* AOlay) override
     {
         if (QWidget* ebeveyn = parentWidget()) {
-            QWheelEvent kopya(mapTo(ebeveyn, AOlay->position().toPoint()),
-                              AOlay->globalPosition(), AOlay->pixelDelta(), AOlay->angleDelta(),
-                              AOlay->buttons(), AOlay->modifiers(), AOlay->phase(),
-                              AOlay->inverted());
+            QWheelEvent kopya(mapTo(ebeveyn, AOlay->position().toPoint()), AOlay->globalPosition(),
+                              AOlay->pixelDelta(), AOlay->angleDelta(), AOlay->buttons(),
+                              AOlay->modifiers(), AOlay->phase(), AOlay->inverted());
             QCoreApplication::sendEvent(ebeveyn, &kopya);
         }
     }
@@ -196,18 +181,42 @@ protected:
 private:
     std::function<void()> FKapanirken;
 
+    QElapsedTimer FSonBasis;
+    QPoint FSonBasisYeri;
+
+    // Only where the window server ignores the empty input region: presses reach this window
+    // and Qt makes no double click of them here, so a second quick press near the first
+    // also goes to the parent as a double click.
     void Ilet(QMouseEvent* AOlay)
     {
-        if (QWidget* ebeveyn = parentWidget()) {
-            QMouseEvent kopya(AOlay->type(), mapTo(ebeveyn, AOlay->position().toPoint()),
-                              AOlay->globalPosition(), AOlay->button(), AOlay->buttons(),
-                              AOlay->modifiers());
-            QCoreApplication::sendEvent(ebeveyn, &kopya);
+        QWidget* ebeveyn = parentWidget();
+        if (!ebeveyn)
+            return;
+        const QPointF yer = mapTo(ebeveyn, AOlay->position().toPoint());
+        QMouseEvent kopya(AOlay->type(), yer, AOlay->globalPosition(), AOlay->button(),
+                          AOlay->buttons(), AOlay->modifiers());
+        QCoreApplication::sendEvent(ebeveyn, &kopya);
+        if (AOlay->type() != QEvent::MouseButtonPress)
+            return;
+        const QPoint burasi = AOlay->globalPosition().toPoint();
+        const bool cift =
+            FSonBasis.isValid() &&
+            FSonBasis.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+            (burasi - FSonBasisYeri).manhattanLength() <=
+                QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        if (cift) {
+            FSonBasis.invalidate();
+            QMouseEvent ciftTik(QEvent::MouseButtonDblClick, yer, AOlay->globalPosition(),
+                                AOlay->button(), AOlay->buttons(), AOlay->modifiers());
+            QCoreApplication::sendEvent(ebeveyn, &ciftTik);
+        } else {
+            FSonBasis.start();
+            FSonBasisYeri = burasi;
         }
     }
 };
 
-}  // namespace
+} // namespace
 
 // What the bus sync handler of one open medium shares with the engine. The handler runs on
 // GStreamer's streaming threads; everything else here runs on the window thread.
@@ -245,15 +254,24 @@ GstBusSyncReply DsSenkronIsleyici(GstBus*, GstMessage* AMesaj, gpointer AVeri)
     return GST_BUS_PASS;
 }
 
-void KopruBirak(gpointer AVeri) { delete static_cast<std::shared_ptr<TDsKoprusu>*>(AVeri); }
+void KopruBirak(gpointer AVeri)
+{
+    delete static_cast<std::shared_ptr<TDsKoprusu>*>(AVeri);
+}
 
-}  // namespace
+} // namespace
 
 TDirectShowMotor::TDirectShowMotor() = default;
 
-TDirectShowMotor::~TDirectShowMotor() { Kapat(); }
+TDirectShowMotor::~TDirectShowMotor()
+{
+    Kapat();
+}
 
-QString TDirectShowMotor::Ad() { return QStringLiteral("DirectShow (sistem)"); }
+QString TDirectShowMotor::Ad()
+{
+    return QStringLiteral("DirectShow (sistem)");
+}
 
 bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim)
 {
@@ -264,10 +282,9 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
     FPencere = AVideoPencere;
     try {
         GError* ilkHata = nullptr;
-        GstElement* grafik =
-            gst_init_check(nullptr, nullptr, &ilkHata)
-                ? gst_element_factory_make("playbin", nullptr)
-                : nullptr;
+        GstElement* grafik = gst_init_check(nullptr, nullptr, &ilkHata)
+                                 ? gst_element_factory_make("playbin", nullptr)
+                                 : nullptr;
         g_clear_error(&ilkHata);
         if (!grafik) {
             FHata = HrMetni("FilterGraph yaratilamadi (hr=0x%.8X) - gstreamer1.0-plugins-base?",
@@ -292,7 +309,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         const bool yerelPencere =
             AVideoPencere && QGuiApplication::platformName() == QStringLiteral("xcb");
         GstElement* videoCikis =
-            yerelPencere ? gst_element_factory_make(VideoCikisi(), nullptr) : nullptr;
+            yerelPencere ? gst_element_factory_make(VideoCikisi, nullptr) : nullptr;
         const bool resimCikisi = videoCikis != nullptr;
         if (!videoCikis)
             videoCikis = SahteCikis();
@@ -373,13 +390,12 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         if (hr != 0) {
             FHata = HrMetni("bu dosya sistem DirectShow ile acilmiyor (hr=0x%.8X)", hr);
             FDurum = odHata;
-            GunlukYaz(QString(QStringLiteral("DS RenderFile HATA ") + ADosya +
-                              QStringLiteral(" ") + FHata + QStringLiteral(" filtreler: ") +
-                              FiltreAdlari())
+            GunlukYaz(QString(QStringLiteral("DS RenderFile HATA ") + ADosya + QStringLiteral(" ") +
+                              FHata + QStringLiteral(" filtreler: ") + FiltreAdlari())
                           .toStdU16String());
             if (!ayrinti.isEmpty())
-                GunlukYaz(QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti)
-                              .toStdU16String());
+                GunlukYaz(
+                    QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti).toStdU16String());
             Kapat();
             return false;
         }
@@ -496,7 +512,10 @@ void TDirectShowMotor::Durdur()
     FDurum = odDurdu;
 }
 
-TOynatmaDurumu TDirectShowMotor::Durum() { return FDurum; }
+TOynatmaDurumu TDirectShowMotor::Durum()
+{
+    return FDurum;
+}
 
 std::int64_t TDirectShowMotor::SureMs()
 {
@@ -520,8 +539,8 @@ void TDirectShowMotor::KonumaGit(std::int64_t AMs)
         return;
     gst_element_seek(FArama, 1.0, GST_FORMAT_TIME,
                      static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                     GST_SEEK_TYPE_SET, AMs * static_cast<gint64>(GST_MSECOND),
-                     GST_SEEK_TYPE_NONE, 0);
+                     GST_SEEK_TYPE_SET, AMs * static_cast<gint64>(GST_MSECOND), GST_SEEK_TYPE_NONE,
+                     0);
 }
 
 void TDirectShowMotor::SesAyarla(std::int32_t AYuzde)
@@ -530,7 +549,10 @@ void TDirectShowMotor::SesAyarla(std::int32_t AYuzde)
     SesUygula();
 }
 
-bool TDirectShowMotor::VideoVar() { return FVideoVar; }
+bool TDirectShowMotor::VideoVar()
+{
+    return FVideoVar;
+}
 
 void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
 {
@@ -547,9 +569,15 @@ void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
     });
 }
 
-QString TDirectShowMotor::SonHata() { return FHata; }
+QString TDirectShowMotor::SonHata()
+{
+    return FHata;
+}
 
-QString TDirectShowMotor::Bilgi() { return FiltreAdlari(); }
+QString TDirectShowMotor::Bilgi()
+{
+    return FiltreAdlari();
+}
 
 bool TDirectShowMotor::OlayIsle()
 {
@@ -557,25 +585,26 @@ bool TDirectShowMotor::OlayIsle()
         return false;
     bool sonuc = false;
     if (FKopru)
-    while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
-        switch (GST_MESSAGE_TYPE(mesaj)) {
-        case GST_MESSAGE_EOS:
-            FDurum = odDurdu;
-            sonuc = true;
-            break;
-        case GST_MESSAGE_ERROR: {
-            QString ayrinti;
-            FHata = HrMetni("oynatma hatasi (hr=0x%.8X)", MesajHatasi(mesaj, &ayrinti));
-            FDurum = odHata;
-            sonuc = true;
-            GunlukYaz(QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti).toStdU16String());
-            break;
+        while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
+            switch (GST_MESSAGE_TYPE(mesaj)) {
+            case GST_MESSAGE_EOS:
+                FDurum = odDurdu;
+                sonuc = true;
+                break;
+            case GST_MESSAGE_ERROR: {
+                QString ayrinti;
+                FHata = HrMetni("oynatma hatasi (hr=0x%.8X)", MesajHatasi(mesaj, &ayrinti));
+                FDurum = odHata;
+                sonuc = true;
+                GunlukYaz(
+                    QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti).toStdU16String());
+                break;
+            }
+            default:
+                break;
+            }
+            gst_message_unref(mesaj);
         }
-        default:
-            break;
-        }
-        gst_message_unref(mesaj);
-    }
     return sonuc;
 }
 
@@ -596,8 +625,7 @@ QString TDirectShowMotor::FiltreAdlari()
             const gchar* ad =
                 fabrika ? gst_element_factory_get_metadata(fabrika, GST_ELEMENT_METADATA_LONGNAME)
                         : nullptr;
-            QString parca = QString::fromUtf8(ad ? ad : GST_OBJECT_NAME(oge))
-                                .left(FiltreAdiSiniri);
+            QString parca = QString::fromUtf8(ad ? ad : GST_OBJECT_NAME(oge)).left(FiltreAdiSiniri);
             if (!metin.isEmpty())
                 metin += QStringLiteral(" | ");
             metin += parca;
@@ -629,8 +657,7 @@ std::int32_t DsSesDegeri(std::int32_t AYuzde)
     const int p = std::clamp(AYuzde, 0, 100);
     if (p == 0)
         return -10000;
-    return std::max(-10000,
-                    static_cast<std::int32_t>(std::lround(2000.0 * std::log10(p / 100.0))));
+    return std::max(-10000, static_cast<std::int32_t>(std::lround(2000.0 * std::log10(p / 100.0))));
 }
 
 double DsSesKazanci(std::int32_t ADeger)
@@ -638,4 +665,7 @@ double DsSesKazanci(std::int32_t ADeger)
     return ADeger <= -10000 ? 0.0 : std::pow(10.0, ADeger / 2000.0);
 }
 
-std::int64_t DsZamanMs(std::int64_t ANs) { return ANs > 0 ? ANs / 1000000 : 0; }
+std::int64_t DsZamanMs(std::int64_t ANs)
+{
+    return ANs > 0 ? ANs / 1000000 : 0;
+}

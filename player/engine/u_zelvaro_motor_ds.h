@@ -11,11 +11,10 @@
 #include "u_zelvaro_motor.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <memory>
-
 
 struct _GstElement;
 struct _GstBus;

@@ -20,7 +20,10 @@
 #include <functional>
 #include <memory>
 
-void PrintTo(const QString& AMetin, std::ostream* AAkis) { *AAkis << AMetin.toStdString(); }
+void PrintTo(const QString& AMetin, std::ostream* AAkis)
+{
+    *AAkis << AMetin.toStdString();
+}
 
 struct TDsMotorDenetimi {
     static GstElement* Grafik(TDirectShowMotor& AMotor) { return AMotor.FGrafik; }
@@ -36,7 +39,10 @@ struct TDsMotorDenetimi {
 
 namespace {
 
-QString Medya(const char* AAd) { return QStringLiteral(ZELVARO_MEDYA_DIR "/") + AAd; }
+QString Medya(const char* AAd)
+{
+    return QStringLiteral(ZELVARO_MEDYA_DIR "/") + AAd;
+}
 
 // Counts the engine notifications it receives.
 class TAlici : public QWidget {
@@ -91,8 +97,9 @@ protected:
         const QString yol = Klasor() + "/" + AAd;
         if (QFile::exists(yol))
             return;
-        QStringList arg{"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-                        "-i", "testsrc2=size=160x120:rate=25:duration=1"};
+        QStringList arg{"-nostdin", "-hide_banner", "-loglevel",
+                        "error",    "-y",           "-f",
+                        "lavfi",    "-i",           "testsrc2=size=160x120:rate=25:duration=1"};
         arg += ASes;
         arg += {"-c:v", "mpeg4", yol + ".tmp.avi"};
         QProcess ff;
@@ -114,7 +121,7 @@ protected:
 
 const QString AcilmiyorOnEki = QStringLiteral("bu dosya sistem DirectShow ile acilmiyor (hr=0x");
 
-}  // namespace
+} // namespace
 
 TEST(DsMotor, YeniMotorHicbirSeyAcmaz)
 {
@@ -145,9 +152,9 @@ TEST(DsMotor, SesDegeriTablosu)
     struct {
         int Yuzde;
         int Deger;
-    } const tablo[] = {{100, 0},     {90, -92},    {80, -194},   {75, -250},    {50, -602},
-                       {25, -1204},  {10, -2000},  {5, -2602},   {1, -4000},    {0, -10000},
-                       {-20, -10000}, {-5, -10000}, {150, 0},     {250, 0}};
+    } const tablo[] = {{100, 0},      {90, -92},    {80, -194}, {75, -250}, {50, -602},
+                       {25, -1204},   {10, -2000},  {5, -2602}, {1, -4000}, {0, -10000},
+                       {-20, -10000}, {-5, -10000}, {150, 0},   {250, 0}};
     for (const auto& s : tablo)
         EXPECT_EQ(DsSesDegeri(s.Yuzde), s.Deger) << "yuzde " << s.Yuzde;
 
@@ -162,9 +169,14 @@ TEST(DsMotor, ZamanMilisaniyeyeKesilir)
     struct {
         std::int64_t Ns;
         std::int64_t Ms;
-    } const tablo[] = {{0, 0},        {999999, 0},          {1000000, 1},
-                       {1999999, 1},  {2000000000, 2000},   {-1, 0},
-                       {-5000000, 0}, {INT64_C(3600000000000), 3600000}};
+    } const tablo[] = {{0, 0},
+                       {999999, 0},
+                       {1000000, 1},
+                       {1999999, 1},
+                       {2000000000, 2000},
+                       {-1, 0},
+                       {-5000000, 0},
+                       {INT64_C(3600000000000), 3600000}};
     for (const auto& s : tablo)
         EXPECT_EQ(DsZamanMs(s.Ns), s.Ms) << "ns " << s.Ns;
 }
@@ -394,7 +406,7 @@ TEST(DsMotor, KapattiktanSonraBildirimGelmez)
     EXPECT_FALSE(motor.VideoVar());
     EXPECT_EQ(motor.Bilgi(), QString());
     EXPECT_EQ(motor.KonumMs(), 0);
-    Isle(100);  // what was queued before Kapat may still arrive
+    Isle(100); // what was queued before Kapat may still arrive
     const int sayi = alici.Sayi;
     Isle(2200);
     EXPECT_EQ(alici.Sayi.load(), sayi);
@@ -420,8 +432,7 @@ TEST(DsMotor, YanitVermeyenAkisSinirliSuredeVazgecilir)
     // Accepts connections (the kernel completes them) and never answers a byte.
     QTcpServer sunucu;
     ASSERT_TRUE(sunucu.listen(QHostAddress::LocalHost));
-    const QString adres =
-        QStringLiteral("http://127.0.0.1:%1/yayin.mp4").arg(sunucu.serverPort());
+    const QString adres = QStringLiteral("http://127.0.0.1:%1/yayin.mp4").arg(sunucu.serverPort());
     TDirectShowMotor motor;
     QElapsedTimer sure;
     sure.start();
