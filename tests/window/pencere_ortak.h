@@ -17,9 +17,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// Failure messages show texts as UTF-8.
+inline void PrintTo(const QString& AMetin, std::ostream* AAkis)
+{
+    *AAkis << '"' << AMetin.toStdString() << '"';
+}
 
 // An engine whose answers the test sets and whose calls it records.
 class TSahteMotor : public IZelvaroMotor {
