@@ -369,3 +369,34 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
     EXPECT_EQ(QColor(r.pixel(1, 1)), QColor(Qt::black));
     f.FMotor->Kapat();
 }
+
+// Resizing the window and dragging the splitter each give the engine the new rectangle.
+TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({QStringLiteral("/m/film.mkv")});
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    f.ParcaOynat(0);
+    const auto sonDogru = [&, ff = ff] {
+        return !ff->Yerlesimler.empty() && ff->Yerlesimler.back().Left == 0
+               && ff->Yerlesimler.back().Top == 0
+               && ff->Yerlesimler.back().Right == f.FVideo->width()
+               && ff->Yerlesimler.back().Bottom == f.FVideo->height();
+    };
+    EXPECT_TRUE(sonDogru());
+    const int genislik = f.FVideo->width();
+    f.resize(f.width() - 200, f.height() - 100);
+    EXPECT_TRUE(Bekle([&] { return f.FVideo->width() == genislik - 200 && sonDogru(); }, 3000));
+    f.FAyirici->setSizes({400, f.FAyirici->width() - 404});
+    EXPECT_TRUE(Bekle([&] { return f.FListe->width() == 400 && sonDogru(); }, 3000));
+    EXPECT_EQ(f.FVideo->width(), genislik - 300);
+    // An engine without video is not asked.
+    ff->Video = false;
+    ff->Yerlesimler.clear();
+    f.resize(f.width() + 50, f.height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ff->Yerlesimler.empty());
+}
