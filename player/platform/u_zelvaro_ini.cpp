@@ -20,19 +20,24 @@ struct TSatir {
     qsizetype Son = 0;
     qsizetype Sonraki = 0;
     TSatirTuru Tur = TSatirTuru::Diger;
-    QString Ad;  // section name or key name, trimmed
-    qsizetype DegerBas = 0;  // key lines: trimmed value
+    QString Ad;             // section name or key name, trimmed
+    qsizetype DegerBas = 0; // key lines: trimmed value
     qsizetype DegerSon = 0;
-    qsizetype AdBas = 0;  // key lines: trimmed key text
+    qsizetype AdBas = 0; // key lines: trimmed key text
     qsizetype AdSon = 0;
 };
 
-bool Bosluk(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool Bosluk(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 void Kirp(const QByteArray& A, qsizetype& ABas, qsizetype& ASon)
 {
-    while (ABas < ASon && Bosluk(A[ABas])) ++ABas;
-    while (ASon > ABas && Bosluk(A[ASon - 1])) --ASon;
+    while (ABas < ASon && Bosluk(A[ABas]))
+        ++ABas;
+    while (ASon > ABas && Bosluk(A[ASon - 1]))
+        --ASon;
 }
 
 QString Utf8(const QByteArray& A, qsizetype ABas, qsizetype ASon)
@@ -44,7 +49,8 @@ std::vector<TSatir> Satirlar(const QByteArray& A)
 {
     std::vector<TSatir> sonuc;
     qsizetype i = 0;
-    if (A.startsWith("\xEF\xBB\xBF")) i = 3;
+    if (A.startsWith("\xEF\xBB\xBF"))
+        i = 3;
     const qsizetype n = A.size();
     while (i < n) {
         TSatir s;
@@ -52,7 +58,8 @@ std::vector<TSatir> Satirlar(const QByteArray& A)
         const qsizetype lf = A.indexOf('\n', i);
         s.Son = lf < 0 ? n : lf;
         s.Sonraki = lf < 0 ? n : lf + 1;
-        if (s.Son > s.Bas && A[s.Son - 1] == '\r') --s.Son;
+        if (s.Son > s.Bas && A[s.Son - 1] == '\r')
+            --s.Son;
 
         qsizetype b = s.Bas, e = s.Son;
         Kirp(A, b, e);
@@ -63,7 +70,8 @@ std::vector<TSatir> Satirlar(const QByteArray& A)
         } else if (A[b] == '[') {
             qsizetype ab = b + 1;
             qsizetype ae = A.indexOf(']', ab);
-            if (ae < 0 || ae > e) ae = e;
+            if (ae < 0 || ae > e)
+                ae = e;
             Kirp(A, ab, ae);
             s.Tur = TSatirTuru::Bolum;
             s.Ad = Utf8(A, ab, ae);
@@ -90,7 +98,10 @@ std::vector<TSatir> Satirlar(const QByteArray& A)
     return sonuc;
 }
 
-bool AyniAd(const QString& A, QStringView B) { return QStringView(A).compare(B, Qt::CaseInsensitive) == 0; }
+bool AyniAd(const QString& A, QStringView B)
+{
+    return QStringView(A).compare(B, Qt::CaseInsensitive) == 0;
+}
 
 // Where ABolum lies in ASatirlar: the header's index and the index one past its last line.
 struct TBolumYeri {
@@ -121,7 +132,8 @@ TBolumYeri BolumBul(const std::vector<TSatir>& ASatirlar, QStringView ABolum)
 qsizetype AnahtarBul(const std::vector<TSatir>& ASatirlar, const TBolumYeri& AYer,
                      QStringView AAnahtar)
 {
-    if (AYer.Baslik < 0) return -1;
+    if (AYer.Baslik < 0)
+        return -1;
     for (qsizetype i = AYer.Baslik + 1; i < AYer.Bitis; ++i) {
         if (ASatirlar[i].Tur == TSatirTuru::Anahtar && AyniAd(ASatirlar[i].Ad, AAnahtar))
             return i;
@@ -147,19 +159,20 @@ void AdlariDenetle(QStringView ABolum, QStringView AAnahtar, QStringView ADeger)
         throw TIniHatasi("INI degeri satir sonu iceremez: " + AAnahtar.toString().toStdString());
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> IniDegerBul(const QByteArray& AIcerik, QStringView ABolum,
                                    QStringView AAnahtar)
 {
     const auto satirlar = Satirlar(AIcerik);
     const qsizetype i = AnahtarBul(satirlar, BolumBul(satirlar, ABolum), AAnahtar);
-    if (i < 0) return std::nullopt;
+    if (i < 0)
+        return std::nullopt;
     return Utf8(AIcerik, satirlar[i].DegerBas, satirlar[i].DegerSon);
 }
 
-QByteArray IniDegerYerlestir(const QByteArray& AIcerik, QStringView ABolum,
-                             QStringView AAnahtar, QStringView ADeger)
+QByteArray IniDegerYerlestir(const QByteArray& AIcerik, QStringView ABolum, QStringView AAnahtar,
+                             QStringView ADeger)
 {
     AdlariDenetle(ABolum, AAnahtar, ADeger);
     const auto satirlar = Satirlar(AIcerik);
@@ -179,12 +192,14 @@ QByteArray IniDegerYerlestir(const QByteArray& AIcerik, QStringView ABolum,
     if (yer.Baslik >= 0) {
         qsizetype sonAnahtar = yer.Baslik;
         for (qsizetype j = yer.Baslik + 1; j < yer.Bitis; ++j)
-            if (satirlar[j].Tur == TSatirTuru::Anahtar) sonAnahtar = j;
+            if (satirlar[j].Tur == TSatirTuru::Anahtar)
+                sonAnahtar = j;
         const TSatir& s = satirlar[sonAnahtar];
         QByteArray sonuc = AIcerik;
         QByteArray eklenecek = satir;
         // The last line of the file may lack its line end.
-        if (s.Sonraki == s.Son) eklenecek.prepend(kSatirSonu);
+        if (s.Sonraki == s.Son)
+            eklenecek.prepend(kSatirSonu);
         sonuc.insert(s.Sonraki, eklenecek);
         return sonuc;
     }
@@ -200,7 +215,8 @@ QByteArray IniAnahtarCikar(const QByteArray& AIcerik, QStringView ABolum, QStrin
 {
     const auto satirlar = Satirlar(AIcerik);
     const qsizetype i = AnahtarBul(satirlar, BolumBul(satirlar, ABolum), AAnahtar);
-    if (i < 0) return AIcerik;
+    if (i < 0)
+        return AIcerik;
     QByteArray sonuc = AIcerik;
     sonuc.remove(satirlar[i].Bas, satirlar[i].Sonraki - satirlar[i].Bas);
     return sonuc;
@@ -222,7 +238,8 @@ std::optional<std::int32_t> IniSayiCoz(QStringView AMetin)
         taban = 16;
         m = m.mid(1);
     }
-    if (m.isEmpty()) return std::nullopt;
+    if (m.isEmpty())
+        return std::nullopt;
     std::uint64_t deger = 0;
     for (const QChar c : m) {
         const char16_t u = c.unicode();
@@ -236,37 +253,46 @@ std::optional<std::int32_t> IniSayiCoz(QStringView AMetin)
         else
             return std::nullopt;
         deger = deger * static_cast<unsigned>(taban) + static_cast<unsigned>(rakam);
-        if (deger > 0xFFFFFFFFull) return std::nullopt;
+        if (deger > 0xFFFFFFFFull)
+            return std::nullopt;
     }
     if (taban == 16) {
         // Hexadecimal covers all 32 bits: $FFFFFFFF is -1.
         auto d = static_cast<std::uint32_t>(deger);
-        if (eksi) d = 0u - d;
+        if (eksi)
+            d = 0u - d;
         return static_cast<std::int32_t>(d);
     }
     if (eksi) {
-        if (deger > 0x80000000ull) return std::nullopt;
+        if (deger > 0x80000000ull)
+            return std::nullopt;
         return static_cast<std::int32_t>(-static_cast<std::int64_t>(deger));
     }
-    if (deger > 0x7FFFFFFFull) return std::nullopt;
+    if (deger > 0x7FFFFFFFull)
+        return std::nullopt;
     return static_cast<std::int32_t>(deger);
 }
 
 TIniDosyasi::TIniDosyasi(QString AYol) : FYol(std::move(AYol)) {}
 
-bool TIniDosyasi::Var() const { return QFileInfo(FYol).isFile(); }
+bool TIniDosyasi::Var() const
+{
+    return QFileInfo(FYol).isFile();
+}
 
 QByteArray TIniDosyasi::Icerik() const
 {
     QFile f(FYol);
-    if (!QFileInfo(FYol).isFile() || !f.open(QIODevice::ReadOnly)) return {};
+    if (!QFileInfo(FYol).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
 QByteArray TIniDosyasi::YazmakIcinOku() const
 {
     const QFileInfo bilgi(FYol);
-    if (!bilgi.exists()) return {};
+    if (!bilgi.exists())
+        return {};
     QFile f(FYol);
     if (!bilgi.isFile() || !f.open(QIODevice::ReadOnly))
         throw TIniHatasi("INI dosyasi okunamadi: " + FYol.toStdString() + " - " +
@@ -280,7 +306,8 @@ QByteArray TIniDosyasi::YazmakIcinOku() const
 
 void TIniDosyasi::Kaydet(const QByteArray& AEski, const QByteArray& AYeni)
 {
-    if (AYeni == AEski && Var()) return;
+    if (AYeni == AEski && Var())
+        return;
     QSaveFile f(FYol);
     if (!f.open(QIODevice::WriteOnly))
         throw TIniHatasi("INI dosyasi yazilamadi: " + FYol.toStdString() + " - " +
@@ -312,7 +339,8 @@ std::int32_t TIniDosyasi::SayiOku(QStringView ABolum, QStringView AAnahtar,
                                   std::int32_t AVarsayilan) const
 {
     const auto metin = IniDegerBul(Icerik(), ABolum, AAnahtar);
-    if (!metin) return AVarsayilan;
+    if (!metin)
+        return AVarsayilan;
     return IniSayiCoz(*metin).value_or(AVarsayilan);
 }
 
@@ -339,8 +367,10 @@ void TIniDosyasi::MantiksalYaz(QStringView ABolum, QStringView AAnahtar, bool AD
 
 void TIniDosyasi::AnahtarSil(QStringView ABolum, QStringView AAnahtar)
 {
-    if (!QFileInfo(FYol).exists()) return;
+    if (!QFileInfo(FYol).exists())
+        return;
     const QByteArray eski = YazmakIcinOku();
     const QByteArray yeni = IniAnahtarCikar(eski, ABolum, AAnahtar);
-    if (yeni != eski) Kaydet(eski, yeni);
+    if (yeni != eski)
+        Kaydet(eski, yeni);
 }

@@ -34,8 +34,8 @@ std::optional<QString> IniDegerBul(const QByteArray& AIcerik, QStringView ABolum
 // text kept), a missing key goes after the last key line of its section (or right after the
 // header), a missing section is appended at the end. Throws TIniHatasi for a name or value
 // the format cannot hold (a line break, "=" in a key, "]" in a section, an empty key).
-QByteArray IniDegerYerlestir(const QByteArray& AIcerik, QStringView ABolum,
-                             QStringView AAnahtar, QStringView ADeger);
+QByteArray IniDegerYerlestir(const QByteArray& AIcerik, QStringView ABolum, QStringView AAnahtar,
+                             QStringView ADeger);
 
 // AIcerik without the first line of AAnahtar in ABolum; unchanged when it is not there.
 QByteArray IniAnahtarCikar(const QByteArray& AIcerik, QStringView ABolum, QStringView AAnahtar);
@@ -63,8 +63,7 @@ public:
     bool AnahtarVar(QStringView ABolum, QStringView AAnahtar) const;
     QString MetinOku(QStringView ABolum, QStringView AAnahtar, const QString& AVarsayilan) const;
     // AVarsayilan when the key is missing, empty or not an integer (IniSayiCoz).
-    std::int32_t SayiOku(QStringView ABolum, QStringView AAnahtar,
-                         std::int32_t AVarsayilan) const;
+    std::int32_t SayiOku(QStringView ABolum, QStringView AAnahtar, std::int32_t AVarsayilan) const;
     // Any integer other than 0 is true; AVarsayilan when there is no integer.
     bool MantiksalOku(QStringView ABolum, QStringView AAnahtar, bool AVarsayilan) const;
 

@@ -27,7 +27,10 @@ const char* const TekrarMetinleri[] = {"yok", "hepsi", "tek"};
 constexpr int VarsayilanGenislik = 1100;
 constexpr int VarsayilanYukseklik = 700;
 
-QString KlasorAnahtari(qsizetype ASira) { return QStringLiteral("klasor%1").arg(ASira); }
+QString KlasorAnahtari(qsizetype ASira)
+{
+    return QStringLiteral("klasor%1").arg(ASira);
+}
 
 QString AsciiKucuk(QString AMetin)
 {
@@ -49,7 +52,10 @@ QString MuzikKlasoru()
     return !yol.isEmpty() && QFileInfo(yol).isDir() ? yol : QString();
 }
 
-std::string Utf8(const QString& A) { return A.toStdString(); }
+std::string Utf8(const QString& A)
+{
+    return A.toStdString();
+}
 
 } // namespace
 
@@ -97,8 +103,8 @@ void TAnaForm::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor)
     FKarisik = ini.MantiksalOku(BolumAyar, u"karisik", false);
     const QString tekrar = AsciiKucuk(ini.MetinOku(BolumAyar, u"tekrar", QStringLiteral("yok")));
     FTekrar = tekrar == QLatin1String("hepsi") ? tkHepsi
-              : tekrar == QLatin1String("tek")  ? tkTek
-                                                 : tkYok;
+              : tekrar == QLatin1String("tek") ? tkTek
+                                               : tkYok;
     FKayitliBoyut = QSize(ini.SayiOku(BolumAyar, u"genislik", VarsayilanGenislik),
                           ini.SayiOku(BolumAyar, u"yukseklik", VarsayilanYukseklik));
     FKayitliListeGenisligi = ini.SayiOku(BolumAyar, u"liste_genislik", -1);
@@ -116,8 +122,8 @@ void TAnaForm::AyarlariKaydet()
     ini.MantiksalYaz(BolumAyar, u"karisik", FKarisik);
     ini.MetinYaz(BolumAyar, u"tekrar", QString::fromLatin1(TekrarMetinleri[FTekrar]));
     const Qt::WindowStates durum = windowState();
-    const bool normal = !FTamEkran && !(durum & (Qt::WindowMaximized | Qt::WindowMinimized |
-                                                 Qt::WindowFullScreen));
+    const bool normal =
+        !FTamEkran && !(durum & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     if (normal) {
         ini.SayiYaz(BolumAyar, u"genislik", width());
         ini.SayiYaz(BolumAyar, u"yukseklik", height());
@@ -163,8 +169,8 @@ void TAnaForm::OturumuYukle()
     PencereBoyutunuUygula();
     if (FKayitliListeGenisligi > 0 && FAyirici && FAyirici->count() >= 2) {
         const int toplam = std::max(FAyirici->width(), width());
-        FAyirici->setSizes({FKayitliListeGenisligi,
-                            std::max(1, toplam - FKayitliListeGenisligi - FAyirici->handleWidth())});
+        FAyirici->setSizes({FKayitliListeGenisligi, std::max(1, toplam - FKayitliListeGenisligi -
+                                                                    FAyirici->handleWidth())});
     }
 
     const QString yol = SonListeYolu();
@@ -183,8 +189,7 @@ void TAnaForm::OturumuYukle()
             for (int n = 1; n < 1000 && yeni.isEmpty(); ++n) {
                 const QString aday =
                     bilgi.absolutePath() + QStringLiteral("/son_liste.okunamayan") +
-                    (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) +
-                    QStringLiteral(".m3u8");
+                    (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".m3u8");
                 if (!QFileInfo::exists(aday) && !QFileInfo(aday).isSymLink() &&
                     QFile::rename(yol, aday))
                     yeni = aday;

@@ -25,21 +25,21 @@ namespace {
 const QString BosListeBilgisi = QStringLiteral(
     "Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin");
 
-const QString KisayolMetni = QStringLiteral(
-    "Boşluk        Oynat / Duraklat\r\n"
-    "N / P         Sonraki / Önceki\r\n"
-    "Sol / Sağ     5 sn geri / ileri\r\n"
-    "Yukarı/Aşağı  Ses\r\n"
-    "F, çift tık   Tam ekran (Esc çıkar)\r\n"
-    "Enter         Listeden oynat\r\n"
-    "Del           Seçileni listeden kaldır\r\n"
-    "Ctrl+Yukarı/Aşağı  Seçileni taşı\r\n"
-    "Ctrl+O        Dosya ekle\r\n"
-    "Ctrl+K        Klasör ekle\r\n"
-    "Ctrl+L / Ctrl+S  Liste aç / kaydet\r\n"
-    "F5            Kitaplığı yeniden tara\r\n"
-    "\r\n"
-    "Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz.");
+const QString KisayolMetni =
+    QStringLiteral("Boşluk        Oynat / Duraklat\r\n"
+                   "N / P         Sonraki / Önceki\r\n"
+                   "Sol / Sağ     5 sn geri / ileri\r\n"
+                   "Yukarı/Aşağı  Ses\r\n"
+                   "F, çift tık   Tam ekran (Esc çıkar)\r\n"
+                   "Enter         Listeden oynat\r\n"
+                   "Del           Seçileni listeden kaldır\r\n"
+                   "Ctrl+Yukarı/Aşağı  Seçileni taşı\r\n"
+                   "Ctrl+O        Dosya ekle\r\n"
+                   "Ctrl+K        Klasör ekle\r\n"
+                   "Ctrl+L / Ctrl+S  Liste aç / kaydet\r\n"
+                   "F5            Kitaplığı yeniden tara\r\n"
+                   "\r\n"
+                   "Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz.");
 
 // The decoder library's version text, read from the copy the FFmpeg engine has loaded
 // (resolving in an already loaded library loads nothing new). Empty when unavailable.
@@ -399,8 +399,7 @@ QStringList TAnaForm::DosyaDiyalogu(const TDosyaIstegi& AIstek)
 
 QString TAnaForm::KlasorDiyalogu(const QString& ABaslik)
 {
-    return QFileDialog::getExistingDirectory(this, ABaslik, QString(),
-                                             QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(this, ABaslik, QString(), QFileDialog::ShowDirsOnly);
 }
 
 bool TAnaForm::OnaySor(const QString& AMetin)

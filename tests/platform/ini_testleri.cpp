@@ -17,14 +17,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray B(const char* A) { return QByteArray(A); }
+QByteArray B(const char* A)
+{
+    return QByteArray(A);
+}
 
 struct TOkumaDurumu {
     const char* Ad;
     const char* Icerik;
     const char16_t* Bolum;
     const char16_t* Anahtar;
-    std::optional<const char*> Beklenen;  // UTF-8
+    std::optional<const char*> Beklenen; // UTF-8
 };
 
 class IniOkuma : public testing::TestWithParam<TOkumaDurumu> {};
@@ -53,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         TOkumaDurumu{"BuyukKucukHarf", "[ZELVARO]\nSes=9\n", u"zelvaro", u"sES", "9"},
         TOkumaDurumu{"BosDeger", "[zelvaro]\nklasor1=\n", u"zelvaro", u"klasor1", ""},
         TOkumaDurumu{"DegerdeEsittir", "[a]\nk=x=y\n", u"a", u"k", "x=y"},
-        TOkumaDurumu{"Utf8Deger", "[zelvaro]\nklasor1=/ev/çğış/Müzik\n", u"zelvaro",
-                     u"klasor1", "/ev/çğış/Müzik"},
+        TOkumaDurumu{"Utf8Deger", "[zelvaro]\nklasor1=/ev/çğış/Müzik\n", u"zelvaro", u"klasor1",
+                     "/ev/çğış/Müzik"},
         TOkumaDurumu{"IlkAnahtarKazanir", "[a]\nk=1\nk=2\n", u"a", u"k", "1"},
         TOkumaDurumu{"IlkBolumKazanir", "[a]\nk=1\n[a]\nk=2\n", u"a", u"k", "1"},
         TOkumaDurumu{"BaskaBolumdeki", "[a]\nk=1\n[b]\nx=2\n", u"b", u"k", std::nullopt},
@@ -91,33 +94,34 @@ INSTANTIATE_TEST_SUITE_P(
     Tablo, IniYazma,
     testing::Values(
         TYazmaDurumu{"BosDosya", "", u"zelvaro", u"ses", u"80", "[zelvaro]\r\nses=80\r\n"},
-        TYazmaDurumu{"YerindeDegisir",
-                     "; ayarlar\r\n[zelvaro]\r\nses=50\r\nyabanci=x\r\n[oturum]\r\nson_indeks=2\r\n",
-                     u"zelvaro", u"ses", u"80",
-                     "; ayarlar\r\n[zelvaro]\r\nses=80\r\nyabanci=x\r\n[oturum]\r\nson_indeks=2\r\n"},
-        TYazmaDurumu{"AnahtarYaziminiKorur", "[Zelvaro]\n  Ses = 50  \nb=1\n", u"zelvaro",
-                     u"ses", u"80", "[Zelvaro]\nSes=80\r\nb=1\n"},
-        TYazmaDurumu{"EksikAnahtarBolumSonuna",
-                     "[zelvaro]\r\nses=50\r\n; not\r\n\r\n[oturum]\r\nson_indeks=1\r\n",
-                     u"zelvaro", u"karisik", u"1",
-                     "[zelvaro]\r\nses=50\r\nkarisik=1\r\n; not\r\n\r\n[oturum]\r\nson_indeks=1\r\n"},
+        TYazmaDurumu{
+            "YerindeDegisir",
+            "; ayarlar\r\n[zelvaro]\r\nses=50\r\nyabanci=x\r\n[oturum]\r\nson_indeks=2\r\n",
+            u"zelvaro", u"ses", u"80",
+            "; ayarlar\r\n[zelvaro]\r\nses=80\r\nyabanci=x\r\n[oturum]\r\nson_indeks=2\r\n"},
+        TYazmaDurumu{"AnahtarYaziminiKorur", "[Zelvaro]\n  Ses = 50  \nb=1\n", u"zelvaro", u"ses",
+                     u"80", "[Zelvaro]\nSes=80\r\nb=1\n"},
+        TYazmaDurumu{
+            "EksikAnahtarBolumSonuna",
+            "[zelvaro]\r\nses=50\r\n; not\r\n\r\n[oturum]\r\nson_indeks=1\r\n", u"zelvaro",
+            u"karisik", u"1",
+            "[zelvaro]\r\nses=50\r\nkarisik=1\r\n; not\r\n\r\n[oturum]\r\nson_indeks=1\r\n"},
         TYazmaDurumu{"EksikAnahtarSonBolumde", "[a]\nx=1\n[zelvaro]\nses=50\n", u"zelvaro",
                      u"tekrar", u"yok", "[a]\nx=1\n[zelvaro]\nses=50\ntekrar=yok\r\n"},
         TYazmaDurumu{"AnahtarsizBolum", "[zelvaro]\n[b]\n", u"zelvaro", u"ses", u"5",
                      "[zelvaro]\nses=5\r\n[b]\n"},
-        TYazmaDurumu{"SatirSonuOlmayanSonSatir", "[zelvaro]\r\nses=50", u"zelvaro", u"k",
-                     u"v", "[zelvaro]\r\nses=50\r\nk=v\r\n"},
-        TYazmaDurumu{"SatirSonuOlmayanSatirDegisir", "[zelvaro]\r\nses=50", u"zelvaro",
-                     u"ses", u"1", "[zelvaro]\r\nses=1\r\n"},
-        TYazmaDurumu{"EksikBolumDosyaSonuna", "[zelvaro]\r\nses=50", u"oturum",
-                     u"son_indeks", u"7",
+        TYazmaDurumu{"SatirSonuOlmayanSonSatir", "[zelvaro]\r\nses=50", u"zelvaro", u"k", u"v",
+                     "[zelvaro]\r\nses=50\r\nk=v\r\n"},
+        TYazmaDurumu{"SatirSonuOlmayanSatirDegisir", "[zelvaro]\r\nses=50", u"zelvaro", u"ses",
+                     u"1", "[zelvaro]\r\nses=1\r\n"},
+        TYazmaDurumu{"EksikBolumDosyaSonuna", "[zelvaro]\r\nses=50", u"oturum", u"son_indeks", u"7",
                      "[zelvaro]\r\nses=50\r\n[oturum]\r\nson_indeks=7\r\n"},
-        TYazmaDurumu{"BomKorunur", "\xEF\xBB\xBF[zelvaro]\nses=1\n", u"zelvaro", u"ses",
-                     u"2", "\xEF\xBB\xBF[zelvaro]\nses=2\r\n"},
+        TYazmaDurumu{"BomKorunur", "\xEF\xBB\xBF[zelvaro]\nses=1\n", u"zelvaro", u"ses", u"2",
+                     "\xEF\xBB\xBF[zelvaro]\nses=2\r\n"},
         TYazmaDurumu{"YalnizBom", "\xEF\xBB\xBF", u"zelvaro", u"ses", u"2",
                      "\xEF\xBB\xBF[zelvaro]\r\nses=2\r\n"},
-        TYazmaDurumu{"YorumdakiAnahtarDokunulmaz", "[zelvaro]\n;ses=1\n", u"zelvaro",
-                     u"ses", u"3", "[zelvaro]\nses=3\r\n;ses=1\n"},
+        TYazmaDurumu{"YorumdakiAnahtarDokunulmaz", "[zelvaro]\n;ses=1\n", u"zelvaro", u"ses", u"3",
+                     "[zelvaro]\nses=3\r\n;ses=1\n"},
         TYazmaDurumu{"Utf8Deger", "", u"zelvaro", u"klasor1", u"/ev/Şule/Müzik",
                      "[zelvaro]\r\nklasor1=/ev/Şule/Müzik\r\n"},
         TYazmaDurumu{"BosDegerYazilir", "[a]\nk=1\n", u"a", u"k", u"", "[a]\nk=\r\n"}),
@@ -131,9 +135,15 @@ TEST(IniYazmaSinirlari, SatirKiranAdVeDegerlerReddedilir)
         const char16_t* Anahtar;
         const char16_t* Deger;
     } kotuler[] = {
-        {u"a", u"k", u"x\nklasor9=/etc"}, {u"a", u"k", u"x\r"},    {u"a", u"k=", u"1"},
-        {u"a", u"", u"1"},                {u"a", u"  ", u"1"},     {u"a]", u"k", u"1"},
-        {u"a\n[b", u"k", u"1"},           {u"", u"k", u"1"},       {u"a", u";k", u"1"},
+        {u"a", u"k", u"x\nklasor9=/etc"},
+        {u"a", u"k", u"x\r"},
+        {u"a", u"k=", u"1"},
+        {u"a", u"", u"1"},
+        {u"a", u"  ", u"1"},
+        {u"a]", u"k", u"1"},
+        {u"a\n[b", u"k", u"1"},
+        {u"", u"k", u"1"},
+        {u"a", u";k", u"1"},
         {u"a", u"[k", u"1"},
     };
     for (const auto& k : kotuler) {
@@ -160,13 +170,13 @@ TEST_P(IniSilme, YalnizAnahtarSatiriGider)
 
 INSTANTIATE_TEST_SUITE_P(
     Tablo, IniSilme,
-    testing::Values(
-        TSilmeDurumu{"Orta", "[zelvaro]\r\nklasor1=/a\r\n;c\r\nklasor2=/b\r\n", u"KLASOR1",
-                     "[zelvaro]\r\n;c\r\nklasor2=/b\r\n"},
-        TSilmeDurumu{"SatirSonuYok", "[zelvaro]\nk=1", u"k", "[zelvaro]\n"},
-        TSilmeDurumu{"Yok", "[zelvaro]\nk=1\n", u"x", "[zelvaro]\nk=1\n"},
-        TSilmeDurumu{"BaskaBolumde", "[b]\nk=1\n[zelvaro]\n", u"k", "[b]\nk=1\n[zelvaro]\n"},
-        TSilmeDurumu{"YalnizIlki", "[zelvaro]\nk=1\nk=2\n", u"k", "[zelvaro]\nk=2\n"}),
+    testing::Values(TSilmeDurumu{"Orta", "[zelvaro]\r\nklasor1=/a\r\n;c\r\nklasor2=/b\r\n",
+                                 u"KLASOR1", "[zelvaro]\r\n;c\r\nklasor2=/b\r\n"},
+                    TSilmeDurumu{"SatirSonuYok", "[zelvaro]\nk=1", u"k", "[zelvaro]\n"},
+                    TSilmeDurumu{"Yok", "[zelvaro]\nk=1\n", u"x", "[zelvaro]\nk=1\n"},
+                    TSilmeDurumu{"BaskaBolumde", "[b]\nk=1\n[zelvaro]\n", u"k",
+                                 "[b]\nk=1\n[zelvaro]\n"},
+                    TSilmeDurumu{"YalnizIlki", "[zelvaro]\nk=1\nk=2\n", u"k", "[zelvaro]\nk=2\n"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Ad); });
 
 TEST(IniSayi, ProfilIslevleriGibiCozulur)
@@ -201,7 +211,7 @@ TEST(IniSayi, ProfilIslevleriGibiCozulur)
         {u"abc", std::nullopt},
         {u"1.5", std::nullopt},
         {u"$G", std::nullopt},
-        {u"١٢", std::nullopt},  // Arabic-Indic digits are not integers here
+        {u"١٢", std::nullopt}, // Arabic-Indic digits are not integers here
     };
     for (const auto& t : tablo) {
         const auto sonuc = IniSayiCoz(t.Metin);
@@ -252,16 +262,16 @@ TEST_F(IniDosya, EksikDosyaVarsayilanVerirVeIlkYazmaOlusturur)
 
 TEST_F(IniDosya, YabanciAnahtarlarVeYorumlarKorunur)
 {
-    const QByteArray eski =
-        "; elle yazilmis not\n[zelvaro]\nses=50\neklenti=acik ; satir ici\n\n"
-        "[baska]\nx=1\n";
+    const QByteArray eski = "; elle yazilmis not\n[zelvaro]\nses=50\neklenti=acik ; satir ici\n\n"
+                            "[baska]\nx=1\n";
     Yaz(Yol("a.ini"), eski);
     TIniDosyasi ini(Yol("a.ini"));
     ini.SayiYaz(u"zelvaro", u"ses", 90);
     ini.MetinYaz(u"zelvaro", u"tekrar", u"hepsi"_s);
     ini.AnahtarSil(u"baska", u"yok_boyle");
-    EXPECT_EQ(Oku(ini.Yol()), B("; elle yazilmis not\n[zelvaro]\nses=90\r\neklenti=acik ; satir ici\n"
-                                "tekrar=hepsi\r\n\n[baska]\nx=1\n"));
+    EXPECT_EQ(Oku(ini.Yol()),
+              B("; elle yazilmis not\n[zelvaro]\nses=90\r\neklenti=acik ; satir ici\n"
+                "tekrar=hepsi\r\n\n[baska]\nx=1\n"));
     EXPECT_EQ(ini.MetinOku(u"zelvaro", u"eklenti", {}), u"acik ; satir ici"_s);
 }
 
@@ -333,7 +343,8 @@ TEST_F(IniDosya, YarimKalanYazmaEskiDosyayiBozmaz)
 
 TEST_F(IniDosya, OkunamayanDosyaninUzerineYazilmaz)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file; covered by the folder case";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; covered by the folder case";
     Yaz(Yol("zelvaro.ini"), "[zelvaro]\nses=5\n");
     ASSERT_TRUE(QFile::setPermissions(Yol("zelvaro.ini"), QFileDevice::WriteOwner));
     TIniDosyasi ini(Yol("zelvaro.ini"));
@@ -353,4 +364,4 @@ TEST_F(IniDosya, BaglantininHedefiYazilirBaglantiKalir)
     EXPECT_EQ(Oku(Yol("gercek.ini")), B("[zelvaro]\nses=2\r\n"));
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 
 #include <QGuiApplication>
 #include <QListView>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSplitter>
 
@@ -20,20 +20,23 @@ namespace {
 
 struct TAyarDurumu {
     const char* Ad;
-    std::optional<const char*> Varsayilan;  // the default file beside the program
-    std::optional<const char*> Kullanici;   // zelvaro.ini in the data folder
-    bool MedyaVar;                          // <program>/Medya exists
-    bool MuzikVar;                          // the user's music folder exists
+    std::optional<const char*> Varsayilan; // the default file beside the program
+    std::optional<const char*> Kullanici;  // zelvaro.ini in the data folder
+    bool MedyaVar;                         // <program>/Medya exists
+    bool MuzikVar;                         // the user's music folder exists
     int Ses;
     int SesCubugu;
-    const char* Klasorler;  // "|"-separated; "{M}" = program's Medya, "{U}" = music folder
+    const char* Klasorler; // "|"-separated; "{M}" = program's Medya, "{U}" = music folder
     bool Karisik;
     TTekrarKipi Tekrar;
     QSize Boyut;
     int ListeGenisligi;
 };
 
-void PrintTo(const TAyarDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Ad; }
+void PrintTo(const TAyarDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Ad;
+}
 
 class AyarlarTablosu : public AyarTesti, public testing::WithParamInterface<TAyarDurumu> {};
 
@@ -57,7 +60,9 @@ TEST_P(AyarlarTablosu, IlkAcilis)
 
     QStringList beklenen;
     for (const QString& k : QString::fromUtf8(d.Klasorler).split(u'|', Qt::SkipEmptyParts))
-        beklenen << QString(k).replace(QStringLiteral("{M}"), medya).replace(QStringLiteral("{U}"), muzik);
+        beklenen << QString(k)
+                        .replace(QStringLiteral("{M}"), medya)
+                        .replace(QStringLiteral("{U}"), muzik);
     EXPECT_EQ(f.FKlasorler, beklenen);
     EXPECT_EQ(f.FSesYuzde, d.Ses);
     EXPECT_EQ(f.FSes->value(), d.SesCubugu);
@@ -81,44 +86,152 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TAyarDurumu{"DosyaYok", {}, {}, false, false, 80, 80, "", false, tkYok, Std, 300},
         TAyarDurumu{"BosDosyalar", "", "", false, false, 80, 80, "", false, tkYok, Std, 300},
-        TAyarDurumu{"YerlesikVarsayilanlar", {}, {}, true, true, 80, 80, "{M}|{U}", false, tkYok,
-                    Std, 300},
+        TAyarDurumu{
+            "YerlesikVarsayilanlar", {}, {}, true, true, 80, 80, "{M}|{U}", false, tkYok, Std, 300},
         TAyarDurumu{"VarsayilanDosyaSesVeKlasor",
                     "[zelvaro]\r\nses=50\r\nklasor1=/e/Muzik\r\nkarisik=1\r\ntekrar=hepsi\r\n"
                     "genislik=900\r\nyukseklik=500\r\nliste_genislik=400\r\n",
-                    {}, false, true, 50, 50, "/e/Muzik", false, tkYok, Std, 300},
-        TAyarDurumu{"VarsayilanDosyaMedyaOnde", "[zelvaro]\nses=50\nklasor1=/e/Muzik\n", {},
-                    true, false, 50, 50, "{M}|/e/Muzik", false, tkYok, Std, 300},
+                    {},
+                    false,
+                    true,
+                    50,
+                    50,
+                    "/e/Muzik",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
+        TAyarDurumu{"VarsayilanDosyaMedyaOnde",
+                    "[zelvaro]\nses=50\nklasor1=/e/Muzik\n",
+                    {},
+                    true,
+                    false,
+                    50,
+                    50,
+                    "{M}|/e/Muzik",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
         TAyarDurumu{"KullaniciKlasorleriKazanir", "[zelvaro]\nklasor1=/varsayilan\n",
-                    "[zelvaro]\nklasor1=/k1\nklasor2=/k2\n", false, true, 80, 80, "/k1|/k2",
-                    false, tkYok, Std, 300},
-        TAyarDurumu{"BosluktaDurur", {}, "[zelvaro]\nklasor1=/a\nklasor2=/b\nklasor4=/d\n",
-                    false, false, 80, 80, "/a|/b", false, tkYok, Std, 300},
-        TAyarDurumu{"BosKlasor1Dokunmaz", "[zelvaro]\nklasor1=/v\n", "[zelvaro]\nklasor1=\n",
-                    false, false, 80, 80, "/v", false, tkYok, Std, 300},
-        TAyarDurumu{"HarfFarkliKopyaAtlanir", {}, "[zelvaro]\nklasor1=/a\nklasor2=/A\nklasor3=/b\n",
-                    true, false, 80, 80, "{M}|/a|/b", false, tkYok, Std, 300},
-        TAyarDurumu{"TekrarBuyukHarf", {}, "[zelvaro]\ntekrar=HEPSI\nkarisik=5\n", false, false,
-                    80, 80, "", true, tkHepsi, Std, 300},
-        TAyarDurumu{"TekrarTek", {}, "[zelvaro]\ntekrar= Tek \nkarisik=evet\n", false, false, 80,
-                    80, "", false, tkTek, Std, 300},
-        TAyarDurumu{"TekrarBilinmeyen", {}, "[zelvaro]\ntekrar=tum\n", false, false, 80, 80, "",
-                    false, tkYok, Std, 300},
-        TAyarDurumu{"SesYuzElli", {}, "[zelvaro]\nses=150\n", false, false, 150, 100, "", false,
+                    "[zelvaro]\nklasor1=/k1\nklasor2=/k2\n", false, true, 80, 80, "/k1|/k2", false,
                     tkYok, Std, 300},
-        TAyarDurumu{"SesEksi", {}, "[zelvaro]\nses=-5\n", false, false, -5, 0, "", false, tkYok,
-                    Std, 300},
+        TAyarDurumu{"BosluktaDurur",
+                    {},
+                    "[zelvaro]\nklasor1=/a\nklasor2=/b\nklasor4=/d\n",
+                    false,
+                    false,
+                    80,
+                    80,
+                    "/a|/b",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
+        TAyarDurumu{"BosKlasor1Dokunmaz", "[zelvaro]\nklasor1=/v\n", "[zelvaro]\nklasor1=\n", false,
+                    false, 80, 80, "/v", false, tkYok, Std, 300},
+        TAyarDurumu{"HarfFarkliKopyaAtlanir",
+                    {},
+                    "[zelvaro]\nklasor1=/a\nklasor2=/A\nklasor3=/b\n",
+                    true,
+                    false,
+                    80,
+                    80,
+                    "{M}|/a|/b",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
+        TAyarDurumu{"TekrarBuyukHarf",
+                    {},
+                    "[zelvaro]\ntekrar=HEPSI\nkarisik=5\n",
+                    false,
+                    false,
+                    80,
+                    80,
+                    "",
+                    true,
+                    tkHepsi,
+                    Std,
+                    300},
+        TAyarDurumu{"TekrarTek",
+                    {},
+                    "[zelvaro]\ntekrar= Tek \nkarisik=evet\n",
+                    false,
+                    false,
+                    80,
+                    80,
+                    "",
+                    false,
+                    tkTek,
+                    Std,
+                    300},
+        TAyarDurumu{"TekrarBilinmeyen",
+                    {},
+                    "[zelvaro]\ntekrar=tum\n",
+                    false,
+                    false,
+                    80,
+                    80,
+                    "",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
+        TAyarDurumu{"SesYuzElli",
+                    {},
+                    "[zelvaro]\nses=150\n",
+                    false,
+                    false,
+                    150,
+                    100,
+                    "",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
+        TAyarDurumu{
+            "SesEksi", {}, "[zelvaro]\nses=-5\n", false, false, -5, 0, "", false, tkYok, Std, 300},
         TAyarDurumu{"SesOnaltilik", "[zelvaro]\nses=50\n", "[zelvaro]\nses=0x20\n", false, false,
                     32, 32, "", false, tkYok, Std, 300},
-        TAyarDurumu{"SesDolarOnaltilik", {}, "[zelvaro]\nses=$10\n", false, false, 16, 16, "",
-                    false, tkYok, Std, 300},
+        TAyarDurumu{"SesDolarOnaltilik",
+                    {},
+                    "[zelvaro]\nses=$10\n",
+                    false,
+                    false,
+                    16,
+                    16,
+                    "",
+                    false,
+                    tkYok,
+                    Std,
+                    300},
         TAyarDurumu{"SesBozukVarsayilanaDuser", "[zelvaro]\nses=50\n", "[zelvaro]\nses=yuksek\n",
                     false, false, 50, 50, "", false, tkYok, Std, 300},
-        TAyarDurumu{"PencereVeListeBoyu", {},
-                    "[zelvaro]\ngenislik=900\nyukseklik=600\nliste_genislik=420\n", false, false,
-                    80, 80, "", false, tkYok, QSize(900, 600), 420},
-        TAyarDurumu{"BozukBoyutVarsayilan", {}, "[zelvaro]\ngenislik=0\nyukseklik=abc\n", false,
-                    false, 80, 80, "", false, tkYok, Std, 300}),
+        TAyarDurumu{"PencereVeListeBoyu",
+                    {},
+                    "[zelvaro]\ngenislik=900\nyukseklik=600\nliste_genislik=420\n",
+                    false,
+                    false,
+                    80,
+                    80,
+                    "",
+                    false,
+                    tkYok,
+                    QSize(900, 600),
+                    420},
+        TAyarDurumu{"BozukBoyutVarsayilan",
+                    {},
+                    "[zelvaro]\ngenislik=0\nyukseklik=abc\n",
+                    false,
+                    false,
+                    80,
+                    80,
+                    "",
+                    false,
+                    tkYok,
+                    Std,
+                    300}),
     [](const auto& AInfo) { return std::string(AInfo.param.Ad); });
 
 TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
@@ -151,8 +264,7 @@ TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
 
     // klasor4 is now the end of an unbroken run and is read again.
     TDenemeFormu& g = FormKur();
-    EXPECT_EQ(g.FKlasorler,
-              (QStringList{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}));
+    EXPECT_EQ(g.FKlasorler, (QStringList{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}));
 }
 
 TEST_F(AyarTesti, KisalanKlasorListesiYalnizKendiDiziniSiler)

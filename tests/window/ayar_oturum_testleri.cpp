@@ -33,8 +33,7 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
         << f.FMotor->SonHata().toStdString();
     f.FMotor->Duraklat();
     f.FMotor->KonumaGit(150900);
-    ASSERT_TRUE(Bekle([&] { return f.FMotor->KonumMs() >= 150900; }, 5000))
-        << f.FMotor->KonumMs();
+    ASSERT_TRUE(Bekle([&] { return f.FMotor->KonumMs() >= 150900; }, 5000)) << f.FMotor->KonumMs();
     ASSERT_LT(f.FMotor->KonumMs(), 151000);
     FormuKapat();
 
@@ -53,8 +52,8 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
 
     g.OynatDuraklatKomutu();
     ASSERT_TRUE(g.FMotor);
-    ASSERT_TRUE(Bekle([&] { return g.FMotor->Durum() == odOynuyor && g.FMotor->KonumMs() >= 150000; },
-                      5000))
+    ASSERT_TRUE(Bekle(
+        [&] { return g.FMotor->Durum() == odOynuyor && g.FMotor->KonumMs() >= 150000; }, 5000))
         << g.FMotor->KonumMs();
     EXPECT_LT(g.FMotor->KonumMs(), 153000);
     EXPECT_EQ(g.FAcikIndeks, 7);
@@ -65,12 +64,15 @@ struct TDevamDurumu {
     const char* Ad;
     const char* Indeks;
     const char* KonumSn;
-    int Satir;                       // expected selection, -1 none
-    std::optional<const char*> Yer;  // expected time in the resume text
+    int Satir;                      // expected selection, -1 none
+    std::optional<const char*> Yer; // expected time in the resume text
     std::vector<std::int64_t> Gidilen;
 };
 
-void PrintTo(const TDevamDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Ad; }
+void PrintTo(const TDevamDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Ad;
+}
 
 class DevamTablosu : public AyarTesti, public testing::WithParamInterface<TDevamDurumu> {
 protected:
@@ -79,7 +81,8 @@ protected:
     {
         QByteArray liste = "#EXTM3U\r\n";
         for (const char* ad : {"bir", "iki", "uc"})
-            liste += "#EXTINF:-1," + QByteArray(ad) + "\r\n" + Yol(u"m/"_s + QLatin1String(ad) + u".mp3"_s).toUtf8() + "\r\n";
+            liste += "#EXTINF:-1," + QByteArray(ad) + "\r\n" +
+                     Yol(u"m/"_s + QLatin1String(ad) + u".mp3"_s).toUtf8() + "\r\n";
         DosyaYaz(SonListe(), liste);
         DosyaYaz(KullaniciIni(), "[oturum]\r\nson_indeks=" + QByteArray(AIndeks) +
                                      "\r\nson_konum_sn=" + QByteArray(AKonum) + "\r\n");
@@ -150,12 +153,14 @@ TEST_F(DevamTablosu, KapanistaSaklananKonum)
              m.Konum = 101500;
          },
          1, 101},
-        {"durdurulmus: sifir", [](TDenemeFormu& f, TSahteMotor&) {
+        {"durdurulmus: sifir",
+         [](TDenemeFormu& f, TSahteMotor&) {
              f.OynatDuraklatKomutu();
              f.DurdurKomutu();
          },
          1, 0},
-        {"hatali: sifir", [](TDenemeFormu& f, TSahteMotor& m) {
+        {"hatali: sifir",
+         [](TDenemeFormu& f, TSahteMotor& m) {
              f.OynatDuraklatKomutu();
              m.D = odHata;
          },
@@ -181,9 +186,10 @@ protected:
     {
         Kopya("audio.mp3", u"kitaplik/A.mp3"_s);
         Kopya("mono.wav", u"kitaplik/b.wav"_s);
-        DosyaYaz(KullaniciIni(),
-                 ("[zelvaro]\r\nklasor1=" + Yol(u"kitaplik"_s) + "\r\n[oturum]\r\nson_indeks=1\r\n"
-                  "son_konum_sn=60\r\n").toUtf8());
+        DosyaYaz(KullaniciIni(), ("[zelvaro]\r\nklasor1=" + Yol(u"kitaplik"_s) +
+                                  "\r\n[oturum]\r\nson_indeks=1\r\n"
+                                  "son_konum_sn=60\r\n")
+                                     .toUtf8());
     }
     void KitapliktanKuruldu(TDenemeFormu& AForm)
     {

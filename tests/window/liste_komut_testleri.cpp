@@ -5,12 +5,12 @@
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_motor_ff.h"
 
-#include <QLabel>
-#include <QListView>
-#include <QPushButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
+#include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -114,8 +114,8 @@ TEST_F(ListeKomutu, EklerkenOkunamayanListeOncekileriGosterir)
 
 TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
 {
-    TDenemeFormu& f = Kur(6);  // a b c d e f
-    f.ParcaOynat(3);           // d plays
+    TDenemeFormu& f = Kur(6); // a b c d e f
+    f.ParcaOynat(3);          // d plays
     const int kapatma = FFF->Kapatma;
 
     Sec({0, 1}, 1);
@@ -163,8 +163,8 @@ TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
 
 TEST_F(ListeKomutu, TasimaIsaretiIzler)
 {
-    TDenemeFormu& f = Kur(5);  // a b c d e
-    f.ParcaOynat(2);           // c plays
+    TDenemeFormu& f = Kur(5); // a b c d e
+    f.ParcaOynat(2);          // c plays
     f.FListeDegisti = false;
 
     Sec({0}, 0);
@@ -302,7 +302,10 @@ TEST_F(ListeKomutu, TemizlemeSorusu)
     f.ParcaOynat(1);
     f.OnayCevaplari.push_back(false);
     f.TemizleKomutu();
-    EXPECT_EQ(f.Sorular, QStringList{u"Listedeki 4 parça kaldırılsın mı?\r\n(dosyalar silinmez, yalnız listeden çıkar)"_s});
+    EXPECT_EQ(
+        f.Sorular,
+        QStringList{
+            u"Listedeki 4 parça kaldırılsın mı?\r\n(dosyalar silinmez, yalnız listeden çıkar)"_s});
     EXPECT_EQ(f.FCalma->Sayi(), 4);
     EXPECT_EQ(f.FAcikIndeks, 1);
 
@@ -315,8 +318,9 @@ TEST_F(ListeKomutu, TemizlemeSorusu)
     EXPECT_EQ(f.FAcikIndeks, -1);
     EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
     EXPECT_TRUE(f.FTuval->isHidden());
-    EXPECT_EQ(f.FBilgi->text(),
-              u"Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin"_s);
+    EXPECT_EQ(
+        f.FBilgi->text(),
+        u"Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin"_s);
     EXPECT_TRUE(f.FListeDegisti) << "clearing leaves the flag as it was";
 }
 
@@ -324,7 +328,8 @@ TEST_F(ListeKomutu, F5YalnizDegisiklikSonrasiSorar)
 {
     Kopya("audio.mp3", u"kitaplik/k1.mp3"_s);
     Kopya("mono.wav", u"kitaplik/k2.wav"_s);
-    DosyaYaz(KullaniciIni(), ("[zelvaro]\nklasor1=" + Yol(u"kitaplik"_s) + "\nklasor2=/yok/boyle\n").toUtf8());
+    DosyaYaz(KullaniciIni(),
+             ("[zelvaro]\nklasor1=" + Yol(u"kitaplik"_s) + "\nklasor2=/yok/boyle\n").toUtf8());
     TDenemeFormu& f = FormKur();
     FFF = SahteMotorlar().first;
     ASSERT_EQ(f.FCalma->Sayi(), 2);
@@ -345,7 +350,9 @@ TEST_F(ListeKomutu, F5YalnizDegisiklikSonrasiSorar)
     f.OnayCevaplari.push_back(false);
     f.KitaplikTaraKomutu();
     ASSERT_EQ(f.Sorular.size(), 1);
-    EXPECT_EQ(f.Sorular[0], u"Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s);
+    EXPECT_EQ(
+        f.Sorular[0],
+        u"Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s);
     EXPECT_EQ(f.FCalma->Sayi(), 3);
 
     // Yes rebuilds; the next F5 asks nothing.
@@ -374,7 +381,8 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
     f.KlasorCevaplari.push_back(klasor);
     f.KitaplikKlasorEkleKomutu();
     EXPECT_EQ(f.FKlasorler, QStringList{klasor});
-    EXPECT_EQ(f.DurumMetni(), Onek + u"kitaplığa eklendi: "_s + klasor + u" (F5 ile yeniden tara)"_s);
+    EXPECT_EQ(f.DurumMetni(),
+              Onek + u"kitaplığa eklendi: "_s + klasor + u" (F5 ile yeniden tara)"_s);
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
 
     // The same folder in another letter case: not added again, but saved and reported.
@@ -384,7 +392,8 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
     EXPECT_EQ(f.FKlasorler, QStringList{klasor});
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
     EXPECT_FALSE(TIniDosyasi(KullaniciIni()).AnahtarVar(u"zelvaro", u"klasor2"));
-    EXPECT_EQ(f.DurumMetni(), Onek + u"kitaplığa eklendi: "_s + Yol(u"arsiv"_s) + u" (F5 ile yeniden tara)"_s);
+    EXPECT_EQ(f.DurumMetni(),
+              Onek + u"kitaplığa eklendi: "_s + Yol(u"arsiv"_s) + u" (F5 ile yeniden tara)"_s);
     EXPECT_EQ(f.FCalma->Sayi(), 1) << "the list is not rescanned";
     EXPECT_FALSE(f.FListeDegisti);
 }
@@ -396,12 +405,14 @@ TEST_F(ListeKomutu, YardimKutulari)
     ASSERT_EQ(f.Mesajlar.size(), 1u);
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Bilgi);
     EXPECT_TRUE(f.Mesajlar[0].EsAralikli);
-    EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Boşluk        Oynat / Duraklat\r\nN / P         Sonraki / Önceki\r\n"_s));
-    EXPECT_TRUE(f.Mesajlar[0].Metin.endsWith(u"F5            Kitaplığı yeniden tara\r\n\r\nDosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s));
+    EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(
+        u"Boşluk        Oynat / Duraklat\r\nN / P         Sonraki / Önceki\r\n"_s));
+    EXPECT_TRUE(f.Mesajlar[0].Metin.endsWith(
+        u"F5            Kitaplığı yeniden tara\r\n\r\nDosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s));
     EXPECT_EQ(f.Mesajlar[0].Metin.count(u"\r\n"_s), 13);
 
     FormuKapat();
-    TDenemeFormu& g = FormKur();  // the real engines
+    TDenemeFormu& g = FormKur(); // the real engines
     g.HakkindaKomutu();
     ASSERT_EQ(g.Mesajlar.size(), 1u);
     const QString metin = g.Mesajlar[0].Metin;
