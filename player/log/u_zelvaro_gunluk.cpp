@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <cxxabi.h>
+#include <iterator>
 #include <mutex>
 #include <typeinfo>
 
@@ -93,8 +94,7 @@ struct TYedekYigin {
 constinit thread_local TYedekYigin tYedek;
 
 // A fixed-size line under construction; appends that do not fit are cut. Async-signal-safe.
-class TSatir
-{
+class TSatir {
 public:
     static constexpr std::size_t KBoy = 8192;
     void Ekle(const char* AMetin, std::size_t AUzunluk)
@@ -150,9 +150,9 @@ bool BellekOku(std::uintptr_t AAdres, void* AHedef, std::size_t ABoy)
     int boru[2];
     if (pipe2(boru, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    bool okundu = write(boru[1], reinterpret_cast<const void*>(AAdres), ABoy) ==
-                      static_cast<ssize_t>(ABoy) &&
-                  read(boru[0], AHedef, ABoy) == static_cast<ssize_t>(ABoy);
+    bool okundu =
+        write(boru[1], reinterpret_cast<const void*>(AAdres), ABoy) == static_cast<ssize_t>(ABoy) &&
+        read(boru[0], AHedef, ABoy) == static_cast<ssize_t>(ABoy);
     close(boru[0]);
     close(boru[1]);
     return okundu;
@@ -312,11 +312,10 @@ void SinyalDamgasiEkle(TSatir& ASatir)
 void DosyayaEkle(const char* AYol, const char* AVeri, std::size_t ABoy, bool ASinyalde)
 {
     // O_NONBLOCK: a FIFO in the log's place must not hang the caller.
-    int fd = open(AYol, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                  0666);
+    int fd = open(AYol, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0)
         return;
-    struct stat st{};
+    struct stat st {};
     bool uzun = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > KGunlukSiniri;
     auto yaz = [&] {
         while (write(fd, AVeri, ABoy) < 0 && errno == EINTR) {
@@ -396,36 +395,19 @@ bool AyricalikliKomutMu(std::uintptr_t ARip)
         ++i;
     if (i >= n)
         return false;
-    switch (k[i]) {
-    case 0xF4: // hlt
-    case 0xFA: // cli
-    case 0xFB: // sti
-    case 0xE4: case 0xE5: case 0xE6: case 0xE7: // in/out imm8
-    case 0xEC: case 0xED: case 0xEE: case 0xEF: // in/out dx
-    case 0x6C: case 0x6D: case 0x6E: case 0x6F: // ins/outs
-        return true;
-    case 0x0F:
-        if (i + 1 >= n)
-            return false;
-        switch (k[i + 1]) {
-        case 0x00: // lldt, ltr
-        case 0x01: // lgdt, lidt, lmsw, invlpg, swapgs
-        case 0x06: // clts
-        case 0x07: // sysret
-        case 0x08: // invd
-        case 0x09: // wbinvd
-        case 0x20: case 0x21: case 0x22: case 0x23: // mov cr/dr
-        case 0x30: // wrmsr
-        case 0x32: // rdmsr
-        case 0x33: // rdpmc
-        case 0x35: // sysexit
-            return true;
-        default:
-            return false;
-        }
-    default:
-        return false;
-    }
+    // hlt, cli, sti, in/out (imm8 and dx forms), ins/outs
+    static constexpr unsigned char KTekBayt[] = {0xF4, 0xFA, 0xFB, 0xE4, 0xE5, 0xE6, 0xE7, 0xEC,
+                                                 0xED, 0xEE, 0xEF, 0x6C, 0x6D, 0x6E, 0x6F};
+    // after 0F: lldt/ltr, lgdt/lidt/lmsw/invlpg/swapgs, clts, sysret, invd, wbinvd,
+    // mov cr/dr, wrmsr, rdmsr, rdpmc, sysexit
+    static constexpr unsigned char KIkiBayt[] = {0x00, 0x01, 0x06, 0x07, 0x08, 0x09, 0x20,
+                                                 0x21, 0x22, 0x23, 0x30, 0x32, 0x33, 0x35};
+    auto icinde = [](const auto& ADizi, unsigned char AKod) {
+        return std::find(std::begin(ADizi), std::end(ADizi), AKod) != std::end(ADizi);
+    };
+    if (k[i] == 0x0F)
+        return i + 1 < n && icinde(KIkiBayt, k[i + 1]);
+    return icinde(KTekBayt, k[i]);
 }
 
 // A fault just below the thread's stack (its guard region, or beyond a stack that may grow
@@ -445,9 +427,8 @@ std::uint32_t HataKodu(int ASinyal, const siginfo_t& ABilgi, std::uintptr_t ARip
 {
     switch (ASinyal) {
     case SIGILL:
-        return (ABilgi.si_code == ILL_PRVOPC || ABilgi.si_code == ILL_PRVREG)
-                   ? KAyricalikliKomut
-                   : KGecersizKomut;
+        return (ABilgi.si_code == ILL_PRVOPC || ABilgi.si_code == ILL_PRVREG) ? KAyricalikliKomut
+                                                                              : KGecersizKomut;
     case SIGSEGV:
         if (ABilgi.si_code == SI_KERNEL)
             return ARip && AyricalikliKomutMu(ARip) ? KAyricalikliKomut : KErisimIhlali;
@@ -674,7 +655,7 @@ void GunlukBaslat() noexcept
         return;
     TSatir isinma; // the first dladdr call may set up loader state: not inside the handler
     AdresEkle(isinma, reinterpret_cast<std::uintptr_t>(&GunlukBaslat));
-    struct sigaction eylem{};
+    struct sigaction eylem {};
     eylem.sa_sigaction = VehYakalayici;
     sigemptyset(&eylem.sa_mask);
     eylem.sa_flags = SA_SIGINFO | SA_ONSTACK;

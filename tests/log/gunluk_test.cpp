@@ -79,7 +79,10 @@ void FonkYaz(const void* AFonk)
 }
 
 sigjmp_buf gKurtarma;
-void KurtaranYakalayici(int) { siglongjmp(gKurtarma, 1); }
+void KurtaranYakalayici(int)
+{
+    siglongjmp(gKurtarma, 1);
+}
 
 int HataCocugu(const std::string& AKip)
 {
@@ -93,7 +96,7 @@ int HataCocugu(const std::string& AKip)
         setrlimit(RLIMIT_STACK, &yigin);
     }
     if (AKip == "yakalanan") {
-        struct sigaction eylem{};
+        struct sigaction eylem {};
         eylem.sa_handler = KurtaranYakalayici;
         sigemptyset(&eylem.sa_mask);
         sigaction(SIGSEGV, &eylem, nullptr);
@@ -151,7 +154,8 @@ int CocukCalistir(const std::string& AKip)
     if (AKip == "satirlar") {
         GunlukYaz(u"eklenecek medya bulunamadı");
         GunlukYaz("utf8 düz ğ");
-        GunlukYaz(std::u16string_view(u"a\xD800" u"b"));
+        GunlukYaz(std::u16string_view(u"a\xD800"
+                                      u"b"));
         GunlukYaz(std::u16string_view(u"\xDC00"));
         GunlukYaz(std::u16string_view(u"son\xD83D"));
         GunlukYaz(std::u16string_view(u"\xD83D\xDE00|\xDE00\xD83D"));
@@ -240,9 +244,9 @@ int CocukCalistir(const std::string& AKip)
         for (int t = 0; t < KIsParcacigi; ++t)
             isler.emplace_back([t] {
                 for (int j = 0; j < KIsBasinaSatir; ++j)
-                    GunlukYaz("is=" + std::to_string(t) + " no=" + std::to_string(j) + " " +
-                              std::string(static_cast<std::size_t>(j % 100),
-                                          static_cast<char>('a' + t)));
+                    GunlukYaz(
+                        "is=" + std::to_string(t) + " no=" + std::to_string(j) + " " +
+                        std::string(static_cast<std::size_t>(j % 100), static_cast<char>('a' + t)));
             });
         for (auto& i : isler)
             i.join();
@@ -367,8 +371,7 @@ struct TVehSatiri {
 
 // A folder of its own under the build tree holding a copy (hard link where possible) of this
 // binary, and a way to run it in a child mode with a bounded wait.
-class TCocukKlasoru
-{
+class TCocukKlasoru {
 public:
     TCocukKlasoru()
     {
@@ -479,7 +482,10 @@ std::string BeklenenAdres(const void* AAdres, const std::string& AModul)
     return Onaltilik16(a) + "=" + AModul + "+" + t;
 }
 
-std::string KendiAdim() { return fs::read_symlink("/proc/self/exe").filename().string(); }
+std::string KendiAdim()
+{
+    return fs::read_symlink("/proc/self/exe").filename().string();
+}
 
 // ---- lines, encoding and the size rule ----
 
@@ -491,7 +497,8 @@ TEST(GunlukSatir, BicimZamanDamgasiVeUtf8)
     const std::vector<std::string> beklenen = {
         "eklenecek medya bulunamad\xC4\xB1",
         "utf8 d\xC3\xBCz \xC4\x9F",
-        "a\xEF\xBF\xBD" "b",
+        "a\xEF\xBF\xBD"
+        "b",
         "\xEF\xBF\xBD",
         "son\xEF\xBF\xBD",
         "\xF0\x9F\x98\x80|\xEF\xBF\xBD\xEF\xBF\xBD",
@@ -628,7 +635,9 @@ TEST(GunlukIstisna, SinifAdiVeIleti)
         "ISTISNA @DS.Ac: int",
         "ISTISNA @kapanis kaydi: zelvaro_deneme::TMesajsiz",
         "ISTISNA @metin: char const*",
-        "ISTISNA @d\xC4\xB1\xC5\x9F" "ar\xC4\xB1" "da: std::out_of_range - aralik",
+        "ISTISNA @d\xC4\xB1\xC5\x9F"
+        "ar\xC4\xB1"
+        "da: std::out_of_range - aralik",
         "ISTISNA @bos: (istisna yok)",
     };
     ASSERT_EQ(satirlar.size(), beklenen.size());
@@ -648,11 +657,14 @@ TEST(GunlukIstisna, YerBilinmez)
 
 struct THataDurumu {
     const char* Kip;
-    int Sinyal;       // the child must end with this signal (0: exit code 0)
-    const char* Kod;  // the one fault line's code; nullptr: no fault line at all
+    int Sinyal;      // the child must end with this signal (0: exit code 0)
+    const char* Kod; // the one fault line's code; nullptr: no fault line at all
 };
 
-void PrintTo(const THataDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Kip; }
+void PrintTo(const THataDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Kip;
+}
 
 class GunlukHata : public ::testing::TestWithParam<THataDurumu> {};
 
@@ -734,22 +746,21 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cocuk, GunlukHata,
-    ::testing::Values(THataDurumu{"bos_yazma", SIGSEGV, "C0000005"},
-                      THataDurumu{"is_parcacigi_bos", SIGSEGV, "C0000005"},
-                      THataDurumu{"kanonik_disi", SIGSEGV, "C0000005"},
-                      THataDurumu{"sigbus", SIGBUS, "C0000005"},
-                      THataDurumu{"gecersiz_komut", SIGILL, "C000001D"},
-                      THataDurumu{"ayricalikli", SIGSEGV, "C0000096"},
-                      THataDurumu{"derin_ozyineleme", SIGSEGV, "C00000FD"},
-                      THataDurumu{"is_parcacigi_tasma", SIGSEGV, "C00000FD"},
-                      THataDurumu{"yakalanan", 0, "C0000005"},
-                      THataDurumu{"sifira_bolme", SIGFPE, nullptr},
-                      THataDurumu{"int3", SIGTRAP, nullptr},
-                      THataDurumu{"sigtrap", SIGTRAP, nullptr},
-                      THataDurumu{"kill_segv", SIGSEGV, nullptr}),
-    [](const auto& ABilgi) { return std::string(ABilgi.param.Kip); });
+INSTANTIATE_TEST_SUITE_P(Cocuk, GunlukHata,
+                         ::testing::Values(THataDurumu{"bos_yazma", SIGSEGV, "C0000005"},
+                                           THataDurumu{"is_parcacigi_bos", SIGSEGV, "C0000005"},
+                                           THataDurumu{"kanonik_disi", SIGSEGV, "C0000005"},
+                                           THataDurumu{"sigbus", SIGBUS, "C0000005"},
+                                           THataDurumu{"gecersiz_komut", SIGILL, "C000001D"},
+                                           THataDurumu{"ayricalikli", SIGSEGV, "C0000096"},
+                                           THataDurumu{"derin_ozyineleme", SIGSEGV, "C00000FD"},
+                                           THataDurumu{"is_parcacigi_tasma", SIGSEGV, "C00000FD"},
+                                           THataDurumu{"yakalanan", 0, "C0000005"},
+                                           THataDurumu{"sifira_bolme", SIGFPE, nullptr},
+                                           THataDurumu{"int3", SIGTRAP, nullptr},
+                                           THataDurumu{"sigtrap", SIGTRAP, nullptr},
+                                           THataDurumu{"kill_segv", SIGSEGV, nullptr}),
+                         [](const auto& ABilgi) { return std::string(ABilgi.param.Kip); });
 
 // ---- addresses and stack words, in this process ----
 
@@ -769,8 +780,7 @@ TEST(GunlukAdres, ModulVeOfset)
     EXPECT_EQ(AdresMetni(heap), Onaltilik16(heap));
     EXPECT_EQ(AdresMetni(reinterpret_cast<std::uintptr_t>(kendi)),
               BeklenenAdres(kendi, KendiAdim()));
-    EXPECT_EQ(AdresMetni(reinterpret_cast<std::uintptr_t>(libc)),
-              BeklenenAdres(libc, "libc.so.6"));
+    EXPECT_EQ(AdresMetni(reinterpret_cast<std::uintptr_t>(libc)), BeklenenAdres(libc, "libc.so.6"));
     delete yigindaki;
 }
 
@@ -819,10 +829,9 @@ TEST(GunlukDosya, CalisanPrograminKlasorunde)
     GunlukBitir();
     EXPECT_EQ(GunlukDosyasi(), beklenen.string());
 
-    const std::string isaret = "deneme isareti " + std::to_string(getpid()) + " " +
-                               std::to_string(std::chrono::steady_clock::now()
-                                                  .time_since_epoch()
-                                                  .count());
+    const std::string isaret =
+        "deneme isareti " + std::to_string(getpid()) + " " +
+        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     GunlukYaz(isaret);
     const std::string icerik = OkunanDosya(beklenen);
     EXPECT_NE(icerik.find("  " + isaret + "\r\n"), std::string::npos);
