@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -18,7 +17,6 @@
 #include <atomic>
 #include <cmath>
 #include <cxxabi.h>
-#include <functional>
 #include <mutex>
 #include <typeinfo>
 
@@ -141,11 +139,13 @@ bool OtomatikSesCalisir()
 
 // The picture window the video sink draws into. Mouse and keys go to the parent (the video
 // widget): the window takes no input, and whatever X11 still delivers to it is passed up.
-// Its destructor runs AKapanirken first, so the sink stops before the X window goes.
+// Holds its own reference to the pipeline until Birak: every repaint (expose, resize) asks
+// the sink to redraw, and a window destroyed with its parent first stops the pipeline, so the
+// sink never draws into a window that is gone.
 class TDsVideoPenceresi : public QWidget {
 public:
-    TDsVideoPenceresi(QWidget* AEbeveyn, std::function<void()> AKapanirken)
-        : QWidget(AEbeveyn), FKapanirken(std::move(AKapanirken))
+    TDsVideoPenceresi(QWidget* AEbeveyn, GstElement* AGrafik)
+        : QWidget(AEbeveyn), FGrafik(GST_ELEMENT(gst_object_ref(AGrafik)))
     {
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
@@ -157,14 +157,25 @@ public:
     }
     ~TDsVideoPenceresi() override
     {
-        if (FKapanirken)
-            FKapanirken();
+        if (FGrafik)
+            gst_element_set_state(FGrafik, GST_STATE_NULL);
+        Birak();
     }
-    void KapanirkenBirak() { FKapanirken = nullptr; }
+    // The engine has stopped the pipeline and takes the window down itself.
+    void Birak()
+    {
+        if (FGrafik)
+            gst_object_unref(FGrafik);
+        FGrafik = nullptr;
+    }
     QPaintEngine* paintEngine() const override { return nullptr; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override
+    {
+        if (FGrafik)
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(FGrafik));
+    }
     void mousePressEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
     void mouseReleaseEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
     void mouseMoveEvent(QMouseEvent* AOlay) override { Ilet(AOlay); }
@@ -179,7 +190,7 @@ protected:
     }
 
 private:
-    std::function<void()> FKapanirken;
+    GstElement* FGrafik;
 
     QElapsedTimer FSonBasis;
     QPoint FSonBasisYeri;
@@ -337,10 +348,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         }
         TDsVideoPenceresi* cocuk = nullptr;
         if (resimCikisi) {
-            cocuk = new TDsVideoPenceresi(AVideoPencere, [this] {
-                if (FGrafik)
-                    gst_element_set_state(FGrafik, GST_STATE_NULL);
-            });
+            cocuk = new TDsVideoPenceresi(AVideoPencere, FGrafik);
             cocuk->setGeometry(AVideoPencere->rect());
             FKopru->Pencere = cocuk->winId();
             if (QWindow* pencere = cocuk->windowHandle())
@@ -415,7 +423,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
                 std::lock_guard kilit(FKopru->Kilit);
                 FKopru->Pencere = 0;
             }
-            cocuk->KapanirkenBirak();
+            cocuk->Birak();
             delete FVideo.data();
             FVideo = nullptr;
         }
@@ -467,7 +475,7 @@ void TDirectShowMotor::Kapat()
         FOlay = nullptr;
     }
     if (FVideo) {
-        static_cast<TDsVideoPenceresi*>(FVideo.data())->KapanirkenBirak();
+        static_cast<TDsVideoPenceresi*>(FVideo.data())->Birak();
         delete FVideo.data();
     }
     FVideo = nullptr;
@@ -490,8 +498,6 @@ void TDirectShowMotor::Oynat()
     if (FVideo && FVideoVar) {
         FVideo->show();
         FVideo->raise();
-        if (FGrafik)
-            gst_video_overlay_expose(GST_VIDEO_OVERLAY(FGrafik));
     }
 }
 
@@ -559,14 +565,6 @@ void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
     if (!FVideo || !FVideoVar)
         return;
     FVideo->setGeometry(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
-    // The sink reads the new size from the X server: ask it once Qt's request has gone out.
-    QPointer<QWidget> video = FVideo;
-    GstElement* grafik = GST_ELEMENT(gst_object_ref(FGrafik));
-    QTimer::singleShot(0, FVideo, [video, grafik] {
-        if (video)
-            gst_video_overlay_expose(GST_VIDEO_OVERLAY(grafik));
-        gst_object_unref(grafik);
-    });
 }
 
 QString TDirectShowMotor::SonHata()

@@ -230,6 +230,68 @@ TEST(DsEkran, CiftTikVideoAlaninaUlasir)
     EXPECT_EQ(pencere.Alan->CiftTik, 1);
 }
 
+TEST(DsEkran, DuraklamisResimUstuAcilincaYenidenCizilir)
+{
+    TPencere pencere;
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), pencere.Alan, &pencere.Ust));
+    motor.VideoYerlestir(TRect{0, 0, 480, 360});
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 500; }, 5000));
+    motor.Duraklat();
+    Isle(300);
+
+    // Another window covers the picture and goes away again.
+    QWidget ortu;
+    ortu.setAutoFillBackground(true);
+    QPalette renkler = ortu.palette();
+    renkler.setColor(QPalette::Window, Qt::white);
+    ortu.setPalette(renkler);
+    ortu.setGeometry(pencere.AlanEkranda());
+    ortu.show();
+    ASSERT_TRUE(
+        Bekle([&] { return ortu.windowHandle() && ortu.windowHandle()->isExposed(); }, 5000));
+    Isle(300);
+    ortu.hide();
+    Isle(500);
+
+    const QImage resim =
+        Ekran(Kayit("ds_ekran_duraklamis.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(resim.isNull());
+    const TSayim sayim = RenkliSay(resim, pencere.AlanEkranda());
+    EXPECT_GT(sayim.Icerde, sayim.IcerdeToplam / 3) << "the paused picture was not redrawn";
+    EXPECT_EQ(sayim.Disarda, 0);
+}
+
+TEST(DsEkran, VideoAlaniKapattanOnceSilinirseCokmez)
+{
+    TPencere pencere;
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), pencere.Alan, &pencere.Ust));
+    motor.VideoYerlestir(TRect{0, 0, 480, 360});
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 300; }, 5000));
+    delete pencere.Alan;
+    pencere.Alan = nullptr;
+    Isle(500);
+    motor.VideoYerlestir(TRect{0, 0, 100, 100});
+    motor.Oynat();
+    motor.Kapat();
+    EXPECT_EQ(motor.Durum(), odKapali);
+    EXPECT_FALSE(motor.VideoVar());
+    // The engine is still good for the next medium.
+    TVideoAlani yeni(&pencere.Ust);
+    yeni.setGeometry(120, 90, 480, 360);
+    yeni.show();
+    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), &yeni, &pencere.Ust));
+    EXPECT_TRUE(motor.VideoVar());
+    motor.Oynat();
+    Isle(300);
+    EXPECT_EQ(motor.Durum(), odOynuyor);
+}
+
 namespace {
 
 pid_t XSunucusu = -1;
