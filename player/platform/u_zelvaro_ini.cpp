@@ -282,6 +282,8 @@ bool TIniDosyasi::Var() const
 
 QByteArray TIniDosyasi::Icerik() const
 {
+    if (FBekleyen)
+        return *FBekleyen;
     QFile f(FYol);
     if (!QFileInfo(FYol).isFile() || !f.open(QIODevice::ReadOnly))
         return {};
@@ -290,6 +292,8 @@ QByteArray TIniDosyasi::Icerik() const
 
 QByteArray TIniDosyasi::YazmakIcinOku() const
 {
+    if (FBekleyen)
+        return *FBekleyen;
     const QFileInfo bilgi(FYol);
     if (!bilgi.exists())
         return {};
@@ -306,6 +310,10 @@ QByteArray TIniDosyasi::YazmakIcinOku() const
 
 void TIniDosyasi::Kaydet(const QByteArray& AEski, const QByteArray& AYeni)
 {
+    if (FBekleyen) {
+        *FBekleyen = AYeni;
+        return;
+    }
     if (AYeni == AEski && Var())
         return;
     QSaveFile f(FYol);
@@ -367,10 +375,28 @@ void TIniDosyasi::MantiksalYaz(QStringView ABolum, QStringView AAnahtar, bool AD
 
 void TIniDosyasi::AnahtarSil(QStringView ABolum, QStringView AAnahtar)
 {
-    if (!QFileInfo(FYol).exists())
+    if (!FBekleyen && !QFileInfo(FYol).exists())
         return;
     const QByteArray eski = YazmakIcinOku();
     const QByteArray yeni = IniAnahtarCikar(eski, ABolum, AAnahtar);
     if (yeni != eski)
         Kaydet(eski, yeni);
+}
+
+void TIniDosyasi::DegisiklikBaslat()
+{
+    FBekleyen.reset();
+    FBekleyenEski = YazmakIcinOku();
+    FBekleyen = FBekleyenEski;
+}
+
+void TIniDosyasi::DegisiklikleriYaz()
+{
+    if (!FBekleyen)
+        return;
+    const QByteArray yeni = *FBekleyen;
+    FBekleyen.reset();
+    if (yeni == FBekleyenEski && (Var() || yeni.isEmpty()))
+        return;
+    Kaydet(FBekleyenEski, yeni);
 }

@@ -74,10 +74,19 @@ public:
     // Deleting a key that is not there (or from a missing file) writes nothing.
     void AnahtarSil(QStringView ABolum, QStringView AAnahtar);
 
+    // A batch: from DegisiklikBaslat on, writes and deletes change a copy in memory (reads
+    // see it) and DegisiklikleriYaz replaces the file once, atomically. A batch that is not
+    // finished (an exception on the way) writes nothing. Both throw TIniHatasi; the batch
+    // ends with DegisiklikleriYaz either way.
+    void DegisiklikBaslat();
+    void DegisiklikleriYaz();
+
 private:
     QByteArray Icerik() const;
     QByteArray YazmakIcinOku() const;
     void Kaydet(const QByteArray& AEski, const QByteArray& AYeni);
 
     QString FYol;
+    std::optional<QByteArray> FBekleyen; // the batch's content
+    QByteArray FBekleyenEski;            // the file as the batch began
 };

@@ -112,7 +112,9 @@ void TAnaForm::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor)
 
 void TAnaForm::AyarlariKaydet()
 {
+    // One replacement of the file for the whole section: a failure leaves all of it as it was.
     TIniDosyasi ini(FIniKullanici);
+    ini.DegisiklikBaslat();
     ini.SayiYaz(BolumAyar, u"ses", FSesYuzde);
     // Only the run from klasor1 on: a stray klasor4 after a gap stays in the file.
     for (qsizetype n = 1; ini.AnahtarVar(BolumAyar, KlasorAnahtari(n)); ++n)
@@ -130,6 +132,7 @@ void TAnaForm::AyarlariKaydet()
     }
     // Hidden in full screen, the list keeps its last geometry.
     ini.SayiYaz(BolumAyar, u"liste_genislik", FListe->width());
+    ini.DegisiklikleriYaz();
 }
 
 void TAnaForm::PencereBoyutunuUygula()
@@ -160,8 +163,10 @@ void TAnaForm::OturumuKaydet()
     else if (FAcikIndeks < 0 && FDevamIndeks >= 0)
         konum = FDevamMs;
     TIniDosyasi ini(FIniKullanici);
+    ini.DegisiklikBaslat();
     ini.SayiYaz(BolumOturum, u"son_indeks", FAcikIndeks >= 0 ? FAcikIndeks : FDevamIndeks);
     ini.SayiYaz(BolumOturum, u"son_konum_sn", static_cast<std::int32_t>(konum / 1000));
+    ini.DegisiklikleriYaz();
 }
 
 void TAnaForm::OturumuYukle()

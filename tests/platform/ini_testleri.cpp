@@ -275,6 +275,45 @@ TEST_F(IniDosya, YabanciAnahtarlarVeYorumlarKorunur)
     EXPECT_EQ(ini.MetinOku(u"zelvaro", u"eklenti", {}), u"acik ; satir ici"_s);
 }
 
+TEST_F(IniDosya, TopluYazmaDosyayiBirKezDegistirir)
+{
+    const QByteArray eski = "; not\n[zelvaro]\nklasor1=/a\nklasor2=/b\n";
+    Yaz(Yol("zelvaro.ini"), eski);
+    {
+        TIniDosyasi ini(Yol("zelvaro.ini"));
+        ini.DegisiklikBaslat();
+        ini.AnahtarSil(u"zelvaro", u"klasor1");
+        ini.AnahtarSil(u"zelvaro", u"klasor2");
+        EXPECT_FALSE(ini.AnahtarVar(u"zelvaro", u"klasor1")) << "reads see the batch";
+        ini.MetinYaz(u"zelvaro", u"klasor1", u"/c"_s);
+        ini.SayiYaz(u"oturum", u"son_indeks", 3);
+        EXPECT_EQ(Oku(ini.Yol()), eski) << "nothing reaches the disk before the end";
+        EXPECT_EQ(TIniDosyasi(ini.Yol()).MetinOku(u"zelvaro", u"klasor1", {}), u"/a"_s);
+        ini.DegisiklikleriYaz();
+        EXPECT_EQ(Oku(ini.Yol()),
+                  B("; not\n[zelvaro]\nklasor1=/c\r\n[oturum]\r\nson_indeks=3\r\n"));
+        // After the batch, writes go straight to the file again.
+        ini.SayiYaz(u"zelvaro", u"ses", 1);
+        EXPECT_TRUE(Oku(ini.Yol()).contains("ses=1\r\n"));
+    }
+    const QByteArray simdi = Oku(Yol("zelvaro.ini"));
+    {
+        // A batch left unfinished (an exception on the way) writes nothing.
+        TIniDosyasi ini(Yol("zelvaro.ini"));
+        ini.DegisiklikBaslat();
+        ini.SayiYaz(u"zelvaro", u"ses", 99);
+        EXPECT_THROW(ini.MetinYaz(u"zelvaro", u"klasor2", u"/satir\nkirar"_s), TIniHatasi);
+    }
+    EXPECT_EQ(Oku(Yol("zelvaro.ini")), simdi);
+    {
+        TIniDosyasi ini(Yol("yeni.ini"));
+        ini.DegisiklikBaslat();
+        ini.AnahtarSil(u"zelvaro", u"x");
+        ini.DegisiklikleriYaz();
+        EXPECT_FALSE(QFileInfo::exists(Yol("yeni.ini"))) << "an empty batch creates no file";
+    }
+}
+
 TEST_F(IniDosya, TamsayiVeMantiksalOkumaVarsayilanaDuser)
 {
     Yaz(Yol("a.ini"), "[z]\na=0x10\nb=$20\nc=bozuk\nd=\ne=2\nf=0\ng=true\n");
