@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -306,10 +307,14 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         }
         FGrafik = GST_ELEMENT(gst_object_ref_sink(grafik));
 
-        const QByteArray yol = ADosya.toUtf8();
-        gchar* uri = ADosya.contains(QStringLiteral("://"))
-                         ? g_strdup(yol.constData())
-                         : gst_filename_to_uri(yol.constData(), nullptr);
+        // A stream address goes as it is; a path in the file system's encoding becomes an
+        // escaped file URI (relative paths against the current folder).
+        const bool adres = ADosya.contains(QStringLiteral("://"));
+        const QByteArray yol = adres ? ADosya.toUtf8() : QFile::encodeName(ADosya);
+        gchar* uri = adres            ? g_strdup(yol.constData())
+                     : yol.isEmpty() ? nullptr
+                                     : gst_filename_to_uri(yol.constData(), nullptr);
+        const bool uriVar = uri != nullptr;
         if (uri) {
             g_object_set(FGrafik, "uri", uri, nullptr);
             g_free(uri);
@@ -361,9 +366,10 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
                                  KopruBirak);
 
         // RenderFile: build the chain and preroll to PAUSED, with a bounded wait.
-        std::uint32_t hr = 0;
+        std::uint32_t hr = uriVar ? 0 : HrDosyaYok;
         QString ayrinti;
-        GstStateChangeReturn durum = gst_element_set_state(FGrafik, GST_STATE_PAUSED);
+        GstStateChangeReturn durum =
+            uriVar ? gst_element_set_state(FGrafik, GST_STATE_PAUSED) : GST_STATE_CHANGE_FAILURE;
         if (durum == GST_STATE_CHANGE_ASYNC) {
             const gint64 son = g_get_monotonic_time() + OnYuklemeSiniri / GST_USECOND;
             while (hr == 0) {

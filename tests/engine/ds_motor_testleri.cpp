@@ -211,6 +211,8 @@ TEST_F(DsUretilmis, AcilmayanDosyalarKodlariyla)
         {Medya("not_media.mp4"), "80040265"},
         {Klasor() + "/bilinmeyen_kodek.avi", "80040265"},
         {Medya("truncated.mp4"), "8004022F"},
+        {QString(), "80070002"},
+        {Medya(""), "80004005"},  // a folder
     };
     TDirectShowMotor motor;
     for (const auto& s : tablo) {
@@ -248,6 +250,26 @@ TEST_F(DsUretilmis, CozulemeyenAkisinYanindakiSesCalar)
     motor.Oynat();
     EXPECT_TRUE(Bekle([&] { return motor.OlayIsle(); }, 5000));
     EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+TEST_F(DsUretilmis, OzelKarakterliYolAcilir)
+{
+    // Spaces, URI delimiters, an escape look-alike and Turkish letters in folder and file.
+    const QString klasor = Klasor() + QStringLiteral("/çalma listesi #2");
+    QDir().mkpath(klasor);
+    const QString yol = klasor + QStringLiteral("/şarkı %20 ?&ğüİ.wav");
+    QFile::remove(yol);
+    ASSERT_TRUE(QFile::copy(Medya("stereo.wav"), yol));
+    TDirectShowMotor motor;
+    ASSERT_TRUE(motor.Ac(yol, nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_EQ(motor.SureMs() / 100, 20);
+
+    // A relative path is taken against the current folder.
+    const QString onceki = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(klasor));
+    EXPECT_TRUE(motor.Ac(QStringLiteral("şarkı %20 ?&ğüİ.wav"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    QDir::setCurrent(onceki);
 }
 
 TEST(DsMotor, AcilanDosyalarGercekOgeleriAdlandirir)
