@@ -47,7 +47,9 @@ std::string YiginMetni(std::uint64_t ARsp);
 // Module start-up: writes "birim: u_zelvaro_gunluk (ilk)" and installs the fault handler
 // for SIGSEGV, SIGBUS and SIGILL (once per process; a later call only writes the line).
 // Also calls GunlukYedekYiginKur for the calling thread. The program calls it as the first
-// statement of main.
+// statement of main. A reported fault is passed on by putting the previous disposition of its
+// signal back (the process then dies of it, or an older handler takes it): from then on that
+// signal is no longer reported.
 void GunlukBaslat() noexcept;
 
 // Module shut-down: forgets the cached log path (a later line works it out again). The

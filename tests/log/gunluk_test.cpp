@@ -106,6 +106,9 @@ int HataCocugu(const std::string& AKip)
     if (AKip == "bos_yazma") {
         FonkYaz(reinterpret_cast<const void*>(&BosYaz));
         BosYaz();
+    } else if (AKip == "uzun_gunlukte_bos_yazma") {
+        GunlukYaz(std::string(300000, 'y'));
+        BosYaz();
     } else if (AKip == "kanonik_disi") {
         asm volatile("movq (%0), %%rax" ::"r"(0x8000000000000000ull) : "rax", "memory");
     } else if (AKip == "gecersiz_komut") {
@@ -744,6 +747,20 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
     if (kip == "yakalanan") {
         EXPECT_EQ(DamgaAyir(satirlar.back(), zaman), "kurtarildi");
     }
+}
+
+// The fault handler keeps the size rule too, without the lock the other writers use.
+TEST(GunlukHataSiniri, UzunDosyaBosaltilir)
+{
+    TCocukKlasoru c;
+    int durum = c.Calistir("uzun_gunlukte_bos_yazma");
+    ASSERT_TRUE(WIFSIGNALED(durum) && WTERMSIG(durum) == SIGSEGV) << "wait status " << durum;
+    auto satirlar = Satirlar(c.Icerik());
+    ASSERT_EQ(satirlar.size(), 1u);
+    std::time_t zaman;
+    TVehSatiri veh;
+    EXPECT_TRUE(veh.Ayir(DamgaAyir(satirlar[0], zaman))) << satirlar[0];
+    EXPECT_EQ(veh.Kod, "C0000005");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cocuk, GunlukHata,
