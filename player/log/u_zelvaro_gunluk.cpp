@@ -440,9 +440,9 @@ std::uint32_t HataKodu(int ASinyal, const siginfo_t& ABilgi, std::uintptr_t ARip
     }
 }
 
-// Writes the one fault line. "adres=" is the record's address as this platform gives it:
-// si_addr, i.e. the data address of a bad access (0 for a general protection fault) and the
-// instruction's address for SIGILL; "rip=" is always the faulting instruction.
+// Writes the one fault line. "adres=" is where the fault happened, the faulting instruction
+// (as a Windows exception record gives it; the data address of a bad access is not part of
+// the line); without a processor context it falls back to si_addr.
 void HataSatiriYaz(int ASinyal, const siginfo_t& ABilgi, const ucontext_t* ABaglam)
 {
     if (!GYolHazir.load(std::memory_order_acquire))
@@ -457,7 +457,7 @@ void HataSatiriYaz(int ASinyal, const siginfo_t& ABilgi, const ucontext_t* ABagl
     satir.Ekle("VEH kod=");
     satir.Onaltilik(HataKodu(ASinyal, ABilgi, rip, rsp), 8);
     satir.Ekle(" adres=");
-    AdresEkle(satir, reinterpret_cast<std::uintptr_t>(ABilgi.si_addr));
+    AdresEkle(satir, ABaglam ? rip : reinterpret_cast<std::uintptr_t>(ABilgi.si_addr));
     if (ABaglam) {
         satir.Ekle(" rip=");
         AdresEkle(satir, rip);

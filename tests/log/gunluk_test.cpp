@@ -712,9 +712,6 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
     const auto& konumlar = veh.Konumlar;
     const std::vector<std::string> hepsi = {"0", "8", "10", "18", "20", "28", "30", "38"};
     if (std::string(d.Kod) == "C00000FD") {
-        auto sayi = [](const std::string& AMetin) { return std::stoull(AMetin, nullptr, 16); };
-        const auto adres = sayi(veh.Adres.substr(0, 16)), rsp = sayi(veh.Rsp);
-        EXPECT_LT(adres > rsp ? adres - rsp : rsp - adres, 65536u) << "not at the stack";
         auto kalan = hepsi.begin();
         for (const auto& k : konumlar) {
             kalan = std::find(kalan, hepsi.end(), k);
@@ -725,12 +722,8 @@ TEST_P(GunlukHata, TekSatirVeAyniSinyal)
         EXPECT_EQ(konumlar, hepsi);
     }
 
-    if (kip == "bos_yazma" || kip == "is_parcacigi_bos" || kip == "kanonik_disi") {
-        EXPECT_EQ(veh.Adres, "0000000000000000");
-    }
-    if (kip == "gecersiz_komut") {
-        EXPECT_EQ(veh.Adres, veh.Rip); // SIGILL's address is the instruction's
-    }
+    // The exception address is the faulting instruction's, for every kind of fault.
+    EXPECT_EQ(veh.Adres, veh.Rip);
     if (kip == "bos_yazma") {
         // rip lies inside BosYaz, whose place the child logged just before.
         std::string fonk;
