@@ -64,7 +64,7 @@ public:
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
-        setMouseTracking(false);
+        setMouseTracking(true);
     }
 
 protected:
@@ -87,6 +87,7 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
     }
 
 protected:
@@ -374,6 +375,8 @@ void TAnaForm::ArayuzuKur()
 
     FBilgi = new QLabel(FVideo);
     new TDoldurucu(FVideo, FBilgi);
+    // Clicks and moves go through the label to the video area.
+    FBilgi->setAttribute(Qt::WA_TransparentForMouseEvents);
     FBilgi->setAlignment(Qt::AlignCenter);
     FBilgi->setWordWrap(true);
     {
@@ -395,6 +398,14 @@ void TAnaForm::ArayuzuKur()
     FSayac->setInterval(500);
     connect(FSayac, &QTimer::timeout, this, [this] { SayacTiki(); });
     FSayac->start();
+
+    FImlecSayaci = new QTimer(this);
+    FImlecSayaci->setSingleShot(true);
+    FImlecSayaci->setInterval(2000);
+    connect(FImlecSayaci, &QTimer::timeout, this, [this] {
+        if (FTamEkran)
+            setCursor(Qt::BlankCursor);
+    });
 }
 
 void TAnaForm::MenuleriKur()

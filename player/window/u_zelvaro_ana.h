@@ -121,6 +121,8 @@ public:
     std::int32_t FDevamIndeks = -1;
     std::int64_t FDevamMs = 0;
     bool FListeDegisti = false;
+    // In full screen the mouse pointer hides when the mouse rests this long (single shot).
+    QTimer* FImlecSayaci = nullptr;
 
     // --- construction (u_zelvaro_ana.cpp) ---
     void MotorlariKur();

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -44,7 +45,10 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
         // A hidden menu bar also disables its shortcuts; the native windows stay as they are.
         FAnaMenu->hide();
         showFullScreen();
+        FImlecSayaci->start();
     } else {
+        FImlecSayaci->stop();
+        unsetCursor();
         FAnaMenu->show();
         if (FEskiDurum & Qt::WindowMaximized) {
             showMaximized();
@@ -176,6 +180,14 @@ bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
 {
     if (ANesne == FAlt && AOlay->type() == QEvent::Resize) {
         FKonum->setGeometry(0, FAlt->height() - 30, FAlt->width(), 30);
+        return false;
+    }
+    if (AOlay->type() == QEvent::MouseMove && FTamEkran) {
+        auto* w = qobject_cast<QWidget*>(ANesne);
+        if (w && w->window() == this) {
+            unsetCursor();
+            FImlecSayaci->start();
+        }
         return false;
     }
     if (AOlay->type() != QEvent::KeyPress)

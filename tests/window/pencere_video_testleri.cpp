@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -399,4 +401,29 @@ TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
     f.resize(f.width() + 50, f.height());
     QCoreApplication::processEvents();
     EXPECT_TRUE(ff->Yerlesimler.empty());
+}
+
+// In full screen the pointer hides while the mouse rests and comes back when it moves.
+TEST_F(PencereTesti, TamEkrandaImlecDinleninceGizlenir)
+{
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.FImlecSayaci->setInterval(20);
+    const auto gizli = [&] { return f.cursor().shape() == Qt::BlankCursor; };
+    // Not outside full screen.
+    f.FImlecSayaci->start();
+    QTest::qWait(60);
+    EXPECT_FALSE(gizli());
+    f.TamEkranAyarla(true);
+    ASSERT_TRUE(Bekle(gizli, 2000));
+    QMouseEvent hareket(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.FVideo, &hareket);
+    EXPECT_FALSE(gizli());
+    EXPECT_TRUE(Bekle(gizli, 2000));
+    f.TamEkranAyarla(false);
+    EXPECT_FALSE(gizli());
+    QTest::qWait(60);
+    EXPECT_FALSE(gizli());
 }
