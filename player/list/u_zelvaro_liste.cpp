@@ -136,10 +136,24 @@ QString DosyaUrisiYolu(const QString& ASatir)
     if (!Sunucu.isEmpty() &&
         Sunucu.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) != 0)
         return {};
-    QString Yol = Uri.path(QUrl::FullyDecoded);
+    // Decoded byte by byte: QUrl's own decoding replaces some valid characters (U+FFFF).
+    QString Yol =
+        QString::fromUtf8(QByteArray::fromPercentEncoding(Uri.path(QUrl::FullyEncoded).toLatin1()));
     if (!Yol.startsWith(u'/'))
         return {};
     return Yol;
+}
+
+// The "file://" URI of a local path, read back by DosyaUrisiYolu to the same path. A path
+// that starts with "//" takes the host "localhost", so that its start is not read as a host.
+QByteArray DosyaUrisi(const QString& AYol)
+{
+    QUrl Uri;
+    Uri.setScheme(QStringLiteral("file"));
+    if (AYol.startsWith(QLatin1StringView("//")))
+        Uri.setHost(QStringLiteral("localhost"));
+    Uri.setPath(AYol, QUrl::DecodedMode);
+    return Uri.toEncoded(QUrl::FullyEncoded);
 }
 
 // A local path that the line format cannot carry as it is: a control character inside
@@ -646,7 +660,7 @@ QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
         QByteArray Uri;
         QStringView Yazilan = Yol;
         if (Yol.startsWith(u'/') && SatirTasiyamaz(Yol)) {
-            Uri = QUrl::fromLocalFile(Yol).toEncoded(QUrl::FullyEncoded);
+            Uri = DosyaUrisi(Yol);
         } else if (!AKlasor.isEmpty() && Yol.size() > AKlasor.size() && Yol.startsWith(AKlasor)) {
             const QStringView Kalan = QStringView(Yol).sliced(AKlasor.size());
             if (GoreliGeriOkunur(Kalan, Yol, AKlasor, Temiz))

@@ -20,12 +20,30 @@ void* Ayir(std::size_t ABoyut)
 }
 } // namespace
 
-void* operator new(std::size_t ABoyut) { return Ayir(ABoyut); }
-void* operator new[](std::size_t ABoyut) { return Ayir(ABoyut); }
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+void* operator new(std::size_t ABoyut)
+{
+    return Ayir(ABoyut);
+}
+void* operator new[](std::size_t ABoyut)
+{
+    return Ayir(ABoyut);
+}
+void operator delete(void* P) noexcept
+{
+    std::free(P);
+}
+void operator delete[](void* P) noexcept
+{
+    std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept
+{
+    std::free(P);
+}
+void operator delete[](void* P, std::size_t) noexcept
+{
+    std::free(P);
+}
 
 namespace {
 

@@ -29,10 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AVeri, std::size_t ABo
 {
     const QString Klasor = QStringLiteral("/ev/listeler/");
     TCalmaListesi L;
-    const std::int32_t N =
-        L.M3uVeriOku(QByteArrayView(reinterpret_cast<const char*>(AVeri),
-                                    static_cast<qsizetype>(ABoyut)),
-                     Klasor);
+    const std::int32_t N = L.M3uVeriOku(
+        QByteArrayView(reinterpret_cast<const char*>(AVeri), static_cast<qsizetype>(ABoyut)),
+        Klasor);
     if (N != L.Sayi())
         Bozuk("sayi", N);
 

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <type_traits>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <type_traits>
 
 namespace {
 
@@ -22,7 +22,10 @@ struct TOkumaDurumu {
     std::vector<TListeOgesi> Beklenen;
 };
 
-void PrintTo(const TOkumaDurumu& A, std::ostream* AAkis) { *AAkis << A.Ad; }
+void PrintTo(const TOkumaDurumu& A, std::ostream* AAkis)
+{
+    *AAkis << A.Ad;
+}
 
 class OkumaTablosu : public ::testing::TestWithParam<TOkumaDurumu> {};
 
@@ -34,7 +37,10 @@ TEST_P(OkumaTablosu, Ogeler)
     EXPECT_EQ(N, L.Sayi());
 }
 
-QByteArray B(const char* AMetin) { return QByteArray(AMetin); }
+QByteArray B(const char* AMetin)
+{
+    return QByteArray(AMetin);
+}
 TListeOgesi O(const char* AYol, const char* ABaslik)
 {
     return {QString::fromUtf8(AYol), QString::fromUtf8(ABaslik)};
@@ -43,35 +49,42 @@ TListeOgesi O(const char* AYol, const char* ABaslik)
 INSTANTIATE_TEST_SUITE_P(
     Tablo, OkumaTablosu,
     ::testing::Values(
-        TOkumaDurumu{"bos", B(""), {}},
-        TOkumaDurumu{"yalniz_baslik", B("#EXTM3U\r\n"), {}},
+        TOkumaDurumu{"bos", B(""), {}}, TOkumaDurumu{"yalniz_baslik", B("#EXTM3U\r\n"), {}},
         TOkumaDurumu{"ilk_virgul",
                      B("#EXTM3U\r\n#EXTINF:-1,Sanatçı, Şarkı\r\na.mp3\r\n"),
                      {O("/ev/listeler/a.mp3", "Sanatçı, Şarkı")}},
-        TOkumaDurumu{"kucuk_harf_etiket", B("#extinf:12,Ad\nb.mp3\n"),
-                     {O("/ev/listeler/b.mp3", "Ad")}},
-        TOkumaDurumu{"karisik_harf_etiket", B("#ExtInf:12,Ad\nb.mp3\n"),
-                     {O("/ev/listeler/b.mp3", "Ad")}},
-        TOkumaDurumu{"iki_nokta_yoksa_yorum", B("#EXTINF-1,X\n#EXTINF\nc.mp3"),
+        TOkumaDurumu{
+            "kucuk_harf_etiket", B("#extinf:12,Ad\nb.mp3\n"), {O("/ev/listeler/b.mp3", "Ad")}},
+        TOkumaDurumu{
+            "karisik_harf_etiket", B("#ExtInf:12,Ad\nb.mp3\n"), {O("/ev/listeler/b.mp3", "Ad")}},
+        TOkumaDurumu{"iki_nokta_yoksa_yorum",
+                     B("#EXTINF-1,X\n#EXTINF\nc.mp3"),
                      {O("/ev/listeler/c.mp3", "c")}},
-        TOkumaDurumu{"sonraki_kazanir", B("#EXTINF:1,Bir\n#EXTINF:2,İki\nd.mp3\ne.mp3"),
+        TOkumaDurumu{"sonraki_kazanir",
+                     B("#EXTINF:1,Bir\n#EXTINF:2,İki\nd.mp3\ne.mp3"),
                      {O("/ev/listeler/d.mp3", "İki"), O("/ev/listeler/e.mp3", "e")}},
-        TOkumaDurumu{"virgulsuz_oncekini_korur", B("#EXTINF:1,Bir\n#EXTINF:2\nd.mp3"),
+        TOkumaDurumu{"virgulsuz_oncekini_korur",
+                     B("#EXTINF:1,Bir\n#EXTINF:2\nd.mp3"),
                      {O("/ev/listeler/d.mp3", "Bir")}},
-        TOkumaDurumu{"bos_baslik_turetilir", B("#EXTINF:1,   \nd.mp3"),
-                     {O("/ev/listeler/d.mp3", "d")}},
-        TOkumaDurumu{"sondaki_etiket_yok_sayilir", B("a.mp3\n#EXTINF:1,Son\n"),
+        TOkumaDurumu{
+            "bos_baslik_turetilir", B("#EXTINF:1,   \nd.mp3"), {O("/ev/listeler/d.mp3", "d")}},
+        TOkumaDurumu{"sondaki_etiket_yok_sayilir",
+                     B("a.mp3\n#EXTINF:1,Son\n"),
                      {O("/ev/listeler/a.mp3", "a")}},
-        TOkumaDurumu{"aradaki_bos_ve_yorum", B("#EXTINF:1,Ad\n\n \t \n# yorum\n#EXT-X-Y:1\na.mp3"),
+        TOkumaDurumu{"aradaki_bos_ve_yorum",
+                     B("#EXTINF:1,Ad\n\n \t \n# yorum\n#EXT-X-Y:1\na.mp3"),
                      {O("/ev/listeler/a.mp3", "Ad")}},
-        TOkumaDurumu{"kirpma", B("  \t#EXTINF:1,  Ad \t\n \t a.mp3 \t \n   # yorum\n\x01 b.mp3\x1F"),
+        TOkumaDurumu{"kirpma",
+                     B("  \t#EXTINF:1,  Ad \t\n \t a.mp3 \t \n   # yorum\n\x01 b.mp3\x1F"),
                      {O("/ev/listeler/a.mp3", "Ad"), O("/ev/listeler/b.mp3", "b")}},
-        TOkumaDurumu{"ust_klasor", B("../diğer/a.mp3\n..\\diğer\\b.mp3\n./x/./y.mp3\nalt\\c.ogg"),
+        TOkumaDurumu{"ust_klasor",
+                     B("../diğer/a.mp3\n..\\diğer\\b.mp3\n./x/./y.mp3\nalt\\c.ogg"),
                      {O("/ev/diğer/a.mp3", "a"), O("/ev/diğer/b.mp3", "b"),
                       O("/ev/listeler/x/y.mp3", "y"), O("/ev/listeler/alt/c.ogg", "c")}},
-        TOkumaDurumu{"kokun_ustu", B("../../../../a.mp3\n../../.."),
-                     {O("/a.mp3", "a"), O("/", "")}},
-        TOkumaDurumu{"satir_sonlari", B("a.mp3\rb.mp3\nc.mp3\r\nd.mp3\n\re.mp3\r\r\nf.mp3"),
+        TOkumaDurumu{
+            "kokun_ustu", B("../../../../a.mp3\n../../.."), {O("/a.mp3", "a"), O("/", "")}},
+        TOkumaDurumu{"satir_sonlari",
+                     B("a.mp3\rb.mp3\nc.mp3\r\nd.mp3\n\re.mp3\r\r\nf.mp3"),
                      {O("/ev/listeler/a.mp3", "a"), O("/ev/listeler/b.mp3", "b"),
                       O("/ev/listeler/c.mp3", "c"), O("/ev/listeler/d.mp3", "d"),
                       O("/ev/listeler/e.mp3", "e"), O("/ev/listeler/f.mp3", "f")}},
@@ -86,24 +99,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "file://localhost/x/y.ogg\nFILE:///z%25.mp3\nfile:///ş ç.mp3\n"
                        "file://sunucu/pay/a.mp3\nfile://\n"),
                      {O("/ev/Müzik/a b.mp3", "Uzak"), O("/x/y.ogg", "y"), O("/z%.mp3", "z%"),
-                      O("/ş ç.mp3", "ş ç"), O("file://sunucu/pay/a.mp3", "a"),
-                      O("file://", "")}},
-        TOkumaDurumu{"medya_olmayan_ve_klasor", B("klasor/\nnotlar.txt\n"),
+                      O("/ş ç.mp3", "ş ç"), O("file://sunucu/pay/a.mp3", "a"), O("file://", "")}},
+        TOkumaDurumu{"medya_olmayan_ve_klasor",
+                     B("klasor/\nnotlar.txt\n"),
                      {O("/ev/listeler/klasor", "klasor"), O("/ev/listeler/notlar.txt", "notlar")}},
-        TOkumaDurumu{"utf8_bomlu", B("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Şarkı\r\nşarkı.mp3\r\n"),
+        TOkumaDurumu{"utf8_bomlu",
+                     B("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Şarkı\r\nşarkı.mp3\r\n"),
                      {O("/ev/listeler/şarkı.mp3", "Şarkı")}},
-        TOkumaDurumu{"utf8_bomsuz", B("#EXTM3U\r\n#EXTINF:-1,Şarkı\r\nşarkı.mp3\r\n"),
+        TOkumaDurumu{"utf8_bomsuz",
+                     B("#EXTM3U\r\n#EXTINF:-1,Şarkı\r\nşarkı.mp3\r\n"),
                      {O("/ev/listeler/şarkı.mp3", "Şarkı")}},
-        TOkumaDurumu{"windows1254",
-                     B("#EXTINF:-1,Ba\xF0lama \xDE\xFEk\xFDl\xDD\xFE\r\nda\xF0.mp3\r\n\xC7\xD6\xDC.mp3"),
-                     {O("/ev/listeler/dağ.mp3", "Bağlama Şşkılİş"),
-                      O("/ev/listeler/ÇÖÜ.mp3", "ÇÖÜ")}},
+        TOkumaDurumu{
+            "windows1254",
+            B("#EXTINF:-1,Ba\xF0lama \xDE\xFEk\xFDl\xDD\xFE\r\nda\xF0.mp3\r\n\xC7\xD6\xDC.mp3"),
+            {O("/ev/listeler/dağ.mp3", "Bağlama Şşkılİş"), O("/ev/listeler/ÇÖÜ.mp3", "ÇÖÜ")}},
         TOkumaDurumu{"tek_bayt_tum_dosyayi_cevirir",
-                     B("#EXTINF:-1,\xC5\x9E" "ark\xC4\xB1\r\na\x80.mp3\r\n"),
+                     B("#EXTINF:-1,\xC5\x9E"
+                       "ark\xC4\xB1\r\na\x80.mp3\r\n"),
                      {O("/ev/listeler/a€.mp3", "Å\u009EarkÄ±")}},
-        TOkumaDurumu{"kesik_dizi_sonda", B("a.mp3\n\xC5"),
+        TOkumaDurumu{"kesik_dizi_sonda",
+                     B("a.mp3\n\xC5"),
                      {O("/ev/listeler/a.mp3", "a"), O("/ev/listeler/Å", "Å")}},
-        TOkumaDurumu{"tanimsiz_1254_baytlari", B("a\x81\x8D\x9E.mp3"),
+        TOkumaDurumu{"tanimsiz_1254_baytlari",
+                     B("a\x81\x8D\x9E.mp3"),
                      {O("/ev/listeler/a\u0081\u008D\u009E.mp3", "a\u0081\u008D\u009E")}}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
 
@@ -120,9 +138,9 @@ TEST(Utf8Testi, PartinKurallari)
         {"\xC5\x9F", 2, true},
         {"\xE2\x82\xAC", 3, true},
         {"\xF0\x9F\x98\x80", 4, true},
-        {"\xF7\xBF\xBF\xBF", 4, true},  // beyond U+10FFFF: not rejected
-        {"\xC0\xAF", 2, true},          // overlong: not rejected
-        {"\xED\xA0\x80", 3, true},      // encoded surrogate: not rejected
+        {"\xF7\xBF\xBF\xBF", 4, true}, // beyond U+10FFFF: not rejected
+        {"\xC0\xAF", 2, true},         // overlong: not rejected
+        {"\xED\xA0\x80", 3, true},     // encoded surrogate: not rejected
         {"a\0b", 3, true},
         {"\x80", 1, false},
         {"a\xBF", 2, false},
@@ -154,7 +172,10 @@ struct TYazmaDurumu {
     const char* Yazilan;
 };
 
-void PrintTo(const TYazmaDurumu& A, std::ostream* AAkis) { *AAkis << A.Yazilan; }
+void PrintTo(const TYazmaDurumu& A, std::ostream* AAkis)
+{
+    *AAkis << A.Yazilan;
+}
 
 class YazmaTablosu : public ::testing::TestWithParam<TYazmaDurumu> {};
 
@@ -188,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Local paths the line cannot carry go as file URIs.
         TYazmaDurumu{"/l/x\ny.mp3", "file:///l/x%0Ay.mp3"},
         TYazmaDurumu{"/l/x.mp3 ", "file:///l/x.mp3%20"},
-        TYazmaDurumu{"/m/a\tb%.mp3", "file:///m/a%09b%25.mp3"}),
+        TYazmaDurumu{"/m/a\tb%.mp3", "file:///m/a%09b%25.mp3"},
+        TYazmaDurumu{"//s/a\r.mp3", "file://localhost//s/a%0D.mp3"},
+        TYazmaDurumu{"/m/\uFFFF\a.mp3", "file:///m/%EF%BF%BF%07.mp3"}),
     [](const auto& ABilgi) {
         std::string Ad = std::to_string(ABilgi.index) + "_";
         for (const char C : std::string(ABilgi.param.Yazilan))
@@ -250,8 +273,8 @@ TEST_F(Dosyalar, EkleyerekIkiKezOkumaIkiKezEkler)
     L.Ekle("/ilk.mp3");
     EXPECT_EQ(L.M3uOku(Yol("l.m3u"), true), 2);
     EXPECT_EQ(L.M3uOku(Yol("l.m3u"), true), 2);
-    EXPECT_EQ(Yollar(L), (QStringList{"/ilk.mp3", Yol("a.mp3"), Yol("b.mp3"), Yol("a.mp3"),
-                                      Yol("b.mp3")}));
+    EXPECT_EQ(Yollar(L),
+              (QStringList{"/ilk.mp3", Yol("a.mp3"), Yol("b.mp3"), Yol("a.mp3"), Yol("b.mp3")}));
 }
 
 TEST_F(Dosyalar, GoreliListeYoluCalismaKlasorunden)

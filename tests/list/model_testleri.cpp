@@ -12,7 +12,10 @@ struct TAdDurumu {
     const char* Baslik;
 };
 
-void PrintTo(const TAdDurumu& A, std::ostream* AAkis) { *AAkis << '"' << A.Yol << '"'; }
+void PrintTo(const TAdDurumu& A, std::ostream* AAkis)
+{
+    *AAkis << '"' << A.Yol << '"';
+}
 
 class AdKurallari : public ::testing::TestWithParam<TAdDurumu> {};
 
@@ -34,14 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TAdDurumu{"SONG.MP3", true, false, "SONG"},
         TAdDurumu{"/m/song.mp3.part", false, false, "song.mp3"},
-        TAdDurumu{"/m/x.M3U8", false, true, "x"},
-        TAdDurumu{"/m/y.m3u", false, true, "y"},
-        TAdDurumu{"/m/.mp3", true, false, ""},
-        TAdDurumu{"/m/a.b.mp3", true, false, "a.b"},
+        TAdDurumu{"/m/x.M3U8", false, true, "x"}, TAdDurumu{"/m/y.m3u", false, true, "y"},
+        TAdDurumu{"/m/.mp3", true, false, ""}, TAdDurumu{"/m/a.b.mp3", true, false, "a.b"},
         TAdDurumu{"/Müzik/Grup - Şarkı.flac", true, false, "Grup - Şarkı"},
         TAdDurumu{"/m/film.WeBm", true, false, "film"},
-        TAdDurumu{"/m/klip.ts", true, false, "klip"},
-        TAdDurumu{"/m/klip.tS", true, false, "klip"},
+        TAdDurumu{"/m/klip.ts", true, false, "klip"}, TAdDurumu{"/m/klip.tS", true, false, "klip"},
         TAdDurumu{"/m.mp3/adsiz", false, false, "adsiz"},
         TAdDurumu{"/m/klasor.mp3/", false, false, ""},
         TAdDurumu{"/m/film.AV\u0130", false, false, "film"},
@@ -112,7 +112,10 @@ struct TTasiDurumu {
     const char* Sonuc;
 };
 
-void PrintTo(const TTasiDurumu& A, std::ostream* AAkis) { *AAkis << A.Eski << "->" << A.Yeni; }
+void PrintTo(const TTasiDurumu& A, std::ostream* AAkis)
+{
+    *AAkis << A.Eski << "->" << A.Yeni;
+}
 
 class TasiTablosu : public Duzenleme, public ::testing::WithParamInterface<TTasiDurumu> {};
 
@@ -134,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Tablo, TasiTablosu,
                                            TTasiDurumu{0, 3, "BCDA"}, TTasiDurumu{3, 0, "DABC"},
                                            TTasiDurumu{1, 2, "ACBD"}, TTasiDurumu{1, 1, "ABCD"},
                                            TTasiDurumu{-1, 0, "ABCD"}, TTasiDurumu{0, 4, "ABCD"},
-                                           TTasiDurumu{4, 0, "ABCD"},
-                                           TTasiDurumu{0, -1, "ABCD"}));
+                                           TTasiDurumu{4, 0, "ABCD"}, TTasiDurumu{0, -1, "ABCD"}));
 
 TEST_F(Duzenleme, SilGecerliIndeksteSiraBosalirAralikDisindaDegismez)
 {
@@ -169,20 +171,21 @@ TEST_F(Duzenleme, EkleVeTemizleSirayiBosaltir)
 TEST(Bul, TamKarsilastirmaVeBaslangic)
 {
     TCalmaListesi L;
-    L.Ekle("/Müzik/a.mp3");  // 0
-    L.Ekle("/müzik/a.mp3");  // 1
-    L.Ekle("/MÜZİK/a.mp3");  // 2
+    L.Ekle("/Müzik/a.mp3");   // 0
+    L.Ekle("/müzik/a.mp3");   // 1
+    L.Ekle("/MÜZİK/a.mp3");   // 2
     L.Ekle("/Müzik/./a.mp3"); // 3
-    L.Ekle("/Müzik/a.mp3");  // 4
+    L.Ekle("/Müzik/a.mp3");   // 4
     struct {
         const char* Yol;
         int Bas;
         int Beklenen;
     } const Durumlar[] = {
-        {"/Müzik/a.mp3", 0, 0},   {"/Müzik/a.mp3", 1, 4},  {"/müzik/a.mp3", 0, 1},
-        {"/MÜZİK/a.mp3", 0, 2},   {"/müZİK/a.mp3", 0, -1}, {"/Müzik/A.mp3", 0, -1},
-        {"/Müzik/./a.mp3", 0, 3}, {"/Müzik/a.mp3", 5, -1}, {"/Müzik/a.mp3", 99, -1},
-        {"", 0, -1},
+        {"/Müzik/a.mp3", 0, 0},   {"/Müzik/a.mp3", 1, 4},
+        {"/müzik/a.mp3", 0, 1},   {"/MÜZİK/a.mp3", 0, 2},
+        {"/müZİK/a.mp3", 0, -1},  {"/Müzik/A.mp3", 0, -1},
+        {"/Müzik/./a.mp3", 0, 3}, {"/Müzik/a.mp3", 5, -1},
+        {"/Müzik/a.mp3", 99, -1}, {"", 0, -1},
     };
     for (const auto& D : Durumlar) {
         EXPECT_EQ(L.BulAralik(QString::fromUtf8(D.Yol), D.Bas), D.Beklenen)

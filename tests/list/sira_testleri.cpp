@@ -18,14 +18,17 @@ struct TSiraDurumu {
     bool Karisik;
     TTekrarKipi Kip;
     TKonum Konum;
-    int Indeks;  // kSabit: the index itself; -100 stands for N + 3
+    int Indeks; // kSabit: the index itself; -100 stands for N + 3
     TCevap SonrakiCevap;
-    int SonrakiDeger;  // cSabit: the index; -100 stands for N - 1
+    int SonrakiDeger; // cSabit: the index; -100 stands for N - 1
     TCevap OncekiCevap;
     int OncekiDeger;
 };
 
-void PrintTo(const TSiraDurumu& A, std::ostream* AAkis) { *AAkis << A.Ad; }
+void PrintTo(const TSiraDurumu& A, std::ostream* AAkis)
+{
+    *AAkis << A.Ad;
+}
 
 class SiraTablosu : public ::testing::TestWithParam<TSiraDurumu> {
 protected:
@@ -42,13 +45,20 @@ protected:
         const int N = GetParam().N;
         const auto P = std::find(ASira.begin(), ASira.end(), AIndeks) - ASira.begin();
         switch (ACevap) {
-        case cSabit: return ADeger == -100 ? N - 1 : ADeger;
-        case cKendisi: return AIndeks;
-        case cIlk: return ASira.front();
-        case cSon: return ASira.back();
-        case cSonraki: return ASira.at(static_cast<std::size_t>(P + 1));
-        case cOncekiEleman: return ASira.at(static_cast<std::size_t>(P - 1));
-        case cYeniIlk: return -2;  // checked against the new order below
+        case cSabit:
+            return ADeger == -100 ? N - 1 : ADeger;
+        case cKendisi:
+            return AIndeks;
+        case cIlk:
+            return ASira.front();
+        case cSon:
+            return ASira.back();
+        case cSonraki:
+            return ASira.at(static_cast<std::size_t>(P + 1));
+        case cOncekiEleman:
+            return ASira.at(static_cast<std::size_t>(P - 1));
+        case cYeniIlk:
+            return -2; // checked against the new order below
         }
         return -3;
     }
@@ -67,7 +77,8 @@ protected:
         const std::mt19937 UretecOnce = Uretec;
 
         const TCevap Cevap = ASonraki ? D.SonrakiCevap : D.OncekiCevap;
-        const int Sonuc = ASonraki ? L.Siradaki(A, D.Karisik, D.Kip) : L.Onceki(A, D.Karisik, D.Kip);
+        const int Sonuc =
+            ASonraki ? L.Siradaki(A, D.Karisik, D.Kip) : L.Onceki(A, D.Karisik, D.Kip);
 
         if (Cevap == cYeniIlk) {
             if (D.N > 1) {
@@ -85,10 +96,16 @@ protected:
     TCalmaListesi L;
 };
 
-TEST_P(SiraTablosu, Siradaki) { Dene(true); }
-TEST_P(SiraTablosu, Onceki) { Dene(false); }
+TEST_P(SiraTablosu, Siradaki)
+{
+    Dene(true);
+}
+TEST_P(SiraTablosu, Onceki)
+{
+    Dene(false);
+}
 
-constexpr int NS = -100;  // N + 3 as index, N - 1 as answer
+constexpr int NS = -100; // N + 3 as index, N - 1 as answer
 
 INSTANTIATE_TEST_SUITE_P(
     Tablo, SiraTablosu,
@@ -114,14 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         TSiraDurumu{"bas_hepsi", 5, false, tkHepsi, kSabit, 0, cSabit, 1, cSabit, NS},
         TSiraDurumu{"disi_yok", 5, false, tkYok, kSabit, NS, cSabit, -1, cSabit, 7},
         TSiraDurumu{"disi_hepsi", 5, false, tkHepsi, kSabit, NS, cSabit, 0, cSabit, 7},
-        TSiraDurumu{"karisik_orta_yok", 5, true, tkYok, kSiraOrta, 0, cSonraki, 0,
-                    cOncekiEleman, 0},
+        TSiraDurumu{"karisik_orta_yok", 5, true, tkYok, kSiraOrta, 0, cSonraki, 0, cOncekiEleman,
+                    0},
         TSiraDurumu{"karisik_orta_hepsi", 5, true, tkHepsi, kSiraOrta, 0, cSonraki, 0,
                     cOncekiEleman, 0},
-        TSiraDurumu{"karisik_son_yok", 5, true, tkYok, kSiraSon, 0, cSabit, -1, cOncekiEleman,
+        TSiraDurumu{"karisik_son_yok", 5, true, tkYok, kSiraSon, 0, cSabit, -1, cOncekiEleman, 0},
+        TSiraDurumu{"karisik_son_hepsi", 5, true, tkHepsi, kSiraSon, 0, cYeniIlk, 0, cOncekiEleman,
                     0},
-        TSiraDurumu{"karisik_son_hepsi", 5, true, tkHepsi, kSiraSon, 0, cYeniIlk, 0,
-                    cOncekiEleman, 0},
         TSiraDurumu{"karisik_ilk_yok", 5, true, tkYok, kSiraIlk, 0, cSonraki, 0, cSabit, -1},
         TSiraDurumu{"karisik_ilk_hepsi", 5, true, tkHepsi, kSiraIlk, 0, cSonraki, 0, cSon, 0},
         TSiraDurumu{"karisik_disi_yok", 5, true, tkYok, kSabit, NS, cIlk, 0, cSabit, -1},

@@ -20,8 +20,7 @@ protected:
     }
     void Bag(const char* AHedef, const char* AAd)
     {
-        ASSERT_EQ(::symlink(AHedef, QFile::encodeName(Yol(QString::fromUtf8(AAd))).constData()),
-                  0);
+        ASSERT_EQ(::symlink(AHedef, QFile::encodeName(Yol(QString::fromUtf8(AAd))).constData()), 0);
     }
     QStringList Tamlari(std::initializer_list<const char*> AGoreliler) const
     {
@@ -51,9 +50,9 @@ TEST_F(Tarama, KlasorListesiSirayiVeBasliklariBelirler)
                                   "# yorum\r\nuzak.mp3\r\n");
     EXPECT_EQ(L.KlasorEkle(FGecici.path() + "/"), 4);
     EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("b.mp3"), "İkinci"},
-                                                    {Yol("uzak.mp3"), "uzak"},
-                                                    {Yol("A.mp3"), "A"},
-                                                    {Yol("Alt/z.ogg"), "z"}}));
+                                                   {Yol("uzak.mp3"), "uzak"},
+                                                   {Yol("A.mp3"), "A"},
+                                                   {Yol("Alt/z.ogg"), "z"}}));
 }
 
 TEST_F(Tarama, KlasorListesiYalnizKendiKlasorundeBirlesir)
@@ -65,9 +64,9 @@ TEST_F(Tarama, KlasorListesiYalnizKendiKlasorundeBirlesir)
     DosyaYaz(Yol("Alt/zelvaro.m3u8"), "#EXTINF:0,Ye\ny.mp3\n");
     EXPECT_EQ(L.KlasorEkle(FGecici.path()), 4);
     EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("Alt/x.mp3"), "x"},
-                                                    {Yol("a.mp3"), "a"},
-                                                    {Yol("Alt/y.mp3"), "Ye"},
-                                                    {Yol("Alt/x.mp3"), "x"}}));
+                                                   {Yol("a.mp3"), "a"},
+                                                   {Yol("Alt/y.mp3"), "Ye"},
+                                                   {Yol("Alt/x.mp3"), "x"}}));
 }
 
 TEST_F(Tarama, DerinlikOnceliVeGizliGirdilerDahil)
@@ -83,14 +82,13 @@ TEST_F(Tarama, DerinlikOnceliVeGizliGirdilerDahil)
 TEST_F(Tarama, TurkceHarflerKullanicininBekledigiSirada)
 {
     // Written in a scrambled order; the collator, not the byte order, decides.
-    Dosyalar({"zeka.mp3", "Şarkı.mp3", "ip.mp3", "Çiçek.mp3", "Uzak.mp3", "sa.mp3",
-              "İnce.mp3", "Dağ.mp3", "a.mp3", "Ünlü.mp3", "ılık.mp3", "Sz.mp3", "Cam.mp3",
-              "Iz.mp3", "A.mp3", "öz.mp3", "ova.mp3"});
+    Dosyalar({"zeka.mp3", "Şarkı.mp3", "ip.mp3", "Çiçek.mp3", "Uzak.mp3", "sa.mp3", "İnce.mp3",
+              "Dağ.mp3", "a.mp3", "Ünlü.mp3", "ılık.mp3", "Sz.mp3", "Cam.mp3", "Iz.mp3", "A.mp3",
+              "öz.mp3", "ova.mp3"});
     L.KlasorEkle(FGecici.path());
-    EXPECT_EQ(Yollar(L),
-              Tamlari({"A.mp3", "a.mp3", "Cam.mp3", "Çiçek.mp3", "Dağ.mp3", "ılık.mp3", "Iz.mp3",
-                       "İnce.mp3", "ip.mp3", "ova.mp3", "öz.mp3", "sa.mp3", "Sz.mp3", "Şarkı.mp3",
-                       "Uzak.mp3", "Ünlü.mp3", "zeka.mp3"}));
+    EXPECT_EQ(Yollar(L), Tamlari({"A.mp3", "a.mp3", "Cam.mp3", "Çiçek.mp3", "Dağ.mp3", "ılık.mp3",
+                                  "Iz.mp3", "İnce.mp3", "ip.mp3", "ova.mp3", "öz.mp3", "sa.mp3",
+                                  "Sz.mp3", "Şarkı.mp3", "Uzak.mp3", "Ünlü.mp3", "zeka.mp3"}));
 }
 
 TEST_F(Tarama, CYereliTurkceSiralanir)
@@ -104,14 +102,14 @@ TEST_F(Tarama, CYereliTurkceSiralanir)
 TEST_F(Tarama, BaglarIzlenirZiyaretEdilenKlasorAtlanir)
 {
     Dosyalar({"A/a.mp3", "Ana/dis.mp3", "D/d.ogg"});
-    Bag("..", "A/geri");        // back to the top: a loop
-    Bag("../A", "D/yine");      // a folder this scan already visited
+    Bag("..", "A/geri");   // back to the top: a loop
+    Bag("../A", "D/yine"); // a folder this scan already visited
     Bag("Ana/dis.mp3", "bag.mp3");
-    Bag("yok/hedef", "kirik");  // dangling, not a folder
+    Bag("yok/hedef", "kirik"); // dangling, not a folder
     EXPECT_EQ(L.KlasorEkle(Yol("Ana/..")), 4);
     const QString Ust = Yol("Ana/../");
-    EXPECT_EQ(Yollar(L),
-              (QStringList{Ust + "bag.mp3", Ust + "A/a.mp3", Ust + "Ana/dis.mp3", Ust + "D/d.ogg"}));
+    EXPECT_EQ(Yollar(L), (QStringList{Ust + "bag.mp3", Ust + "A/a.mp3", Ust + "Ana/dis.mp3",
+                                      Ust + "D/d.ogg"}));
 }
 
 TEST_F(Tarama, BagliKlasorIzlenir)
@@ -165,7 +163,10 @@ struct TYolDurumu {
     int Eklenen;
 };
 
-void PrintTo(const TYolDurumu& A, std::ostream* AAkis) { *AAkis << A.Ad; }
+void PrintTo(const TYolDurumu& A, std::ostream* AAkis)
+{
+    *AAkis << A.Ad;
+}
 
 class YolEkleTablosu : public Tarama, public ::testing::WithParamInterface<TYolDurumu> {};
 
@@ -188,16 +189,13 @@ TEST_P(YolEkleTablosu, NeEklenir)
 
 INSTANTIATE_TEST_SUITE_P(
     Tablo, YolEkleTablosu,
-    ::testing::Values(TYolDurumu{"medya", "sarki.mp3", 1},
-                      TYolDurumu{"medya_olmayan", "notlar.txt", 0},
-                      TYolDurumu{"adi_mp3_olan_klasor", "klasor.mp3", 2},
-                      TYolDurumu{"liste_dosyasi", "liste.M3U8", 2},
-                      TYolDurumu{"olmayan", "yok.mp3", 0},
-                      TYolDurumu{"akis_adresi", "http://radyo.example/akis.mp3", 0},
-                      TYolDurumu{"dosyaya_bag", "bag.flac", 1},
-                      TYolDurumu{"kirik_bag", "kirik.mp3", 0},
-                      TYolDurumu{"boru_liste", "boru.m3u", 0},
-                      TYolDurumu{"boru_medya", "boru.mp3", 0}),
+    ::testing::Values(
+        TYolDurumu{"medya", "sarki.mp3", 1}, TYolDurumu{"medya_olmayan", "notlar.txt", 0},
+        TYolDurumu{"adi_mp3_olan_klasor", "klasor.mp3", 2},
+        TYolDurumu{"liste_dosyasi", "liste.M3U8", 2}, TYolDurumu{"olmayan", "yok.mp3", 0},
+        TYolDurumu{"akis_adresi", "http://radyo.example/akis.mp3", 0},
+        TYolDurumu{"dosyaya_bag", "bag.flac", 1}, TYolDurumu{"kirik_bag", "kirik.mp3", 0},
+        TYolDurumu{"boru_liste", "boru.m3u", 0}, TYolDurumu{"boru_medya", "boru.mp3", 0}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
 
 TEST_F(Tarama, AyniDosyaIkiKezIkiOge)
@@ -216,8 +214,8 @@ TEST_F(Tarama, ListeDosyasiEklenirKenBasliklarGelir)
     DosyaYaz(Yol("l.m3u8"), "#EXTINF:-1,Bir\nsarki.mp3\n");
     EXPECT_EQ(L.YolEkle(Yol("l.m3u8")), 1);
     EXPECT_EQ(L.YolEkle(Yol("l.m3u8")), 1);
-    EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("sarki.mp3"), "Bir"},
-                                                    {Yol("sarki.mp3"), "Bir"}}));
+    EXPECT_EQ(Ogeler(L),
+              (std::vector<TListeOgesi>{{Yol("sarki.mp3"), "Bir"}, {Yol("sarki.mp3"), "Bir"}}));
 }
 
 } // namespace
