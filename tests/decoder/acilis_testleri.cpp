@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,8 +93,9 @@ std::string YalnizAltyazi()
     std::string Klasor = TestKlasoru();
     std::string Srt = Klasor + "/altyazi.srt";
     if (!fs::exists(Srt)) {
-        std::ofstream(Srt + ".gecici") << "1\n00:00:00,000 --> 00:00:01,000\nMerhaba\n";
-        fs::rename(Srt + ".gecici", Srt);
+        std::string Gecici = Srt + "." + std::to_string(getpid());
+        std::ofstream(Gecici) << "1\n00:00:00,000 --> 00:00:01,000\nMerhaba\n";
+        fs::rename(Gecici, Srt);
     }
     std::string Mkv = Klasor + "/yalniz_altyazi.mkv";
     EXPECT_TRUE(FfmpegUret(Mkv, "-i '" + Srt + "' -c:s srt"));

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 namespace {
 
 struct TBozukDurum {
@@ -29,8 +31,9 @@ std::string BozukYol(const TBozukDurum& ADurum)
     std::vector<char> Veri((std::istreambuf_iterator<char>(Girdi)),
                            std::istreambuf_iterator<char>());
     Veri.resize(Veri.size() * ADurum.Yuzde / 100);
-    std::ofstream(Hedef + ".gecici", std::ios::binary).write(Veri.data(), Veri.size());
-    std::filesystem::rename(Hedef + ".gecici", Hedef);
+    std::string Gecici = Hedef + "." + std::to_string(getpid());
+    std::ofstream(Gecici, std::ios::binary).write(Veri.data(), std::streamsize(Veri.size()));
+    std::filesystem::rename(Gecici, Hedef);
     return Hedef;
 }
 
