@@ -69,8 +69,10 @@ public:
     // returns the number of items added, 0 for anything else. Raises TListeDosyaHatasi when
     // a list file met on the way cannot be read; items added before it stay.
     std::int32_t YolEkle(const QString& AYol);
-    // Adds the media of a folder tree, depth-first, each folder's files sorted before its
-    // sub-folders, merged with the folder's "zelvaro.m3u8". A missing folder adds nothing.
+    // Adds the media of a folder tree, depth-first, each folder's files (sorted by the
+    // locale's collation) before its sub-folders, merged with the folder's "zelvaro.m3u8".
+    // Links are followed; a folder met again in the same scan is skipped. A missing or
+    // unreadable folder adds nothing; an unreadable folder list raises TListeDosyaHatasi.
     std::int32_t KlasorEkle(const QString& AKlasor);
     // Out-of-range indexes do nothing (and leave the shuffle order as it was).
     void Sil(std::int32_t AIndeks);
@@ -90,7 +92,9 @@ public:
     // cannot be read.
     std::int32_t M3uOku(const QString& ADosya, bool AEkle);
     // Writes every item to ADosya through a new file renamed over the old one; raises
-    // TListeDosyaHatasi on failure, and the previous file stays as it was.
+    // TListeDosyaHatasi on failure, and the previous file stays as it was. Items under the
+    // list's folder are written relative when that reads back to the same path; a local
+    // path that a line cannot carry (a control character, a blank at the end) as a file URI.
     void M3uYaz(const QString& ADosya) const;
 
     // The byte-level reader behind M3uOku: decodes AVeri, appends its entries resolved
@@ -105,7 +109,8 @@ public:
     static QString M3uKlasoru(const QString& ADosya);
     // The well-formedness test that chooses between UTF-8 and Windows-1254.
     static bool Utf8Mi(QByteArrayView AVeri);
-    // The list file's text: UTF-8 (byte-order mark skipped) when Utf8Mi, else Windows-1254.
+    // The list file's text: UTF-8 (byte-order mark skipped) when Utf8Mi, else Windows-1254;
+    // std::runtime_error only when the system has no Windows-1254 converter.
     static QString M3uMetniCoz(QByteArrayView AVeri);
     // The path an entry line (already trimmed) names, for a list in folder AKlasor.
     static QString GirdiCozumle(const QString& ASatir, const QString& AKlasor);

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {O("/ev/listeler/şarkı.mp3", "Şarkı")}},
         TOkumaDurumu{
             "windows1254",
-            B("#EXTINF:-1,Ba\xF0lama \xDE\xFEk\xFDl\xDD\xFE\r\nda\xF0.mp3\r\n\xC7\xD6\xDC.mp3"),
+            B("#EXTINF:-1,Ba\xF0lama \xDE\xFEk\xFDl\xDD\xFE\r\n"
+              "da\xF0.mp3\r\n\xC7\xD6\xDC.mp3"),
             {O("/ev/listeler/dağ.mp3", "Bağlama Şşkılİş"), O("/ev/listeler/ÇÖÜ.mp3", "ÇÖÜ")}},
         TOkumaDurumu{"tek_bayt_tum_dosyayi_cevirir",
                      B("#EXTINF:-1,\xC5\x9E"
@@ -225,7 +226,8 @@ TEST(Yazma, BasliktakiSatirSonuBosluguOlur)
     L.Ekle("/l/a.mp3", "bir\r\niki\nüç");
     L.Ekle("/l/.mp3", "");
     EXPECT_EQ(L.M3uVerisi("/l/"),
-              QByteArray("#EXTM3U\r\n#EXTINF:-1,bir  iki üç\r\na.mp3\r\n#EXTINF:-1,\r\n.mp3\r\n"));
+              QByteArray("#EXTM3U\r\n#EXTINF:-1,bir  iki üç\r\na.mp3\r\n"
+                         "#EXTINF:-1,\r\n.mp3\r\n"));
 }
 
 class Dosyalar : public ::testing::Test {

@@ -28,7 +28,8 @@ int main(int argc, char** argv)
         {"bomlu.m3u8", "\xEF\xBB\xBF#EXTM3U\r\nşarkı.mp3\r\n"},
         {"etiketler.m3u", "#extinf:12,Ad\n#EXTINF:3\n# yorum\n\n  \t b.mp3 \t\n#EXTINF-1,x\n"
                           "#EXT-X-ENDLIST\n#EXTINF:1,Son"},
-        {"yollar.m3u", "../diğer/a.mp3\r..\\x\\y.ogg\r\nC:\\M\\a.mp3\n\\\\s\\p\\c.mp3\n/m/./d.mp3\n"
+        {"yollar.m3u", "../diğer/a.mp3\r..\\x\\y.ogg\r\nC:\\M\\a.mp3\n"
+                       "\\\\s\\p\\c.mp3\n/m/./d.mp3\n"
                        "./e//f/../g.wav\n../../../../../h.mp3\nC:goreli.mp3\n#1.mp3\n"},
         {"uri.m3u8", "file:///ev/M%C3%BCzik/a%20b.mp3\nfile://localhost/x.ogg\n"
                      "FILE:///a%0Ab.mp3\nfile://sunucu/p/a.mp3\nfile://\nfile:///a%zz\n"},
