@@ -130,8 +130,12 @@ void TAnaForm::AyarlariKaydet()
         ini.SayiYaz(BolumAyar, u"genislik", width());
         ini.SayiYaz(BolumAyar, u"yukseklik", height());
     }
-    // Hidden in full screen, the list keeps its last geometry.
-    ini.SayiYaz(BolumAyar, u"liste_genislik", FListe->width());
+    // Hidden in full screen the list keeps its last geometry; one never laid out (the window
+    // was never shown) has no width of its own yet.
+    const int listeGenisligi = FListe->testAttribute(Qt::WA_WState_Created) ? FListe->width()
+                               : FKayitliListeGenisligi > 0                 ? FKayitliListeGenisligi
+                                                                            : 300;
+    ini.SayiYaz(BolumAyar, u"liste_genislik", listeGenisligi);
     ini.DegisiklikleriYaz();
 }
 

@@ -259,7 +259,8 @@ TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"karisik", {}), QStringLiteral("1"));
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"genislik", {}), QStringLiteral("1100"));
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"yukseklik", {}), QStringLiteral("700"));
-    EXPECT_TRUE(oku.AnahtarVar(u"zelvaro", u"liste_genislik"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"liste_genislik", {}), QStringLiteral("300"))
+        << "a window never shown stores the default width";
     EXPECT_TRUE(oku.AnahtarVar(u"oturum", u"son_indeks"));
 
     // klasor4 is now the end of an unbroken run and is read again.
