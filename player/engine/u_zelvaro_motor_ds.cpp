@@ -15,11 +15,11 @@
 #include <gst/video/videooverlay.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cxxabi.h>
 #include <mutex>
 #include <typeinfo>
+#include <unordered_map>
 
 // HRESULT-style codes of this engine's texts, derived from the GStreamer error that stopped
 // the medium (domain and code of its GError). Anything not listed is E_FAIL.
@@ -230,45 +230,57 @@ private:
 
 } // namespace
 
-// What the bus sync handler of one open medium shares with the engine. The handler runs on
-// GStreamer's streaming threads; everything else here runs on the window thread.
-struct TDsKoprusu {
-    std::mutex Kilit;
-    // Kilit altında. The receiver of WM_MOTOR_OLAY; cleared by Kapat and, through a direct
-    // connection to its destroyed() signal, before the receiver is gone.
+namespace {
+
+// What the bus sync handlers may reach, by the number of their medium: the receiver of
+// WM_MOTOR_OLAY and the window for the sink. Handlers run on GStreamer's streaming threads;
+// engines add, change and remove entries on the window thread. A handler whose entry is gone
+// posts nothing. Never destroyed, so a late handler cannot outlive it.
+struct TDsKayit {
     QObject* Alici = nullptr;
-    // Kilit altında. The native window handed to the video sink; 0 when there is none.
     WId Pencere = 0;
-    // Window thread only.
-    QMetaObject::Connection AliciBaglantisi;
+};
+struct TDsDefter {
+    std::mutex Kilit;
+    // Kilit altında.
+    std::unordered_map<std::uintptr_t, TDsKayit> Kayitlar;
+    std::uintptr_t SonOturum = 0;
 };
 
-namespace {
+TDsDefter& Defter()
+{
+    static TDsDefter* const defter = new TDsDefter;
+    return *defter;
+}
 
 // Streaming thread (any thread that posts on the bus). Answers the sink's request for a
 // window and posts WM_MOTOR_OLAY for a queued message; never touches the engine.
 GstBusSyncReply DsSenkronIsleyici(GstBus*, GstMessage* AMesaj, gpointer AVeri)
 {
-    auto& kopru = **static_cast<std::shared_ptr<TDsKoprusu>*>(AVeri);
-    if (gst_is_video_overlay_prepare_window_handle_message(AMesaj)) {
-        std::lock_guard kilit(kopru.Kilit);
-        if (kopru.Pencere) {
-            GstVideoOverlay* kaplama = GST_VIDEO_OVERLAY(GST_MESSAGE_SRC(AMesaj));
-            gst_video_overlay_handle_events(kaplama, FALSE);
-            gst_video_overlay_set_window_handle(kaplama, static_cast<guintptr>(kopru.Pencere));
+    const auto oturum = reinterpret_cast<std::uintptr_t>(AVeri);
+    TDsDefter& defter = Defter();
+    const bool pencereIstegi = gst_is_video_overlay_prepare_window_handle_message(AMesaj);
+    WId pencere = 0;
+    {
+        std::lock_guard kilit(defter.Kilit);
+        const auto kayit = defter.Kayitlar.find(oturum);
+        if (kayit != defter.Kayitlar.end()) {
+            pencere = kayit->second.Pencere;
+            if (!pencereIstegi && kayit->second.Alici)
+                QCoreApplication::postEvent(kayit->second.Alici, new QEvent(MotorOlayTuru));
         }
-        gst_message_unref(AMesaj);
-        return GST_BUS_DROP;
     }
-    std::lock_guard kilit(kopru.Kilit);
-    if (kopru.Alici)
-        QCoreApplication::postEvent(kopru.Alici, new QEvent(MotorOlayTuru));
-    return GST_BUS_PASS;
-}
-
-void KopruBirak(gpointer AVeri)
-{
-    delete static_cast<std::shared_ptr<TDsKoprusu>*>(AVeri);
+    if (!pencereIstegi)
+        return GST_BUS_PASS;
+    // The window outlives this call: the engine stops the pipeline, which waits for this
+    // thread, before it destroys the window.
+    if (pencere) {
+        GstVideoOverlay* kaplama = GST_VIDEO_OVERLAY(GST_MESSAGE_SRC(AMesaj));
+        gst_video_overlay_handle_events(kaplama, FALSE);
+        gst_video_overlay_set_window_handle(kaplama, static_cast<guintptr>(pencere));
+    }
+    gst_message_unref(AMesaj);
+    return GST_BUS_DROP;
 }
 
 } // namespace
@@ -311,7 +323,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         // escaped file URI (relative paths against the current folder).
         const bool adres = ADosya.contains(QStringLiteral("://"));
         const QByteArray yol = adres ? ADosya.toUtf8() : QFile::encodeName(ADosya);
-        gchar* uri = adres            ? g_strdup(yol.constData())
+        gchar* uri = adres           ? g_strdup(yol.constData())
                      : yol.isEmpty() ? nullptr
                                      : gst_filename_to_uri(yol.constData(), nullptr);
         const bool uriVar = uri != nullptr;
@@ -337,17 +349,22 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         if (sesCikis)
             g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
 
-        FKopru = std::make_shared<TDsKoprusu>();
+        TDsDefter& defter = Defter();
+        {
+            std::lock_guard kilit(defter.Kilit);
+            FOturum = ++defter.SonOturum;
+            defter.Kayitlar[FOturum].Alici = ABildirim;
+        }
         if (ABildirim) {
-            FKopru->Alici = ABildirim;
-            std::weak_ptr<TDsKoprusu> zayif = FKopru;
-            FKopru->AliciBaglantisi = QObject::connect(
+            const std::uintptr_t oturum = FOturum;
+            FAliciBaglantisi = QObject::connect(
                 ABildirim, &QObject::destroyed, ABildirim,
-                [zayif] {
-                    if (auto kopru = zayif.lock()) {
-                        std::lock_guard kilit(kopru->Kilit);
-                        kopru->Alici = nullptr;
-                    }
+                [oturum] {
+                    TDsDefter& defter = Defter();
+                    std::lock_guard kilit(defter.Kilit);
+                    const auto kayit = defter.Kayitlar.find(oturum);
+                    if (kayit != defter.Kayitlar.end())
+                        kayit->second.Alici = nullptr;
                 },
                 Qt::DirectConnection);
         }
@@ -355,15 +372,19 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         if (resimCikisi) {
             cocuk = new TDsVideoPenceresi(AVideoPencere, FGrafik);
             cocuk->setGeometry(AVideoPencere->rect());
-            FKopru->Pencere = cocuk->winId();
+            const WId pencereNo = cocuk->winId();
+            {
+                std::lock_guard kilit(defter.Kilit);
+                defter.Kayitlar[FOturum].Pencere = pencereNo;
+            }
             if (QWindow* pencere = cocuk->windowHandle())
                 pencere->setFlag(Qt::WindowTransparentForInput, true);
             FVideo = cocuk;
         }
 
         FOlay = gst_element_get_bus(FGrafik);
-        gst_bus_set_sync_handler(FOlay, DsSenkronIsleyici, new std::shared_ptr<TDsKoprusu>(FKopru),
-                                 KopruBirak);
+        gst_bus_set_sync_handler(FOlay, DsSenkronIsleyici, reinterpret_cast<gpointer>(FOturum),
+                                 nullptr);
 
         // RenderFile: build the chain and preroll to PAUSED, with a bounded wait.
         std::uint32_t hr = uriVar ? 0 : HrDosyaYok;
@@ -426,8 +447,8 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             FVideoVar = true;
         } else if (FVideo) {
             {
-                std::lock_guard kilit(FKopru->Kilit);
-                FKopru->Pencere = 0;
+                std::lock_guard kilit(defter.Kilit);
+                defter.Kayitlar[FOturum].Pencere = 0;
             }
             cocuk->Birak();
             delete FVideo.data();
@@ -460,13 +481,13 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
 void TDirectShowMotor::Kapat()
 {
     // From here on the closed medium posts nothing and draws into no window.
-    if (FKopru) {
-        std::lock_guard kilit(FKopru->Kilit);
-        FKopru->Alici = nullptr;
-        FKopru->Pencere = 0;
+    if (FOturum) {
+        TDsDefter& defter = Defter();
+        std::lock_guard kilit(defter.Kilit);
+        defter.Kayitlar.erase(FOturum);
+        FOturum = 0;
     }
-    if (FKopru)
-        QObject::disconnect(FKopru->AliciBaglantisi);
+    QObject::disconnect(FAliciBaglantisi);
     if (FOlay)
         gst_bus_set_sync_handler(FOlay, nullptr, nullptr, nullptr);
     try {
@@ -491,7 +512,6 @@ void TDirectShowMotor::Kapat()
             *ref = nullptr;
         }
     }
-    FKopru.reset();
     FVideoVar = false;
     if (FDurum != odHata)
         FDurum = odKapali;
@@ -499,7 +519,8 @@ void TDirectShowMotor::Kapat()
 
 void TDirectShowMotor::Oynat()
 {
-    if (FKontrol && gst_element_set_state(FKontrol, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+    if (FKontrol && CalisabilirMi() &&
+        gst_element_set_state(FKontrol, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
         FDurum = odOynuyor;
     if (FVideo && FVideoVar) {
         FVideo->show();
@@ -509,7 +530,8 @@ void TDirectShowMotor::Oynat()
 
 void TDirectShowMotor::Duraklat()
 {
-    if (FKontrol && gst_element_set_state(FKontrol, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE)
+    if (FKontrol && CalisabilirMi() &&
+        gst_element_set_state(FKontrol, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE)
         FDurum = odDuraklatti;
 }
 
@@ -519,8 +541,10 @@ void TDirectShowMotor::Durdur()
 {
     if (!FKontrol)
         return;
-    gst_element_set_state(FKontrol, GST_STATE_PAUSED);
-    KonumaGit(0);
+    if (CalisabilirMi()) {
+        gst_element_set_state(FKontrol, GST_STATE_PAUSED);
+        KonumaGit(0);
+    }
     FDurum = odDurdu;
 }
 
@@ -547,8 +571,10 @@ std::int64_t TDirectShowMotor::KonumMs()
 
 void TDirectShowMotor::KonumaGit(std::int64_t AMs)
 {
-    if (!FArama)
+    if (!FArama || !CalisabilirMi())
         return;
+    // GStreamer reads a negative start as a huge one and ends the medium; the start it is.
+    AMs = std::max<std::int64_t>(AMs, 0);
     gst_element_seek(FArama, 1.0, GST_FORMAT_TIME,
                      static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                      GST_SEEK_TYPE_SET, AMs * static_cast<gint64>(GST_MSECOND), GST_SEEK_TYPE_NONE,
@@ -573,6 +599,13 @@ void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
     FVideo->setGeometry(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
 }
 
+// False once the picture window went with its parent before Kapat: the pipeline is stopped
+// and must not run again, or the sink would draw into a window that no longer exists.
+bool TDirectShowMotor::CalisabilirMi() const
+{
+    return !(FVideoVar && !FVideo);
+}
+
 QString TDirectShowMotor::SonHata()
 {
     return FHata;
@@ -588,27 +621,25 @@ bool TDirectShowMotor::OlayIsle()
     if (!FOlay)
         return false;
     bool sonuc = false;
-    if (FKopru)
-        while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
-            switch (GST_MESSAGE_TYPE(mesaj)) {
-            case GST_MESSAGE_EOS:
-                FDurum = odDurdu;
-                sonuc = true;
-                break;
-            case GST_MESSAGE_ERROR: {
-                QString ayrinti;
-                FHata = HrMetni("oynatma hatasi (hr=0x%.8X)", MesajHatasi(mesaj, &ayrinti));
-                FDurum = odHata;
-                sonuc = true;
-                GunlukYaz(
-                    QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti).toStdU16String());
-                break;
-            }
-            default:
-                break;
-            }
-            gst_message_unref(mesaj);
+    while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
+        switch (GST_MESSAGE_TYPE(mesaj)) {
+        case GST_MESSAGE_EOS:
+            FDurum = odDurdu;
+            sonuc = true;
+            break;
+        case GST_MESSAGE_ERROR: {
+            QString ayrinti;
+            FHata = HrMetni("oynatma hatasi (hr=0x%.8X)", MesajHatasi(mesaj, &ayrinti));
+            FDurum = odHata;
+            sonuc = true;
+            GunlukYaz(QString(QStringLiteral("DS hata ayrintisi: ") + ayrinti).toStdU16String());
+            break;
         }
+        default:
+            break;
+        }
+        gst_message_unref(mesaj);
+    }
     return sonuc;
 }
 

@@ -14,11 +14,9 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 
 struct _GstElement;
 struct _GstBus;
-struct TDsKoprusu;
 
 class TDirectShowMotor : public IZelvaroMotor {
 public:
@@ -62,13 +60,16 @@ private:
     bool FVideoVar = false;
     std::int32_t FSesYuzde = 80;
     QString FDosya;
-    // Shared with the bus sync handler of the open medium; empty when nothing is open.
-    std::shared_ptr<TDsKoprusu> FKopru;
+    // The number under which the bus sync handler of the open medium finds its receiver and
+    // window; 0 when nothing is open.
+    std::uintptr_t FOturum = 0;
+    QMetaObject::Connection FAliciBaglantisi;
 
     // The engine tests read the applied volume and the pipeline through this.
     friend struct TDsMotorDenetimi;
 
     QString FiltreAdlari();
+    bool CalisabilirMi() const;
     void SesUygula();
 };
 

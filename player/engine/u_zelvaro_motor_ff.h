@@ -144,8 +144,9 @@ private:
     // Under FKilit.
     QString FHata;
     std::vector<std::uint8_t> FKare;
-    std::int32_t FKareW = 0;
-    std::int32_t FKareH = 0;
+    // Change under FKilit; KareCiz may test them without it.
+    std::atomic<std::int32_t> FKareW{0};
+    std::atomic<std::int32_t> FKareH{0};
     // Written by the decode thread only (sizes change under FKilit); FKareCalis is touched by
     // nothing else.
     std::vector<std::uint8_t> FKareCalis;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <atomic>
 
 namespace {
 
@@ -172,7 +173,7 @@ private:
     std::mutex FKilit;
     std::condition_variable FUyan;
     bool FDur = false;
-    bool FDuraklatildi = false;
+    std::atomic<bool> FDuraklatildi{false};
     std::deque<TSesBlogu*> FKuyruk;
     std::uint32_t FOnOfset = 0;
     std::int64_t FCalinan = 0;

@@ -8,6 +8,11 @@ if(TARGET zelvaro_motor_ff AND TARGET zelvaro_ff)
         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/eksik)
     target_link_libraries(ff_eksik_kutuphane PRIVATE zelvaro_uyarilar)
 
+    # FFmpeg and Qt are not built with ThreadSanitizer: see ff_tsan.supp.
+    set(ff_tsan_ortam "")
+    if(ZELVARO_TSAN)
+        set(ff_tsan_ortam "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/ff_tsan.supp")
+    endif()
     zelvaro_test(ff_motor_testleri
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/ff_ana.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/ff_yardimci.h
@@ -16,8 +21,15 @@ if(TARGET zelvaro_motor_ff AND TARGET zelvaro_ff)
                 ${CMAKE_CURRENT_LIST_DIR}/ff_kare_testleri.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/ff_dayaniklilik_testleri.cpp
         LIBS zelvaro_motor_ff zelvaro_ses zelvaro_gunluk Qt6::Widgets
-        LABELS engine)
+        LABELS engine
+        ENV ${ff_tsan_ortam})
     target_compile_definitions(ff_motor_testleri PRIVATE
-        ZELVARO_FF_EKSIK="$<TARGET_FILE:ff_eksik_kutuphane>")
+        ZELVARO_FF_EKSIK="$<TARGET_FILE:ff_eksik_kutuphane>"
+        ZELVARO_FF_EK_MEDYA="${ZELVARO_MEDYA_DIR}/ff")
+    # The engine tests' own media, made before any test that needs the generated media (a
+    # child process started from a test would upset ThreadSanitizer).
+    add_test(NAME ff_ek_medya
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/ff_ek_medya.sh ${ZELVARO_MEDYA_DIR}/ff)
+    set_tests_properties(ff_ek_medya PROPERTIES FIXTURES_SETUP medya TIMEOUT 300)
     add_dependencies(ff_motor_testleri zelvaro_ff ff_eksik_kutuphane)
 endif()

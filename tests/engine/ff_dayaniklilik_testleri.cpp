@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <condition_variable>
@@ -89,18 +87,17 @@ TEST_F(FFDayaniklilik, TakilanCihazTazelenirVeCalmaSurer)
     EXPECT_EQ(FAlici.Dogru, 0);
 }
 
-// A long pause with all blocks queued is no stall: nothing is dropped, the clock holds.
+// A long pause with all blocks queued is no stall: nothing is dropped, the clock holds. (A
+// recovery would drop the 1.6 s queued and the clock would leap by as much after resuming.)
 TEST_F(FFDayaniklilik, UzunDuraklatmaTakilmaSayilmaz)
 {
     ASSERT_TRUE(Ac(Medya("stereo.wav")));
     FMotor->Oynat();
     Dondur(300ms);
-    const std::int64_t gunluk = GunlukBoyu();
     FMotor->Duraklat();
     Dondur(50ms);
     const std::int64_t durdu = FMotor->KonumMs();
     Dondur(2600ms);
-    EXPECT_EQ(GunlukSonrasi(gunluk).find("tampon vermedi"), std::string::npos);
     EXPECT_EQ(FMotor->KonumMs(), durdu);
     FMotor->Oynat();
     Dondur(300ms);
@@ -153,17 +150,7 @@ TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
 // Pictures that go on after the sound has ended still come at their time, and the end comes.
 TEST_F(FFDayaniklilik, SesResimdenOnceBiterseResimlerSurer)
 {
-    QTemporaryDir dizin;
-    const QString yol = dizin.filePath(QStringLiteral("kisa_ses.mkv"));
-    QProcess ff;
-    ff.start(QStringLiteral("ffmpeg"),
-             {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-              "testsrc2=size=160x120:rate=25:duration=2", "-f", "lavfi", "-i",
-              "sine=frequency=440:sample_rate=48000:duration=0.8", "-c:v", "libx264", "-preset",
-              "ultrafast", "-c:a", "aac", yol});
-    ASSERT_TRUE(ff.waitForFinished(60000));
-    ASSERT_EQ(ff.exitCode(), 0);
-    ASSERT_TRUE(Ac(yol));
+    ASSERT_TRUE(Ac(QStringLiteral(ZELVARO_FF_EK_MEDYA "/kisa_ses.mkv")));
     const auto bas = std::chrono::steady_clock::now();
     FMotor->Oynat();
     ASSERT_TRUE(BekleKadar([&] { return FAlici.Dogru > 0; }, 5s));

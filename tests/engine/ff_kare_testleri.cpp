@@ -9,8 +9,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -41,21 +39,10 @@ TEST(UygunKareBoyutu, EnBoyOraniKorunurYarimlarCifteYuvarlanir)
     }
 }
 
-// A clip of AW × AH, red above and blue below, no sound, in ADizin.
-QString RenkliKlip(const QTemporaryDir& ADizin, int AW, int AH)
+// A clip of AW × AH, red above and blue below, no sound (made by ff_ek_medya.sh).
+QString RenkliKlip(int AW, int AH)
 {
-    const QString yol = ADizin.filePath(QStringLiteral("renk_%1x%2.mkv").arg(AW).arg(AH));
-    QProcess ff;
-    ff.start(QStringLiteral("ffmpeg"),
-             {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-              QStringLiteral("color=c=red:s=%1x%2:r=25:d=2,drawbox=x=0:y=ih/2:w=iw:h=ih/2:"
-                             "color=blue:t=fill")
-                  .arg(AW)
-                  .arg(AH),
-              "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv444p", "-g", "25", yol});
-    if (!ff.waitForFinished(60000) || ff.exitCode() != 0)
-        return QString();
-    return yol;
+    return QStringLiteral(ZELVARO_FF_EK_MEDYA "/renk_%1x%2.mkv").arg(AW).arg(AH);
 }
 
 struct TCizim {
@@ -103,14 +90,12 @@ protected:
     {
         QString neden;
         ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
-        ASSERT_TRUE(FDizin.isValid());
         FMotor = std::make_unique<TFFMotor>([] { return BosSesCihaziYarat(nullptr); });
     }
     void Ac(int AW, int AH)
     {
-        const QString yol = RenkliKlip(FDizin, AW, AH);
-        ASSERT_FALSE(yol.isEmpty());
-        ASSERT_TRUE(FMotor->Ac(yol, &FAlici, &FAlici));
+        ASSERT_TRUE(FMotor->Ac(RenkliKlip(AW, AH), &FAlici, &FAlici))
+            << FMotor->SonHata().toStdString();
     }
     // Draws until the picture fills AKutu (bounded).
     TCizim Bekle(int AW, int AH, const QRect& AKutu)
@@ -124,7 +109,6 @@ protected:
             3s);
         return c;
     }
-    QTemporaryDir FDizin;
     TAlici FAlici;
     std::unique_ptr<TFFMotor> FMotor;
 };

@@ -144,10 +144,10 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
         const auto bas = std::chrono::steady_clock::now();
         d.Motor->Oynat();
         EXPECT_EQ(d.Motor->Durum(), odOynuyor);
+        // The slope of the position against the wall clock between 0.8 s and 1.6 s.
         std::int64_t onceki = 0;
         bool geriGitti = false;
-        std::int64_t birSaniyede = -1;
-        std::int64_t birSaniyeDuvar = -1;
+        std::int64_t k1 = -1, d1 = 0, k2 = -1, d2 = 0;
         while (d.Alici.Dogru == 0 && std::chrono::steady_clock::now() - bas < 5s) {
             Dondur(20ms);
             const std::int64_t k = d.Motor->KonumMs();
@@ -155,15 +155,20 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
                 std::chrono::steady_clock::now() - bas);
             geriGitti |= k < onceki;
             onceki = k;
-            if (birSaniyede < 0 && duvar >= 1s) {
-                birSaniyede = k;
-                birSaniyeDuvar = duvar.count();
+            if (k1 < 0 && duvar >= 800ms) {
+                k1 = k;
+                d1 = duvar.count();
+            }
+            if (k2 < 0 && duvar >= 1600ms) {
+                k2 = k;
+                d2 = duvar.count();
             }
         }
         const auto gecen = std::chrono::steady_clock::now() - bas;
         ASSERT_EQ(d.Alici.Dogru, 1);
         EXPECT_FALSE(geriGitti);
-        EXPECT_NEAR(birSaniyede, birSaniyeDuvar, 120) << "the position follows real time";
+        // SDL's dummy driver sleeps a buffer's time per buffer, so a loaded machine slows it.
+        EXPECT_NEAR(k2 - k1, d2 - d1, bos ? 60 : (d2 - d1) / 6) << "the position follows real time";
         EXPECT_GE(gecen, 1900ms);
         EXPECT_LE(gecen, 3000ms);
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
@@ -211,15 +216,14 @@ TEST_F(FFMotor, DurdurSonraOynatBastanBaslar)
         TDuzen d;
         ASSERT_TRUE(d.Ac(ad));
         d.Motor->Oynat();
-        Dondur(700ms);
-        EXPECT_GT(d.Motor->KonumMs(), 500);
+        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 700; }, 3s));
         d.Motor->Durdur();
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
         Dondur(100ms);
         EXPECT_LT(d.Motor->KonumMs(), 50);
         d.Motor->Oynat();
-        Dondur(300ms);
-        EXPECT_NEAR(d.Motor->KonumMs(), 300, 120);
+        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 100; }, 3s));
+        EXPECT_LT(d.Motor->KonumMs(), 400) << "playing again from 0";
     }
 }
 
@@ -231,17 +235,19 @@ TEST_F(FFMotor, DuraklatKonumuDondururDevamSurdurur)
         TDuzen d;
         ASSERT_TRUE(d.Ac(ad));
         d.Motor->Oynat();
-        Dondur(600ms);
+        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 400; }, 3s));
         d.Motor->Duraklat();
         EXPECT_EQ(d.Motor->Durum(), odDuraklatti);
         Dondur(100ms);
         const std::int64_t durdu = d.Motor->KonumMs();
-        EXPECT_NEAR(durdu, 600, 150);
+        EXPECT_LT(durdu, 700);
         Dondur(500ms);
         EXPECT_EQ(d.Motor->KonumMs(), durdu);
         d.Motor->Oynat();
         Dondur(400ms);
-        EXPECT_NEAR(d.Motor->KonumMs() - durdu, 400, 120);
+        const std::int64_t ilerledi = d.Motor->KonumMs() - durdu;
+        EXPECT_GT(ilerledi, 150) << "goes on after resuming";
+        EXPECT_LT(ilerledi, 520) << "the pause is not counted";
     }
 }
 

@@ -1,0 +1,379 @@
+// Measurements of the FFmpeg engine on a real file, each printed beside a peer run in the same
+// process or by the script that starts it (bench/engine/README.md):
+//   ff_olcum esitleme DOSYA          A/V offset of every picture handed over, 10 random seeks
+//   ff_olcum gecikme DOSYA           Ac / KonumaGit to the first picture at or after the target,
+//                                    beside the decoder library's own floor for the same seeks
+//   ff_olcum oynat DOSYA SANIYE      plays into a 960x540 window (CPU and memory, by the script)
+//   ff_olcum dongu DOSYA SANIYE      plays in a loop and samples the resident size every second
+#include "ses.h"
+#include "u_zelvaro_motor_ff.h"
+#include "zelvaro_ff.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPainter>
+#include <QWidget>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+double MsFarki(Saat::time_point A, Saat::time_point B)
+{
+    return std::chrono::duration<double, std::milli>(B - A).count();
+}
+
+void Dondur(int AMs)
+{
+    const auto son = Saat::now() + std::chrono::milliseconds(AMs);
+    while (Saat::now() < son) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Passes everything to the SDL device and lets the watcher read its played count.
+class TAraciCihaz final : public ISesCihazi {
+public:
+    explicit TAraciCihaz(std::atomic<ISesCihazi*>& AGorunen) : FIc(SdlSesCihaziYarat())
+    {
+        AGorunen = FIc.get();
+    }
+    bool Ac(std::int32_t AHz, std::int32_t AKanal) override { return FIc->Ac(AHz, AKanal); }
+    void Kapat() override { FIc->Kapat(); }
+    void Yaz(TSesBlogu& ABlok) override { FIc->Yaz(ABlok); }
+    void Sifirla() override { FIc->Sifirla(); }
+    void Duraklat() override { FIc->Duraklat(); }
+    void Devam() override { FIc->Devam(); }
+    std::int64_t CalinanBayt() override { return FIc->CalinanBayt(); }
+    void SesDuzeyi(std::uint16_t ASol, std::uint16_t ASag) override { FIc->SesDuzeyi(ASol, ASag); }
+    std::string Hata() override { return FIc->Hata(); }
+
+private:
+    std::unique_ptr<ISesCihazi> FIc;
+};
+
+// The sync watcher: keeps the chunks written since the last reset and, for every picture,
+// works out which sound the device is playing at that moment.
+class TEsitlemeGozlemci final : public IFFGozlemci {
+public:
+    std::atomic<ISesCihazi*> Cihaz{nullptr};
+    std::int32_t SaniyeBayt = 192000;
+    std::mutex Kilit;
+    std::vector<double> Farklar;  // |offset| in ms of the pictures that count
+    std::int64_t Hedef = 0;       // a picture before it (catch-up after a seek) does not count
+    bool IlkAtla = true;          // the first picture at or after Hedef does not count
+    bool Sayiyor = false;
+
+    void SesSifirlandi() override { FParca.clear(), FToplam = 0; }
+    void SesYazildi(std::int64_t AMs, std::int32_t ABayt) override
+    {
+        FParca.push_back({FToplam, AMs, ABayt});
+        FToplam += ABayt;
+    }
+    void KareVerildi(std::int64_t AMs) override
+    {
+        ISesCihazi* cihaz = Cihaz;
+        if (cihaz == nullptr || AMs < 0 || FParca.empty())
+            return;
+        const std::int64_t calinan = cihaz->CalinanBayt();
+        const TParca* p = nullptr;
+        for (const TParca& q : FParca)
+            if (q.Bas <= calinan)
+                p = &q;
+        if (p == nullptr || p->Ms < 0)
+            return;
+        const double sesMs = p->Ms + (calinan - p->Bas) * 1000.0 / SaniyeBayt;
+        std::lock_guard k(Kilit);
+        if (!Sayiyor || AMs < Hedef)
+            return;
+        if (IlkAtla) {
+            IlkAtla = false;
+            return;
+        }
+        Farklar.push_back(std::fabs(AMs - sesMs));
+    }
+    void Ara(std::int64_t AHedef)
+    {
+        std::lock_guard k(Kilit);
+        Hedef = AHedef;
+        IlkAtla = true;
+    }
+
+private:
+    struct TParca {
+        std::int64_t Bas;
+        std::int64_t Ms;
+        std::int32_t Bayt;
+    };
+    std::vector<TParca> FParca;  // decode thread only
+    std::int64_t FToplam = 0;
+};
+
+double Yuzdelik(std::vector<double> A, double AOran)
+{
+    if (A.empty())
+        return NAN;
+    std::sort(A.begin(), A.end());
+    const size_t i = std::min(A.size() - 1, static_cast<size_t>(std::ceil(AOran * A.size())) - 1);
+    return A[i];
+}
+
+class TAlan : public QWidget {
+public:
+    TFFMotor* Motor = nullptr;
+    int Son = 0;
+
+protected:
+    bool event(QEvent* AOlay) override
+    {
+        if (AOlay->type() == MotorOlayTuru) {
+            if (Motor && Motor->OlayIsle())
+                ++Son;
+            return true;
+        }
+        return QWidget::event(AOlay);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (Motor)
+            Motor->KareCiz(p);
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (Motor)
+            Motor->VideoYerlestir({0, 0, width(), height()});
+    }
+};
+
+int Esitleme(const QString& ADosya)
+{
+    TEsitlemeGozlemci g;
+    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz); });
+    m.GozlemciAyarla(&g);
+    TAlan alan;
+    alan.Motor = &m;
+    if (!m.Ac(ADosya, &alan, &alan)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    alan.resize(960, 540);
+    m.VideoYerlestir({0, 0, 960, 540});
+    m.Oynat();
+    Dondur(1000);
+    {
+        std::lock_guard k(g.Kilit);
+        g.Sayiyor = true;
+    }
+    std::mt19937 r(7);
+    const std::int64_t sure = m.SureMs();
+    for (int i = 0; i < 10; ++i) {
+        const std::int64_t hedef = static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 2500));
+        g.Ara(hedef);
+        m.KonumaGit(hedef);
+        Dondur(700 + static_cast<int>(r() % 500));
+    }
+    m.Kapat();
+    std::lock_guard k(g.Kilit);
+    printf("esitleme: %zu kare, |fark| medyan %.2f ms, p99 %.2f ms, en cok %.2f ms "
+           "(hedef p99 <= 10, en cok <= 40)\n",
+           g.Farklar.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 0.99),
+           Yuzdelik(g.Farklar, 1.0));
+    return 0;
+}
+
+// The watcher of the latency run: the stamp and time of the latest picture.
+class TKareGozlemci final : public IFFGozlemci {
+public:
+    std::atomic<std::int64_t> Esik{INT64_MAX};
+    std::atomic<bool> Geldi{false};
+    Saat::time_point Zaman;
+    void SesSifirlandi() override {}
+    void SesYazildi(std::int64_t, std::int32_t) override {}
+    void KareVerildi(std::int64_t AMs) override
+    {
+        if (!Geldi && AMs >= Esik) {
+            Zaman = Saat::now();
+            Geldi = true;
+        }
+    }
+};
+
+bool Bekle(TKareGozlemci& AG, int AMs)
+{
+    const auto son = Saat::now() + std::chrono::milliseconds(AMs);
+    while (!AG.Geldi && Saat::now() < son) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return AG.Geldi;
+}
+
+// The decoder library's floor for the same seek: zlv_ara, then zlv_oku until a picture at or
+// after the target, at the engine's picture size.
+struct TTaban {
+    zlv_ac_t Ac;
+    zlv_ara_t Ara;
+    zlv_oku_t Oku;
+    zlv_hedef_boyut_t Boyut;
+    zlv_kapat_t Kapat;
+};
+
+int Gecikme(const QString& ADosya)
+{
+    void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW);
+    if (!k) {
+        fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
+    TTaban t{reinterpret_cast<zlv_ac_t>(dlsym(k, "zlv_ac")), reinterpret_cast<zlv_ara_t>(dlsym(k, "zlv_ara")),
+             reinterpret_cast<zlv_oku_t>(dlsym(k, "zlv_oku")),
+             reinterpret_cast<zlv_hedef_boyut_t>(dlsym(k, "zlv_hedef_boyut")),
+             reinterpret_cast<zlv_kapat_t>(dlsym(k, "zlv_kapat"))};
+
+    TKareGozlemci g;
+    TFFMotor m;
+    m.GozlemciAyarla(&g);
+    TAlan alan;
+    alan.Motor = &m;
+    g.Esik = 0;
+    const auto acBas = Saat::now();
+    if (!m.Ac(ADosya, &alan, &alan)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    m.VideoYerlestir({0, 0, 960, 540});
+    m.Oynat();
+    Bekle(g, 3000);
+    const double acMs = MsFarki(acBas, g.Zaman);
+
+    const std::u16string yol = ADosya.toStdU16String();
+    char hata[256] = {};
+    zlv_oturum* o = t.Ac(yol.c_str(), hata, sizeof hata);
+    t.Boyut(o, 960, 540);
+    std::vector<std::uint8_t> resim(960 * 540 * 4);
+    std::vector<std::uint8_t> ses(192000);
+
+    std::mt19937 r(11);
+    const std::int64_t sure = m.SureMs();
+    std::vector<double> bizim, taban;
+    for (int i = 0; i < 20; ++i) {
+        const std::int64_t hedef = static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 1500));
+        Dondur(150);
+        g.Geldi = false;
+        g.Esik = hedef;
+        const auto bas = Saat::now();
+        m.KonumaGit(hedef);
+        if (Bekle(g, 5000))
+            bizim.push_back(MsFarki(bas, g.Zaman));
+
+        // The floor runs alone: the engine is paused meanwhile.
+        m.Duraklat();
+        Dondur(30);
+        const auto tBas = Saat::now();
+        t.Ara(o, hedef);
+        for (;;) {
+            std::int64_t rm = -1, sm = -1;
+            std::int32_t b = 0;
+            const int sonuc = t.Oku(o, resim.data(), &rm, ses.data(), 192000, &b, &sm);
+            if (sonuc <= 0 || (sonuc == ZLV_GORUNTU && rm >= hedef))
+                break;
+        }
+        taban.push_back(MsFarki(tBas, Saat::now()));
+        m.Oynat();
+    }
+    t.Kapat(o);
+    m.Kapat();
+    const double bm = Yuzdelik(bizim, 0.5), tm = Yuzdelik(taban, 0.5);
+    printf("acma: ilk kareye %.1f ms\n", acMs);
+    printf("arama: %zu arama, ilk hedef karesine medyan %.1f ms (hedef <= 150); kutuphane "
+           "tabani medyan %.1f ms; oran %.2f\n",
+           bizim.size(), bm, tm, bm / tm);
+    return 0;
+}
+
+long RssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& satir : f.readAll().split('\n'))
+        if (satir.startsWith("VmRSS:"))
+            return satir.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
+{
+    TFFMotor m;
+    TAlan alan;
+    alan.Motor = &m;
+    alan.resize(960, 540);
+    alan.show();
+    if (!m.Ac(ADosya, &alan, &alan)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    m.VideoYerlestir({0, 0, alan.width(), alan.height()});
+    m.Oynat();
+    const auto bas = Saat::now();
+    long onda = -1, enCok = 0;
+    int son = 0;
+    for (int s = 1; s <= ASaniye; ++s) {
+        while (MsFarki(bas, Saat::now()) < s * 1000.0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (alan.Son != son) {
+                son = alan.Son;
+                if (!ADongu)
+                    break;
+                m.KonumaGit(0);
+                m.Oynat();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!ADongu && son > 0)
+            break;
+        const long rss = RssKb();
+        if (s == 10)
+            onda = rss;
+        if (s > 10)
+            enCok = std::max(enCok, rss);
+    }
+    m.Kapat();
+    if (ADongu)
+        printf("dongu: %d s, bellek 10. saniyede %ld kB, sonra en cok %ld kB, artis %ld kB "
+               "(hedef <= 2048)\n",
+               ASaniye, onda, enCok, enCok - onda);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication uygulama(argc, argv);
+    const QStringList a = QCoreApplication::arguments();
+    if (a.size() >= 3 && a[1] == QLatin1String("esitleme"))
+        return Esitleme(a[2]);
+    if (a.size() >= 3 && a[1] == QLatin1String("gecikme"))
+        return Gecikme(a[2]);
+    if (a.size() >= 4 && (a[1] == QLatin1String("oynat") || a[1] == QLatin1String("dongu")))
+        return Oynat(a[2], a[3].toInt(), a[1] == QLatin1String("dongu"));
+    fprintf(stderr, "kullanim: ff_olcum esitleme|gecikme DOSYA | oynat|dongu DOSYA SANIYE\n");
+    return 2;
+}
