@@ -594,9 +594,11 @@ std::int32_t TCalmaListesi::M3uOku(const QString& ADosya, bool AEkle)
 {
     if (!AEkle)
         Temizle();
+    if (ADosya.isEmpty())
+        DosyaHatasi(ADosya, "açılamadı", QStringLiteral("dosya adı boş"));
     struct stat Bilgi {};
     const QByteArray Yerel = QFile::encodeName(ADosya);
-    if (!ADosya.isEmpty() && ::stat(Yerel.constData(), &Bilgi) == 0 && !S_ISREG(Bilgi.st_mode))
+    if (::stat(Yerel.constData(), &Bilgi) == 0 && !S_ISREG(Bilgi.st_mode))
         DosyaHatasi(ADosya, "açılamadı",
                     S_ISDIR(Bilgi.st_mode) ? QStringLiteral("bir klasör, liste dosyası değil")
                                            : QStringLiteral("normal bir dosya değil"));
@@ -683,14 +685,26 @@ QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
 
 void TCalmaListesi::M3uYaz(const QString& ADosya) const
 {
+    if (ADosya.isEmpty())
+        DosyaHatasi(ADosya, "yazılamadı", QStringLiteral("dosya adı boş"));
     const QByteArray Veri = M3uVerisi(M3uKlasoru(ADosya));
+    // Unbuffered, so that every short write is seen here: a buffered QSaveFile can flush
+    // part of the data on a full disk and still commit.
     QSaveFile Dosya(ADosya);
-    if (!Dosya.open(QIODevice::WriteOnly))
+    if (!Dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         DosyaHatasi(ADosya, "yazılamadı", Dosya.errorString());
-    if (Dosya.write(Veri) != Veri.size()) {
-        const QString Neden = Dosya.errorString();
-        Dosya.cancelWriting();
-        DosyaHatasi(ADosya, "yazılamadı", Neden);
+    qint64 Yazilan = 0;
+    while (Yazilan < Veri.size()) {
+        errno = 0;
+        const qint64 N = Dosya.write(Veri.constData() + Yazilan, Veri.size() - Yazilan);
+        if (N <= 0) {
+            const int Hata = errno;
+            const QString Neden =
+                Hata != 0 ? QString::fromLocal8Bit(std::strerror(Hata)) : Dosya.errorString();
+            Dosya.cancelWriting();
+            DosyaHatasi(ADosya, "yazılamadı", Neden);
+        }
+        Yazilan += N;
     }
     if (!Dosya.commit())
         DosyaHatasi(ADosya, "yazılamadı", Dosya.errorString());

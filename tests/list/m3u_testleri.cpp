@@ -225,9 +225,8 @@ TEST(Yazma, BasliktakiSatirSonuBosluguOlur)
     TCalmaListesi L;
     L.Ekle("/l/a.mp3", "bir\r\niki\nüç");
     L.Ekle("/l/.mp3", "");
-    EXPECT_EQ(L.M3uVerisi("/l/"),
-              QByteArray("#EXTM3U\r\n#EXTINF:-1,bir  iki üç\r\na.mp3\r\n"
-                         "#EXTINF:-1,\r\n.mp3\r\n"));
+    EXPECT_EQ(L.M3uVerisi("/l/"), QByteArray("#EXTM3U\r\n#EXTINF:-1,bir  iki üç\r\na.mp3\r\n"
+                                             "#EXTINF:-1,\r\n.mp3\r\n"));
 }
 
 class Dosyalar : public ::testing::Test {
@@ -342,42 +341,61 @@ TEST_F(Dosyalar, YazilamayanYerHataVerir)
     EXPECT_EQ(L.Sayi(), 1);
 }
 
-// Disk full, made real with the file-size limit: the write fails, the old list stays whole
-// and no temporary file is left beside it.
+// Disk full, made real with the file-size limit: the write fails with the system's reason,
+// the old list stays whole and no temporary file is left beside it. A large list fails while
+// it is written, a small one only when the last bytes go out.
 TEST_F(Dosyalar, BasarisizYazmaEskiDosyayiKorur)
 {
+    struct {
+        int Oge;
+        rlim_t Sinir;
+    } const Durumlar[] = {{2000, 4096}, {3, 64}, {1, 20}};
     const QByteArray Eski = "#EXTM3U\r\n#EXTINF:-1,Eski\r\neski.mp3\r\n";
-    DosyaYaz(Yol("oturum.m3u8"), Eski);
-    TCalmaListesi L;
-    for (int i = 0; i < 2000; ++i)
-        L.Ekle(Yol(QString("sarki %1.mp3").arg(i)), QString("Şarkı %1").arg(i));
+    for (const auto& D : Durumlar) {
+        DosyaYaz(Yol("oturum.m3u8"), Eski);
+        TCalmaListesi L;
+        for (int i = 0; i < D.Oge; ++i)
+            L.Ekle(Yol(QString("sarki %1.mp3").arg(i)), QString("Şarkı %1").arg(i));
+        ASSERT_GT(L.M3uVerisi(Yol("")).size(), static_cast<qsizetype>(D.Sinir));
 
-    rlimit EskiSinir{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &EskiSinir), 0);
-    rlimit Sinir = EskiSinir;
-    Sinir.rlim_cur = 4096;
-    const auto EskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Sinir), 0);
-    bool Atildi = false;
-    QString Mesaj;
-    try {
+        rlimit EskiSinir{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &EskiSinir), 0);
+        rlimit Sinir = EskiSinir;
+        Sinir.rlim_cur = D.Sinir;
+        const auto EskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Sinir), 0);
+        bool Atildi = false;
+        QString Mesaj, Neden;
+        try {
+            L.M3uYaz(Yol("oturum.m3u8"));
+        } catch (const TListeDosyaHatasi& Hata) {
+            Atildi = true;
+            Mesaj = QString::fromUtf8(Hata.what());
+            Neden = Hata.Neden();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &EskiSinir);
+        std::signal(SIGXFSZ, EskiIsleyici);
+
+        EXPECT_TRUE(Atildi) << D.Oge;
+        EXPECT_TRUE(Mesaj.contains(Yol("oturum.m3u8"))) << Mesaj.toStdString();
+        EXPECT_EQ(Neden, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(DosyaOku(Yol("oturum.m3u8")), Eski) << D.Oge;
+        EXPECT_EQ(QDir(FGecici.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"oturum.m3u8"});
+
         L.M3uYaz(Yol("oturum.m3u8"));
-    } catch (const TListeDosyaHatasi& Hata) {
-        Atildi = true;
-        Mesaj = QString::fromUtf8(Hata.what());
+        TCalmaListesi Geri;
+        EXPECT_EQ(Geri.M3uOku(Yol("oturum.m3u8"), false), D.Oge);
     }
-    ::setrlimit(RLIMIT_FSIZE, &EskiSinir);
-    std::signal(SIGXFSZ, EskiIsleyici);
+}
 
-    EXPECT_TRUE(Atildi);
-    EXPECT_TRUE(Mesaj.contains(Yol("oturum.m3u8"))) << Mesaj.toStdString();
-    EXPECT_EQ(DosyaOku(Yol("oturum.m3u8")), Eski);
-    EXPECT_EQ(QDir(FGecici.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"oturum.m3u8"});
-
-    L.M3uYaz(Yol("oturum.m3u8"));
-    TCalmaListesi Geri;
-    EXPECT_EQ(Geri.M3uOku(Yol("oturum.m3u8"), false), 2000);
+TEST_F(Dosyalar, BosDosyaAdiHataVerir)
+{
+    TCalmaListesi L;
+    L.Ekle("/a.mp3");
+    EXPECT_THROW(L.M3uYaz(""), TListeDosyaHatasi);
+    EXPECT_THROW(L.M3uOku("", true), TListeDosyaHatasi);
+    EXPECT_EQ(L.Sayi(), 1);
 }
 
 } // namespace
