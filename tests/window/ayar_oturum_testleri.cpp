@@ -248,6 +248,21 @@ TEST_F(OturumListesi, OkunamayanListeKenaraAlinirVeKitaplikTaranir)
     EXPECT_TRUE(QFileInfo(kenar).isSymLink());
 }
 
+TEST_F(OturumListesi, KitapliktakiOkunamayanKlasorListesiAcilisiDurdurmaz)
+{
+    Kopya("audio.mp3", u"iyi/a.mp3"_s);
+    Kopya("mono.wav", u"bozuk/b.wav"_s);
+    ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"bozuk/zelvaro.m3u8"_s)));
+    DosyaYaz(KullaniciIni(),
+             ("[zelvaro]\r\nklasor1=" + Yol(u"iyi"_s) + "\r\nklasor2=" + Yol(u"bozuk"_s) + "\r\n")
+                 .toUtf8());
+    TDenemeFormu& f = FormKur();
+    ASSERT_EQ(f.FCalma->Sayi(), 1) << "what was found before the failing folder stays";
+    EXPECT_EQ(f.FListe->model()->rowCount(), 1);
+    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_TRUE(YeniGunluk().contains(u"ISTISNA @oturum yukleme"_s));
+}
+
 TEST_F(OturumListesi, KenaraAlinamayanListeyeDokunulmaz)
 {
     Kitaplik();
