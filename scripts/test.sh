@@ -11,8 +11,6 @@ args=(-DZELVARO_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     dir=$root/build-asan
     args+=(-DZELVARO_SANITIZE=ON -DZELVARO_BENCH=OFF)
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
-    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
 "$root/scripts/build.sh" "$dir" "${args[@]}"
 cd "$dir"
