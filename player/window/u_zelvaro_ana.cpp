@@ -80,13 +80,13 @@ private:
     TAnaForm& FForm;
 };
 
-// The surface the FFmpeg engine's frames are drawn on; paints everything it covers.
+// The surface the FFmpeg engine's frames are drawn on. Not marked opaque: the engine
+// invalidates the video area, and Qt repaints a parent's opaque children only for their own
+// updates, so each new frame would otherwise stay undrawn.
 class TTuvalAlani : public QWidget {
 public:
     explicit TTuvalAlani(TAnaForm& AForm, QWidget* AParent) : QWidget(AParent), FForm(AForm)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
     }
 

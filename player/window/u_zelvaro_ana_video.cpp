@@ -25,7 +25,7 @@ void TAnaForm::VideoBoyutDegisti()
 
 void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
 {
-    // The surface is opaque: everything the frame leaves free is black.
+    // What the frame leaves free is black, as the video area beneath.
     APainter.fillRect(AAlan, Qt::black);
     if (FMotorFF && FMotor && FMotor == FMotorFFI && FMotor->VideoVar())
         FMotorFF->KareCiz(APainter);

@@ -43,7 +43,7 @@ prog_pid=$!
 pencere=
 for _ in $(seq 200); do
     pencere=$(xdotool search --name '^av_10s  -  Zelvaro$' 2>/dev/null | head -n1 || true)
-    [ -n "$pencere" ] && break
+    [ -n "$pencere" ] && grep -q 'ana form kuruldu, Run' "$gunluk" && break
     kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
     sleep 0.1
 done

@@ -366,6 +366,19 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
         return renkli > 50;
     };
     EXPECT_TRUE(Bekle(renkliMi, 5000));
+    // Each frame the engine hands over repaints the surface: count real paints, not grabs.
+    struct TSayac : QObject {
+        int Boya = 0;
+        bool eventFilter(QObject*, QEvent* AOlay) override
+        {
+            if (AOlay->type() == QEvent::Paint)
+                ++Boya;
+            return false;
+        }
+    } sayac;
+    f.FTuval->installEventFilter(&sayac);
+    EXPECT_TRUE(Bekle([&] { return sayac.Boya >= 10; }, 3000)) << sayac.Boya;
+    f.FTuval->removeEventFilter(&sayac);
     // The corners beside the centred, never enlarged picture stay black.
     const QImage r = f.FVideo->grab().toImage();
     EXPECT_EQ(QColor(r.pixel(1, 1)), QColor(Qt::black));
