@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -78,7 +79,16 @@ public:
     bool IlkAtla = true;          // the first picture at or after Hedef does not count
     bool Sayiyor = false;
 
-    void SesSifirlandi() override { FParca.clear(), FToplam = 0; }
+    void SesSifirlandi() override
+    {
+        FParca.clear();
+        FToplam = 0;
+        std::lock_guard k(Kilit);
+        if (FBekleyen) {
+            FBekleyen = false;
+            FYapildi = true;
+        }
+    }
     void SesYazildi(std::int64_t AMs, std::int32_t ABayt) override
     {
         FParca.push_back({FToplam, AMs, ABayt});
@@ -98,19 +108,25 @@ public:
             return;
         const double sesMs = p->Ms + (calinan - p->Bas) * 1000.0 / SaniyeBayt;
         std::lock_guard k(Kilit);
-        if (!Sayiyor || AMs < Hedef)
+        if (!Sayiyor || !FYapildi || AMs < Hedef)
             return;
         if (IlkAtla) {
             IlkAtla = false;
             return;
         }
         Farklar.push_back(std::fabs(AMs - sesMs));
+        if (getenv("FF_AYRINTI") && std::fabs(AMs - sesMs) > 10)
+            fprintf(stderr, "fark %.1f kare %lld ses %.1f hedef %lld calinan %lld yazilan %lld "
+                    "parca %zu\n", AMs - sesMs, (long long)AMs, sesMs, (long long)Hedef,
+                    (long long)calinan, (long long)FToplam, FParca.size());
     }
     void Ara(std::int64_t AHedef)
     {
         std::lock_guard k(Kilit);
         Hedef = AHedef;
         IlkAtla = true;
+        FBekleyen = true;
+        FYapildi = false;
     }
 
 private:
@@ -121,6 +137,9 @@ private:
     };
     std::vector<TParca> FParca;  // decode thread only
     std::int64_t FToplam = 0;
+    // Under Kilit: a seek was asked for / the engine has carried it out (reset the device).
+    bool FBekleyen = false;
+    bool FYapildi = true;
 };
 
 double Yuzdelik(std::vector<double> A, double AOran)

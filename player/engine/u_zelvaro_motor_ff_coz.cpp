@@ -17,6 +17,8 @@ namespace {
 constexpr std::int32_t SesTamponBayt = 192000;
 // A picture is handed over once its stamp is less than this far ahead of the clock.
 constexpr std::int64_t ResimPayiMs = 4;
+// The longest sleep of a picture's wait while its time is still far off.
+constexpr std::int64_t UzakBeklemeMs = 10;
 // Counted waiting for a free block after which the device counts as stalled.
 constexpr std::int64_t TakilmaSiniriMs = 2000;
 // A picture this far ahead of the clock cannot be waiting for its turn: with sound, decoding
@@ -356,7 +358,9 @@ void TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
             }
             return;
         }
-        Uyu(1);
+        // Checks every millisecond near the picture's time, less often while it is far off;
+        // the stop, seek and pause flags are still seen within UzakBeklemeMs.
+        Uyu(static_cast<int>(std::clamp<std::int64_t>(fark - ResimPayiMs - 2, 1, UzakBeklemeMs)));
     }
 }
 
