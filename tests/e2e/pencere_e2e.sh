@@ -64,6 +64,14 @@ for _ in $(seq 50); do
     [ "$goruntu" -gt 20 ] && break
 done
 [ "$goruntu" -gt 20 ] || hata "video alani test resmini gostermiyor ($goruntu renk)"
+# The picture moves on: a later screenshot of the same area differs.
+bolge="320x240+$((vx - 160))+$((vy - 120))"
+sleep 0.5
+import -window root "$gecici/sonraki.png"
+convert "$cikti/pencere_oynuyor.png" -crop "$bolge" +repage "$gecici/a.png"
+convert "$gecici/sonraki.png" -crop "$bolge" +repage "$gecici/b.png"
+fark=$(compare -metric AE "$gecici/a.png" "$gecici/b.png" null: 2>&1 || true)
+[ "${fark%% *}" -gt 100 ] 2>/dev/null || hata "video ilerlemiyor (fark: $fark)"
 
 # Full screen: the video covers the screen, no menu, no panel.
 xdotool windowfocus --sync "$pencere" 2>/dev/null || true
