@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -363,6 +365,45 @@ TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
     d.Motor->Kapat();
     EXPECT_EQ(d.Motor->Durum(), odHata);
     EXPECT_EQ(d.Motor->SonHata(), hata);
+}
+
+}  // namespace
+
+namespace {
+
+// The peak sample of what SDL's disk driver recorded while the engine played mono.wav at
+// AYuzde percent.
+int KaydedilenTepe(int AYuzde, const QString& ADosya)
+{
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(ADosya));
+    int tepe = -1;
+    {
+        TDuzen d(false);
+        d.Motor->SesAyarla(AYuzde);
+        if (d.Ac("mono.wav")) {
+            d.Motor->Oynat();
+            d.BitisBekle(4s);
+        }
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QFile f(ADosya);
+    if (!f.open(QIODevice::ReadOnly))
+        return tepe;
+    const QByteArray ham = f.readAll();
+    const auto* ornek = reinterpret_cast<const std::int16_t*>(ham.constData());
+    for (qsizetype i = 0; i < ham.size() / 2; ++i)
+        tepe = std::max(tepe, std::abs(static_cast<int>(ornek[i])));
+    return tepe;
+}
+
+TEST_F(FFMotor, SesDuzeyiCihazaUlasir)
+{
+    QTemporaryDir dizin;
+    const int tam = KaydedilenTepe(100, dizin.filePath(QStringLiteral("tam.raw")));
+    const int yarim = KaydedilenTepe(50, dizin.filePath(QStringLiteral("yarim.raw")));
+    ASSERT_GT(tam, 1000) << "the sine was recorded";
+    EXPECT_NEAR(static_cast<double>(yarim) / tam, 0.5, 0.01);
 }
 
 }  // namespace
