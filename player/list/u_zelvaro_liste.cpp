@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QStringEncoder>
 #include <QSysInfo>
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -125,35 +124,61 @@ bool KlasorTemiz(const QString& AKlasor)
            GoreliTemiz(QStringView(AKlasor).sliced(1, AKlasor.size() - 2));
 }
 
-// The local path of a "file://" URI (empty host or "localhost"), percent-decoded; empty
-// when the URI names no local path.
-QString DosyaUrisiYolu(const QString& ASatir)
+int OnAltili(char c) noexcept
 {
-    const QUrl Uri(ASatir, QUrl::TolerantMode);
-    if (!Uri.isValid() || !Uri.isLocalFile())
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The local path of a "file://" URI (empty host or "localhost"), percent-decoded; empty
+// when the URI names no local path. Query and fragment are dropped. Decoded here byte by
+// byte: QUrl mangles some valid characters (noncharacters such as U+FFFF) on the way.
+QString DosyaUrisiYolu(QStringView ASatir)
+{
+    QStringView Kalan = ASatir.sliced(7);
+    const qsizetype Bolu = Kalan.indexOf(u'/');
+    if (Bolu < 0)
         return {};
-    const QString Sunucu = Uri.host();
-    if (!Sunucu.isEmpty() &&
-        Sunucu.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) != 0)
+    const QStringView Sunucu = Kalan.first(Bolu);
+    if (!Sunucu.isEmpty() && !AsciiEsit(Sunucu, QLatin1StringView("localhost")))
         return {};
-    // Decoded byte by byte: QUrl's own decoding replaces some valid characters (U+FFFF).
-    QString Yol =
-        QString::fromUtf8(QByteArray::fromPercentEncoding(Uri.path(QUrl::FullyEncoded).toLatin1()));
-    if (!Yol.startsWith(u'/'))
-        return {};
-    return Yol;
+    Kalan = Kalan.sliced(Bolu);
+    for (qsizetype i = 0; i < Kalan.size(); ++i) {
+        if (Kalan[i] == u'?' || Kalan[i] == u'#') {
+            Kalan.truncate(i);
+            break;
+        }
+    }
+    const QByteArray Kodlu = Kalan.toUtf8();
+    QByteArray Cozulmus;
+    Cozulmus.reserve(Kodlu.size());
+    for (qsizetype i = 0; i < Kodlu.size(); ++i) {
+        const int Yuksek = i + 2 < Kodlu.size() && Kodlu[i] == '%' ? OnAltili(Kodlu[i + 1]) : -1;
+        const int Dusuk = Yuksek >= 0 ? OnAltili(Kodlu[i + 2]) : -1;
+        if (Dusuk >= 0) {
+            Cozulmus += static_cast<char>(Yuksek * 16 + Dusuk);
+            i += 2;
+        } else {
+            Cozulmus += Kodlu[i];
+        }
+    }
+    return QString::fromUtf8(Cozulmus);
 }
 
 // The "file://" URI of a local path, read back by DosyaUrisiYolu to the same path. A path
 // that starts with "//" takes the host "localhost", so that its start is not read as a host.
 QByteArray DosyaUrisi(const QString& AYol)
 {
-    QUrl Uri;
-    Uri.setScheme(QStringLiteral("file"));
+    QByteArray Uri("file://");
     if (AYol.startsWith(QLatin1StringView("//")))
-        Uri.setHost(QStringLiteral("localhost"));
-    Uri.setPath(AYol, QUrl::DecodedMode);
-    return Uri.toEncoded(QUrl::FullyEncoded);
+        Uri += "localhost";
+    Uri += AYol.toUtf8().toPercentEncoding("/");
+    return Uri;
 }
 
 // A local path that the line format cannot carry as it is: a control character inside
@@ -531,7 +556,7 @@ QString TCalmaListesi::GirdiCozumle(const QString& ASatir, const QString& AKlaso
 QString TCalmaListesi::GirdiCozumle(QStringView ASatir, const QString& AKlasor, bool AKlasorTemiz)
 {
     if (ASatir.size() >= 7 && AsciiEsit(ASatir.first(7), QLatin1StringView("file://"))) {
-        QString Yerel = DosyaUrisiYolu(ASatir.toString());
+        QString Yerel = DosyaUrisiYolu(ASatir);
         if (!Yerel.isEmpty())
             return Yerel;
     }

@@ -100,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "file://sunucu/pay/a.mp3\nfile://\n"),
                      {O("/ev/Müzik/a b.mp3", "Uzak"), O("/x/y.ogg", "y"), O("/z%.mp3", "z%"),
                       O("/ş ç.mp3", "ş ç"), O("file://sunucu/pay/a.mp3", "a"), O("file://", "")}},
+        TOkumaDurumu{"dosya_uri_kenar",
+                     B("file:///a%zz.mp3\nfile:///b.mp3#x\nfile:///c.ogg?v=1\n"
+                       "file://LocalHost/d.mp3\nfile:/e.mp3"),
+                     {O("/a%zz.mp3", "a%zz"), O("/b.mp3", "b"), O("/c.ogg", "c"), O("/d.mp3", "d"),
+                      O("/ev/listeler/file:/e.mp3", "e")}},
         TOkumaDurumu{"medya_olmayan_ve_klasor",
                      B("klasor/\nnotlar.txt\n"),
                      {O("/ev/listeler/klasor", "klasor"), O("/ev/listeler/notlar.txt", "notlar")}},
@@ -212,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         TYazmaDurumu{"/l/x.mp3 ", "file:///l/x.mp3%20"},
         TYazmaDurumu{"/m/a\tb%.mp3", "file:///m/a%09b%25.mp3"},
         TYazmaDurumu{"//s/a\r.mp3", "file://localhost//s/a%0D.mp3"},
-        TYazmaDurumu{"/m/\uFFFF\a.mp3", "file:///m/%EF%BF%BF%07.mp3"}),
+        TYazmaDurumu{"/m/\uFFFF\a.mp3", "file:///m/%EF%BF%BF%07.mp3"},
+        TYazmaDurumu{"/m/\U000FFFFF#?\v", "file:///m/%F3%BF%BF%BF%23%3F%0B"}),
     [](const auto& ABilgi) {
         std::string Ad = std::to_string(ABilgi.index) + "_";
         for (const char C : std::string(ABilgi.param.Yazilan))

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
                                        "3/a://\nfile\0:///a%z.mp3\n",
                                        37)},
         {"tanimsiz_karakter.m3u8", "\xEF\xBF\xBFV\x07#H"},
+        {"duzlem_disi.m3u8", "\xF7\xBF\xBF\xBF\xF0\xBF\xBF\xBF#\x0B#\n#"},
         {"utf8_kenar.m3u8",
          std::string("\xC0\xAF\n\xED\xA0\x80\n\xF7\xBF\xBF\xBF\na\0b.mp3\n", 20)},
     };
