@@ -202,8 +202,16 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam)
     MenuleriKur();
     MotorlariKur();
     OturumuYukle();
-    if (!AOrtam.Yollar.isEmpty())
-        YollariEkle(AOrtam.Yollar, true);
+    if (!AOrtam.Yollar.isEmpty()) {
+        try {
+            YollariEkle(AOrtam.Yollar, true);
+        } catch (const TListeDosyaHatasi& e) {
+            // One unreadable list file among the arguments must not keep the window from
+            // opening: what was added before it stays, the reason is shown.
+            IstisnaYaz("program");
+            DurumYaz(QStringLiteral("HATA: ") + e.Mesaj());
+        }
+    }
     GunlukYaz(QStringLiteral("TAnaForm.Create tamam; liste=%1").arg(FCalma->Sayi()).toStdU16String());
 }
 

@@ -1,6 +1,7 @@
 // The program as a whole: the real kelmira_zelvaro, copied into a folder of its own (its log
 // lies beside it), run offscreen and closed by a signal; and the start-up pieces in-process.
 #include "pencere_ortak.h"
+#include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ana_uygulama.h"
 #include "u_zelvaro_motor_ff.h"
 
@@ -257,4 +258,19 @@ TEST(Uygulama, KacanIstisnaKutudaGosterilirDonguSurer)
     EXPECT_TRUE(Bekle([&] { return sonraki; }, 3000));
     EXPECT_EQ(kutular, QStringList{"bozuk veri"});
     TZelvaroUygulama::HataKutusu = nullptr;
+}
+
+// An argument naming a list file that cannot be read (here: reading it fails with an I/O
+// error) leaves the window up, with what came before it and the reason in the status line.
+TEST_F(PencereTesti, OkunamayanListeArgumaniPencereyiAcikBirakir)
+{
+    const QString bozuk = Yol("bozuk.m3u8");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), bozuk));
+    TAnaForm& f = FormKur({Medya("stereo.wav"), bozuk, Medya("mono.wav")});
+    ASSERT_EQ(f.FCalma->Sayi(), 1);
+    EXPECT_EQ(f.FCalma->GetOge(0).Yol, Medya("stereo.wav"));
+    EXPECT_TRUE(f.FDurum->currentMessage().startsWith(" Zelvaro 0.3.0+KV770  |  HATA: "))
+        << f.FDurum->currentMessage().toStdString();
+    EXPECT_TRUE(f.FDurum->currentMessage().contains(bozuk)) << f.FDurum->currentMessage().toStdString();
+    EXPECT_EQ(f.FListeModeli->rowCount(), 1);
 }
