@@ -25,6 +25,14 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include "ds_tsan_bastirma.h"
+extern "C" const char* __tsan_default_suppressions()
+{
+    return DsTsanBastirma;
+}
+#endif
+
 void PrintTo(const QString& AMetin, std::ostream* AAkis)
 {
     *AAkis << AMetin.toStdString();
