@@ -187,13 +187,13 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam)
     FAcikIndeks = -1;
     FDevamIndeks = -1;
 
-    FProgramYolu = AOrtam.ProgramYolu.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                : AOrtam.ProgramYolu;
+    FProgramYolu =
+        AOrtam.ProgramYolu.isEmpty() ? QCoreApplication::applicationFilePath() : AOrtam.ProgramYolu;
     const QFileInfo program(FProgramYolu);
-    FIniVarsayilan = program.absolutePath() + QLatin1Char('/') + program.completeBaseName()
-                     + QStringLiteral(".ini");
-    FVeriKlasoru = AOrtam.VeriKlasoru.isEmpty() ? VeriKlasoruBul(program.absolutePath())
-                                                : AOrtam.VeriKlasoru;
+    FIniVarsayilan = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
+                     QStringLiteral(".ini");
+    FVeriKlasoru =
+        AOrtam.VeriKlasoru.isEmpty() ? VeriKlasoruBul(program.absolutePath()) : AOrtam.VeriKlasoru;
     QDir().mkpath(FVeriKlasoru);
     FIniKullanici = FVeriKlasoru + QStringLiteral("/zelvaro.ini");
 
@@ -212,7 +212,8 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam)
             DurumYaz(QStringLiteral("HATA: ") + e.Mesaj());
         }
     }
-    GunlukYaz(QStringLiteral("TAnaForm.Create tamam; liste=%1").arg(FCalma->Sayi()).toStdU16String());
+    GunlukYaz(
+        QStringLiteral("TAnaForm.Create tamam; liste=%1").arg(FCalma->Sayi()).toStdU16String());
 }
 
 TAnaForm::~TAnaForm()
@@ -441,21 +442,29 @@ void TAnaForm::MenuleriKur()
     };
 
     QMenu* dosya = ust(QStringLiteral("&Dosya"));
-    oge(dosya, QStringLiteral("Dosya &ekle..."), &TAnaForm::DosyaEkleKomutu, QKeySequence(Qt::CTRL | Qt::Key_O));
-    oge(dosya, QStringLiteral("&Klasör ekle..."), &TAnaForm::KlasorEkleKomutu, QKeySequence(Qt::CTRL | Qt::Key_K));
+    oge(dosya, QStringLiteral("Dosya &ekle..."), &TAnaForm::DosyaEkleKomutu,
+        QKeySequence(Qt::CTRL | Qt::Key_O));
+    oge(dosya, QStringLiteral("&Klasör ekle..."), &TAnaForm::KlasorEkleKomutu,
+        QKeySequence(Qt::CTRL | Qt::Key_K));
     dosya->addSeparator();
-    oge(dosya, QStringLiteral("Liste &aç..."), &TAnaForm::ListeAcKomutu, QKeySequence(Qt::CTRL | Qt::Key_L));
-    oge(dosya, QStringLiteral("Listeyi &kaydet..."), &TAnaForm::ListeKaydetKomutu, QKeySequence(Qt::CTRL | Qt::Key_S));
+    oge(dosya, QStringLiteral("Liste &aç..."), &TAnaForm::ListeAcKomutu,
+        QKeySequence(Qt::CTRL | Qt::Key_L));
+    oge(dosya, QStringLiteral("Listeyi &kaydet..."), &TAnaForm::ListeKaydetKomutu,
+        QKeySequence(Qt::CTRL | Qt::Key_S));
     dosya->addSeparator();
     oge(dosya, QStringLiteral("Çı&kış"), &TAnaForm::CikisKomutu);
 
     QMenu* liste = ust(QStringLiteral("&Liste"));
-    oge(liste, QStringLiteral("Seçileni &kaldır"), &TAnaForm::KaldirKomutu, QKeySequence(Qt::Key_Delete));
-    oge(liste, QStringLiteral("Yukarı &taşı"), &TAnaForm::YukariKomutu, QKeySequence(Qt::CTRL | Qt::Key_Up));
-    oge(liste, QStringLiteral("Aşağı t&aşı"), &TAnaForm::AsagiKomutu, QKeySequence(Qt::CTRL | Qt::Key_Down));
+    oge(liste, QStringLiteral("Seçileni &kaldır"), &TAnaForm::KaldirKomutu,
+        QKeySequence(Qt::Key_Delete));
+    oge(liste, QStringLiteral("Yukarı &taşı"), &TAnaForm::YukariKomutu,
+        QKeySequence(Qt::CTRL | Qt::Key_Up));
+    oge(liste, QStringLiteral("Aşağı t&aşı"), &TAnaForm::AsagiKomutu,
+        QKeySequence(Qt::CTRL | Qt::Key_Down));
     oge(liste, QStringLiteral("Listeyi &temizle"), &TAnaForm::TemizleKomutu);
     liste->addSeparator();
-    oge(liste, QStringLiteral("Kitaplığı &yeniden tara"), &TAnaForm::KitaplikTaraKomutu, QKeySequence(Qt::Key_F5));
+    oge(liste, QStringLiteral("Kitaplığı &yeniden tara"), &TAnaForm::KitaplikTaraKomutu,
+        QKeySequence(Qt::Key_F5));
     oge(liste, QStringLiteral("Kitaplığa klasör ekle..."), &TAnaForm::KitaplikKlasorEkleKomutu);
 
     QMenu* oynatma = ust(QStringLiteral("&Oynatma"));
@@ -488,7 +497,8 @@ void TAnaForm::MenuleriKur()
 
     FMenu = new QMenu(FListe);
     const auto pm = [this](const char* AAd, const QString& ABaslik, void (TAnaForm::*AIsleyici)()) {
-        QAction* a = ABaslik == QLatin1String("-") ? FMenu->addSeparator() : FMenu->addAction(ABaslik);
+        QAction* a =
+            ABaslik == QLatin1String("-") ? FMenu->addSeparator() : FMenu->addAction(ABaslik);
         a->setObjectName(QLatin1String(AAd));
         if (AIsleyici)
             connect(a, &QAction::triggered, this, [this, AIsleyici] { (this->*AIsleyici)(); });

@@ -55,9 +55,9 @@ protected:
 // running executable; the data folder from APPDATA, else $XDG_CONFIG_HOME or ~/.config, each
 // + "/Zelvaro", else "veri" beside the program. Tests point these at temporary folders.
 struct TFormOrtami {
-    QString ProgramYolu;   // full path of the executable (the ".ini" and "veri" beside it)
-    QString VeriKlasoru;   // the per-user data folder
-    QStringList Yollar;    // paths to add at start, in order (the command-line arguments)
+    QString ProgramYolu; // full path of the executable (the ".ini" and "veri" beside it)
+    QString VeriKlasoru; // the per-user data folder
+    QStringList Yollar;  // paths to add at start, in order (the command-line arguments)
 };
 
 class TAnaForm : public QMainWindow {
@@ -73,18 +73,18 @@ public:
     static QString VeriKlasoruBul(const QString& AProgramKlasoru);
 
     // --- engines ---
-    TFFMotor* FMotorFF = nullptr;                // valid while FMotorFFI is set; for KareCiz
-    std::shared_ptr<IZelvaroMotor> FMotorFFI;    // the FFmpeg engine, null when unusable
-    std::shared_ptr<IZelvaroMotor> FMotorDS;     // the system-framework engine, always set
-    std::shared_ptr<IZelvaroMotor> FMotor;       // the engine in use
-    QString FMotorNotu;                          // which engines exist, or why ffmpeg is missing
+    TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
+    std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
+    std::shared_ptr<IZelvaroMotor> FMotorDS;  // the system-framework engine, always set
+    std::shared_ptr<IZelvaroMotor> FMotor;    // the engine in use
+    QString FMotorNotu;                       // which engines exist, or why ffmpeg is missing
 
     // --- the play list and the controls (owned; Qt parents free the widgets) ---
     std::unique_ptr<TCalmaListesi> FCalma;
     QListView* FListe = nullptr;
     TListeModeli* FListeModeli = nullptr;
-    QWidget* FVideo = nullptr;                   // native window; the engines draw into it
-    QWidget* FTuval = nullptr;                   // paint surface of the FFmpeg frames
+    QWidget* FVideo = nullptr; // native window; the engines draw into it
+    QWidget* FTuval = nullptr; // paint surface of the FFmpeg frames
     QLabel* FBilgi = nullptr;
     QWidget* FAlt = nullptr;
     QPushButton* FDOnceki = nullptr;
@@ -95,16 +95,16 @@ public:
     QPushButton* FDTamEkran = nullptr;
     QPushButton* FDKarisik = nullptr;
     QPushButton* FDTekrar = nullptr;
-    TSurukTrackBar* FKonum = nullptr;            // 0..1000 per mille of the duration
-    QSlider* FSes = nullptr;                     // 0..100 percent
+    TSurukTrackBar* FKonum = nullptr; // 0..1000 per mille of the duration
+    QSlider* FSes = nullptr;          // 0..100 percent
     QLabel* FSure = nullptr;
-    QStatusBar* FDurum = nullptr;                // one-text status line above FAlt
-    QSplitter* FAyirici = nullptr;               // holds FListe | FVideo; its handle is the bar
+    QStatusBar* FDurum = nullptr;  // one-text status line above FAlt
+    QSplitter* FAyirici = nullptr; // holds FListe | FVideo; its handle is the bar
     QTimer* FSayac = nullptr;
     QMenuBar* FAnaMenu = nullptr;
-    QMenu* FMenu = nullptr;                      // pop-up menu of FListe
+    QMenu* FMenu = nullptr; // pop-up menu of FListe
     QAction* FMiKarisik = nullptr;
-    std::array<QAction*, 3> FMiTekrar{};         // indexed by TTekrarKipi
+    std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
 
     // --- state ---
     bool FKonumSurukleniyor = false;
@@ -221,12 +221,12 @@ public:
     // What a file dialog of the list commands asks for.
     struct TDosyaIstegi {
         QString Baslik;
-        QString Filtre;            // Qt form (QtFiltresi)
-        QString Klasor;            // starting folder; empty: the platform's choice
-        QString OnerilenAd;        // save dialogs: the proposed file name
-        QString VarsayilanUzanti;  // save dialogs: added to a name typed without one
-        bool Kaydet = false;       // save dialog (else open: chosen files must exist)
-        bool Coklu = false;        // open dialog: several files
+        QString Filtre;           // Qt form (QtFiltresi)
+        QString Klasor;           // starting folder; empty: the platform's choice
+        QString OnerilenAd;       // save dialogs: the proposed file name
+        QString VarsayilanUzanti; // save dialogs: added to a name typed without one
+        bool Kaydet = false;      // save dialog (else open: chosen files must exist)
+        bool Coklu = false;       // open dialog: several files
     };
     enum class TMesajTuru { Bilgi, Hata };
 
@@ -265,6 +265,6 @@ private:
     void Kur(const TFormOrtami& AOrtam);
 
     QString FProgramYolu;
-    QString FFFHata;          // the FFmpeg engine's reason while ParcaOynat falls back
-    int FDugmeSol = 8;        // running left position of ArayuzuKur's button row
+    QString FFFHata;   // the FFmpeg engine's reason while ParcaOynat falls back
+    int FDugmeSol = 8; // running left position of ArayuzuKur's button row
 };

@@ -49,8 +49,8 @@ QSize TSatirCizici::sizeHint(const QStyleOptionViewItem& ASecenek, const QModelI
     return QSize(ASecenek.rect.width(), 20);
 }
 
-void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir,
-                      bool ASecili, bool AOdakli)
+void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir, bool ASecili,
+                      bool AOdakli)
 {
     APainter.save();
     APainter.fillRect(ASatir, ASecili ? QColor(80, 80, 80) : QColor(48, 48, 48));

@@ -82,8 +82,8 @@ void TAnaForm::ParcaOynat(std::int32_t AIndeks)
     FMotor->Oynat();
     FDOynat->setText(QStringLiteral("Duraklat"));
     setWindowTitle(oge.Baslik + QStringLiteral("  -  Zelvaro"));
-    DurumYaz(QStringLiteral("oynuyor: ") + oge.Baslik + QStringLiteral(" | ") + FMotor->Ad()
-             + QStringLiteral(" | ") + FMotor->Bilgi());
+    DurumYaz(QStringLiteral("oynuyor: ") + oge.Baslik + QStringLiteral(" | ") + FMotor->Ad() +
+             QStringLiteral(" | ") + FMotor->Bilgi());
 }
 
 void TAnaForm::VideoYerlesimi()
@@ -210,9 +210,15 @@ void TAnaForm::KarisikKomutu()
 void TAnaForm::TekrarKomutu()
 {
     switch (FTekrar) {
-    case tkYok: FTekrar = tkHepsi; break;
-    case tkHepsi: FTekrar = tkTek; break;
-    default: FTekrar = tkYok; break;
+    case tkYok:
+        FTekrar = tkHepsi;
+        break;
+    case tkHepsi:
+        FTekrar = tkTek;
+        break;
+    default:
+        FTekrar = tkYok;
+        break;
     }
     KipleriGoster();
 }
@@ -228,7 +234,8 @@ void TAnaForm::TekrarMenuKomutu(QAction* AOge)
 
 void TAnaForm::KipleriGoster()
 {
-    FDKarisik->setText(FKarisik ? QStringLiteral("Karışık: Açık") : QStringLiteral("Karışık: Kapalı"));
+    FDKarisik->setText(FKarisik ? QStringLiteral("Karışık: Açık")
+                                : QStringLiteral("Karışık: Kapalı"));
     FDTekrar->setText(QString::fromUtf8(TekrarBasliklari[FTekrar]));
     if (FMiKarisik)
         FMiKarisik->setChecked(FKarisik);

@@ -83,7 +83,8 @@ void TAnaForm::KonumBirakildi()
     const std::int64_t d = FMotor->SureMs();
     if (d >= 1) {
         const std::int64_t carpim = d * FKonum->value();
-        FMotor->KonumaGit(static_cast<std::int64_t>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
+        FMotor->KonumaGit(
+            static_cast<std::int64_t>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
     }
 }
 
@@ -139,8 +140,9 @@ void TAnaForm::WMDropFiles(const QMimeData& AVeri)
     }
     QCollator sirala;
     sirala.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(yollar.begin(), yollar.end(),
-                     [&sirala](const QString& A, const QString& B) { return sirala.compare(A, B) < 0; });
+    std::stable_sort(yollar.begin(), yollar.end(), [&sirala](const QString& A, const QString& B) {
+        return sirala.compare(A, B) < 0;
+    });
     YollariEkle(yollar, MotorBosta());
 }
 
@@ -151,7 +153,8 @@ bool YerelDosyaVar(const QMimeData* AVeri)
     if (!AVeri || !AVeri->hasUrls())
         return false;
     const QList<QUrl> adresler = AVeri->urls();
-    return std::any_of(adresler.begin(), adresler.end(), [](const QUrl& u) { return u.isLocalFile(); });
+    return std::any_of(adresler.begin(), adresler.end(),
+                       [](const QUrl& u) { return u.isLocalFile(); });
 }
 
 } // namespace

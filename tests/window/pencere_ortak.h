@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -63,9 +63,21 @@ public:
         if (D != odHata)
             D = odKapali;
     }
-    void Oynat() override { ++Oynatma; D = odOynuyor; }
-    void Duraklat() override { ++Duraklatma; D = odDuraklatti; }
-    void Durdur() override { D = odDurdu; Konum = 0; }
+    void Oynat() override
+    {
+        ++Oynatma;
+        D = odOynuyor;
+    }
+    void Duraklat() override
+    {
+        ++Duraklatma;
+        D = odDuraklatti;
+    }
+    void Durdur() override
+    {
+        D = odDurdu;
+        Konum = 0;
+    }
     TOynatmaDurumu Durum() override { return D; }
     std::int64_t SureMs() override { return Sure; }
     std::int64_t KonumMs() override { return Konum; }

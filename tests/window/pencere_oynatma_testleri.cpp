@@ -24,9 +24,9 @@ QString Durum(TAnaForm& AForm)
 TEST(SureYazisi, Ornekler)
 {
     const std::pair<std::int64_t, const char*> ornekler[] = {
-        {0, "00:00"},          {59999, "00:59"},       {61000, "01:01"},
-        {3599999, "59:59"},    {3600000, "1:00:00"},   {36061000, "10:01:01"},
-        {3723000, "1:02:03"},  {7200000, "2:00:00"},   {5000, "00:05"},
+        {0, "00:00"},         {59999, "00:59"},     {61000, "01:01"},
+        {3599999, "59:59"},   {3600000, "1:00:00"}, {36061000, "10:01:01"},
+        {3723000, "1:02:03"}, {7200000, "2:00:00"}, {5000, "00:05"},
     };
     for (const auto& [ms, metin] : ornekler)
         EXPECT_EQ(TAnaForm::SureYazisi(ms), QLatin1String(metin)) << ms;
@@ -53,7 +53,8 @@ TEST_F(PencereTesti, GercekMotorlaOynatma)
     // The position display starts running.
     ASSERT_TRUE(Bekle([&] { return f.FMotor->KonumMs() > 300; }, 5000));
     f.KonumGoster();
-    EXPECT_TRUE(f.FSure->text().endsWith(QStringLiteral(" / 00:02"))) << f.FSure->text().toStdString();
+    EXPECT_TRUE(f.FSure->text().endsWith(QStringLiteral(" / 00:02")))
+        << f.FSure->text().toStdString();
     // Pause and resume by the command.
     f.OynatDuraklatKomutu();
     EXPECT_EQ(f.FMotor->Durum(), odDuraklatti);
@@ -93,7 +94,8 @@ TEST_F(PencereTesti, YalnizSistemMotoruAcarsa)
     Ogeler({Medya("stereo.wav")});
     f.ParcaOynat(0);
     ASSERT_EQ(f.FMotor, f.FMotorDS) << f.FBilgi->text().toStdString();
-    EXPECT_TRUE(Durum(f).startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
+    EXPECT_TRUE(
+        Durum(f).startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
         << Durum(f).toStdString();
     EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
     EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
@@ -142,8 +144,9 @@ TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
     const QString dsNeden = f.FMotorDS->SonHata();
     EXPECT_FALSE(ffNeden.isEmpty());
     EXPECT_FALSE(dsNeden.isEmpty());
-    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ") + dsNeden
-                                    + QStringLiteral("\r\n(ffmpeg: ") + ffNeden + QStringLiteral(")"));
+    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ") + dsNeden +
+                                    QStringLiteral("\r\n(ffmpeg: ") + ffNeden +
+                                    QStringLiteral(")"));
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ") + dsNeden);
 }
 
@@ -227,9 +230,15 @@ TEST_F(PencereTesti, OncekiUcSaniyeKurali)
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     auto [ff, ds] = SahteMotorlar();
-    struct Durum { TOynatmaDurumu D; std::int64_t Konum; bool Basa; };
+    struct Durum {
+        TOynatmaDurumu D;
+        std::int64_t Konum;
+        bool Basa;
+    };
     const Durum durumlar[] = {
-        {odOynuyor, 2900, false}, {odOynuyor, 3100, true}, {odOynuyor, 3000, false},
+        {odOynuyor, 2900, false},
+        {odOynuyor, 3100, true},
+        {odOynuyor, 3000, false},
         {odDuraklatti, 10000, false},
     };
     for (const Durum& d : durumlar) {
@@ -253,10 +262,10 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
 {
     TAnaForm& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
-    f.OynatDuraklatKomutu();  // empty list: nothing
+    f.OynatDuraklatKomutu(); // empty list: nothing
     EXPECT_TRUE(ff->Acilanlar.isEmpty());
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    f.OynatDuraklatKomutu();  // no current row: the first item
+    f.OynatDuraklatKomutu(); // no current row: the first item
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     f.DurdurKomutu();
     f.FMotor->Kapat();
@@ -293,7 +302,8 @@ TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
     f.KarisikKomutu();
     EXPECT_NE(f.FCalma->KarisikSira(), ilk);
 
-    const char* const basliklar[] = {"Tekrar: Hepsi", "Tekrar: Tek", "Tekrar: Yok", "Tekrar: Hepsi"};
+    const char* const basliklar[] = {"Tekrar: Hepsi", "Tekrar: Tek", "Tekrar: Yok",
+                                     "Tekrar: Hepsi"};
     const TTekrarKipi kipler[] = {tkHepsi, tkTek, tkYok, tkHepsi};
     for (int i = 0; i < 4; ++i) {
         f.FDTekrar->click();
@@ -328,12 +338,16 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
     EXPECT_EQ(f.FSesYuzde, 35);
     EXPECT_EQ(ff->SonSes, 35);
 
-    struct Durum { std::int64_t Sure, Konum; const char* Metin; int Cubuk; };
+    struct Durum {
+        std::int64_t Sure, Konum;
+        const char* Metin;
+        int Cubuk;
+    };
     const Durum durumlar[] = {
         {600000, 300000, "05:00 / 10:00", 500},
         {7200000, 3723000, "1:02:03 / 2:00:00", 517},
         {3599000, 5000, "00:05 / 59:59", 1},
-        {0, 4000, "00:04 / 00:00", 1},  // unknown duration: the bar stays
+        {0, 4000, "00:04 / 00:00", 1}, // unknown duration: the bar stays
         {3000, 2999, "00:02 / 00:03", 1000},
     };
     for (const Durum& d : durumlar) {

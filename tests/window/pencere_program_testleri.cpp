@@ -6,8 +6,8 @@
 #include "u_zelvaro_motor_ff.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -19,7 +19,7 @@ namespace {
 const QString Bin = QString::fromUtf8(ZELVARO_BIN_DIR);
 
 struct TCalisma {
-    QStringList Satirlar;   // log lines without their time stamps
+    QStringList Satirlar; // log lines without their time stamps
     int Cikis = -1;
     bool Normal = false;
 };
@@ -59,7 +59,8 @@ protected:
     }
 
     // Runs the program until its window is up, sends ASinyal, waits for the end (all bounded).
-    TCalisma Calistir(const QStringList& AArgumanlar, QProcessEnvironment AOrtam, int ASinyal = SIGTERM)
+    TCalisma Calistir(const QStringList& AArgumanlar, QProcessEnvironment AOrtam,
+                      int ASinyal = SIGTERM)
     {
         TCalisma c;
         AOrtam.insert("QT_QPA_PLATFORM", "offscreen");
@@ -71,7 +72,8 @@ protected:
         p.start(Yol("program/kelmira_zelvaro"), AArgumanlar);
         if (!p.waitForStarted(5000))
             return c;
-        const bool kuruldu = Bekle([&] { return Gunluk().contains("ana form kuruldu, Run"); }, 20000);
+        const bool kuruldu =
+            Bekle([&] { return Gunluk().contains("ana form kuruldu, Run"); }, 20000);
         ::kill(static_cast<pid_t>(p.processId()), ASinyal);
         if (!p.waitForFinished(15000)) {
             p.kill();
@@ -103,8 +105,9 @@ protected:
             ++i;
     if (i == AAranan.size())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "missing in order: " << AAranan[i].toStdString()
-                                         << "\nlog:\n" << ASatirlar.join('\n').toStdString();
+    return ::testing::AssertionFailure()
+           << "missing in order: " << AAranan[i].toStdString() << "\nlog:\n"
+           << ASatirlar.join('\n').toStdString();
 }
 
 } // namespace
@@ -118,14 +121,14 @@ TEST_F(ProgramTesti, KutuphaneyleBaslangicVeKapanisSatirlari)
     ASSERT_TRUE(c.Normal) << c.Satirlar.join('\n').toStdString();
     EXPECT_EQ(c.Cikis, 0);
     EXPECT_TRUE(SiraIle(c.Satirlar, {
-        "birim: u_zelvaro_gunluk (ilk)",
-        "--- Zelvaro basliyor: " + Yol("program/kelmira_zelvaro"),
-        "TAnaForm.Create basladi, surum 0.3.0+KV770",
-        "motorlar: Zelvaro ffmpeg motoru + DirectShow yedek",
-        "TAnaForm.Create tamam; liste=2",
-        "ana form kuruldu, Run",
-        "Run bitti (normal cikis)",
-    }));
+                                        "birim: u_zelvaro_gunluk (ilk)",
+                                        "--- Zelvaro basliyor: " + Yol("program/kelmira_zelvaro"),
+                                        "TAnaForm.Create basladi, surum 0.3.0+KV770",
+                                        "motorlar: Zelvaro ffmpeg motoru + DirectShow yedek",
+                                        "TAnaForm.Create tamam; liste=2",
+                                        "ana form kuruldu, Run",
+                                        "Run bitti (normal cikis)",
+                                    }));
     ASSERT_FALSE(c.Satirlar.isEmpty());
     EXPECT_EQ(c.Satirlar.last(), "Run bitti (normal cikis)");
     EXPECT_EQ(c.Satirlar.first(), "birim: u_zelvaro_gunluk (ilk)");
@@ -139,11 +142,13 @@ TEST_F(ProgramTesti, KutuphanesizSistemMotoru)
     ASSERT_TRUE(c.Normal) << c.Satirlar.join('\n').toStdString();
     const QStringList motor = c.Satirlar.filter(QRegularExpression("^motorlar: "));
     ASSERT_EQ(motor.size(), 1);
-    EXPECT_TRUE(motor[0].startsWith("motorlar: DirectShow (sistem) (ffmpeg yok: ")) << motor[0].toStdString();
+    EXPECT_TRUE(motor[0].startsWith("motorlar: DirectShow (sistem) (ffmpeg yok: "))
+        << motor[0].toStdString();
     EXPECT_TRUE(motor[0].endsWith(")"));
     EXPECT_GT(motor[0].size(), QString("motorlar: DirectShow (sistem) (ffmpeg yok: )").size());
-    EXPECT_TRUE(SiraIle(c.Satirlar, {"TAnaForm.Create basladi", "motorlar: ", "TAnaForm.Create tamam; liste=0",
-                                     "ana form kuruldu, Run", "Run bitti (normal cikis)"}));
+    EXPECT_TRUE(SiraIle(c.Satirlar,
+                        {"TAnaForm.Create basladi", "motorlar: ", "TAnaForm.Create tamam; liste=0",
+                         "ana form kuruldu, Run", "Run bitti (normal cikis)"}));
     EXPECT_EQ(c.Satirlar.last(), "Run bitti (normal cikis)");
 }
 
@@ -176,7 +181,12 @@ TEST_F(ProgramTesti, VeriKlasoruKurali)
 
 TEST(VeriKlasoru, OrtamDegiskenlerineGore)
 {
-    struct Durum { const char* AppData; const char* Xdg; const char* Ev; const char* Beklenen; };
+    struct Durum {
+        const char* AppData;
+        const char* Xdg;
+        const char* Ev;
+        const char* Beklenen;
+    };
     const Durum durumlar[] = {
         {"/a/veri", "/x", "/ev", "/a/veri/Zelvaro"},
         {"/a/veri/", nullptr, nullptr, "/a/veri/Zelvaro"},
@@ -197,7 +207,8 @@ TEST(VeriKlasoru, OrtamDegiskenlerineGore)
         koy("XDG_CONFIG_HOME", d.Xdg);
         koy("HOME", d.Ev);
         EXPECT_EQ(TAnaForm::VeriKlasoruBul("/opt/zelvaro"), QString::fromUtf8(d.Beklenen))
-            << (d.AppData ? d.AppData : "-") << " " << (d.Xdg ? d.Xdg : "-") << " " << (d.Ev ? d.Ev : "-");
+            << (d.AppData ? d.AppData : "-") << " " << (d.Xdg ? d.Xdg : "-") << " "
+            << (d.Ev ? d.Ev : "-");
     }
 }
 
@@ -271,6 +282,7 @@ TEST_F(PencereTesti, OkunamayanListeArgumaniPencereyiAcikBirakir)
     EXPECT_EQ(f.FCalma->GetOge(0).Yol, Medya("stereo.wav"));
     EXPECT_TRUE(f.FDurum->currentMessage().startsWith(" Zelvaro 0.3.0+KV770  |  HATA: "))
         << f.FDurum->currentMessage().toStdString();
-    EXPECT_TRUE(f.FDurum->currentMessage().contains(bozuk)) << f.FDurum->currentMessage().toStdString();
+    EXPECT_TRUE(f.FDurum->currentMessage().contains(bozuk))
+        << f.FDurum->currentMessage().toStdString();
     EXPECT_EQ(f.FListeModeli->rowCount(), 1);
 }

@@ -7,13 +7,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -218,7 +218,8 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
     EXPECT_EQ(f.FEskiSinir, once);
 
     f.TamEkranAyarla(false);
-    ASSERT_TRUE(Bekle([&] { return f.geometry() == once && f.FAyirici->handle(1)->isVisible(); }, 3000))
+    ASSERT_TRUE(
+        Bekle([&] { return f.geometry() == once && f.FAyirici->handle(1)->isVisible(); }, 3000))
         << f.geometry().x() << "," << f.geometry().y() << " " << f.width() << "x" << f.height();
     EXPECT_FALSE(f.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
     for (QWidget* w : {static_cast<QWidget*>(f.FListe), f.FAlt, static_cast<QWidget*>(f.FDurum),
@@ -291,7 +292,8 @@ TEST_F(PencereTesti, BostaykenBirakilanlarSiraliEklenirIlkiBaslar)
 {
     TAnaForm& f = FormKur();
     f.show();
-    const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"), Kopya("audio.mp3", "birak/A.mp3"),
+    const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"),
+                                  Kopya("audio.mp3", "birak/A.mp3"),
                                   Kopya("audio.mp3", "birak/c.mp3")};
     std::unique_ptr<QMimeData> veri(Birakilan(dosyalar));
     Birak(f, veri.get());
@@ -313,7 +315,8 @@ TEST_F(PencereTesti, OynarkenBirakilanlarKesmedenEklenir)
     f.ParcaOynat(0);
     ASSERT_EQ(f.FMotor->Durum(), odOynuyor) << f.FMotor->SonHata().toStdString();
     const auto motor = f.FMotor;
-    const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"), Kopya("audio.mp3", "birak/A.mp3"),
+    const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"),
+                                  Kopya("audio.mp3", "birak/A.mp3"),
                                   Kopya("audio.mp3", "birak/c.mp3")};
     std::unique_ptr<QMimeData> veri(Birakilan(dosyalar));
     Birak(f, veri.get());
@@ -396,10 +399,10 @@ TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
     ff->Video = true;
     f.ParcaOynat(0);
     const auto sonDogru = [&, ff = ff] {
-        return !ff->Yerlesimler.empty() && ff->Yerlesimler.back().Left == 0
-               && ff->Yerlesimler.back().Top == 0
-               && ff->Yerlesimler.back().Right == f.FVideo->width()
-               && ff->Yerlesimler.back().Bottom == f.FVideo->height();
+        return !ff->Yerlesimler.empty() && ff->Yerlesimler.back().Left == 0 &&
+               ff->Yerlesimler.back().Top == 0 &&
+               ff->Yerlesimler.back().Right == f.FVideo->width() &&
+               ff->Yerlesimler.back().Bottom == f.FVideo->height();
     };
     EXPECT_TRUE(sonDogru());
     const int genislik = f.FVideo->width();

@@ -38,12 +38,21 @@ TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
 {
     TAnaForm& f = FormKur();
     f.show();
-    struct Dugme { QPushButton* D; const char* Baslik; int Sol; int Genislik; };
+    struct Dugme {
+        QPushButton* D;
+        const char* Baslik;
+        int Sol;
+        int Genislik;
+    };
     const Dugme dugmeler[] = {
-        {f.FDOnceki, "|<", 8, 40},          {f.FDOynat, "Oynat", 52, 80},
-        {f.FDDurdur, "Durdur", 136, 70},    {f.FDSonraki, ">|", 210, 40},
-        {f.FDEkle, "Ekle...", 254, 70},     {f.FDTamEkran, "Tam ekran", 328, 80},
-        {f.FDKarisik, "Karışık: Kapalı", 412, 110}, {f.FDTekrar, "Tekrar: Yok", 526, 100},
+        {f.FDOnceki, "|<", 8, 40},
+        {f.FDOynat, "Oynat", 52, 80},
+        {f.FDDurdur, "Durdur", 136, 70},
+        {f.FDSonraki, ">|", 210, 40},
+        {f.FDEkle, "Ekle...", 254, 70},
+        {f.FDTamEkran, "Tam ekran", 328, 80},
+        {f.FDKarisik, "Karışık: Kapalı", 412, 110},
+        {f.FDTekrar, "Tekrar: Yok", 526, 100},
     };
     for (int tur = 0; tur < 2; ++tur) {
         for (const Dugme& d : dugmeler) {
@@ -107,7 +116,8 @@ TEST_F(PencereTesti, SekmeTusuYalnizListeyiOdaklar)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.FListe->setFocus();
     for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                        Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), f.FListe);
     }
 }
@@ -115,7 +125,11 @@ TEST_F(PencereTesti, SekmeTusuYalnizListeyiOdaklar)
 TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
 {
     TAnaForm& f = FormKur();
-    struct Oge { const char* Menu; const char* Baslik; QKeySequence Kisayol; };
+    struct Oge {
+        const char* Menu;
+        const char* Baslik;
+        QKeySequence Kisayol;
+    };
     const Oge ogeler[] = {
         {"&Dosya", "Dosya &ekle...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"&Dosya", "&Klasör ekle...", QKeySequence(Qt::CTRL | Qt::Key_K)},
@@ -157,7 +171,9 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
     EXPECT_TRUE(dosya->actions()[5]->isSeparator());
 
     // The repeat submenu: three radio items with tags 0..2.
-    QMenu* tekrar = MenuOgesi(UstMenu(f.FAnaMenu, QStringLiteral("&Oynatma")), QStringLiteral("&Tekrar"))->menu();
+    QMenu* tekrar =
+        MenuOgesi(UstMenu(f.FAnaMenu, QStringLiteral("&Oynatma")), QStringLiteral("&Tekrar"))
+            ->menu();
     ASSERT_NE(tekrar, nullptr);
     ASSERT_EQ(tekrar->actions().size(), 3);
     const char* const adlar[] = {"Yok", "Hepsi", "Tek"};
@@ -172,10 +188,16 @@ TEST_F(PencereTesti, AcilirMenuAdlariVeBasliklari)
 {
     TAnaForm& f = FormKur();
     const std::pair<const char*, const char*> beklenen[] = {
-        {"pmOynat", "Oynat"}, {"pmA1", ""}, {"pmDosya", "Dosya ekle..."},
-        {"pmKlasor", "Klasör ekle..."}, {"pmSil", "Seçileni kaldır"},
-        {"pmYukari", "Yukarı taşı"}, {"pmAsagi", "Aşağı taşı"}, {"pmA2", ""},
-        {"pmKaydet", "Listeyi kaydet..."}, {"pmTemizle", "Listeyi temizle"},
+        {"pmOynat", "Oynat"},
+        {"pmA1", ""},
+        {"pmDosya", "Dosya ekle..."},
+        {"pmKlasor", "Klasör ekle..."},
+        {"pmSil", "Seçileni kaldır"},
+        {"pmYukari", "Yukarı taşı"},
+        {"pmAsagi", "Aşağı taşı"},
+        {"pmA2", ""},
+        {"pmKaydet", "Listeyi kaydet..."},
+        {"pmTemizle", "Listeyi temizle"},
     };
     const QList<QAction*> ogeler = f.FMenu->actions();
     ASSERT_EQ(ogeler.size(), 10);
@@ -196,15 +218,18 @@ TEST_F(PencereTesti, MenuKisayollariListeOdaktayken)
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    Ogeler({QStringLiteral("/yok/a.mp3"), QStringLiteral("/yok/b.mp3"), QStringLiteral("/yok/c.mp3")});
+    Ogeler(
+        {QStringLiteral("/yok/a.mp3"), QStringLiteral("/yok/b.mp3"), QStringLiteral("/yok/c.mp3")});
     f.FListe->setFocus();
     f.FListe->setCurrentIndex(f.FListeModeli->index(1));
     QMenu* liste = UstMenu(f.FAnaMenu, QStringLiteral("&Liste"));
     QMenu* dosya = UstMenu(f.FAnaMenu, QStringLiteral("&Dosya"));
     const std::pair<QAction*, QKeyCombination> durumlar[] = {
         {MenuOgesi(liste, QStringLiteral("Seçileni &kaldır")), QKeyCombination(Qt::Key_Delete)},
-        {MenuOgesi(liste, QStringLiteral("Yukarı &taşı")), QKeyCombination(Qt::ControlModifier, Qt::Key_Up)},
-        {MenuOgesi(liste, QStringLiteral("Aşağı t&aşı")), QKeyCombination(Qt::ControlModifier, Qt::Key_Down)},
+        {MenuOgesi(liste, QStringLiteral("Yukarı &taşı")),
+         QKeyCombination(Qt::ControlModifier, Qt::Key_Up)},
+        {MenuOgesi(liste, QStringLiteral("Aşağı t&aşı")),
+         QKeyCombination(Qt::ControlModifier, Qt::Key_Down)},
         {MenuOgesi(liste, QStringLiteral("Kitaplığı &yeniden tara")), QKeyCombination(Qt::Key_F5)},
     };
     for (const auto& [oge, tus] : durumlar) {
@@ -269,5 +294,5 @@ TEST_F(PencereTesti, SatirlarCalmaListesindenCizilir)
         }
     EXPECT_TRUE(vurgu);
     EXPECT_TRUE(acik);
-    EXPECT_FALSE(ustteMetin);  // the text starts 3 pixels below the row's top
+    EXPECT_FALSE(ustteMetin); // the text starts 3 pixels below the row's top
 }
