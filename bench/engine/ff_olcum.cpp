@@ -368,6 +368,8 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
         if (!ADongu && son > 0)
             break;
         const long rss = RssKb();
+        if (ADongu && getenv("FF_AYRINTI") && s % 10 == 0)
+            fprintf(stderr, "%d s: %ld kB\n", s, rss);
         if (s == 10)
             onda = rss;
         if (s > 10)

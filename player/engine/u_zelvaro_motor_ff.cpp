@@ -67,7 +67,7 @@ bool FFYukle(QString& ANeden)
         return false;
     }
     errno = 0;
-    void* kutuphane = dlopen(QFile::encodeName(yol).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* kutuphane = dlopen(QFile::encodeName(yol).constData(), RTLD_LAZY | RTLD_LOCAL);
     if (kutuphane == nullptr) {
         const int kod = errno;
         const char* metin = dlerror();

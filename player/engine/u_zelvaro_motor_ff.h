@@ -147,8 +147,8 @@ private:
     // Change under FKilit; KareCiz may test them without it.
     std::atomic<std::int32_t> FKareW{0};
     std::atomic<std::int32_t> FKareH{0};
-    // Written by the decode thread only (sizes change under FKilit); FKareCalis is touched by
-    // nothing else.
+    // The work frame: the decode thread only. Re-sized, and exchanged with FKare at each
+    // hand-off, under FKilit; the window never touches it.
     std::vector<std::uint8_t> FKareCalis;
 
     // Window thread only.

@@ -78,15 +78,16 @@ void TFFMotor::KareleriBoyutlandir()
     FKareHazir = false;
 }
 
-// Decode thread, once the picture's time has come.
+// Decode thread, once the picture's time has come. The two frames always have the same
+// size, so handing over is an exchange of buffers under the lock: the window draws the new
+// picture, and the library writes the next one over the old.
 void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
 {
     if (FGozlemci)
         FGozlemci->KareVerildi(AMs);
     {
         std::lock_guard kilit(FKilit);
-        if (!FKare.empty())
-            std::memcpy(FKare.data(), FKareCalis.data(), FKare.size());
+        FKare.swap(FKareCalis);
         FKareHazir = true;
     }
     ++FKareSayaci;
