@@ -82,6 +82,13 @@ protected:
         FCihaz = GetParam().Yarat();
         ASSERT_TRUE(FCihaz->Ac(Hz, Kanal)) << FCihaz->Hata();
     }
+    // The device reads the blocks until it is closed: they outlive it.
+    TBloklar& Bloklar(int AAdet)
+    {
+        FBloklar = std::make_unique<TBloklar>(AAdet);
+        return *FBloklar;
+    }
+    std::unique_ptr<TBloklar> FBloklar;
     std::unique_ptr<ISesCihazi> FCihaz;
 };
 
@@ -89,7 +96,7 @@ protected:
 // order and, once everything has played, stands exactly at the bytes written.
 TEST_P(SesCihazi, GercekZamanliCalarVeBloklariSiraylaVerir)
 {
-    TBloklar b(3);
+    TBloklar& b = Bloklar(3);
     const auto bas = Saat::now();
     for (auto& blok : b.Blok)
         FCihaz->Yaz(blok);
@@ -110,7 +117,7 @@ TEST_P(SesCihazi, GercekZamanliCalarVeBloklariSiraylaVerir)
 
 TEST_P(SesCihazi, SifirlamaBloklariGeriVerirVeKonumuSifirlar)
 {
-    TBloklar b(4);
+    TBloklar& b = Bloklar(4);
     for (auto& blok : b.Blok)
         FCihaz->Yaz(blok);
     std::this_thread::sleep_for(100ms);
@@ -127,7 +134,7 @@ TEST_P(SesCihazi, SifirlamaBloklariGeriVerirVeKonumuSifirlar)
 
 TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
 {
-    TBloklar b(5);
+    TBloklar& b = Bloklar(5);
     for (auto& blok : b.Blok)
         FCihaz->Yaz(blok);
     std::this_thread::sleep_for(200ms);
@@ -144,7 +151,7 @@ TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
 
 TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
 {
-    TBloklar b(3);
+    TBloklar& b = Bloklar(3);
     for (auto& blok : b.Blok)
         FCihaz->Yaz(blok);
     FCihaz->Kapat();
@@ -163,6 +170,7 @@ TEST(BosSesCihazi, AcilmaHatasiVeTakilmaAnahtarlari)
 {
     auto ayar = std::make_shared<TBosSesAyarlari>();
     ayar->AcmaHatasi = true;
+    TBloklar b(2);  // outlives the device, which reads it until closed
     auto cihaz = BosSesCihaziYarat(ayar);
     EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
     EXPECT_FALSE(cihaz->Hata().empty());
@@ -171,7 +179,6 @@ TEST(BosSesCihazi, AcilmaHatasiVeTakilmaAnahtarlari)
     ayar->AcmaHatasi = false;
     ASSERT_TRUE(cihaz->Ac(Hz, Kanal));
     EXPECT_TRUE(cihaz->Hata().empty());
-    TBloklar b(2);
     ayar->BlokVermez = true;
     cihaz->Yaz(b.Blok[0]);
     cihaz->Yaz(b.Blok[1]);
