@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <mutex>
 #include <typeinfo>
@@ -111,7 +112,7 @@ QString IstisnaMetni(const std::exception& AIstisna)
 
 // The picture sink: ximagesink draws into a foreign X11 window without Xv or GL, and
 // reports the window's size, so playbin's own converter scales the picture to it (with
-// borders that keep its shape). glimagesink showed nothing in an Xvfb screen here.
+// borders that keep its shape). glimagesink drew nothing a screen grab of Xvfb could see.
 constexpr const char* VideoCikisi = "ximagesink";
 
 GstElement* SahteCikis()
@@ -120,22 +121,6 @@ GstElement* SahteCikis()
     if (cikis)
         g_object_set(cikis, "sync", TRUE, nullptr);
     return cikis;
-}
-
-// True when the sink's own audio device chooser can open an output; the choice is made once.
-bool OtomatikSesCalisir()
-{
-    static const bool calisir = [] {
-        GstElement* ses = gst_element_factory_make("autoaudiosink", nullptr);
-        if (!ses)
-            return false;
-        gst_object_ref_sink(ses);
-        const bool sonuc = gst_element_set_state(ses, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-        gst_element_set_state(ses, GST_STATE_NULL);
-        gst_object_unref(ses);
-        return sonuc;
-    }();
-    return calisir;
 }
 
 // The picture window the video sink draws into. Mouse and keys go to the parent (the video
@@ -227,10 +212,6 @@ private:
         }
     }
 };
-
-} // namespace
-
-namespace {
 
 // What the bus sync handlers may reach, by the number of their medium: the receiver of
 // WM_MOTOR_OLAY and the window for the sink. Handlers run on GStreamer's streaming threads;
@@ -343,9 +324,10 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             videoCikis = SahteCikis();
         if (videoCikis)
             g_object_set(FGrafik, "video-sink", videoCikis, nullptr);
-        GstElement* sesCikis = OtomatikSesCalisir()
-                                   ? gst_element_factory_make("autoaudiosink", nullptr)
-                                   : SahteCikis();
+        // autoaudiosink itself falls back to a clocked fake sink when no device opens.
+        GstElement* sesCikis = gst_element_factory_make("autoaudiosink", nullptr);
+        if (!sesCikis)
+            sesCikis = SahteCikis();
         if (sesCikis)
             g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
 
