@@ -452,6 +452,53 @@ TEST(DsMotor, KonumaGitHedefeVarir)
     EXPECT_EQ(motor.Durum(), odDurdu);
 }
 
+TEST(DsMotor, OynarkenHataBildirilir)
+{
+    TDirectShowMotor motor;
+    TAlici alici;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, &alici));
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 200; }, 3000));
+    Isle(100);
+    while (motor.OlayIsle()) {
+    }
+    // An element of the pipeline fails as a streaming thread would report it.
+    GstElement* grafik = TDsMotorDenetimi::Grafik(motor);
+    const auto hataGonder = [grafik](GQuark AAlan, gint AKod) {
+        GError* hata = g_error_new_literal(AAlan, AKod, "deneme hatasi");
+        gst_element_post_message(grafik,
+                                 gst_message_new_error(GST_OBJECT(grafik), hata, "ayrinti"));
+        g_error_free(hata);
+    };
+    const int once = alici.Sayi;
+    hataGonder(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE);
+    EXPECT_TRUE(Bekle([&] { return alici.Sayi > once; }, 2000));
+    EXPECT_TRUE(motor.OlayIsle());
+    EXPECT_EQ(motor.Durum(), odHata);
+    EXPECT_EQ(motor.SonHata(), QStringLiteral("oynatma hatasi (hr=0x80004005)"));
+    EXPECT_FALSE(motor.OlayIsle());
+    EXPECT_EQ(motor.Durum(), odHata);
+
+    // Several at once: one true, and the last decides.
+    hataGonder(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND);
+    gst_element_post_message(grafik, gst_message_new_eos(GST_OBJECT(grafik)));
+    EXPECT_TRUE(motor.OlayIsle());
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    EXPECT_EQ(motor.SonHata(), QStringLiteral("oynatma hatasi (hr=0x80070002)"));
+    gst_element_post_message(grafik, gst_message_new_eos(GST_OBJECT(grafik)));
+    hataGonder(GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND);
+    EXPECT_TRUE(motor.OlayIsle());
+    EXPECT_EQ(motor.Durum(), odHata);
+    EXPECT_EQ(motor.SonHata(), QStringLiteral("oynatma hatasi (hr=0x80040265)"));
+
+    // Durdur leaves odHata while the medium is open.
+    motor.Durdur();
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    motor.Kapat();
+    EXPECT_EQ(motor.Durum(), odKapali);
+}
+
 TEST(DsMotor, IkinciAcIlkGrafigiBirakir)
 {
     TDirectShowMotor motor;
