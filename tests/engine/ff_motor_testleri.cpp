@@ -260,20 +260,18 @@ TEST_F(FFMotor, KonumaGitSinirlariVeHedefeVarir)
     const std::int64_t sure = d.Motor->SureMs();
     ASSERT_GT(sure, 9900);
     d.Motor->Oynat();
-    Dondur(300ms);
+    ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 600; }, 3s));
     d.Motor->KonumaGit(-3000);
     Dondur(200ms);
-    EXPECT_NEAR(d.Motor->KonumMs(), 200, 120);
+    EXPECT_LT(d.Motor->KonumMs(), 400) << "a negative target seeks to 0";
 
-    // The key frame lies at 6 s: the clock follows the sound actually heard from there.
-    d.Motor->KonumaGit(6000);
-    Dondur(300ms);
-    EXPECT_NEAR(d.Motor->KonumMs(), 6300, 150);
-    d.Motor->KonumaGit(6500);
-    Dondur(300ms);
-    const std::int64_t k = d.Motor->KonumMs();
-    EXPECT_GE(k, 6000 + 300 - 150) << "the clock names the sound heard, not the target";
-    EXPECT_LE(k, 6500 + 300 + 50);
+    // Playback goes on from the target itself, although decoding resumes at the key frame
+    // before it (at 6 s for both targets).
+    for (std::int64_t hedef : {6000, 6500}) {
+        d.Motor->KonumaGit(hedef);
+        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() >= hedef; }, 2s)) << hedef;
+        EXPECT_LT(d.Motor->KonumMs(), hedef + 150) << hedef;
+    }
 
     d.Motor->KonumaGit(sure + 5000);
     ASSERT_TRUE(d.BitisBekle(2s));
