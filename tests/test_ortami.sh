@@ -1,6 +1,16 @@
 #!/bin/sh
-# Runs a test program (also when CTest lists its cases) with headless defaults: no display, no
-# sound card. A value the test itself sets (an end-to-end test choosing xcb) wins.
+# Runs a test program (also when CTest lists its cases):
+#   test_ortami.sh [NAME=VALUE ...] PROGRAM [ARGS ...]
+# The NAME=VALUE words are set as given (the test's own environment); then headless defaults
+# fill what is still unset: no display, no sound card. A value the test sets itself (an
+# end-to-end test choosing xcb) wins over them.
+while [ $# -gt 0 ]; do
+    case $1 in
+        /*) break ;;
+        *=*) export "$1"; shift ;;
+        *) break ;;
+    esac
+done
 : "${QT_QPA_PLATFORM:=offscreen}"
 : "${SDL_AUDIODRIVER:=dummy}"
 : "${GST_REGISTRY_UPDATE:=no}"
