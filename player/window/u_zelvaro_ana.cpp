@@ -145,8 +145,15 @@ TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
 {
     TFormOrtami ortam;
     const QStringList arg = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arg.size(); ++i)
-        ortam.Yollar << arg[i];
+    // A terminal passes paths relative to its own folder; the list keeps what it is given and
+    // the session list is read back against the data folder, so make them whole here (lexically,
+    // as a file manager would have passed them). Stream addresses stay as they are.
+    for (qsizetype i = 1; i < arg.size(); ++i) {
+        const QString& y = arg[i];
+        ortam.Yollar << (y.contains(QLatin1String("://")) || y.isEmpty()
+                             ? y
+                             : QDir::cleanPath(QDir::current().absoluteFilePath(y)));
+    }
     Kur(ortam);
 }
 

@@ -27,6 +27,7 @@ struct TCalisma {
 class ProgramTesti : public ::testing::Test {
 protected:
     QTemporaryDir FGecici;
+    QString FCalismaKlasoru; // the program's current folder; empty = the test's own
 
     QString Yol(const QString& AAlt) const { return FGecici.path() + QLatin1Char('/') + AAlt; }
 
@@ -68,6 +69,8 @@ protected:
         AOrtam.remove("DISPLAY");
         QProcess p;
         p.setProcessEnvironment(AOrtam);
+        if (!FCalismaKlasoru.isEmpty())
+            p.setWorkingDirectory(FCalismaKlasoru);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(Yol("program/kelmira_zelvaro"), AArgumanlar);
         if (!p.waitForStarted(5000))
@@ -133,6 +136,24 @@ TEST_F(ProgramTesti, KutuphaneyleBaslangicVeKapanisSatirlari)
     EXPECT_EQ(c.Satirlar.last(), "Run bitti (normal cikis)");
     EXPECT_EQ(c.Satirlar.first(), "birim: u_zelvaro_gunluk (ilk)");
     EXPECT_TRUE(QFileInfo(Yol("appdata/Zelvaro")).isDir());
+}
+
+// Paths typed in a terminal are relative to its folder: the list and the saved session must
+// name the same files from anywhere.
+TEST_F(ProgramTesti, GoreliKomutSatiriYollariTamYolOlur)
+{
+    ASSERT_TRUE(Hazirla(QFile::exists(Bin + "/libzelvaro_ff.so")));
+    FCalismaKlasoru = QString::fromUtf8(ZELVARO_MEDYA_DIR);
+    const TCalisma c = Calistir({"av.mp4", "./alt/../stereo.wav"}, Ortam());
+    ASSERT_TRUE(c.Normal) << c.Satirlar.join('\n').toStdString();
+    QFile f(Yol("appdata/Zelvaro/son_liste.m3u8"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> satirlar = f.readAll().split('\n');
+    QStringList yollar;
+    for (const QByteArray& s : satirlar)
+        if (!s.startsWith('#') && !s.trimmed().isEmpty())
+            yollar << QString::fromUtf8(s.trimmed());
+    EXPECT_EQ(yollar, QStringList({Medya("av.mp4"), Medya("stereo.wav")}));
 }
 
 TEST_F(ProgramTesti, KutuphanesizSistemMotoru)
