@@ -3,15 +3,24 @@
 #   test.sh              the normal build, in build/
 #   test.sh --sanitize   the same suite under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                        in build-asan/
+#   test.sh --tsan       the engine tests under ThreadSanitizer, in build-tsan/
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
 dir=$root/build
 args=(-DZELVARO_WERROR=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-    dir=$root/build-asan
-    args+=(-DZELVARO_SANITIZE=ON -DZELVARO_BENCH=OFF)
-fi
-"$root/scripts/build.sh" "$dir" "${args[@]}"
+targets=()
+select=()
+case "${1:-}" in
+    --sanitize)
+        dir=$root/build-asan
+        args+=(-DZELVARO_SANITIZE=ON -DZELVARO_BENCH=OFF) ;;
+    --tsan)
+        dir=$root/build-tsan
+        args+=(-DZELVARO_TSAN=ON -DZELVARO_BENCH=OFF)
+        targets=(--target zelvaro_ff ff_motor_testleri ds_motor_testleri)
+        select=(-L engine) ;;
+esac
+"$root/scripts/build.sh" "$dir" "${args[@]}" "${targets[@]}"
 cd "$dir"
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "${select[@]}"
