@@ -7,29 +7,17 @@ set -euo pipefail
 bin=$1
 cikti=$2
 mkdir -p "$cikti"
-gecici=$(mktemp -d)
-xvfb_pid=
-prog_pid=
-temizle() {
-    [ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$gecici"
-}
-trap temizle EXIT
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 hata() {
     echo "HATA: $*" >&2
     [ -f "$gunluk" ] && cat "$gunluk" >&2
     [ -f "$ini" ] && cat "$ini" >&2
     exit 1
 }
-
-# The program in a folder of its own, so its log and default INI lie beside it.
-mkdir -p "$gecici/program" "$gecici/ev" "$gecici/muzik"
-cp "$bin/kelmira_zelvaro" "$gecici/program/"
-[ -f "$bin/libzelvaro_ff.so" ] || hata "libzelvaro_ff.so yok"
-cp "$bin/libzelvaro_ff.so" "$gecici/program/"
+. "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
+gunluk=$gecici/program/zelvaro_gunluk.txt
+ini=$gecici/appdata/Zelvaro/zelvaro.ini
+ProgramKopyala "$bin"
+mkdir -p "$gecici/muzik"
 
 # A cheap 40-second video with sound.
 timeout 60 ffmpeg -nostdin -hide_banner -loglevel error -y \
@@ -38,13 +26,7 @@ timeout 60 ffmpeg -nostdin -hide_banner -loglevel error -y \
     -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 -c:a aac -shortest \
     "$gecici/muzik/uzun.mp4" || hata "ffmpeg"
 
-exec 7> "$gecici/ekran_no"
-Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$gecici/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 7>&-
-for _ in $(seq 100); do [ -s "$gecici/ekran_no" ] && break; sleep 0.1; done
-[ -s "$gecici/ekran_no" ] || hata "Xvfb baslamadi"
-export DISPLAY=:$(head -n1 "$gecici/ekran_no")
+XvfbBaslat
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
 

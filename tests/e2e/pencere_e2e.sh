@@ -7,32 +7,12 @@ bin=$1
 medya=$2
 cikti=$3
 mkdir -p "$cikti"
-gecici=$(mktemp -d)
-xvfb_pid=
-prog_pid=
-temizle() {
-    [ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$gecici"
-}
-trap temizle EXIT
 hata() { echo "HATA: $*" >&2; [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2; exit 1; }
 
-# The program in a folder of its own, so its log lies beside it.
-mkdir -p "$gecici/program" "$gecici/ev"
-cp "$bin/kelmira_zelvaro" "$gecici/program/"
-[ -f "$bin/libzelvaro_ff.so" ] || hata "libzelvaro_ff.so yok"
-cp "$bin/libzelvaro_ff.so" "$gecici/program/"
+. "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
+ProgramKopyala "$bin"
 gunluk=$gecici/program/zelvaro_gunluk.txt
-
-# Our own X server on a free display number.
-exec 7> "$gecici/ekran_no"
-Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$gecici/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 7>&-
-for _ in $(seq 100); do [ -s "$gecici/ekran_no" ] && break; sleep 0.1; done
-[ -s "$gecici/ekran_no" ] || hata "Xvfb baslamadi"
-export DISPLAY=:$(head -n1 "$gecici/ekran_no")
+XvfbBaslat
 
 # The program picks Qt's xcb platform itself when a display exists.
 unset QT_QPA_PLATFORM
