@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_bekle.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
@@ -38,23 +40,6 @@ QString Medya(const char* AAd)
     return QStringLiteral(ZELVARO_MEDYA_DIR "/") + AAd;
 }
 
-bool Bekle(const std::function<bool()>& AKosul, int AMs)
-{
-    QElapsedTimer sure;
-    sure.start();
-    while (!AKosul()) {
-        if (sure.elapsed() > AMs)
-            return AKosul();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void Isle(int AMs)
-{
-    Bekle([] { return false; }, AMs);
-}
 
 // The player's video area: painted black by itself, counting the double clicks it gets.
 class TVideoAlani : public QWidget {

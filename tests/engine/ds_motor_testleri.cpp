@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_bekle.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,24 +73,6 @@ public:
     }
 };
 
-// Runs the event loop until AKosul holds or AMs pass; returns AKosul's last answer.
-bool Bekle(const std::function<bool()>& AKosul, int AMs)
-{
-    QElapsedTimer sure;
-    sure.start();
-    while (!AKosul()) {
-        if (sure.elapsed() > AMs)
-            return AKosul();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void Isle(int AMs)
-{
-    Bekle([] { return false; }, AMs);
-}
 
 QString UretilenKlasor()
 {

@@ -31,15 +31,7 @@ TDenemeFormu& AyarTesti::FormKur(const QStringList& AYollar)
 
 std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> AyarTesti::SahteMotorlar()
 {
-    auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
-    auto ds = std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
-    if (FForm->FMotor)
-        FForm->FMotor->Kapat();
-    FForm->FMotorFF = nullptr;
-    FForm->FMotorFFI = ff;
-    FForm->FMotorDS = ds;
-    FForm->FMotor = ff;
-    return {ff, ds};
+    return SahteMotorlariKur(*FForm);
 }
 
 void AyarTesti::DosyaYaz(const QString& AYol, const QByteArray& AVeri)

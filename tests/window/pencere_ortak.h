@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_bekle.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -94,18 +96,20 @@ public:
     bool OlayIsle() override { return std::exchange(OlaySonucu, false); }
 };
 
-// Runs the event loop until AKosul holds or AMs pass; returns AKosul's last answer.
-inline bool Bekle(const std::function<bool()>& AKosul, int AMs)
+
+// Stand-in engines in place of AForm's real ones: FF first, the system engine as fallback.
+inline std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>>
+SahteMotorlariKur(TAnaForm& AForm)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!AKosul()) {
-        if (t.elapsed() > AMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
+    auto ds = std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
+    if (AForm.FMotor)
+        AForm.FMotor->Kapat();
+    AForm.FMotorFF = nullptr;
+    AForm.FMotorFFI = ff;
+    AForm.FMotorDS = ds;
+    AForm.FMotor = ff;
+    return {ff, ds};
 }
 
 inline QString Medya(const char* AAd)
@@ -141,18 +145,9 @@ protected:
         return *FForm;
     }
 
-    // Stand-in engines in place of the real ones: FF first, the system engine as fallback.
     std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> SahteMotorlar()
     {
-        auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
-        auto ds = std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
-        if (FForm->FMotor)
-            FForm->FMotor->Kapat();
-        FForm->FMotorFF = nullptr;
-        FForm->FMotorFFI = ff;
-        FForm->FMotorDS = ds;
-        FForm->FMotor = ff;
-        return {ff, ds};
+        return SahteMotorlariKur(*FForm);
     }
 
     void Ogeler(const QStringList& AYollar)
