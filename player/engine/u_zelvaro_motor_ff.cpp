@@ -154,6 +154,19 @@ void TFFMotor::HataKoy(const QString& AMetin)
     FHata = AMetin;
 }
 
+void TFFMotor::IpGunlukYaz(const QString& AMetin)
+{
+    std::lock_guard kilit(FGunlukKilit);
+    if (FIpGunlugu)
+        GunlukYazQ(AMetin);
+}
+
+void TFFMotor::IpGunlugunuKapat()
+{
+    std::lock_guard kilit(FGunlukKilit);
+    FIpGunlugu = false;
+}
+
 bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim)
 {
     Kapat();

@@ -74,6 +74,10 @@ public:
     // nothing is open.
     void GozlemciAyarla(IFFGozlemci* AGozlemci) { FGozlemci = AGozlemci; }
 
+    // From now on the decode thread writes nothing more to the log; when this returns, no line
+    // of it can follow. For the program's shut-down, whose last line is its own.
+    void IpGunlugunuKapat();
+
     QString Ad() override;
     bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) override;
     void Kapat() override;
@@ -113,6 +117,7 @@ private:
     void KareyiTeslimEt(std::int64_t AMs);
     std::int64_t SaatKonumMs();
     void HataKoy(const QString& AMetin);
+    void IpGunlukYaz(const QString& AMetin);
 
     // Window thread only; fixed while a medium is open.
     TSesCihaziUretici FSesUretici;
@@ -162,6 +167,9 @@ private:
     std::atomic<std::int32_t> FIstenenW{0};
     std::atomic<std::int32_t> FIstenenH{0};
     std::atomic<bool> FDuraklat{false};
+    // The decode thread writes log lines under FGunlukKilit, only while FIpGunlugu is set.
+    std::mutex FGunlukKilit;
+    bool FIpGunlugu = true;
     std::atomic<bool> FDur{false};
     std::atomic<std::int64_t> FAraMs{-1};
     std::atomic<bool> FBittiOlayi{false};

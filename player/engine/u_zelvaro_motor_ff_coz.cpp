@@ -83,7 +83,7 @@ void TFFMotor::SesSaatiniSifirla()
 // the position reached until the next chunk re-bases it.
 void TFFMotor::SesTazele()
 {
-    GunlukYazQ(QStringLiteral("FF ses: surucu 2 sn tampon vermedi (konum=%1 ms) - "
+    IpGunlukYaz(QStringLiteral("FF ses: surucu 2 sn tampon vermedi (konum=%1 ms) - "
                               "waveOut TAZELENIYOR")
                    .arg(SesKonumMs()));
     FSesBaslangicMs = SesKonumMs();
@@ -273,7 +273,7 @@ void TFFMotor::CozDongusu()
         if (!FNabizYazildi || simdi - FNabizMs > 5000) {
             FNabizMs = simdi;
             FNabizYazildi = true;
-            GunlukYazQ(QStringLiteral("FF nabiz: konum=%1 ms kare=%2 ses_yazilan=%3 durum=%4")
+            IpGunlukYaz(QStringLiteral("FF nabiz: konum=%1 ms kare=%2 ses_yazilan=%3 durum=%4")
                            .arg(KonumMs())
                            .arg(FKareSayaci.load())
                            .arg(FSesSayaci.load())

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
         form->show();
         GunlukYaz("ana form kuruldu, Run");
         uygulama.exec();
+        form->MotorGunlukleriniKapat();
         GunlukYaz("Run bitti (normal cikis)");
         uygulama.AnaPencereAyarla(nullptr);
         form.reset();

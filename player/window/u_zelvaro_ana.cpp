@@ -249,6 +249,12 @@ TAnaForm::~TAnaForm()
     FCalma.reset();
 }
 
+void TAnaForm::MotorGunlukleriniKapat()
+{
+    if (FMotorFF)
+        FMotorFF->IpGunlugunuKapat();
+}
+
 void TAnaForm::MotorlariKur()
 {
     FMotorDS = std::make_shared<TDirectShowMotor>();

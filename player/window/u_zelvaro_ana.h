@@ -72,6 +72,10 @@ public:
     // The data folder rule for a program in AProgramKlasoru (without creating anything).
     static QString VeriKlasoruBul(const QString& AProgramKlasoru);
 
+    // After the message loop: the engines' own threads write nothing more to the log, so the
+    // program's closing line stays the last one of the run. Playback goes on until destruction.
+    void MotorGunlukleriniKapat();
+
     // --- engines ---
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
     std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable

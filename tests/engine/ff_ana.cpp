@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,27 @@ std::string GunlukSonrasi(std::int64_t ABas)
     if (f.size() >= ABas)
         f.seek(ABas);
     return f.readAll().toStdString();
+}
+
+void CocukCalistir(const char* ATest, const QString& AKutuphane)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString program = klasor.filePath(QStringLiteral("ff_cocuk"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                            program));
+    if (!AKutuphane.isEmpty()) {
+        ASSERT_TRUE(QFile::copy(AKutuphane, klasor.filePath(QStringLiteral("libzelvaro_ff.so"))));
+    }
+    QProcess cocuk;
+    cocuk.setProcessChannelMode(QProcess::MergedChannels);
+    cocuk.start(program, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=") + QString::fromUtf8(ATest)});
+    ASSERT_TRUE(cocuk.waitForFinished(30000));
+    const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
+    EXPECT_EQ(cocuk.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
+    EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
 }
 
 int main(int argc, char** argv)

@@ -78,36 +78,14 @@ TEST(FFBaglamaCocuk, DISABLED_Yuklenemedi)
     EXPECT_EQ(ikinci, neden);
 }
 
-void CocukCalistir(const char* ADurum, const QString& AKutuphane)
-{
-    QTemporaryDir klasor;
-    ASSERT_TRUE(klasor.isValid());
-    const QString program = klasor.filePath(QStringLiteral("ff_cocuk"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                            program));
-    if (!AKutuphane.isEmpty()) {
-        ASSERT_TRUE(QFile::copy(AKutuphane, klasor.filePath(QStringLiteral("libzelvaro_ff.so"))));
-    }
-    QProcess cocuk;
-    cocuk.setProcessChannelMode(QProcess::MergedChannels);
-    cocuk.start(program, {QStringLiteral("--gtest_also_run_disabled_tests"),
-                          QStringLiteral("--gtest_filter=FFBaglamaCocuk.DISABLED_") +
-                              QString::fromUtf8(ADurum)});
-    ASSERT_TRUE(cocuk.waitForFinished(30000));
-    const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
-    EXPECT_EQ(cocuk.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
-    EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
-}
-
 TEST(FFBaglama, KutuphaneYoksaNedeniYolIleVerir)
 {
-    CocukCalistir("KutuphaneYok", QString());
+    CocukCalistir("FFBaglamaCocuk.DISABLED_KutuphaneYok", QString());
 }
 
 TEST(FFBaglama, GerekliDisaAktarimEksikse)
 {
-    CocukCalistir("DisaAktarimEksik", QStringLiteral(ZELVARO_FF_EKSIK));
+    CocukCalistir("FFBaglamaCocuk.DISABLED_DisaAktarimEksik", QStringLiteral(ZELVARO_FF_EKSIK));
 }
 
 TEST(FFBaglama, KutuphaneYuklenemezseSistemMetniVeFfmpegAdlari)
@@ -118,7 +96,7 @@ TEST(FFBaglama, KutuphaneYuklenemezseSistemMetniVeFfmpegAdlari)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("bu bir kutuphane degil\n");
     f.close();
-    CocukCalistir("Yuklenemedi", sahte);
+    CocukCalistir("FFBaglamaCocuk.DISABLED_Yuklenemedi", sahte);
 }
 
 TEST(FFBaglama, ProgramKlasorundekiKutuphaneYuklenir)

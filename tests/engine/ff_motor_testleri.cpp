@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -183,6 +184,34 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
         const std::string metin = GunlukSonrasi(gunluk);
         EXPECT_NE(metin.find("FF nabiz: konum="), std::string::npos);
     }
+}
+
+// At shut-down the decode thread is told to stop writing to the log while playback goes on:
+// the heartbeat, due on a new medium's first pass, never comes; the window's lines still do.
+// In a child, whose log no other test program writes to.
+TEST(FFMotorCocuk, DISABLED_KapaliIpGunluguNabizYazmaz)
+{
+    for (bool kapali : {false, true}) {
+        SCOPED_TRACE(kapali ? "kapali" : "acik");
+        TDuzen d;
+        if (kapali)
+            d.Motor->IpGunlugunuKapat();
+        const std::int64_t gunluk = GunlukBoyu();
+        ASSERT_TRUE(d.Ac("av.mp4"));
+        d.Motor->Oynat();
+        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() >= 300; }, 3s));
+        d.Motor->Kapat();
+        const std::string metin = GunlukSonrasi(gunluk);
+        EXPECT_NE(metin.find("FF acildi: "), std::string::npos) << metin;
+        EXPECT_EQ(metin.find("FF nabiz") == std::string::npos, kapali) << metin;
+    }
+}
+
+TEST_F(FFMotor, KapaliIpGunluguNabizYazmaz)
+{
+    CocukCalistir("FFMotorCocuk.DISABLED_KapaliIpGunluguNabizYazmaz",
+                  QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                      QStringLiteral("/libzelvaro_ff.so"));
 }
 
 TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)

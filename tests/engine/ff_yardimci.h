@@ -36,3 +36,8 @@ void Dondur(std::chrono::milliseconds ASure);
 // The log file's text from byte ABas on (all of it when the file has been emptied since).
 std::string GunlukSonrasi(std::int64_t ABas);
 std::int64_t GunlukBoyu();
+
+// Runs the one DISABLED_ case ATest ("Suite.DISABLED_Name") in a child: a copy of this test
+// program in a folder of its own, so with its own log file and, when AKutuphane is given, a
+// copy of that file as the decoder library beside it. Expects the child to pass.
+void CocukCalistir(const char* ATest, const QString& AKutuphane);
