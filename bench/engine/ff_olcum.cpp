@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -155,23 +159,28 @@ class TAlan : public QWidget {
 public:
     TFFMotor* Motor = nullptr;
     int Son = 0;
+    std::function<void()> Bitti;  // at each end of the media
 
 protected:
     bool event(QEvent* AOlay) override
     {
         if (AOlay->type() == MotorOlayTuru) {
-            if (Motor && Motor->OlayIsle())
+            if (Motor && Motor->OlayIsle()) {
                 ++Son;
+                if (Bitti)
+                    Bitti();
+            }
             return true;
         }
         return QWidget::event(AOlay);
     }
     void paintEvent(QPaintEvent*) override
     {
+        // As the player's frame surface: the frame, and black only where it leaves room.
         QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (Motor)
-            Motor->KareCiz(p);
+        const QRect resim = Motor ? Motor->KareCiz(p) : QRect();
+        for (const QRect& bos : QRegion(rect()).subtracted(QRegion(resim)))
+            p.fillRect(bos, Qt::black);
     }
     void resizeEvent(QResizeEvent*) override
     {
@@ -350,23 +359,23 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
     }
     m.VideoYerlestir({0, 0, alan.width(), alan.height()});
     m.Oynat();
-    const auto bas = Saat::now();
+    // Driven by the event loop, as the player is: no polling of our own adds wake-ups to the
+    // process's CPU time.
+    QEventLoop dongu;
     long onda = -1, enCok = 0;
-    int son = 0;
-    for (int s = 1; s <= ASaniye; ++s) {
-        while (MsFarki(bas, Saat::now()) < s * 1000.0) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (alan.Son != son) {
-                son = alan.Son;
-                if (!ADongu)
-                    break;
-                m.KonumaGit(0);
-                m.Oynat();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    int s = 0;
+    alan.Bitti = [&] {
+        if (!ADongu) {
+            dongu.quit();
+            return;
         }
-        if (!ADongu && son > 0)
-            break;
+        m.KonumaGit(0);
+        m.Oynat();
+    };
+    QTimer saniye;
+    saniye.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&saniye, &QTimer::timeout, [&] {
+        ++s;
         const long rss = RssKb();
         if (ADongu && getenv("FF_AYRINTI") && s % 10 == 0)
             fprintf(stderr, "%d s: %ld kB\n", s, rss);
@@ -374,7 +383,11 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
             onda = rss;
         if (s > 10)
             enCok = std::max(enCok, rss);
-    }
+        if (s >= ASaniye)
+            dongu.quit();
+    });
+    saniye.start(1000);
+    dongu.exec();
     m.Kapat();
     if (ADongu)
         printf("dongu: %d s, bellek 10. saniyede %ld kB, sonra en cok %ld kB, artis %ld kB "

@@ -8,6 +8,7 @@
 
 #include "u_zelvaro_motor.h"
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -68,7 +69,9 @@ public:
 
     // Draws the latest picture inside the rectangle last given to VideoYerlestir: one to one
     // and centred, or squeezed into the rectangle until the decode thread has re-sized.
-    void KareCiz(QPainter& APainter);
+    // Returns the rectangle drawn, empty when there was nothing to draw; the caller paints the
+    // rest of the area.
+    QRect KareCiz(QPainter& APainter);
 
     // Sets the watcher of the media opened from now on (null: none); window thread, while
     // nothing is open.

@@ -94,27 +94,29 @@ void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
     Bildir();
 }
 
-void TFFMotor::KareCiz(QPainter& APainter)
+QRect TFFMotor::KareCiz(QPainter& APainter)
 {
     const std::int32_t alanW = FVideoRect.Right - FVideoRect.Left;
     const std::int32_t alanH = FVideoRect.Bottom - FVideoRect.Top;
     if (!FVideoVar || !FKareHazir || alanW <= 0 || alanH <= 0)
-        return;
+        return {};
     std::lock_guard kilit(FKilit);
     const std::int32_t w = FKareW;
     const std::int32_t h = FKareH;
     if (w <= 0 || h <= 0 || FKare.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-        return;
+        return {};
     // Wraps the shared frame without a copy; drawn before the lock is released.
     const QImage resim(FKare.data(), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
+    const QRect hedef = w > alanW || h > alanH
+                            ? QRect(FVideoRect.Left, FVideoRect.Top, alanW, alanH)
+                            : QRect(FVideoRect.Left + (alanW - w) / 2,
+                                    FVideoRect.Top + (alanH - h) / 2, w, h);
     APainter.save();
     APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (w > alanW || h > alanH) {
-        APainter.drawImage(QRect(FVideoRect.Left, FVideoRect.Top, alanW, alanH), resim);
-    } else {
-        APainter.drawImage(QPoint(FVideoRect.Left + (alanW - w) / 2,
-                                  FVideoRect.Top + (alanH - h) / 2),
-                           resim);
-    }
+    if (hedef.size() == resim.size())
+        APainter.drawImage(hedef.topLeft(), resim);
+    else
+        APainter.drawImage(hedef, resim);
     APainter.restore();
+    return hedef;
 }

@@ -70,6 +70,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The frame surface, filling this area, paints all of it when shown.
+        if (FForm.FTuval && FForm.FTuval->isVisible())
+            return;
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
     }

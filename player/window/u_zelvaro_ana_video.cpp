@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegion>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -25,10 +26,13 @@ void TAnaForm::VideoBoyutDegisti()
 
 void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
 {
-    // What the frame leaves free is black, as the video area beneath.
-    APainter.fillRect(AAlan, Qt::black);
+    // The surface covers the video area, which leaves the painting to it while it is shown:
+    // the frame, and black for what the frame leaves free. Each pixel is written once.
+    QRect resim;
     if (FMotorFF && FMotor && FMotor == FMotorFFI && FMotor->VideoVar())
-        FMotorFF->KareCiz(APainter);
+        resim = FMotorFF->KareCiz(APainter);
+    for (const QRect& bos : QRegion(AAlan).subtracted(QRegion(resim)))
+        APainter.fillRect(bos, Qt::black);
 }
 
 void TAnaForm::TamEkranAyarla(bool ATamEkran)

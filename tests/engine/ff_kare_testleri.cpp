@@ -55,7 +55,7 @@ TCizim Ciz(TFFMotor& AMotor, int AW, int AH)
     TCizim c{QImage(AW, AH, QImage::Format_ARGB32), QRect()};
     c.Tuval.fill(Qt::transparent);
     QPainter p(&c.Tuval);
-    AMotor.KareCiz(p);
+    const QRect cizilen = AMotor.KareCiz(p);
     p.end();
     int x0 = AW, y0 = AH, x1 = -1, y1 = -1;
     for (int y = 0; y < AH; ++y) {
@@ -71,6 +71,8 @@ TCizim Ciz(TFFMotor& AMotor, int AW, int AH)
     }
     if (x1 >= 0)
         c.Kutu = QRect(QPoint(x0, y0), QPoint(x1, y1));
+    // The rectangle it reports is exactly where it drew (the caller paints the rest).
+    EXPECT_EQ(cizilen, c.Kutu);
     return c;
 }
 
