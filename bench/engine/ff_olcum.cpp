@@ -5,6 +5,7 @@
 //                                    beside the decoder library's own floor for the same seeks
 //   ff_olcum oynat DOSYA SANIYE      plays into a 960x540 window (CPU and memory, by the script)
 //   ff_olcum dongu DOSYA SANIYE      plays in a loop and samples the resident size every second
+#include "bellek.h"
 #include "ses.h"
 #include "u_zelvaro_motor_ff.h"
 #include "zelvaro_ff.h"
@@ -400,6 +401,8 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
 
 int main(int argc, char** argv)
 {
+    // The player's allocator policy, so that memory is measured as the player runs.
+    BellekAyiricisiniAyarla();
     QApplication uygulama(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() >= 3 && a[1] == QLatin1String("esitleme"))

@@ -2,6 +2,7 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_uygulama.h"
 
+#include "bellek.h"
 #include "u_zelvaro_gunluk.h"
 
 #include <exception>
@@ -24,7 +25,9 @@ std::string ProgramDosyasi()
 int main(int argc, char** argv)
 {
     GunlukBaslat();
-    // glibc's allocator has no spin-instead-of-sleep setting: nothing takes its place.
+    // glibc's allocator has no spin-instead-of-sleep setting; its policy for picture-sized
+    // blocks is set here instead, before any other thread runs.
+    BellekAyiricisiniAyarla();
     GunlukYaz("--- Zelvaro basliyor: " + ProgramDosyasi());
     try {
         // The system engine embeds its picture through X11: prefer xcb when a display exists
