@@ -131,7 +131,6 @@ bool Utf8Yap(const char16_t* AYol, char* ACikis, std::size_t ABoyut) noexcept
 int IsParcacigiSayisi() noexcept
 {
     unsigned n = std::thread::hardware_concurrency();
-    if (const char* e = getenv("ZLV_T")) n = atoi(e);
     return static_cast<int>(std::clamp(n, 1u, 4u));
 }
 

@@ -29,16 +29,38 @@ trap 'kill $xvfb 2> /dev/null || true' EXIT
 for _ in $(seq 50); do [ -e /tmp/.X11-unix/X${ekran#:} ] && break; sleep 0.1; done
 export DISPLAY=$ekran
 
-# CPU seconds (user + system) and peak resident size of a whole process.
-olc() { /usr/bin/time -f "%U %S %M" -o "$out/zaman.txt" "$@" > /dev/null 2>&1; read -r u s m < "$out/zaman.txt"; echo "$u $s $m"; }
+# CPU seconds (user + system) and peak resident size of a whole process, into file $1.
+olc() { local f=$1; shift; /usr/bin/time -f "%U %S %M" -o "$f" "$@" > /dev/null 2>&1 || true; }
 
-read -r bu bs bm < <(QT_QPA_PLATFORM=xcb olc "$bin/ff_olcum" oynat "$film" 30)
-read -r mu ms mm < <(olc mpv --no-config --vo=x11 --ao=null --geometry=960x540 --length=30 "$film")
-awk -v bu="$bu" -v bs="$bs" -v bm="$bm" -v mu="$mu" -v ms="$ms" -v mm="$mm" 'BEGIN {
-    b = bu + bs; m = mu + ms
-    printf "cpu: zelvaro %.2f s, mpv %.2f s, oran %.2f (hedef <= 0.80)\n", b, m, b / m
-    printf "bellek: zelvaro en cok %d kB, mpv %d kB, oran %.2f (hedef <= 0.60)\n", bm, mm, bm / mm
-}'
+# The machine's load drifts between runs by more than the difference measured, so with four
+# processors or more both players run at the same time, each on two of its own, the pairs
+# swapped every round; otherwise one after the other. Median over the rounds.
+turlar=${FF_TUR:-5}
+cekirdek=$(nproc)
+: > "$out/cpu.txt"
+for tur in $(seq "$turlar"); do
+    if [ "$cekirdek" -ge 4 ]; then
+        if [ $((tur % 2)) = 1 ]; then a=0,1; b=2,3; else a=2,3; b=0,1; fi
+        QT_QPA_PLATFORM=xcb olc "$out/biz.txt" taskset -c $a "$bin/ff_olcum" oynat "$film" 30 &
+        p1=$!
+        olc "$out/mpv.txt" taskset -c $b mpv --no-config --vo=x11 --ao=null --geometry=960x540 \
+            --length=30 "$film" &
+        p2=$!
+        wait $p1 $p2
+    else
+        QT_QPA_PLATFORM=xcb olc "$out/biz.txt" "$bin/ff_olcum" oynat "$film" 30
+        olc "$out/mpv.txt" mpv --no-config --vo=x11 --ao=null --geometry=960x540 --length=30 "$film"
+    fi
+    echo "$(cat "$out/biz.txt") $(cat "$out/mpv.txt")" >> "$out/cpu.txt"
+done
+sort -n -k5 < <(awk '{ b = $1 + $2; m = $4 + $5; print b, $3, m, $6, b / m }' "$out/cpu.txt") |
+    awk -v n="$turlar" -v ayni="$([ "$cekirdek" -ge 4 ] && echo "ayni anda" || echo "art arda")" '
+    { b[NR] = $1; bm[NR] = $2; m[NR] = $3; mm[NR] = $4; o[NR] = $5; if ($2 > eb) eb = $2; if ($4 > em) em = $4 }
+    END {
+        k = int((n + 1) / 2)
+        printf "cpu: zelvaro %.2f s, mpv %.2f s, oran %.2f (hedef <= 0.80; %d turun ortancasi, %s; en az %.2f, en cok %.2f)\n", b[k], m[k], o[k], n, ayni, o[1], o[n]
+        printf "bellek: zelvaro en cok %d kB, mpv %d kB, oran %.2f (hedef <= 0.60)\n", eb, em, eb / em
+    }'
 
 QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" esitleme "$build/medya/hd_1080p.mp4"
 QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" gecikme "$build/medya/hd_1080p.mp4"

@@ -161,6 +161,14 @@ void TFFMotor::IpGunlukYaz(const QString& AMetin)
         GunlukYazQ(AMetin);
 }
 
+// Window thread, after changing a control flag. Taking the lock orders the change before
+// the decode thread's next test of its wait condition, so no wake-up is lost.
+void TFFMotor::Uyandir()
+{
+    { std::lock_guard kilit(FUyanmaKilit); }
+    FUyanma.notify_all();
+}
+
 void TFFMotor::IpGunlugunuKapat()
 {
     std::lock_guard kilit(FGunlukKilit);
@@ -246,6 +254,7 @@ void TFFMotor::Kapat()
 {
     if (FThread) {
         FDur = true;
+        Uyandir();
         FThread->Bekle();
         FThread.reset();
     }
@@ -318,6 +327,7 @@ void TFFMotor::Oynat()
         FAraMs = 0;
     }
     FDuraklat = false;
+    Uyandir();
     if (FWave)
         FWave->Devam();
     FDurum = odOynuyor;
@@ -328,6 +338,7 @@ void TFFMotor::Duraklat()
     if (FCtx == nullptr)
         return;
     FDuraklat = true;
+    Uyandir();
     if (FWave)
         FWave->Duraklat();
     FDurum = odDuraklatti;
@@ -339,6 +350,7 @@ void TFFMotor::Durdur()
         return;
     FDuraklat = true;
     FAraMs = 0;
+    Uyandir();
     FDurum = odDurdu;
 }
 
@@ -369,6 +381,7 @@ void TFFMotor::KonumaGit(std::int64_t AMs)
     if (FSureMs > 0 && AMs > FSureMs)
         AMs = FSureMs;
     FAraMs = AMs;
+    Uyandir();
 }
 
 void TFFMotor::SesAyarla(std::int32_t AYuzde)

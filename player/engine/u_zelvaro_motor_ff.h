@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,6 +122,9 @@ private:
     std::int64_t SaatKonumMs();
     void HataKoy(const QString& AMetin);
     void IpGunlukYaz(const QString& AMetin);
+    void Uyandir();
+    template <class TKosul>
+    void KomutBekle(std::int64_t AMs, TKosul AKosul);
 
     // Window thread only; fixed while a medium is open.
     TSesCihaziUretici FSesUretici;
@@ -170,6 +174,10 @@ private:
     std::atomic<std::int32_t> FIstenenW{0};
     std::atomic<std::int32_t> FIstenenH{0};
     std::atomic<bool> FDuraklat{false};
+    // The window thread sets a control flag, then notifies FUyanma under FUyanmaKilit: the
+    // decode thread's waits end at once instead of polling the flags.
+    std::mutex FUyanmaKilit;
+    std::condition_variable FUyanma;
     // The decode thread writes log lines under FGunlukKilit, only while FIpGunlugu is set.
     std::mutex FGunlukKilit;
     bool FIpGunlugu = true;

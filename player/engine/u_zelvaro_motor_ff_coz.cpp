@@ -7,6 +7,7 @@
 #include "u_zelvaro_gunluk.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -17,8 +18,9 @@ namespace {
 constexpr std::int32_t SesTamponBayt = 192000;
 // A picture is handed over once its stamp is less than this far ahead of the clock.
 constexpr std::int64_t ResimPayiMs = 4;
-// The longest sleep of a picture's wait while its time is still far off.
-constexpr std::int64_t UzakBeklemeMs = 10;
+// The longest sleep of a picture's wait, after which the clock is read again (a command ends
+// the sleep at once). Long enough that a picture costs one or two wake-ups, not a poll.
+constexpr std::int64_t UzakBeklemeMs = 50;
 // Counted waiting for a free block after which the device counts as stalled.
 constexpr std::int64_t TakilmaSiniriMs = 2000;
 // A picture this far ahead of the clock cannot be waiting for its turn: with sound, decoding
@@ -77,6 +79,14 @@ void TFFMotor::SesSaatiniSifirla()
     FBosta = false;
     FSaatDegisti = SaatMs();
     FSonSesSaati = -1;
+}
+
+// Decode thread: sleeps up to AMs, ending early once AKosul holds after a command.
+template <class TKosul>
+void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
+{
+    std::unique_lock kilit(FUyanmaKilit);
+    FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs), AKosul);
 }
 
 // Decode thread: the stall recovery. The queued sound is dropped and the clock goes on from
@@ -260,7 +270,7 @@ void TFFMotor::CozDongusu()
                     FBostaMs += SaatMs() - FBostaBas;
                 duraklatildi = true;
             }
-            Uyu(20);
+            KomutBekle(20, [this] { return FDur || FAraMs >= 0 || !FDuraklat; });
             continue;
         }
         if (duraklatildi) {
@@ -317,7 +327,7 @@ void TFFMotor::CozDongusu()
                 FBittiOlayi = true;
                 Bildir();
                 while (!FDur && FAraMs < 0)
-                    Uyu(50);
+                    KomutBekle(50, [this] { return FDur || FAraMs >= 0; });
             }
         } else {
             QString metin = QStringLiteral("cozme hatasi %1").arg(r);
@@ -358,9 +368,10 @@ void TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
             }
             return;
         }
-        // Checks every millisecond near the picture's time, less often while it is far off;
-        // the stop, seek and pause flags are still seen within UzakBeklemeMs.
-        Uyu(static_cast<int>(std::clamp<std::int64_t>(fark - ResimPayiMs - 2, 1, UzakBeklemeMs)));
+        // Sleeps until the picture is due by the clock just read (both clocks run at real
+        // time), at least 1 ms; a stop, seek or pause wakes it at once.
+        KomutBekle(std::clamp<std::int64_t>(fark - ResimPayiMs + 1, 1, UzakBeklemeMs),
+                   [this] { return FDur || FAraMs >= 0 || FDuraklat; });
     }
 }
 
