@@ -160,7 +160,7 @@ class TAlan : public QWidget {
 public:
     TFFMotor* Motor = nullptr;
     int Son = 0;
-    std::function<void()> Bitti;  // at each end of the media
+    std::function<void()> Bitti; // at each end of the media
 
 protected:
     bool event(QEvent* AOlay) override

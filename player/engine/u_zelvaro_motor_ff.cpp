@@ -165,7 +165,9 @@ void TFFMotor::IpGunlukYaz(const QString& AMetin)
 // the decode thread's next test of its wait condition, so no wake-up is lost.
 void TFFMotor::Uyandir()
 {
-    { std::lock_guard kilit(FUyanmaKilit); }
+    {
+        std::lock_guard kilit(FUyanmaKilit);
+    }
     FUyanma.notify_all();
 }
 

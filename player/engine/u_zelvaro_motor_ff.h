@@ -123,8 +123,7 @@ private:
     void HataKoy(const QString& AMetin);
     void IpGunlukYaz(const QString& AMetin);
     void Uyandir();
-    template <class TKosul>
-    void KomutBekle(std::int64_t AMs, TKosul AKosul);
+    template <class TKosul> void KomutBekle(std::int64_t AMs, TKosul AKosul);
 
     // Window thread only; fixed while a medium is open.
     TSesCihaziUretici FSesUretici;

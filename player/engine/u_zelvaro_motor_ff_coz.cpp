@@ -82,8 +82,7 @@ void TFFMotor::SesSaatiniSifirla()
 }
 
 // Decode thread: sleeps up to AMs, ending early once AKosul holds after a command.
-template <class TKosul>
-void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
+template <class TKosul> void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
 {
     std::unique_lock kilit(FUyanmaKilit);
     FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs), AKosul);
@@ -94,8 +93,8 @@ void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
 void TFFMotor::SesTazele()
 {
     IpGunlukYaz(QStringLiteral("FF ses: surucu 2 sn tampon vermedi (konum=%1 ms) - "
-                              "waveOut TAZELENIYOR")
-                   .arg(SesKonumMs()));
+                               "waveOut TAZELENIYOR")
+                    .arg(SesKonumMs()));
     FSesBaslangicMs = SesKonumMs();
     SesSaatiniSifirla();
     for (int i = 0; i < BlokSayisi; ++i)
@@ -284,10 +283,10 @@ void TFFMotor::CozDongusu()
             FNabizMs = simdi;
             FNabizYazildi = true;
             IpGunlukYaz(QStringLiteral("FF nabiz: konum=%1 ms kare=%2 ses_yazilan=%3 durum=%4")
-                           .arg(KonumMs())
-                           .arg(FKareSayaci.load())
-                           .arg(FSesSayaci.load())
-                           .arg(static_cast<int>(FDurum.load())));
+                            .arg(KonumMs())
+                            .arg(FKareSayaci.load())
+                            .arg(FSesSayaci.load())
+                            .arg(static_cast<int>(FDurum.load())));
         }
 
         std::int64_t resimMs = -1;

@@ -107,10 +107,10 @@ QRect TFFMotor::KareCiz(QPainter& APainter)
         return {};
     // Wraps the shared frame without a copy; drawn before the lock is released.
     const QImage resim(FKare.data(), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
-    const QRect hedef = w > alanW || h > alanH
-                            ? QRect(FVideoRect.Left, FVideoRect.Top, alanW, alanH)
-                            : QRect(FVideoRect.Left + (alanW - w) / 2,
-                                    FVideoRect.Top + (alanH - h) / 2, w, h);
+    const QRect hedef =
+        w > alanW || h > alanH
+            ? QRect(FVideoRect.Left, FVideoRect.Top, alanW, alanH)
+            : QRect(FVideoRect.Left + (alanW - w) / 2, FVideoRect.Top + (alanH - h) / 2, w, h);
     APainter.save();
     APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (hedef.size() == resim.size())

@@ -24,12 +24,6 @@ if(TARGET zelvaro_motor_ff AND TARGET zelvaro_ff)
         LABELS engine
         ENV ${ff_tsan_ortam})
     target_compile_definitions(ff_motor_testleri PRIVATE
-        ZELVARO_FF_EKSIK="$<TARGET_FILE:ff_eksik_kutuphane>"
-        ZELVARO_FF_EK_MEDYA="${ZELVARO_MEDYA_DIR}/ff")
-    # The engine tests' own media, made before any test that needs the generated media (a
-    # child process started from a test would upset ThreadSanitizer).
-    add_test(NAME ff_ek_medya
-             COMMAND ${CMAKE_CURRENT_LIST_DIR}/ff_ek_medya.sh ${ZELVARO_MEDYA_DIR}/ff)
-    set_tests_properties(ff_ek_medya PROPERTIES FIXTURES_SETUP medya TIMEOUT 300)
+        ZELVARO_FF_EKSIK="$<TARGET_FILE:ff_eksik_kutuphane>")
     add_dependencies(ff_motor_testleri zelvaro_ff ff_eksik_kutuphane)
 endif()

@@ -67,8 +67,8 @@ void CocukCalistir(const char* ATest, const QString& AKutuphane)
     QTemporaryDir klasor;
     ASSERT_TRUE(klasor.isValid());
     const QString program = klasor.filePath(QStringLiteral("ff_cocuk"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                            program));
+    ASSERT_TRUE(
+        QFile::copy(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), program));
     if (!AKutuphane.isEmpty()) {
         ASSERT_TRUE(QFile::copy(AKutuphane, klasor.filePath(QStringLiteral("libzelvaro_ff.so"))));
     }

@@ -150,7 +150,7 @@ TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
 // Pictures that go on after the sound has ended still come at their time, and the end comes.
 TEST_F(FFDayaniklilik, SesResimdenOnceBiterseResimlerSurer)
 {
-    ASSERT_TRUE(Ac(QStringLiteral(ZELVARO_FF_EK_MEDYA "/kisa_ses.mkv")));
+    ASSERT_TRUE(Ac(Medya("kisa_ses.mkv")));
     const auto bas = std::chrono::steady_clock::now();
     FMotor->Oynat();
     ASSERT_TRUE(BekleKadar([&] { return FAlici.Dogru > 0; }, 5s));

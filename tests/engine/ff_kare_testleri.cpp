@@ -39,10 +39,10 @@ TEST(UygunKareBoyutu, EnBoyOraniKorunurYarimlarCifteYuvarlanir)
     }
 }
 
-// A clip of AW × AH, red above and blue below, no sound (made by ff_ek_medya.sh).
+// A clip of AW × AH, red above and blue below, no sound.
 QString RenkliKlip(int AW, int AH)
 {
-    return QStringLiteral(ZELVARO_FF_EK_MEDYA "/renk_%1x%2.mkv").arg(AW).arg(AH);
+    return QStringLiteral(ZELVARO_MEDYA_DIR "/renk_%1x%2.mkv").arg(AW).arg(AH);
 }
 
 struct TCizim {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t Resim = 1920 * 1080 * 4;  // one 1080p BGRA picture
+constexpr std::size_t Resim = 1920 * 1080 * 4; // one 1080p BGRA picture
 
 // Bytes glibc holds in blocks mapped on their own while one picture-sized block is allocated,
 // after an earlier one has been freed.
@@ -33,7 +33,7 @@ std::size_t IkinciBlogunEslemesi()
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool Yedek = true;  // the sanitizers bring their own allocator
+constexpr bool Yedek = true; // the sanitizers bring their own allocator
 #else
 constexpr bool Yedek = false;
 #endif
@@ -66,4 +66,4 @@ TEST(BellekAyiricisi, ResimBoyuBloklarSerbestBirakilincaSistemeDoner)
     EXPECT_EQ(sonra, once);
 }
 
-}  // namespace
+} // namespace
