@@ -11,6 +11,7 @@ dir=$root/build
 args=(-DZELVARO_WERROR=ON)
 targets=()
 select=()
+jobs=$(nproc)
 case "${1:-}" in
     --sanitize)
         dir=$root/build-asan
@@ -19,8 +20,11 @@ case "${1:-}" in
         dir=$root/build-tsan
         args+=(-DZELVARO_TSAN=ON -DZELVARO_BENCH=OFF)
         targets=(--target zelvaro_ff ff_motor_testleri ds_motor_testleri)
-        select=(-L engine) ;;
+        select=(-L engine)
+        # The engine tests hold playback against the wall clock; under the race detector's
+        # slowdown, tests run side by side starve each other's decode threads.
+        jobs=1 ;;
 esac
 "$root/scripts/build.sh" "$dir" "${args[@]}" "${targets[@]}"
 cd "$dir"
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "${select[@]}"
+ctest --output-on-failure --timeout 600 -j "$jobs" "${select[@]}"

@@ -124,7 +124,9 @@ TEST_F(FFDayaniklilik, IsParcacigiIstisnasiHataOlurVeGunluge)
 }
 
 // jump.ts: 1 s, then the stamps jump 10 s forward for another second. Playback must not
-// freeze at the jump, with the sound clock or with the tick clock.
+// freeze at the jump, with the sound clock or with the tick clock. A frozen wait would hold
+// the clock below the new time line for good, or let it crawl there in real time (10 s); the
+// bounds below leave room for a slow machine and still tell either fault apart.
 TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
 {
     for (bool sessiz : {false, true}) {
@@ -135,12 +137,12 @@ TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
         ASSERT_TRUE(Ac(Medya("jump.ts")));
         const auto bas = std::chrono::steady_clock::now();
         FMotor->Oynat();
-        Dondur(1500ms);
+        ASSERT_TRUE(BekleKadar([&] { return FMotor->KonumMs() > 10000; }, 5s))
+            << "the clock follows the new time line; it stands at " << FMotor->KonumMs();
         const int ortada = FAlici.Olay;
-        EXPECT_GT(FMotor->KonumMs(), 10000) << "the clock follows the new time line";
         ASSERT_TRUE(BekleKadar([&] { return FAlici.Dogru > 0; }, 5s));
         const auto gecen = std::chrono::steady_clock::now() - bas;
-        EXPECT_LT(gecen, 3500ms);
+        EXPECT_LT(gecen, 6000ms) << "2 s of media, not the 11 s of its stamps";
         EXPECT_GT(FAlici.Olay - ortada, 5) << "pictures keep coming after the jump";
         EXPECT_EQ(FMotor->Durum(), odDurdu);
         FMotor->Kapat();

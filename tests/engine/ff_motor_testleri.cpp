@@ -354,8 +354,14 @@ TEST_F(FFMotor, CihazAcilmazsaSessizVeSaatleCalar)
         EXPECT_NE(GunlukSonrasi(gunluk).find("FF: waveOut acilamadi, sessiz devam"),
                   std::string::npos);
         d.Motor->Oynat();
+        // The tick clock follows real time from the moment playback is under way.
+        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 0; }, 2s));
+        const auto bas = std::chrono::steady_clock::now();
+        const std::int64_t k1 = d.Motor->KonumMs();
         Dondur(500ms);
-        EXPECT_NEAR(d.Motor->KonumMs(), 500, 150);
+        const auto duvar = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - bas);
+        EXPECT_NEAR(d.Motor->KonumMs() - k1, duvar.count(), 150);
         ASSERT_TRUE(d.BitisBekle(3s));
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
     }
