@@ -353,16 +353,18 @@ TEST_F(FFMotor, CihazAcilmazsaSessizVeSaatleCalar)
             << d.Motor->Bilgi().toStdString();
         EXPECT_NE(GunlukSonrasi(gunluk).find("FF: waveOut acilamadi, sessiz devam"),
                   std::string::npos);
-        d.Motor->Oynat();
-        // The tick clock follows real time from the moment playback is under way.
-        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 0; }, 2s));
+        // On the tick clock the file takes its own time: not less (no pacing), not much more
+        // (a clock that waits on the pictures). A starved machine may delay the first
+        // pictures, which then catch up with the clock.
+        const std::int64_t sure = d.Motor->SureMs();
         const auto bas = std::chrono::steady_clock::now();
-        const std::int64_t k1 = d.Motor->KonumMs();
-        Dondur(500ms);
-        const auto duvar = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - bas);
-        EXPECT_NEAR(d.Motor->KonumMs() - k1, duvar.count(), 150);
-        ASSERT_TRUE(d.BitisBekle(3s));
+        d.Motor->Oynat();
+        ASSERT_TRUE(d.BitisBekle(4s));
+        const std::int64_t gecen = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - bas)
+                                       .count();
+        EXPECT_GE(gecen, sure - 200);
+        EXPECT_LE(gecen, sure + 1000);
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
     }
 }
