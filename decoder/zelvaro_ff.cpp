@@ -7,6 +7,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/mathematics.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -18,8 +19,13 @@ extern "C" {
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 // One open file. Made by zlv_ac, freed by zlv_kapat; the caller holds only the pointer and
 // uses it from one thread at a time. The last block records what the converters were made
@@ -184,6 +190,52 @@ int64_t MsCevir(const zlv_oturum* AOturum, const AVFrame* AKare, int AAkis) noex
     return av_rescale_q(Zaman, Taban, AVRational{1, 1000});
 }
 
+// swscale's AVX2 horizontal scaler loads its source pixels with gather instructions, which
+// AMD processors execute slowly: on a Zen 5 a 1920x1080 picture takes 2.7 ms to 960x540 BGRA
+// with it and 2.0 ms without. Later FFmpeg releases skip that scaler by themselves on AMD
+// families up to Zen 4 (their "slow gather" flag); the FFmpeg we build against does not.
+bool YavasToplamaliIslemci() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d))
+        return false;
+    char Uretici[13] = {};
+    std::memcpy(Uretici, &b, 4);
+    std::memcpy(Uretici + 4, &d, 4);
+    std::memcpy(Uretici + 8, &c, 4);
+    return std::strcmp(Uretici, "AuthenticAMD") == 0;
+#else
+    return false;
+#endif
+}
+
+// A scaler with swscale's choice of routines, on slow-gather processors without AVX2. swscale
+// reads the process-wide CPU flags while it sets up (the routines and the layout of their
+// filter tables must agree), so the masked flags hold only for that call, one call at a time,
+// and are put back as they were. A codec opened on another thread in that moment picks
+// routines without AVX2 for itself, which is slower at worst.
+SwsContext* OlcekleyiciYarat(int AKaynakW, int AKaynakH, int ABicim, int AHedefW, int AHedefH,
+                             int ABayrak) noexcept
+{
+    auto Yarat = [&] {
+        return sws_getContext(AKaynakW, AKaynakH, static_cast<AVPixelFormat>(ABicim), AHedefW,
+                              AHedefH, AV_PIX_FMT_BGRA, ABayrak, nullptr, nullptr, nullptr);
+    };
+    static const bool Maskele = YavasToplamaliIslemci();
+    if (!Maskele)
+        return Yarat();
+    static std::mutex Kilit;
+    std::lock_guard Tut(Kilit);
+    const int Onceki = av_get_cpu_flags();
+    if (!(Onceki & AV_CPU_FLAG_AVX2))
+        return Yarat();
+    av_force_cpu_flags(Onceki & ~AV_CPU_FLAG_AVX2);
+    SwsContext* Sonuc = Yarat();
+    av_force_cpu_flags(Onceki);
+    return Sonuc;
+}
+
 int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAkis) noexcept
 {
     if (!AGoruntu)
@@ -196,9 +248,8 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
     }
     if (!o->olcekleyici) {
         int Bayrak = o->hedef_w < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
-        o->olcekleyici = sws_getContext(k->width, k->height, static_cast<AVPixelFormat>(k->format),
-                                        o->hedef_w, o->hedef_h, AV_PIX_FMT_BGRA, Bayrak,
-                                        nullptr, nullptr, nullptr);
+        o->olcekleyici =
+            OlcekleyiciYarat(k->width, k->height, k->format, o->hedef_w, o->hedef_h, Bayrak);
         if (!o->olcekleyici) {
             HataYaz(o, "sws_getContext", 0);
             return -1;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -123,6 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Larger than the source: clamped, never scaled up.
         TResimDurumu{"buyuk_istek", "av.mkv", 1000, 100, 320, 100, "bilinear"}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+// Making a scaler may mask CPU features for swscale's set-up (on processors where its AVX2
+// routine is slow); the process-wide flags, here set to a value detection would not give, are
+// exactly as they were afterwards, for every scaler of every session.
+TEST(ZlvOku, OlceklemeIslemciBayraklariniKorur)
+{
+    const int Algilanan = av_get_cpu_flags();
+    const int Ozel = Algilanan & ~AV_CPU_FLAG_AVX512;
+    av_force_cpu_flags(Ozel);
+    for (const char* Dosya : {"hd_1080p.mp4", "av.mp4", "size_change.ts"}) {
+        TOturum o(MedyaAc(Dosya));
+        ASSERT_TRUE(o) << Dosya;
+        ZlvYukle()->HedefBoyut(o.get(), 200, 100);
+        EXPECT_GT(HepsiniOku(o.get(), 8192).size(), 10u) << Dosya;
+        EXPECT_EQ(av_get_cpu_flags(), Ozel) << Dosya;
+    }
+    av_force_cpu_flags(-1);
+    EXPECT_EQ(av_get_cpu_flags(), Algilanan);
+}
 
 TEST(ZlvHedefBoyut, SinirlarVeSonuclar)
 {
