@@ -137,7 +137,9 @@ int OnAltili(char c) noexcept
 
 // The local path of a "file://" URI (empty host or "localhost"), percent-decoded; empty
 // when the URI names no local path. Query and fragment are dropped. Decoded here byte by
-// byte: QUrl mangles some valid characters (noncharacters such as U+FFFF) on the way.
+// byte: QUrl mangles some valid characters (noncharacters such as U+FFFF) on the way, and
+// QByteArray::fromPercentEncoding does not check the digits ("%zz" becomes a byte 0xFA);
+// an escape that is not one stays as written.
 QString DosyaUrisiYolu(QStringView ASatir)
 {
     QStringView Kalan = ASatir.sliced(7);
