@@ -9,30 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-template <typename T>
-bool Bagla(void* AKutuphane, const char* AAd, T& AHedef)
-{
-    AHedef = reinterpret_cast<T>(dlsym(AKutuphane, AAd));
-    return AHedef != nullptr;
-}
-} // namespace
 
 const TZlv* ZlvYukle()
 {
     static const TZlv* Yuklu = [] () -> const TZlv* {
         static TZlv Zlv;
-        void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
-        if (!k) {
-            std::fprintf(stderr, "dlopen: %s\n", dlerror());
+        std::string neden, eksik;
+        if (!ZlvBagla(ZELVARO_BIN_DIR "/libzelvaro_ff.so", Zlv, neden, eksik)) {
+            std::fprintf(stderr, "dlopen: %s\n", neden.c_str());
             return nullptr;
         }
-        bool Tamam = Bagla(k, "zlv_ac", Zlv.Ac) && Bagla(k, "zlv_bilgi", Zlv.Bilgi) &&
-                     Bagla(k, "zlv_oku", Zlv.Oku) && Bagla(k, "zlv_ara", Zlv.Ara) &&
-                     Bagla(k, "zlv_hedef_boyut", Zlv.HedefBoyut) &&
-                     Bagla(k, "zlv_cikti_boyut", Zlv.CiktiBoyut) &&
-                     Bagla(k, "zlv_hata", Zlv.Hata) && Bagla(k, "zlv_kapat", Zlv.Kapat) &&
-                     Bagla(k, "zlv_surum", Zlv.Surum);
+        if (!eksik.empty())
+            std::fprintf(stderr, "libzelvaro_ff.so eksik: %s\n", eksik.c_str());
+        const bool Tamam = ZlvTam(Zlv);
         return Tamam ? &Zlv : nullptr;
     }();
     EXPECT_NE(Yuklu, nullptr) << "libzelvaro_ff.so yuklenemedi";

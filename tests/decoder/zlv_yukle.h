@@ -2,23 +2,13 @@
 // and its exports bound by name. Shared by the decoder tests.
 #pragma once
 
-#include "zelvaro_ff.h"
+#include "zlv_bagla.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct TZlv {
-    zlv_ac_t Ac = nullptr;
-    zlv_bilgi_t Bilgi = nullptr;
-    zlv_oku_t Oku = nullptr;
-    zlv_ara_t Ara = nullptr;
-    zlv_hedef_boyut_t HedefBoyut = nullptr;
-    zlv_cikti_boyut_t CiktiBoyut = nullptr;
-    zlv_hata_t Hata = nullptr;
-    zlv_kapat_t Kapat = nullptr;
-    zlv_surum_t Surum = nullptr;
-};
+using TZlv = TZlvBaglanti;
 
 // Loaded once per process; fails the calling test (and returns null) when it cannot load.
 const TZlv* ZlvYukle();

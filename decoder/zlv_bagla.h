@@ -1,0 +1,72 @@
+// Run-time binding of the decoder library's nine exports, for every caller that loads
+// libzelvaro_ff.so by path (the FFmpeg engine, the decoder tests, the benchmarks). Header only;
+// needs -ldl (CMAKE_DL_LIBS). No FFmpeg header is reached through it.
+#pragma once
+
+#include "zelvaro_ff.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+struct TZlvBaglanti {
+    zlv_ac_t Ac = nullptr;
+    zlv_bilgi_t Bilgi = nullptr;
+    zlv_oku_t Oku = nullptr;
+    zlv_ara_t Ara = nullptr;
+    zlv_hedef_boyut_t HedefBoyut = nullptr;
+    zlv_cikti_boyut_t CiktiBoyut = nullptr;
+    zlv_hata_t Hata = nullptr;
+    zlv_kapat_t Kapat = nullptr;
+    zlv_surum_t Surum = nullptr;
+};
+
+namespace zlv_bagla_ic {
+template <typename T>
+bool Bagla(void* AKutuphane, const char* AAd, T& AHedef, std::string& AEksik)
+{
+    AHedef = reinterpret_cast<T>(dlsym(AKutuphane, AAd));
+    if (AHedef == nullptr) {
+        if (!AEksik.empty())
+            AEksik += ", ";
+        AEksik += AAd;
+    }
+    return AHedef != nullptr;
+}
+} // namespace zlv_bagla_ic
+
+// Loads the library at AYol (never unloaded) and binds each of the nine exports it finds.
+// False when the library cannot be loaded: ANeden then holds the loader's own text (dlerror).
+// Exports that are absent stay null and their names, comma-separated, land in AEksik; which
+// of them a caller needs is its own rule (ZlvTam: all nine).
+inline bool ZlvBagla(const char* AYol, TZlvBaglanti& ABaglanti, std::string& ANeden,
+                     std::string& AEksik, int ABayraklar = RTLD_NOW | RTLD_LOCAL)
+{
+    ABaglanti = {};
+    AEksik.clear();
+    dlerror();
+    void* k = dlopen(AYol, ABayraklar);
+    if (k == nullptr) {
+        const char* metin = dlerror();
+        ANeden = metin ? metin : "dlopen basarisiz";
+        return false;
+    }
+    using zlv_bagla_ic::Bagla;
+    Bagla(k, "zlv_ac", ABaglanti.Ac, AEksik);
+    Bagla(k, "zlv_bilgi", ABaglanti.Bilgi, AEksik);
+    Bagla(k, "zlv_oku", ABaglanti.Oku, AEksik);
+    Bagla(k, "zlv_ara", ABaglanti.Ara, AEksik);
+    Bagla(k, "zlv_hedef_boyut", ABaglanti.HedefBoyut, AEksik);
+    Bagla(k, "zlv_cikti_boyut", ABaglanti.CiktiBoyut, AEksik);
+    Bagla(k, "zlv_hata", ABaglanti.Hata, AEksik);
+    Bagla(k, "zlv_kapat", ABaglanti.Kapat, AEksik);
+    Bagla(k, "zlv_surum", ABaglanti.Surum, AEksik);
+    return true;
+}
+
+// True when all nine exports are bound.
+inline bool ZlvTam(const TZlvBaglanti& AB)
+{
+    return AB.Ac && AB.Bilgi && AB.Oku && AB.Ara && AB.HedefBoyut && AB.CiktiBoyut && AB.Hata &&
+           AB.Kapat && AB.Surum;
+}
