@@ -1,0 +1,26 @@
+#!/bin/sh
+# The headers of FFmpeg, SDL and GStreamer are included only by the files of the targets that
+# link them. Include paths alone cannot hold this for FFmpeg: its headers sit in the
+# compiler's default search path.
+#   katman_basliklari.sh SOURCE_DIR
+cd "$1" || exit 1
+durum=0
+# Kontrol NAME INCLUDE-PATTERN ALLOWED-PATH-PATTERN
+Kontrol() {
+    disarida=$(grep -rlE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)" \
+                   decoder player tests bench --include='*.c' --include='*.cpp' --include='*.h' |
+               grep -vE "^($3)$")
+    if [ -n "$disarida" ]; then
+        echo "$1 basliklari izin verilmeyen dosyalarda:"
+        echo "$disarida"
+        durum=1
+    fi
+}
+Kontrol FFmpeg 'libav|libsw|libpostproc' \
+    'decoder/zelvaro_ff\.cpp|tests/decoder/[^/]*'
+Kontrol SDL 'SDL' \
+    'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp|player/window/u_zelvaro_ana_uygulama\.cpp'
+Kontrol GStreamer 'gst/' \
+    'player/engine/u_zelvaro_motor_ds\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*|player/window/u_zelvaro_ana_uygulama\.cpp'
+[ $durum -eq 0 ] && echo "FFmpeg, SDL ve GStreamer basliklari yalnizca sahiplerinde"
+exit $durum
