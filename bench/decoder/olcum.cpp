@@ -28,7 +28,10 @@ struct TOlcum {
     bool Tamam = false;
 };
 
-double Saniye(const timeval& AZaman) { return AZaman.tv_sec + AZaman.tv_usec / 1e6; }
+double Saniye(const timeval& AZaman)
+{
+    return static_cast<double>(AZaman.tv_sec) + static_cast<double>(AZaman.tv_usec) / 1e6;
+}
 
 double Cpu(const rusage& AKullanim) { return Saniye(AKullanim.ru_utime) + Saniye(AKullanim.ru_stime); }
 

@@ -111,7 +111,8 @@ public:
                 p = &q;
         if (p == nullptr || p->Ms < 0)
             return;
-        const double sesMs = p->Ms + (calinan - p->Bas) * 1000.0 / SaniyeBayt;
+        const double sesMs = static_cast<double>(p->Ms) +
+                             static_cast<double>(calinan - p->Bas) * 1000.0 / SaniyeBayt;
         std::lock_guard k(Kilit);
         if (!Sayiyor || !FYapildi || AMs < Hedef)
             return;
@@ -119,11 +120,14 @@ public:
             IlkAtla = false;
             return;
         }
-        Farklar.push_back(std::fabs(AMs - sesMs));
-        if (getenv("FF_AYRINTI") && std::fabs(AMs - sesMs) > 10)
-            fprintf(stderr, "fark %.1f kare %lld ses %.1f hedef %lld calinan %lld yazilan %lld "
-                    "parca %zu\n", AMs - sesMs, (long long)AMs, sesMs, (long long)Hedef,
-                    (long long)calinan, (long long)FToplam, FParca.size());
+        Farklar.push_back(std::fabs(static_cast<double>(AMs) - sesMs));
+        if (getenv("FF_AYRINTI") && std::fabs(static_cast<double>(AMs) - sesMs) > 10)
+            fprintf(stderr,
+                    "fark %.1f kare %lld ses %.1f hedef %lld calinan %lld yazilan %lld "
+                    "parca %zu\n",
+                    static_cast<double>(AMs) - sesMs, static_cast<long long>(AMs), sesMs,
+                    static_cast<long long>(Hedef), static_cast<long long>(calinan),
+                    static_cast<long long>(FToplam), FParca.size());
     }
     void Ara(std::int64_t AHedef)
     {
@@ -152,7 +156,8 @@ double Yuzdelik(std::vector<double> A, double AOran)
     if (A.empty())
         return NAN;
     std::sort(A.begin(), A.end());
-    const size_t i = std::min(A.size() - 1, static_cast<size_t>(std::ceil(AOran * A.size())) - 1);
+    const size_t i = std::min(
+        A.size() - 1, static_cast<size_t>(std::ceil(AOran * static_cast<double>(A.size()))) - 1);
     return A[i];
 }
 

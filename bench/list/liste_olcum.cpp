@@ -185,8 +185,9 @@ void M3uRapor(const TM3uOlcumu& AO)
 {
     std::printf("M3U %d oge (%.1f MB): yazma %.3f s (duz yazmanin %.1f kati; bicimleme %.3f s, "
                 "gerisi dosya ve diske esitleme), okuma %.3f s (duz okumanin %.1f kati)\n",
-                AO.Adet, AO.Bayt / 1e6, EnAz(AO.Yazma), EnAz(AO.Yazma) / EnAz(AO.HamYazma),
-                EnAz(AO.Bicim), EnAz(AO.Okuma), EnAz(AO.Okuma) / EnAz(AO.HamOkuma));
+                AO.Adet, static_cast<double>(AO.Bayt) / 1e6, EnAz(AO.Yazma),
+                EnAz(AO.Yazma) / EnAz(AO.HamYazma), EnAz(AO.Bicim), EnAz(AO.Okuma),
+                EnAz(AO.Okuma) / EnAz(AO.HamOkuma));
 }
 
 } // namespace

@@ -342,10 +342,10 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             FAliciBaglantisi = QObject::connect(
                 ABildirim, &QObject::destroyed, ABildirim,
                 [oturum] {
-                    TDsDefter& defter = Defter();
-                    std::lock_guard kilit(defter.Kilit);
-                    const auto kayit = defter.Kayitlar.find(oturum);
-                    if (kayit != defter.Kayitlar.end())
+                    TDsDefter& tumu = Defter();
+                    std::lock_guard kilit(tumu.Kilit);
+                    const auto kayit = tumu.Kayitlar.find(oturum);
+                    if (kayit != tumu.Kayitlar.end())
                         kayit->second.Alici = nullptr;
                 },
                 Qt::DirectConnection);

@@ -408,7 +408,10 @@ INSTANTIATE_TEST_SUITE_P(Dosyalar, ZamanTablosu,
                              std::string Ad = ABilgi.param.Dosya;
                              std::replace_if(
                                  Ad.begin(), Ad.end(),
-                                 [](char c) { return !std::isalnum((unsigned char)c); }, '_');
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
+                                 '_');
                              return Ad;
                          });
 

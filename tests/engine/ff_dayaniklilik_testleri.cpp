@@ -101,7 +101,7 @@ TEST_F(FFDayaniklilik, UzunDuraklatmaTakilmaSayilmaz)
     EXPECT_EQ(FMotor->KonumMs(), durdu);
     FMotor->Oynat();
     Dondur(300ms);
-    EXPECT_NEAR(FMotor->KonumMs(), durdu + 300, 100);
+    EXPECT_NEAR(static_cast<double>(FMotor->KonumMs()), static_cast<double>(durdu + 300), 100);
 }
 
 TEST_F(FFDayaniklilik, IsParcacigiIstisnasiHataOlurVeGunluge)

@@ -171,11 +171,14 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
         ASSERT_EQ(d.Alici.Dogru, 1);
         EXPECT_FALSE(geriGitti);
         // SDL's dummy driver sleeps a buffer's time per buffer, so a loaded machine slows it.
-        EXPECT_NEAR(k2 - k1, d2 - d1, bos ? 60 : (d2 - d1) / 6) << "the position follows real time";
+        EXPECT_NEAR(static_cast<double>(k2 - k1), static_cast<double>(d2 - d1),
+                    static_cast<double>(bos ? 60 : (d2 - d1) / 6))
+            << "the position follows real time";
         EXPECT_GE(gecen, 1900ms);
         EXPECT_LE(gecen, 3000ms);
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
-        EXPECT_NEAR(d.Motor->KonumMs(), d.Motor->SureMs(), 100);
+        EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), static_cast<double>(d.Motor->SureMs()),
+                    100);
         EXPECT_GT(d.Alici.Olay, 30) << "a notification after every picture";
         // Late and repeated notifications give no second true.
         Dondur(200ms);
@@ -237,7 +240,7 @@ TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)
     // A seek ends the wait and plays on from there.
     d.Motor->KonumaGit(200);
     Dondur(300ms);
-    EXPECT_NEAR(d.Motor->KonumMs(), 500, 120);
+    EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), 500, 120);
 }
 
 TEST_F(FFMotor, DurdurSonraOynatBastanBaslar)
@@ -305,7 +308,7 @@ TEST_F(FFMotor, KonumaGitSinirlariVeHedefeVarir)
     d.Motor->KonumaGit(sure + 5000);
     ASSERT_TRUE(d.BitisBekle(2s));
     EXPECT_EQ(d.Motor->Durum(), odDurdu);
-    EXPECT_NEAR(d.Motor->KonumMs(), sure, 150);
+    EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), static_cast<double>(sure), 150);
 }
 
 TEST_F(FFMotor, SuresizDosyadaUstSinirYok)

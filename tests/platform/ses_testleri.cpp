@@ -104,7 +104,7 @@ TEST_P(SesCihazi, GercekZamanliCalarVeBloklariSiraylaVerir)
     const std::int64_t calinan = FCihaz->CalinanBayt();
     const auto gecen = std::chrono::duration_cast<std::chrono::milliseconds>(Saat::now() - bas);
     EXPECT_EQ(calinan % KareBayt, 0);
-    EXPECT_NEAR(Ms(calinan), gecen.count(), 80);
+    EXPECT_NEAR(static_cast<double>(Ms(calinan)), static_cast<double>(gecen.count()), 80);
     EXPECT_TRUE(b.Bitti(0));
     EXPECT_FALSE(b.Bitti(2));
 
@@ -129,7 +129,7 @@ TEST_P(SesCihazi, SifirlamaBloklariGeriVerirVeKonumuSifirlar)
     b.Blok[0].Bayraklar = 0;
     FCihaz->Yaz(b.Blok[0]);
     std::this_thread::sleep_for(100ms);
-    EXPECT_NEAR(Ms(FCihaz->CalinanBayt()), 100, 60);
+    EXPECT_NEAR(static_cast<double>(Ms(FCihaz->CalinanBayt())), 100, 60);
 }
 
 TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
@@ -143,10 +143,10 @@ TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
     const std::int64_t durdu = FCihaz->CalinanBayt();
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(FCihaz->CalinanBayt(), durdu);
-    EXPECT_NEAR(Ms(durdu), 230, 80);
+    EXPECT_NEAR(static_cast<double>(Ms(durdu)), 230, 80);
     FCihaz->Devam();
     std::this_thread::sleep_for(200ms);
-    EXPECT_NEAR(Ms(FCihaz->CalinanBayt() - durdu), 200, 70);
+    EXPECT_NEAR(static_cast<double>(Ms(FCihaz->CalinanBayt() - durdu)), 200, 70);
 }
 
 TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
