@@ -14,9 +14,12 @@ done
 : "${QT_QPA_PLATFORM:=offscreen}"
 : "${SDL_AUDIODRIVER:=dummy}"
 : "${GST_REGISTRY_UPDATE:=no}"
-# Sanitizer builds: a report ends the test. Leaks are not checked by default (GLib, GStreamer
-# and fontconfig keep process-lifetime allocations); a test may ask for it in its own options.
-: "${ASAN_OPTIONS:=detect_leaks=0:abort_on_error=1}"
+# Sanitizer builds: a report ends the test, a leak at exit too. What outside libraries keep
+# for the life of the process (GLib, Qt, ...) is suppressed in lsan.supp. Allocation stacks
+# are unwound in full: the libraries have no frame pointers, and a stack cut at their first
+# frame could not tell their own allocations from ours.
+: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0}"
+: "${LSAN_OPTIONS:=suppressions=${0%/*}/lsan.supp:print_suppressions=0}"
 : "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
-export QT_QPA_PLATFORM SDL_AUDIODRIVER GST_REGISTRY_UPDATE ASAN_OPTIONS UBSAN_OPTIONS
+export QT_QPA_PLATFORM SDL_AUDIODRIVER GST_REGISTRY_UPDATE ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 exec "$@"

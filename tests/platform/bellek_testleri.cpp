@@ -13,6 +13,10 @@
 
 namespace {
 
+// The sanitizers bring an allocator of their own, which has no such policy: the cases exist
+// in plain builds only.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
 constexpr std::size_t Resim = 1920 * 1080 * 4; // one 1080p BGRA picture
 
 // Bytes glibc holds in blocks mapped on their own while one picture-sized block is allocated,
@@ -32,12 +36,6 @@ std::size_t IkinciBlogunEslemesi()
     return sonra - once;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool Yedek = true; // the sanitizers bring their own allocator
-#else
-constexpr bool Yedek = false;
-#endif
-
 // What the default policy does, in a child so that this process keeps its allocator untouched.
 bool VarsayilandaIkinciYigindanGelir()
 {
@@ -51,8 +49,6 @@ bool VarsayilandaIkinciYigindanGelir()
 
 TEST(BellekAyiricisi, ResimBoyuBloklarSerbestBirakilincaSistemeDoner)
 {
-    if (Yedek)
-        GTEST_SKIP() << "the sanitizer's allocator has no such policy";
     // By default the freed first block raises the threshold: the second comes from the heap.
     EXPECT_TRUE(VarsayilandaIkinciYigindanGelir()) << "glibc's default policy changed";
     ASSERT_TRUE(BellekAyiricisiniAyarla());
@@ -65,5 +61,6 @@ TEST(BellekAyiricisi, ResimBoyuBloklarSerbestBirakilincaSistemeDoner)
     std::free(kucuk);
     EXPECT_EQ(sonra, once);
 }
+#endif
 
 } // namespace
