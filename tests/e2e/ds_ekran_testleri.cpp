@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "motor_yardim.h"
 #include "qt_bekle.h"
+#include "qt_yazdir.h"
 
 #include <QApplication>
 #include <QColor>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 
@@ -28,18 +31,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-void PrintTo(const QString& AMetin, std::ostream* AAkis)
-{
-    *AAkis << AMetin.toStdString();
-}
-
 namespace {
 
 QString Medya(const char* AAd)
 {
     return QStringLiteral(ZELVARO_MEDYA_DIR "/") + AAd;
 }
-
 
 // The player's video area: painted black by itself, counting the double clicks it gets.
 class TVideoAlani : public QWidget {
@@ -109,9 +106,11 @@ TSayim RenkliSay(const QImage& AResim, const QRect& AIc)
     return sayim;
 }
 
+// Where the screenshots go: a folder of this run's own, removed at exit.
 QString Kayit(const char* AAd)
 {
-    return QStringLiteral(ZELVARO_BIN_DIR "/../") + AAd;
+    static QTemporaryDir klasor;
+    return klasor.filePath(QString::fromLatin1(AAd));
 }
 
 } // namespace
@@ -121,12 +120,8 @@ TEST(DsEkran, ResimVideoAlanininIcindeDurur)
     TPencere pencere;
     TDirectShowMotor motor;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), pencere.Alan, &pencere.Ust))
-        << motor.SonHata().toStdString();
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av_10s.mp4"), 1200, pencere.Alan, &pencere.Ust));
     ASSERT_TRUE(motor.VideoVar());
-    motor.VideoYerlestir(TRect{0, 0, 480, 360});
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 1200; }, 5000));
 
     const QImage tam = Ekran(Kayit("ds_ekran_tam.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(tam.isNull()) << "the screen could not be read";
@@ -199,10 +194,7 @@ TEST(DsEkran, CiftTikVideoAlaninaUlasir)
     TPencere pencere;
     TDirectShowMotor motor;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), pencere.Alan, &pencere.Ust));
-    motor.VideoYerlestir(TRect{0, 0, 480, 360});
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 300; }, 5000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av_10s.mp4"), 300, pencere.Alan, &pencere.Ust));
 
     const QPoint orta = pencere.AlanEkranda().center();
     QProcess xdotool;
@@ -220,10 +212,7 @@ TEST(DsEkran, DuraklamisResimUstuAcilincaYenidenCizilir)
     TPencere pencere;
     TDirectShowMotor motor;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), pencere.Alan, &pencere.Ust));
-    motor.VideoYerlestir(TRect{0, 0, 480, 360});
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 500; }, 5000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av_10s.mp4"), 500, pencere.Alan, &pencere.Ust));
     motor.Duraklat();
     Isle(300);
 
@@ -254,10 +243,7 @@ TEST(DsEkran, VideoAlaniKapattanOnceSilinirseCokmez)
     TPencere pencere;
     TDirectShowMotor motor;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), pencere.Alan, &pencere.Ust));
-    motor.VideoYerlestir(TRect{0, 0, 480, 360});
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 300; }, 5000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av_10s.mp4"), 300, pencere.Alan, &pencere.Ust));
     delete pencere.Alan;
     pencere.Alan = nullptr;
     Isle(500);

@@ -6,24 +6,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <chrono>
 #include <functional>
 
 // Runs the event loop until AKosul holds or AMs pass; returns AKosul's last answer.
-inline bool Bekle(const std::function<bool()>& AKosul, int AMs)
-{
-    QElapsedTimer sure;
-    sure.start();
-    while (!AKosul()) {
-        if (sure.elapsed() > AMs)
-            return AKosul();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+bool Bekle(const std::function<bool()>& AKosul, int AMs);
+bool Bekle(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure);
 
 // Runs the event loop for AMs.
-inline void Isle(int AMs)
-{
-    Bekle([] { return false; }, AMs);
-}
+void Isle(int AMs);

@@ -2,6 +2,8 @@
 // to open, on the null device and on SDL2's dummy and disk drivers.
 #include "ses.h"
 
+#include "bekle.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -53,16 +55,6 @@ struct TBloklar {
     std::vector<TSesBlogu> Blok;
 };
 
-bool BekleKadar(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
-{
-    const auto son = Saat::now() + ASure;
-    while (Saat::now() < son) {
-        if (AKosul())
-            return true;
-        std::this_thread::sleep_for(2ms);
-    }
-    return AKosul();
-}
 
 struct TCihazDurumu {
     std::string Ad;

@@ -1,0 +1,19 @@
+#include "dosya_siniri.h"
+
+TDosyaBoyuSiniri::TDosyaBoyuSiniri(rlim_t ABayt)
+{
+    if (getrlimit(RLIMIT_FSIZE, &FEskiSinir) != 0)
+        return;
+    FEskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit sinir = FEskiSinir;
+    sinir.rlim_cur = ABayt;
+    FKuruldu = setrlimit(RLIMIT_FSIZE, &sinir) == 0;
+}
+
+TDosyaBoyuSiniri::~TDosyaBoyuSiniri()
+{
+    if (FKuruldu)
+        setrlimit(RLIMIT_FSIZE, &FEskiSinir);
+    if (FEskiIsleyici != SIG_ERR)
+        std::signal(SIGXFSZ, FEskiIsleyici);
+}
