@@ -15,10 +15,8 @@ done
 : "${SDL_AUDIODRIVER:=dummy}"
 : "${GST_REGISTRY_UPDATE:=no}"
 # Sanitizer builds: a report ends the test, a leak at exit too. What outside libraries keep
-# for the life of the process (GLib, Qt, ...) is suppressed in lsan.supp. Allocation stacks
-# are unwound in full: the libraries have no frame pointers, and a stack cut at their first
-# frame could not tell their own allocations from ours.
-: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0}"
+# for the life of the process (GLib, Qt) is suppressed in lsan.supp.
+: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1}"
 : "${LSAN_OPTIONS:=suppressions=${0%/*}/lsan.supp:print_suppressions=0}"
 : "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM SDL_AUDIODRIVER GST_REGISTRY_UPDATE ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
