@@ -366,6 +366,8 @@ void TAnaForm::ArayuzuKur()
 
     FListe = new QListView(FAyirici);
     FListeModeli = new TListeModeli(*FCalma, this);
+    // Tags, durations and cover art (u_zelvaro_ana_etiket.cpp, u_zelvaro_ana_kapak.cpp).
+    FListeModeli->EtiketleriBaslat(FVeriKlasoru);
     FListe->setModel(FListeModeli);
     FListe->setItemDelegate(new TSatirCizici(*this, FListe));
     FListe->setUniformItemSizes(true);
