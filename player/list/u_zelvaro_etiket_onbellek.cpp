@@ -194,12 +194,18 @@ QByteArray TEtiketOnbellegi::Veri() const
 bool TEtiketOnbellegi::Kaydet(const QString& ADosya)
 {
     const QByteArray Icerik = Veri();
+    // Unbuffered, so that a short write (a full disk) is seen here and nothing is committed.
     QSaveFile Dosya(ADosya);
-    if (!Dosya.open(QIODevice::WriteOnly))
+    if (!Dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (Dosya.write(Icerik) != Icerik.size()) {
-        Dosya.cancelWriting();
-        return false;
+    qint64 Yazilan = 0;
+    while (Yazilan < Icerik.size()) {
+        const qint64 N = Dosya.write(Icerik.constData() + Yazilan, Icerik.size() - Yazilan);
+        if (N <= 0) {
+            Dosya.cancelWriting();
+            return false;
+        }
+        Yazilan += N;
     }
     if (!Dosya.commit())
         return false;
