@@ -14,6 +14,7 @@ class QLabel;
 class TAnaForm;
 
 class TKapakCizici : public QObject {
+    Q_OBJECT
 public:
     // Paints over ABilgi (the video area's information text), a child of it; AForm must
     // outlive it.

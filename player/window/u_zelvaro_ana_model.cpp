@@ -60,9 +60,11 @@ void TSatirCizici::paint(QPainter* APainter, const QStyleOptionViewItem& ASecene
                  ASecenek.state.testFlag(QStyle::State_HasFocus));
 }
 
-QSize TSatirCizici::sizeHint(const QStyleOptionViewItem& ASecenek, const QModelIndex&) const
+QSize TSatirCizici::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(ASecenek.rect.width(), 20);
+    // No width of its own: a row spans the list's width, also after the list was narrowed
+    // (the duration at its right end stays in view).
+    return QSize(1, 20);
 }
 
 void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir, bool ASecili,
