@@ -47,7 +47,7 @@ deger() { echo "$cikti" | awk -v k="$1" '$1 == k { print $2 }'; }
 dolum=$(deger ilk_dolum_ms)
 satir=$(deger ilk_satir)
 bizim_ms=$(awk -v d="$dolum" -v s="$satir" 'BEGIN { printf "%.3f", d / s }')
-oran=$(awk -v a="$bizim_ms" -v b="$ffprobe_ms" 'BEGIN { printf "%.3f", a / b }')
+oran=$(awk -v a="$bizim_ms" -v b="$ffprobe_ms" 'BEGIN { printf "%.4f", a / b }')
 echo "dosya $n"
 echo "ffprobe_dosya_basina_ms $ffprobe_ms (${#secilen[@]} dosya, sirayla)"
 echo "liste_dosya_basina_ms $bizim_ms (ilk acilis, tum liste dolana dek)"

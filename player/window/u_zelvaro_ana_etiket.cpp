@@ -2,7 +2,10 @@
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_liste.h"
+#include "zlv_bagla.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +23,39 @@ bool YerelMi(const QString& AYol)
 // filled in without a repaint per file.
 constexpr int KToplamaAraligiMs = 20;
 constexpr std::size_t KKuyrukBoyu = 2048;
+
+// The duration from the decoder library beside the program, for the media files the tag
+// library does not know (Matroska, WebM, AVI, MPEG streams). Empty when the library cannot
+// be loaded. The function runs on the pool's workers, each on a session of its own.
+TEtiketHavuzu::TSureYedegi CozucuSuresi()
+{
+    static TZlvBaglanti Baglanti;
+    static const bool Hazir = [] {
+        const QString Yol =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libzelvaro_ff.so");
+        std::string Neden;
+        std::string Eksik;
+        return QFile::exists(Yol) &&
+               ZlvBagla(QFile::encodeName(Yol).constData(), Baglanti, Neden, Eksik) &&
+               Baglanti.Ac && Baglanti.Bilgi && Baglanti.Kapat;
+    }();
+    if (!Hazir)
+        return {};
+    return [](const QString& AYol) -> std::int64_t {
+        if (!TCalmaListesi::MedyaMi(AYol))
+            return -1;
+        zlv_oturum* Oturum =
+            Baglanti.Ac(reinterpret_cast<const char16_t*>(AYol.utf16()), nullptr, 0);
+        if (!Oturum)
+            return -1;
+        std::int32_t Video = 0, Genislik = 0, Yukseklik = 0, Ses = 0, Hiz = 0, Kanal = 0;
+        std::int64_t Sure = -1;
+        const std::int32_t Sonuc =
+            Baglanti.Bilgi(Oturum, &Video, &Genislik, &Yukseklik, &Ses, &Hiz, &Kanal, &Sure);
+        Baglanti.Kapat(Oturum);
+        return Sonuc == 0 && Sure > 0 ? Sure : -1;
+    };
+}
 
 } // namespace
 
@@ -43,7 +79,7 @@ TEtiketDoldurucu::TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKl
                 },
                 Qt::QueuedConnection);
         },
-        0, KKuyrukBoyu);
+        0, KKuyrukBoyu, CozucuSuresi());
 }
 
 TEtiketDoldurucu::~TEtiketDoldurucu()

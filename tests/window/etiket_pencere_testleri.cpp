@@ -232,6 +232,24 @@ TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
     }
 }
 
+TEST_F(EtiketPencere, EtiketsizBicimlerinSuresiCozucuKutuphanesinden)
+{
+    TAnaForm& f = FormKur();
+    SahteMotorlar();
+    // The tag library knows neither Matroska nor MPEG-TS; not_media.mp4 is text.
+    f.FCalma->Ekle(Medya("av.mkv"));
+    f.FCalma->Ekle(Medya("start_1400.ts"));
+    f.FCalma->Ekle(Medya("video_only.mkv"));
+    f.FCalma->Ekle(Medya("not_media.mp4"));
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(f.FCalma->GetOge(0).SureSn, 2);
+    EXPECT_EQ(f.FCalma->GetOge(1).SureSn, 3);
+    EXPECT_EQ(f.FCalma->GetOge(2).SureSn, 2);
+    EXPECT_EQ(f.FCalma->GetOge(3).SureSn, -1);
+    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("av"));
+}
+
 namespace {
 
 struct TKapakDurumu {
