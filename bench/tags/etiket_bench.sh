@@ -41,7 +41,7 @@ done
 son=$(date +%s%N)
 ffprobe_ms=$(awk -v a="$bas" -v b="$son" -v k="${#secilen[@]}" 'BEGIN { printf "%.3f", (b - a) / 1e6 / k }')
 
-cikti=$("$build/bin/etiket_olcum" "$tmp/muzik" "$tmp/veri" 2>/dev/null)
+cikti=$("$build/bin/etiket_olcum" "$tmp/muzik" "$tmp/veri" 2>${OLCUM_HATA:-/dev/null})
 echo "$cikti"
 deger() { echo "$cikti" | awk -v k="$1" '$1 == k { print $2 }'; }
 dolum=$(deger ilk_dolum_ms)
