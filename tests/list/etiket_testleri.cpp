@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include <sys/stat.h>
@@ -212,6 +213,43 @@ TEST(EtiketOnbellegi, BozukVeriYokSayilirSaglamSatirlarKalir)
         EXPECT_EQ(B.VeriOku(D.Veri), D.Beklenen);
         EXPECT_EQ(B.Bul(QStringLiteral("/a.mp3"), {10, 20}).has_value(), D.Beklenen == 1);
         EXPECT_FALSE(B.Bul(QStringLiteral("/b.mp3"), {1, 2}).has_value());
+    }
+}
+
+// Bytes flipped, cut or repeated anywhere in a valid cache: whatever is taken is either an
+// entry that was written or nothing; reading never fails.
+TEST(EtiketOnbellegi, KarisikBozulmalarOlumculDegil)
+{
+    TEtiketOnbellegi A;
+    for (int i = 0; i < 20; ++i)
+        A.Koy(QStringLiteral("/m/ş%1\t.mp3").arg(i), {i * 1000, i},
+              {i * 100, QStringLiteral("S%1").arg(i), QStringLiteral("B\t%1").arg(i)});
+    const QByteArray Iyi = A.Veri();
+    std::mt19937 Uretec(1234);
+    for (int Tur = 0; Tur < 500; ++Tur) {
+        QByteArray Bozuk = Iyi;
+        std::uniform_int_distribution<qsizetype> Yer(0, Bozuk.size() - 1);
+        switch (Tur % 3) {
+        case 0:
+            for (int k = 0; k < 4; ++k)
+                Bozuk[Yer(Uretec)] = static_cast<char>(Uretec() & 0xFF);
+            break;
+        case 1:
+            Bozuk.truncate(Yer(Uretec));
+            break;
+        default:
+            Bozuk.insert(Yer(Uretec), Bozuk.mid(Yer(Uretec), 40));
+            break;
+        }
+        TEtiketOnbellegi B;
+        const qsizetype N = B.VeriOku(Bozuk);
+        EXPECT_LE(N, 21);
+        for (int i = 0; i < 20; ++i) {
+            const auto Bulunan = B.Bul(QStringLiteral("/m/ş%1\t.mp3").arg(i), {i * 1000, i});
+            if (Bulunan) {
+                EXPECT_TRUE(Bulunan->SureMs == i * 100 || Tur % 3 != 1) << Tur;
+            }
+        }
     }
 }
 

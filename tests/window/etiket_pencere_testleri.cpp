@@ -222,6 +222,20 @@ TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
     // And changed without telling anyone: found again by its path.
     f.FCalma->Tasi(0, 1);
     ASSERT_TRUE(Doluncaya());
+    // Cleared while being read, then added again: done, and filled from what was learnt.
+    const std::int64_t okunan = Doldurucu().Havuz().Okunan();
+    f.FCalma->Temizle();
+    f.ListeyiTazele();
+    f.YollariEkle({FMuzik}, false);
+    f.FCalma->Temizle();
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    f.YollariEkle({FMuzik}, false);
+    f.FCalma->Tasi(0, 1);
+    f.FCalma->Sil(0);
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(Doldurucu().Havuz().Okunan(), okunan) << "nothing is read twice in one run";
     for (std::int32_t i = 0; i < f.FCalma->Sayi(); ++i) {
         const QString ad = QFileInfo(f.FCalma->GetOge(i).Yol).fileName();
         const auto* s = std::find_if(std::begin(KSatirlar), std::end(KSatirlar),
