@@ -348,7 +348,10 @@ std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
     if (FOgeler.size() >= static_cast<std::size_t>(INT32_MAX))
         throw std::length_error("calma listesi dolu");
     const auto Indeks = static_cast<std::int32_t>(FOgeler.size());
-    FOgeler.push_back(TListeOgesi{AYol, ABaslik.isEmpty() ? BaslikTuret(AYol) : ABaslik});
+    if (ABaslik.isEmpty())
+        FOgeler.push_back(TListeOgesi{AYol, BaslikTuret(AYol), -1, true});
+    else
+        FOgeler.push_back(TListeOgesi{AYol, ABaslik, -1, false});
     FKarisikSira.clear();
     return Indeks;
 }
@@ -495,6 +498,17 @@ std::int32_t TCalmaListesi::BulAralik(const QString& AYol, std::int32_t ABas) co
             return i;
     }
     return -1;
+}
+
+void TCalmaListesi::BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn,
+                                const QString& AEtiketBasligi)
+{
+    if (AIndeks < 0 || AIndeks >= Sayi())
+        return;
+    TListeOgesi& Oge = FOgeler[static_cast<std::size_t>(AIndeks)];
+    Oge.SureSn = ASureSn < 0 ? -1 : ASureSn;
+    if (Oge.AdBasligi && !AEtiketBasligi.isEmpty())
+        Oge.Baslik = AEtiketBasligi;
 }
 
 TListeOgesi TCalmaListesi::GetOge(std::int32_t I) const
@@ -695,9 +709,12 @@ QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
             if (GoreliGeriOkunur(Kalan, Yol, AKlasor, Temiz))
                 Yazilan = Kalan;
         }
-        Yer(15 + Kodlayici.requiredSpace(Baslik.size()) +
+        const QByteArray Sure = QByteArray::number(Oge.SureSn < 0 ? -1 : Oge.SureSn);
+        Yer(15 + Sure.size() + Kodlayici.requiredSpace(Baslik.size()) +
             (Uri.isNull() ? Kodlayici.requiredSpace(Yazilan.size()) : Uri.size()));
-        Bayt("#EXTINF:-1,");
+        Bayt("#EXTINF:");
+        Bayt(Sure);
+        Bayt(",");
         Yaz(Baslik);
         Bayt("\r\n");
         if (Uri.isNull())

@@ -17,8 +17,17 @@
 struct TListeOgesi {
     QString Yol;
     QString Baslik;
+    // What the file's tags told (BilgiAyarla): the duration in whole seconds, -1 unknown.
+    std::int32_t SureSn = -1;
+    // The title was not given (by an "#EXTINF" line or the caller) but taken from the file
+    // name: the file's tags may replace it.
+    bool AdBasligi = false;
 
-    friend bool operator==(const TListeOgesi&, const TListeOgesi&) = default;
+    // The same path under the same title; what was learnt about the file does not count.
+    friend bool operator==(const TListeOgesi& A, const TListeOgesi& B)
+    {
+        return A.Yol == B.Yol && A.Baslik == B.Baslik;
+    }
 };
 
 enum TTekrarKipi : std::uint8_t { tkYok = 0, tkHepsi = 1, tkTek = 2 };
@@ -86,12 +95,17 @@ public:
     const TOgeDizini Ogeler{*this};
     TListeOgesi GetOge(std::int32_t I) const;
     std::int32_t Sayi() const noexcept { return static_cast<std::int32_t>(FOgeler.size()); }
+    // What the tags of item AIndeks's file told: its duration (seconds, -1 unknown), and,
+    // for an item whose title came from the file name, a non-empty AEtiketBasligi replaces
+    // the title. Out of range does nothing. The order and the shuffle order stay.
+    void BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn, const QString& AEtiketBasligi);
 
     // Reads the list file ADosya; AEkle false empties the list first (before the file is
     // touched). Returns the number of items added. Raises TListeDosyaHatasi when the file
     // cannot be read.
     std::int32_t M3uOku(const QString& ADosya, bool AEkle);
-    // Writes every item to ADosya through a new file renamed over the old one; raises
+    // Writes every item to ADosya through a new file renamed over the old one ("#EXTINF"
+    // carries the duration in seconds when it is known, else -1); raises
     // TListeDosyaHatasi on failure, and the previous file stays as it was. Items under the
     // list's folder are written relative when that reads back to the same path; a local
     // path that a line cannot carry (a control character, a blank at the end) as a file URI.

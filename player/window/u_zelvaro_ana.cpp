@@ -1,5 +1,6 @@
 // TAnaForm: construction, destruction, engine choice, layout and menus.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_kapak.h"
 #include "u_zelvaro_ana_model.h"
 
 #include "u_zelvaro_gunluk.h"
@@ -366,6 +367,8 @@ void TAnaForm::ArayuzuKur()
 
     FListe = new QListView(FAyirici);
     FListeModeli = new TListeModeli(*FCalma, this);
+    // Tags, durations and cover art (u_zelvaro_ana_etiket.cpp, u_zelvaro_ana_kapak.cpp).
+    FListeModeli->EtiketleriBaslat(FVeriKlasoru);
     FListe->setModel(FListeModeli);
     FListe->setItemDelegate(new TSatirCizici(*this, FListe));
     FListe->setUniformItemSizes(true);
@@ -414,6 +417,8 @@ void TAnaForm::ArayuzuKur()
     }
     FBilgi->setText(QStringLiteral(
         "Zelvaro\r\n\r\nListeden bir parça seçin\r\nya da dosyaları buraya sürükleyin"));
+    // Cover art over the text while a sound-only item is open (u_zelvaro_ana_kapak.cpp).
+    new TKapakCizici(*this, FBilgi);
 
     dikey->addWidget(FAyirici, 1);
     dikey->addWidget(FDurum);

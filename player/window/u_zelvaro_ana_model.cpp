@@ -2,13 +2,14 @@
 #include "u_zelvaro_ana_model.h"
 
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_etiket.h"
 
 #include <QListView>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-TListeModeli::TListeModeli(const TCalmaListesi& AListe, QObject* AParent)
+TListeModeli::TListeModeli(TCalmaListesi& AListe, QObject* AParent)
     : QAbstractListModel(AParent), FListe(AListe)
 {
 }
@@ -28,7 +29,22 @@ QVariant TListeModeli::data(const QModelIndex& AIndeks, int ARol) const
 void TListeModeli::Tazele()
 {
     beginResetModel();
+    if (FDoldurucu)
+        FDoldurucu->ListeDegisti();
     endResetModel();
+}
+
+void TListeModeli::EtiketleriBaslat(const QString& AVeriKlasoru)
+{
+    if (FDoldurucu)
+        return;
+    FDoldurucu = new TEtiketDoldurucu(
+        FListe, AVeriKlasoru,
+        [this](std::int32_t ABas, std::int32_t ASon) {
+            emit dataChanged(index(ABas), index(ASon), {Qt::DisplayRole});
+        },
+        this);
+    FDoldurucu->ListeDegisti();
 }
 
 TSatirCizici::TSatirCizici(TAnaForm& AForm, QObject* AParent)
@@ -44,9 +60,11 @@ void TSatirCizici::paint(QPainter* APainter, const QStyleOptionViewItem& ASecene
                  ASecenek.state.testFlag(QStyle::State_HasFocus));
 }
 
-QSize TSatirCizici::sizeHint(const QStyleOptionViewItem& ASecenek, const QModelIndex&) const
+QSize TSatirCizici::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(ASecenek.rect.width(), 20);
+    // No width of its own: a row spans the list's width, also after the list was narrowed
+    // (the duration at its right end stays in view).
+    return QSize(1, 20);
 }
 
 void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir, bool ASecili,
@@ -55,7 +73,8 @@ void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASa
     APainter.save();
     APainter.fillRect(ASatir, ASecili ? QColor(80, 80, 80) : QColor(48, 48, 48));
     if (AIndeks >= 0 && AIndeks < FCalma->Sayi()) {
-        const QString baslik = FCalma->GetOge(AIndeks).Baslik;
+        const TListeOgesi oge = FCalma->GetOge(AIndeks);
+        const QString& baslik = oge.Baslik;
         QFont yazi = FListe->font();
         QString metin;
         if (AIndeks == FAcikIndeks) {
@@ -69,7 +88,16 @@ void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASa
         }
         APainter.setFont(yazi);
         APainter.setClipRect(ASatir);
-        const QRect metinAlani = ASatir.adjusted(4, 3, 0, 0);
+        QRect metinAlani = ASatir.adjusted(4, 3, 0, 0);
+        // The duration, when known, right-aligned; the title gives way to it.
+        if (oge.SureSn >= 0) {
+            const QString sure = SureYazisi(std::int64_t{oge.SureSn} * 1000);
+            const QRect sureAlani = ASatir.adjusted(0, 3, -6, 0);
+            APainter.drawText(sureAlani, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, sure);
+            metinAlani.setRight(sureAlani.right() - APainter.fontMetrics().horizontalAdvance(sure) -
+                                8);
+            metin = APainter.fontMetrics().elidedText(metin, Qt::ElideRight, metinAlani.width());
+        }
         APainter.drawText(metinAlani, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, metin);
         if (AOdakli) {
             QStyleOptionFocusRect odak;

@@ -8,12 +8,13 @@
 
 class TAnaForm;
 class TCalmaListesi;
+class TEtiketDoldurucu;
 
 class TListeModeli : public QAbstractListModel {
     Q_OBJECT
 public:
     // AListe must outlive the model.
-    explicit TListeModeli(const TCalmaListesi& AListe, QObject* AParent = nullptr);
+    explicit TListeModeli(TCalmaListesi& AListe, QObject* AParent = nullptr);
 
     int rowCount(const QModelIndex& AUst = QModelIndex()) const override;
     QVariant data(const QModelIndex& AIndeks, int ARol = Qt::DisplayRole) const override;
@@ -21,8 +22,15 @@ public:
     // The list changed as a whole: every view re-reads it (selection and current row cleared).
     void Tazele();
 
+    // Titles and durations from the files' tags from now on, with the cache in
+    // AVeriKlasoru (u_zelvaro_ana_etiket.h); each Tazele hands the items to it.
+    void EtiketleriBaslat(const QString& AVeriKlasoru);
+    // Null until EtiketleriBaslat.
+    TEtiketDoldurucu* Doldurucu() const { return FDoldurucu; }
+
 private:
-    const TCalmaListesi& FListe;
+    TCalmaListesi& FListe;
+    TEtiketDoldurucu* FDoldurucu = nullptr; // child of this model
 };
 
 // Fixed 20-pixel rows drawn by TAnaForm::OgeCiz; AForm must outlive the delegate.

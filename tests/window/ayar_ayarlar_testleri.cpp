@@ -385,8 +385,10 @@ TEST_F(KapanisKaydiHatasi, DiskDolunca)
 
     EXPECT_EQ(DosyaOku(SonListe()), FEskiListe);
     EXPECT_EQ(DosyaOku(KullaniciIni()), FEskiIni);
-    EXPECT_EQ(QDir(VeriKlasoru()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{u"son_liste.m3u8"_s, u"zelvaro.ini"_s}))
+    // The tag cache, written once its files were read, is no temporary file.
+    QStringList kalanlar = QDir(VeriKlasoru()).entryList(QDir::Files | QDir::Hidden);
+    kalanlar.removeAll(u"etiket_onbellegi.txt"_s);
+    EXPECT_EQ(kalanlar, (QStringList{u"son_liste.m3u8"_s, u"zelvaro.ini"_s}))
         << "no temporary file is left behind";
 }
 

@@ -1,0 +1,160 @@
+#include "u_zelvaro_etiket.h"
+
+#include <QFile>
+
+#include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
+#include <taglib/asftag.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4coverart.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/tag.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace {
+
+QString Metin(const TagLib::String& AMetin)
+{
+    const TagLib::ByteVector Utf8 = AMetin.data(TagLib::String::UTF8);
+    return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+}
+
+QByteArray Bayt(const TagLib::ByteVector& AVeri)
+{
+    return QByteArray(AVeri.data(), static_cast<qsizetype>(AVeri.size()));
+}
+
+// One line, without blanks or control characters at either end.
+QString Sade(QString AMetin)
+{
+    for (QChar& c : AMetin) {
+        if (c.unicode() < 32)
+            c = u' ';
+    }
+    return AMetin.trimmed();
+}
+
+QByteArray XiphKapak(TagLib::Ogg::XiphComment* AYorum)
+{
+    if (!AYorum)
+        return {};
+    const TagLib::List<TagLib::FLAC::Picture*> Resimler = AYorum->pictureList();
+    for (const TagLib::FLAC::Picture* R : Resimler) {
+        if (R->type() == TagLib::FLAC::Picture::FrontCover)
+            return Bayt(R->data());
+    }
+    return Resimler.isEmpty() ? QByteArray() : Bayt(Resimler.front()->data());
+}
+
+} // namespace
+
+TEtiketBilgisi EtiketOku(const QString& AYol)
+{
+    TEtiketBilgisi Sonuc;
+    const QByteArray Yerel = QFile::encodeName(AYol);
+    TagLib::FileRef Dosya(Yerel.constData(), true, TagLib::AudioProperties::Average);
+    if (Dosya.isNull())
+        return Sonuc;
+    if (const TagLib::Tag* Etiket = Dosya.tag()) {
+        Sonuc.Sanatci = Sade(Metin(Etiket->artist()));
+        Sonuc.Baslik = Sade(Metin(Etiket->title()));
+    }
+    if (const TagLib::AudioProperties* Ozellik = Dosya.audioProperties()) {
+        const int Ms = Ozellik->lengthInMilliseconds();
+        if (Ms > 0)
+            Sonuc.SureMs = Ms;
+    }
+    return Sonuc;
+}
+
+QString EtiketBasligi(const TEtiketBilgisi& ABilgi)
+{
+    const QString Baslik = Sade(ABilgi.Baslik);
+    if (Baslik.isEmpty())
+        return {};
+    const QString Sanatci = Sade(ABilgi.Sanatci);
+    return Sanatci.isEmpty() ? Baslik : Sanatci + QStringLiteral(" - ") + Baslik;
+}
+
+std::int32_t SureSaniye(std::int64_t ASureMs) noexcept
+{
+    if (ASureMs < 0)
+        return -1;
+    const std::int64_t Saniye = (ASureMs + 500) / 1000;
+    return Saniye > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(Saniye);
+}
+
+QByteArray GomuluKapakOku(const QString& AYol)
+{
+    const QByteArray Yerel = QFile::encodeName(AYol);
+    TagLib::FileRef Ref(Yerel.constData(), false);
+    if (Ref.isNull())
+        return {};
+    TagLib::File* Dosya = Ref.file();
+
+    if (auto* Mp3 = dynamic_cast<TagLib::MPEG::File*>(Dosya)) {
+        TagLib::ID3v2::Tag* Id3 = Mp3->ID3v2Tag(false);
+        if (!Id3)
+            return {};
+        const TagLib::ID3v2::FrameList Kareler = Id3->frameListMap()["APIC"];
+        const TagLib::ID3v2::AttachedPictureFrame* Ilk = nullptr;
+        for (const TagLib::ID3v2::Frame* K : Kareler) {
+            const auto* R = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(K);
+            if (!R)
+                continue;
+            if (R->type() == TagLib::ID3v2::AttachedPictureFrame::FrontCover)
+                return Bayt(R->picture());
+            if (!Ilk)
+                Ilk = R;
+        }
+        return Ilk ? Bayt(Ilk->picture()) : QByteArray();
+    }
+    if (auto* Flac = dynamic_cast<TagLib::FLAC::File*>(Dosya)) {
+        const TagLib::List<TagLib::FLAC::Picture*> Resimler = Flac->pictureList();
+        for (const TagLib::FLAC::Picture* R : Resimler) {
+            if (R->type() == TagLib::FLAC::Picture::FrontCover)
+                return Bayt(R->data());
+        }
+        if (!Resimler.isEmpty())
+            return Bayt(Resimler.front()->data());
+        return XiphKapak(Flac->xiphComment(false));
+    }
+    if (auto* Mp4 = dynamic_cast<TagLib::MP4::File*>(Dosya)) {
+        TagLib::MP4::Tag* Etiket = Mp4->tag();
+        if (!Etiket || !Etiket->contains("covr"))
+            return {};
+        const TagLib::MP4::CoverArtList Kapaklar = Etiket->item("covr").toCoverArtList();
+        return Kapaklar.isEmpty() ? QByteArray() : Bayt(Kapaklar.front().data());
+    }
+    if (auto* Vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(Dosya))
+        return XiphKapak(Vorbis->tag());
+    if (auto* Opus = dynamic_cast<TagLib::Ogg::Opus::File*>(Dosya))
+        return XiphKapak(Opus->tag());
+    if (auto* Asf = dynamic_cast<TagLib::ASF::File*>(Dosya)) {
+        TagLib::ASF::Tag* Etiket = Asf->tag();
+        if (!Etiket || !Etiket->contains("WM/Picture"))
+            return {};
+        const TagLib::ASF::AttributeList Ozellikler = Etiket->attribute("WM/Picture");
+        QByteArray Ilk;
+        for (const TagLib::ASF::Attribute& O : Ozellikler) {
+            const TagLib::ASF::Picture R = O.toPicture();
+            if (!R.isValid())
+                continue;
+            if (R.type() == TagLib::ASF::Picture::FrontCover)
+                return Bayt(R.picture());
+            if (Ilk.isEmpty())
+                Ilk = Bayt(R.picture());
+        }
+        return Ilk;
+    }
+    return {};
+}

@@ -1,0 +1,190 @@
+#include "u_zelvaro_ana_etiket.h"
+
+#include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_liste.h"
+#include "zlv_bagla.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Paths the pool can read: local absolute paths (no stream addresses).
+bool YerelMi(const QString& AYol)
+{
+    return AYol.startsWith(u'/') && !AYol.contains(QLatin1StringView("://"));
+}
+
+// Results are taken in batches, at most this often, so that a folder of many files is
+// filled in without a repaint per file.
+constexpr int KToplamaAraligiMs = 20;
+constexpr std::size_t KKuyrukBoyu = 2048;
+
+// The duration from the decoder library beside the program, for the media files the tag
+// library does not know (Matroska, WebM, AVI, MPEG streams). Empty when the library cannot
+// be loaded. The function runs on the pool's workers, each on a session of its own.
+TEtiketHavuzu::TSureYedegi CozucuSuresi()
+{
+    static TZlvBaglanti Baglanti;
+    static const bool Hazir = [] {
+        const QString Yol =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libzelvaro_ff.so");
+        std::string Neden;
+        std::string Eksik;
+        return QFile::exists(Yol) &&
+               ZlvBagla(QFile::encodeName(Yol).constData(), Baglanti, Neden, Eksik) &&
+               Baglanti.Ac && Baglanti.Bilgi && Baglanti.Kapat;
+    }();
+    if (!Hazir)
+        return {};
+    return [](const QString& AYol) -> std::int64_t {
+        if (!TCalmaListesi::MedyaMi(AYol))
+            return -1;
+        zlv_oturum* Oturum =
+            Baglanti.Ac(reinterpret_cast<const char16_t*>(AYol.utf16()), nullptr, 0);
+        if (!Oturum)
+            return -1;
+        std::int32_t Video = 0, Genislik = 0, Yukseklik = 0, Ses = 0, Hiz = 0, Kanal = 0;
+        std::int64_t Sure = -1;
+        const std::int32_t Sonuc =
+            Baglanti.Bilgi(Oturum, &Video, &Genislik, &Yukseklik, &Ses, &Hiz, &Kanal, &Sure);
+        Baglanti.Kapat(Oturum);
+        return Sonuc == 0 && Sure > 0 ? Sure : -1;
+    };
+}
+
+} // namespace
+
+TEtiketDoldurucu::TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKlasoru,
+                                   TSatirlarDegisti ASatirlarDegisti, QObject* AParent)
+    : QObject(AParent), FListe(AListe), FSatirlarDegisti(std::move(ASatirlarDegisti))
+{
+    FToplaSayaci = new QTimer(this);
+    FToplaSayaci->setSingleShot(true);
+    FToplaSayaci->setInterval(KToplamaAraligiMs);
+    connect(FToplaSayaci, &QTimer::timeout, this, [this] { Topla(); });
+    FHavuz = std::make_unique<TEtiketHavuzu>(
+        AVeriKlasoru.isEmpty() ? QString() : OnbellekYolu(AVeriKlasoru),
+        // A worker thread: only post.
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!FToplaSayaci->isActive())
+                        FToplaSayaci->start();
+                },
+                Qt::QueuedConnection);
+        },
+        0, KKuyrukBoyu, CozucuSuresi());
+}
+
+TEtiketDoldurucu::~TEtiketDoldurucu()
+{
+    // The workers are joined before the cache is written: nothing changes it any more.
+    FHavuz->Durdur();
+    if (!FHavuz->OnbellegiKaydet())
+        GunlukYaz("etiket onbellegi yazilamadi");
+}
+
+QString TEtiketDoldurucu::OnbellekYolu(const QString& AVeriKlasoru)
+{
+    return AVeriKlasoru + QStringLiteral("/etiket_onbellegi.txt");
+}
+
+void TEtiketDoldurucu::Indeksle()
+{
+    FSatirlar.clear();
+    FSatirlar.reserve(FListe.Sayi());
+    for (std::int32_t i = 0; i < FListe.Sayi(); ++i) {
+        const QString Yol = FListe.GetOge(i).Yol;
+        if (YerelMi(Yol))
+            FSatirlar[Yol].append(i);
+    }
+}
+
+void TEtiketDoldurucu::ListeDegisti()
+{
+    Indeksle();
+    std::int32_t Bas = INT32_MAX;
+    std::int32_t Son = -1;
+    for (auto It = FSatirlar.cbegin(); It != FSatirlar.cend(); ++It) {
+        const auto Bilinen = FBilinen.constFind(It.key());
+        if (Bilinen != FBilinen.cend()) {
+            Uygula(It.key(), *Bilinen, Bas, Son);
+        } else if (!FIstenen.contains(It.key())) {
+            FIstenen.insert(It.key());
+            FBekleyen.push_back(It.key());
+        }
+    }
+    // Paths no longer in the list are not read.
+    std::erase_if(FBekleyen, [this](const QString& AYol) {
+        if (FSatirlar.contains(AYol))
+            return false;
+        FIstenen.remove(AYol);
+        return true;
+    });
+    if (Son >= 0 && FSatirlarDegisti)
+        FSatirlarDegisti(Bas, Son);
+    FBitti = false;
+    Besle();
+    if (FBekleyen.empty() && FIstenen.isEmpty() && FHavuz->Bosta())
+        Topla();
+}
+
+bool TEtiketDoldurucu::Uygula(const QString& AYol, const TEtiketBilgisi& ABilgi, std::int32_t& ABas,
+                              std::int32_t& ASon)
+{
+    const auto It = FSatirlar.constFind(AYol);
+    if (It == FSatirlar.cend())
+        return true;
+    const QString Baslik = EtiketBasligi(ABilgi);
+    const std::int32_t Sure = SureSaniye(ABilgi.SureMs);
+    for (const std::int32_t i : *It) {
+        if (i >= FListe.Sayi() || FListe.GetOge(i).Yol != AYol)
+            return false;
+        FListe.BilgiAyarla(i, Sure, Baslik);
+        ABas = std::min(ABas, i);
+        ASon = std::max(ASon, i);
+    }
+    return true;
+}
+
+void TEtiketDoldurucu::Besle()
+{
+    while (!FBekleyen.empty() && FHavuz->Ver(FBekleyen.front()))
+        FBekleyen.pop_front();
+}
+
+void TEtiketDoldurucu::Topla()
+{
+    std::vector<TEtiketSonucu> Sonuclar = FHavuz->SonuclariAl();
+    Besle();
+    std::int32_t Bas = INT32_MAX;
+    std::int32_t Son = -1;
+    for (TEtiketSonucu& S : Sonuclar) {
+        FIstenen.remove(S.Yol);
+        // A list changed without ListeDegisti leaves the rows stale: look them up again.
+        if (!Uygula(S.Yol, S.Bilgi, Bas, Son)) {
+            Indeksle();
+            Uygula(S.Yol, S.Bilgi, Bas, Son);
+        }
+        FBilinen.insert(S.Yol, std::move(S.Bilgi));
+    }
+    if (Son >= 0 && FSatirlarDegisti)
+        FSatirlarDegisti(Bas, Son);
+    if (FBitti || !FBekleyen.empty() || !FIstenen.isEmpty() || !FHavuz->Bosta())
+        return;
+    if (!FHavuz->OnbellegiKaydet())
+        GunlukYaz("etiket onbellegi yazilamadi");
+    FBitti = true;
+    emit Doldu();
+}
+
+bool TEtiketDoldurucu::Bitti() const
+{
+    return FBitti;
+}

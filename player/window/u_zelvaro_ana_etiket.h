@@ -1,0 +1,64 @@
+// Fills the play list with what the files' tags tell (titles "Sanatçı - Başlık" for items
+// titled from their file name, durations for every local file), read off the window thread
+// by TEtiketHavuzu through the cache file in the data folder. Window thread only.
+#pragma once
+
+#include "u_zelvaro_etiket_havuzu.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class TCalmaListesi;
+
+class TEtiketDoldurucu : public QObject {
+    Q_OBJECT
+public:
+    // Rows ABas..ASon (inclusive) of the list got a new title or duration.
+    using TSatirlarDegisti = std::function<void(std::int32_t ABas, std::int32_t ASon)>;
+
+    // AListe must outlive this object. The cache is "etiket_onbellegi.txt" in AVeriKlasoru
+    // (no cache when AVeriKlasoru is empty).
+    TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKlasoru,
+                     TSatirlarDegisti ASatirlarDegisti, QObject* AParent = nullptr);
+    // Stops the workers (the files being read are finished) and writes the cache.
+    ~TEtiketDoldurucu() override;
+
+    static QString OnbellekYolu(const QString& AVeriKlasoru);
+
+    // The items changed (added, removed, moved, replaced): what is known is applied at once,
+    // the local files not yet asked for are queued. Linear in the number of items.
+    void ListeDegisti();
+    // Every local file of the list has its answer and the cache has been written.
+    bool Bitti() const;
+    const TEtiketHavuzu& Havuz() const { return *FHavuz; }
+
+signals:
+    // Emitted when Bitti() becomes true.
+    void Doldu();
+
+private:
+    void Indeksle();
+    void Besle();
+    void Topla();
+    bool Uygula(const QString& AYol, const TEtiketBilgisi& ABilgi, std::int32_t& ABas,
+                std::int32_t& ASon);
+
+    TCalmaListesi& FListe;
+    const TSatirlarDegisti FSatirlarDegisti;
+    QHash<QString, QList<std::int32_t>> FSatirlar; // path -> its rows, as of Indeksle
+    QHash<QString, TEtiketBilgisi> FBilinen;       // answers of this run, by path
+    QSet<QString> FIstenen;                        // asked for, answer not yet here
+    std::deque<QString> FBekleyen;                 // asked for, not yet given to the pool
+    QTimer* FToplaSayaci = nullptr;
+    bool FBitti = true;
+    std::unique_ptr<TEtiketHavuzu> FHavuz; // last: its workers post to this object
+};

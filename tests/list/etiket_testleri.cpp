@@ -1,0 +1,515 @@
+// Tags, durations and cover pictures read with the tag library from generated files; the
+// results cache; the worker pool; durations and title origins in the play list and in
+// "#EXTINF".
+#include "liste_yardim.h"
+
+#include "u_zelvaro_etiket.h"
+#include "u_zelvaro_etiket_havuzu.h"
+#include "u_zelvaro_etiket_onbellek.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+QString Medya(const char* AAd)
+{
+    return QString::fromUtf8(ZELVARO_MEDYA_DIR) + u'/' + QString::fromUtf8(AAd);
+}
+
+struct TEtiketDurumu {
+    const char* Dosya;
+    const char* Sanatci;
+    const char* Baslik;
+    std::int64_t SureMs; // what ffprobe says, within 100 ms
+    const char* Liste;   // EtiketBasligi
+    const char* Kapak;   // the picture file embedded, or nullptr
+};
+
+const TEtiketDurumu KDurumlar[] = {
+    {"etiket_kirmizi.mp3", "Sanatçı Bir", "Şarkı Bir", 3030, "Sanatçı Bir - Şarkı Bir",
+     "kapak_red.png"},
+    {"etiket_yesil.flac", "Sanatçı İki", "Şarkı İki", 4000, "Sanatçı İki - Şarkı İki",
+     "kapak_lime.png"},
+    {"etiket_mavi.m4a", "Sanatçı Üç", "Şarkı Üç", 5000, "Sanatçı Üç - Şarkı Üç", "kapak_blue.png"},
+    {"etiket_sari.ogg", "Sanatçı Dört", "Şarkı Dört", 6000, "Sanatçı Dört - Şarkı Dört",
+     "kapak_yellow.png"},
+    {"etiket_mor.opus", "Sanatçı Beş", "Şarkı Beş", 7000, "Sanatçı Beş - Şarkı Beş",
+     "kapak_magenta.png"},
+    {"etiketsiz.mp3", "", "", 2040, "", nullptr},
+    {"etiket_yalniz_baslik.ogg", "", "Yalnız Başlık", 2000, "Yalnız Başlık", nullptr},
+};
+
+// Waits (bounded) until the pool has given AN results in all.
+std::vector<TEtiketSonucu> SonuclariBekle(TEtiketHavuzu& AHavuz, std::size_t AN)
+{
+    std::vector<TEtiketSonucu> Hepsi;
+    QElapsedTimer Sure;
+    Sure.start();
+    while (Hepsi.size() < AN && Sure.elapsed() < 20000) {
+        for (TEtiketSonucu& S : AHavuz.SonuclariAl())
+            Hepsi.push_back(std::move(S));
+        QThread::msleep(5);
+    }
+    return Hepsi;
+}
+
+// Polls AKosul until it holds or AMs pass.
+bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    QElapsedTimer Sure;
+    Sure.start();
+    while (!AKosul()) {
+        if (Sure.elapsed() > AMs)
+            return AKosul();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(EtiketOkuma, SanatciBaslikVeSureHerBicimde)
+{
+    for (const TEtiketDurumu& D : KDurumlar) {
+        SCOPED_TRACE(D.Dosya);
+        const TEtiketBilgisi B = EtiketOku(Medya(D.Dosya));
+        EXPECT_EQ(B.Sanatci, QString::fromUtf8(D.Sanatci));
+        EXPECT_EQ(B.Baslik, QString::fromUtf8(D.Baslik));
+        EXPECT_NEAR(static_cast<double>(B.SureMs), static_cast<double>(D.SureMs), 100.0);
+        EXPECT_EQ(SureSaniye(B.SureMs), static_cast<std::int32_t>((D.SureMs + 500) / 1000));
+        EXPECT_EQ(EtiketBasligi(B), QString::fromUtf8(D.Liste));
+    }
+}
+
+TEST(EtiketOkuma, OkunamayanDosyaBosSonucVerir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    // Text under a media name, an empty file, a truncated file, a folder, nothing at all.
+    DosyaYaz(G.filePath("metin.mp3"), "Bu bir medya dosyasi degil.\n");
+    DosyaYaz(G.filePath("bos.flac"));
+    const QByteArray Tam = DosyaOku(Medya("etiket_yesil.flac"));
+    DosyaYaz(G.filePath("yarim.flac"), Tam.left(200));
+    QDir(G.path()).mkdir("klasor.ogg");
+    for (const char* Ad : {"metin.mp3", "bos.flac", "yarim.flac", "klasor.ogg", "yok.opus"}) {
+        SCOPED_TRACE(Ad);
+        const TEtiketBilgisi B = EtiketOku(G.filePath(Ad));
+        EXPECT_EQ(B.SureMs, -1);
+        EXPECT_TRUE(EtiketBasligi(B).isEmpty());
+        EXPECT_TRUE(GomuluKapakOku(G.filePath(Ad)).isEmpty());
+    }
+}
+
+TEST(EtiketOkuma, ListeBasligiKurallari)
+{
+    const struct {
+        const char* Sanatci;
+        const char* Baslik;
+        const char* Beklenen;
+    } Durumlar[] = {
+        {"A", "B", "A - B"}, {"  A \t", " B  ", "A - B"},
+        {"", "B", "B"},      {"A", "", ""},
+        {"A", "   ", ""},    {"Bir\r\nİki", "Üç\nDört", "Bir  İki - Üç Dört"},
+    };
+    for (const auto& D : Durumlar) {
+        TEtiketBilgisi B;
+        B.Sanatci = QString::fromUtf8(D.Sanatci);
+        B.Baslik = QString::fromUtf8(D.Baslik);
+        EXPECT_EQ(EtiketBasligi(B), QString::fromUtf8(D.Beklenen)) << D.Sanatci << "|" << D.Baslik;
+    }
+    EXPECT_EQ(SureSaniye(-1), -1);
+    EXPECT_EQ(SureSaniye(0), 0);
+    EXPECT_EQ(SureSaniye(499), 0);
+    EXPECT_EQ(SureSaniye(500), 1);
+    EXPECT_EQ(SureSaniye(183400), 183);
+}
+
+TEST(EtiketOkuma, GomuluKapakHerBicimdeAynenAlinir)
+{
+    for (const TEtiketDurumu& D : KDurumlar) {
+        SCOPED_TRACE(D.Dosya);
+        const QByteArray Kapak = GomuluKapakOku(Medya(D.Dosya));
+        if (!D.Kapak) {
+            EXPECT_TRUE(Kapak.isEmpty());
+            continue;
+        }
+        // The picture's bytes, exactly as they were put into the file.
+        const QByteArray Beklenen = DosyaOku(Medya(D.Kapak));
+        ASSERT_GT(Beklenen.size(), 8);
+        EXPECT_EQ(Kapak, Beklenen);
+    }
+}
+
+// --- the cache ---
+
+TEST(EtiketOnbellegi, YazilanGeriOkunurKacislarDahil)
+{
+    TEtiketOnbellegi A;
+    const QString Garip = QStringLiteral("/m/sek\tme\nsatır\\ters\r/ş.mp3");
+    A.Koy(Garip, {123, 456789},
+          {183000, QStringLiteral("Sanat\tçı"), QStringLiteral("Baş\\lık\n2")});
+    A.Koy(QStringLiteral("/m/b.flac"), {1, -5}, {-1, {}, {}});
+    const QByteArray Veri = A.Veri();
+
+    TEtiketOnbellegi B;
+    EXPECT_EQ(B.VeriOku(Veri), 2);
+    const auto Bir = B.Bul(Garip, {123, 456789});
+    ASSERT_TRUE(Bir.has_value());
+    EXPECT_EQ(*Bir,
+              (TEtiketBilgisi{183000, QStringLiteral("Sanat\tçı"), QStringLiteral("Baş\\lık\n2")}));
+    const auto Iki = B.Bul(QStringLiteral("/m/b.flac"), {1, -5});
+    ASSERT_TRUE(Iki.has_value());
+    EXPECT_EQ(Iki->SureMs, -1);
+    // One line per entry: the tab, the line break and the backslash never appear raw.
+    EXPECT_EQ(Veri.count('\n'), 3);
+    // Another size or another time: the file changed, the entry misses.
+    EXPECT_FALSE(B.Bul(Garip, {124, 456789}).has_value());
+    EXPECT_FALSE(B.Bul(Garip, {123, 456788}).has_value());
+    EXPECT_FALSE(B.Bul(QStringLiteral("/m/yok.mp3"), {123, 456789}).has_value());
+}
+
+TEST(EtiketOnbellegi, BozukVeriYokSayilirSaglamSatirlarKalir)
+{
+    TEtiketOnbellegi A;
+    A.Koy(QStringLiteral("/a.mp3"), {10, 20}, {3000, QStringLiteral("S"), QStringLiteral("B")});
+    const QByteArray Iyi = A.Veri();
+    const QByteArray Imza = Iyi.left(Iyi.indexOf('\n') + 1);
+    const QByteArray Satir = Iyi.mid(Imza.size());
+
+    const struct {
+        const char* Ad;
+        QByteArray Veri;
+        qsizetype Beklenen;
+    } Durumlar[] = {
+        {"bos", QByteArray(), 0},
+        {"baska imza", "ZELVARO ETIKET ONBELLEGI 9\n" + Satir, 0},
+        {"rastgele", QByteArray("\x00\xFF\x10garbage\n\n\t\t", 14), 0},
+        {"kesik son satir", Imza + Satir + Satir.left(Satir.size() - 3), 1},
+        {"eksik alan", Imza + "/b.mp3\t1\t2\t3\tS\n" + Satir, 1},
+        {"fazla alan", Imza + "/b.mp3\t1\t2\t3\tS\tB\tX\n" + Satir, 1},
+        {"sayi degil", Imza + "/b.mp3\tbir\t2\t3\tS\tB\n" + Satir, 1},
+        {"negatif boyut", Imza + "/b.mp3\t-1\t2\t3\tS\tB\n" + Satir, 1},
+        {"yanlis kacis", Imza + "/b\\x.mp3\t1\t2\t3\tS\tB\n" + Satir, 1},
+        {"bos yol", Imza + "\t1\t2\t3\tS\tB\n" + Satir, 1},
+        {"bos satirlar", Imza + "\n\n" + Satir + "\n", 1},
+    };
+    for (const auto& D : Durumlar) {
+        SCOPED_TRACE(D.Ad);
+        TEtiketOnbellegi B;
+        EXPECT_EQ(B.VeriOku(D.Veri), D.Beklenen);
+        EXPECT_EQ(B.Bul(QStringLiteral("/a.mp3"), {10, 20}).has_value(), D.Beklenen == 1);
+        EXPECT_FALSE(B.Bul(QStringLiteral("/b.mp3"), {1, 2}).has_value());
+    }
+}
+
+// Bytes flipped, cut or repeated anywhere in a valid cache: whatever is taken is either an
+// entry that was written or nothing; reading never fails.
+TEST(EtiketOnbellegi, KarisikBozulmalarOlumculDegil)
+{
+    TEtiketOnbellegi A;
+    for (int i = 0; i < 20; ++i)
+        A.Koy(QStringLiteral("/m/ş%1\t.mp3").arg(i), {i * 1000, i},
+              {i * 100, QStringLiteral("S%1").arg(i), QStringLiteral("B\t%1").arg(i)});
+    const QByteArray Iyi = A.Veri();
+    std::mt19937 Uretec(1234);
+    for (int Tur = 0; Tur < 500; ++Tur) {
+        QByteArray Bozuk = Iyi;
+        std::uniform_int_distribution<qsizetype> Yer(0, Bozuk.size() - 1);
+        switch (Tur % 3) {
+        case 0:
+            for (int k = 0; k < 4; ++k)
+                Bozuk[Yer(Uretec)] = static_cast<char>(Uretec() & 0xFF);
+            break;
+        case 1:
+            Bozuk.truncate(Yer(Uretec));
+            break;
+        default:
+            Bozuk.insert(Yer(Uretec), Bozuk.mid(Yer(Uretec), 40));
+            break;
+        }
+        TEtiketOnbellegi B;
+        const qsizetype N = B.VeriOku(Bozuk);
+        EXPECT_LE(N, 21);
+        for (int i = 0; i < 20; ++i) {
+            const auto Bulunan = B.Bul(QStringLiteral("/m/ş%1\t.mp3").arg(i), {i * 1000, i});
+            if (Bulunan) {
+                EXPECT_TRUE(Bulunan->SureMs == i * 100 || Tur % 3 != 1) << Tur;
+            }
+        }
+    }
+}
+
+TEST(EtiketOnbellegi, DosyayaYazarYazilamazsaEskisiKalir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Dosya = G.filePath("onbellek.txt");
+    TEtiketOnbellegi A;
+    EXPECT_EQ(A.Yukle(Dosya), 0) << "a missing file is an empty cache";
+    A.Koy(QStringLiteral("/a.mp3"), {10, 20}, {3000, QStringLiteral("S"), QStringLiteral("B")});
+    EXPECT_TRUE(A.Degisti());
+    ASSERT_TRUE(A.Kaydet(Dosya));
+    EXPECT_FALSE(A.Degisti());
+    const QByteArray Ilk = DosyaOku(Dosya);
+
+    TEtiketOnbellegi B;
+    EXPECT_EQ(B.Yukle(Dosya), 1);
+    EXPECT_FALSE(B.Degisti());
+    EXPECT_TRUE(B.Bul(QStringLiteral("/a.mp3"), {10, 20}).has_value());
+
+    // A folder where the file should be, a file where its folder should be: false, and the
+    // earlier file stays as it was (also for root, who may write anywhere else).
+    QDir(G.path()).mkdir("klasor");
+    EXPECT_FALSE(B.Kaydet(G.filePath("klasor")));
+    DosyaYaz(G.filePath("dosya"), "x");
+    B.Koy(QStringLiteral("/c.mp3"), {1, 1}, {});
+    EXPECT_FALSE(B.Kaydet(G.filePath("dosya/onbellek.txt")));
+    EXPECT_TRUE(B.Degisti());
+    EXPECT_EQ(DosyaOku(Dosya), Ilk);
+    // A file that is not a cache at all is read as an empty one.
+    DosyaYaz(Dosya, "#EXTM3U\r\n/a.mp3\r\n");
+    TEtiketOnbellegi C;
+    EXPECT_EQ(C.Yukle(Dosya), 0);
+}
+
+// --- the pool ---
+
+class EtiketHavuzu : public ::testing::Test {
+protected:
+    QTemporaryDir FGecici;
+    QStringList FYollar;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(FGecici.isValid());
+        for (const TEtiketDurumu& D : KDurumlar) {
+            const QString Hedef = FGecici.filePath(QString::fromUtf8(D.Dosya));
+            ASSERT_TRUE(QFile::copy(Medya(D.Dosya), Hedef));
+            FYollar << Hedef;
+        }
+    }
+    QString Onbellek() const { return FGecici.filePath("veri/onbellek.txt"); }
+
+    // Every path through a new pool over the cache file; the results by path.
+    QHash<QString, TEtiketSonucu> HepsiniOku(TEtiketHavuzu& AHavuz, const QStringList& AYollar)
+    {
+        for (const QString& Y : AYollar)
+            EXPECT_TRUE(AHavuz.Ver(Y));
+        QHash<QString, TEtiketSonucu> Sonuc;
+        for (TEtiketSonucu& S : SonuclariBekle(AHavuz, static_cast<std::size_t>(AYollar.size())))
+            Sonuc.insert(S.Yol, std::move(S));
+        return Sonuc;
+    }
+};
+
+TEST_F(EtiketHavuzu, OkurOnbellegeYazarIkinciAcilistaOkumaz)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    const QStringList Hepsi = FYollar + QStringList{FGecici.filePath("yok.mp3")};
+    std::atomic<int> Uyandirma{0};
+    {
+        TEtiketHavuzu H(Onbellek(), [&] { ++Uyandirma; });
+        EXPECT_GE(H.IsciSayisi(), 2);
+        const auto Sonuc = HepsiniOku(H, Hepsi);
+        ASSERT_EQ(Sonuc.size(), Hepsi.size());
+        for (std::size_t i = 0; i < std::size(KDurumlar); ++i) {
+            const TEtiketSonucu& S = Sonuc.value(FYollar[static_cast<qsizetype>(i)]);
+            EXPECT_TRUE(S.Var);
+            EXPECT_EQ(EtiketBasligi(S.Bilgi), QString::fromUtf8(KDurumlar[i].Liste));
+            EXPECT_NEAR(static_cast<double>(S.Bilgi.SureMs),
+                        static_cast<double>(KDurumlar[i].SureMs), 100.0);
+        }
+        EXPECT_FALSE(Sonuc.value(FGecici.filePath("yok.mp3")).Var);
+        EXPECT_EQ(H.Okunan(), static_cast<std::int64_t>(FYollar.size()));
+        EXPECT_EQ(H.Isabet(), 0);
+        EXPECT_GE(Uyandirma.load(), 1);
+        EXPECT_TRUE(H.Bosta());
+        EXPECT_TRUE(H.OnbellegiKaydet());
+    }
+    ASSERT_TRUE(QFileInfo::exists(Onbellek()));
+
+    // Second run: everything from the cache, nothing read again.
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        const auto Sonuc = HepsiniOku(H, FYollar);
+        ASSERT_EQ(Sonuc.size(), FYollar.size());
+        EXPECT_EQ(H.Okunan(), 0);
+        EXPECT_EQ(H.Isabet(), static_cast<std::int64_t>(FYollar.size()));
+        EXPECT_EQ(EtiketBasligi(Sonuc.value(FYollar[0]).Bilgi),
+                  QString::fromUtf8(KDurumlar[0].Liste));
+    }
+
+    // A file replaced by another (other size and time) is read again; the rest are not.
+    ASSERT_TRUE(QFile::remove(FYollar[0]));
+    ASSERT_TRUE(QFile::copy(Medya("etiketsiz.mp3"), FYollar[0]));
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        const auto Sonuc = HepsiniOku(H, FYollar);
+        EXPECT_EQ(H.Okunan(), 1);
+        EXPECT_EQ(H.Isabet(), static_cast<std::int64_t>(FYollar.size()) - 1);
+        EXPECT_TRUE(EtiketBasligi(Sonuc.value(FYollar[0]).Bilgi).isEmpty());
+        EXPECT_TRUE(H.OnbellegiKaydet());
+    }
+    // Only the modification time changes: read again too.
+    struct stat Bilgi {};
+    ASSERT_EQ(::stat(QFile::encodeName(FYollar[1]).constData(), &Bilgi), 0);
+    const utimbuf Zaman{Bilgi.st_atime, Bilgi.st_mtime - 100};
+    ASSERT_EQ(::utime(QFile::encodeName(FYollar[1]).constData(), &Zaman), 0);
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        HepsiniOku(H, FYollar);
+        EXPECT_EQ(H.Okunan(), 1);
+    }
+}
+
+TEST_F(EtiketHavuzu, BozukOnbellekOlumculDegil)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    QByteArray Cop(4096, '\t');
+    Cop.prepend("ZELVARO ETIKET ONBELLEGI 1\n");
+    DosyaYaz(Onbellek(), Cop);
+    TEtiketHavuzu H(Onbellek(), {});
+    const auto Sonuc = HepsiniOku(H, FYollar);
+    EXPECT_EQ(Sonuc.size(), FYollar.size());
+    EXPECT_EQ(H.Okunan(), static_cast<std::int64_t>(FYollar.size()));
+    EXPECT_TRUE(H.OnbellegiKaydet());
+    TEtiketOnbellegi Yeni;
+    EXPECT_EQ(Yeni.Yukle(Onbellek()), FYollar.size());
+}
+
+// One worker held inside the duration fallback: the queue is bounded, and stopping drops
+// what is queued without waiting for it.
+TEST_F(EtiketHavuzu, KuyrukSinirliDurunca)
+{
+    std::mutex Kilit;
+    std::condition_variable Kosul;
+    bool Birak = false;
+    std::atomic<int> Yedek{0};
+    const auto Bekletici = [&](const QString&) -> std::int64_t {
+        ++Yedek;
+        std::unique_lock K(Kilit);
+        Kosul.wait_for(K, std::chrono::seconds(20), [&] { return Birak; });
+        return 4321;
+    };
+    // Text under a media name: the tag library knows no duration, the fallback is asked.
+    for (int i = 0; i < 8; ++i)
+        DosyaYaz(FGecici.filePath(QStringLiteral("metin%1.mp3").arg(i)), "metin\n");
+    auto H =
+        std::make_unique<TEtiketHavuzu>(QString(), TEtiketHavuzu::TUyandirici{}, 1, 2, Bekletici);
+    ASSERT_TRUE(H->Ver(FGecici.filePath("metin0.mp3")));
+    ASSERT_TRUE(Bekle([&] { return Yedek.load() == 1; }, 10000));
+    EXPECT_EQ(H->BosYer(), 2u);
+    EXPECT_TRUE(H->Ver(FGecici.filePath("metin1.mp3")));
+    EXPECT_TRUE(H->Ver(FGecici.filePath("metin2.mp3")));
+    EXPECT_EQ(H->BosYer(), 0u);
+    EXPECT_FALSE(H->Ver(FGecici.filePath("metin3.mp3"))) << "the queue holds two";
+    EXPECT_FALSE(H->Bosta());
+    {
+        std::lock_guard K(Kilit);
+        Birak = true;
+    }
+    Kosul.notify_all();
+    const auto Sonuc = SonuclariBekle(*H, 3);
+    ASSERT_EQ(Sonuc.size(), 3u);
+    for (const TEtiketSonucu& S : Sonuc)
+        EXPECT_EQ(S.Bilgi.SureMs, 4321) << S.Yol.toStdString();
+
+    // Answers are kept (in memory here): asked again, nothing is read.
+    ASSERT_TRUE(H->Ver(FGecici.filePath("metin0.mp3")));
+    ASSERT_EQ(SonuclariBekle(*H, 1).size(), 1u);
+    EXPECT_EQ(Yedek.load(), 3);
+
+    // Held again, with two queued: stopping finishes the one being read only.
+    Birak = false;
+    Yedek = 0;
+    ASSERT_TRUE(H->Ver(FGecici.filePath("metin4.mp3")));
+    ASSERT_TRUE(Bekle([&] { return Yedek.load() == 1; }, 10000));
+    ASSERT_TRUE(H->Ver(FGecici.filePath("metin5.mp3")));
+    ASSERT_TRUE(H->Ver(FGecici.filePath("metin6.mp3")));
+    std::thread Serbest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard K(Kilit);
+        Birak = true;
+        Kosul.notify_all();
+    });
+    H->Durdur();
+    Serbest.join();
+    EXPECT_EQ(Yedek.load(), 1);
+    EXPECT_FALSE(H->Ver(FGecici.filePath("metin7.mp3")));
+    H.reset();
+}
+
+// --- durations and title origins in the list ---
+
+TEST(ListeSuresi, ExtinfGercekSaniyeyiTasir)
+{
+    TCalmaListesi L;
+    L.Ekle(QStringLiteral("/m/a.mp3"));
+    L.Ekle(QStringLiteral("/m/b.mp3"), QStringLiteral("Listeden"));
+    L.Ekle(QStringLiteral("/m/c.mp3"));
+    L.Ekle(QStringLiteral("http://radyo/akis"));
+    EXPECT_TRUE(L.Ogeler[0].AdBasligi);
+    EXPECT_FALSE(L.Ogeler[1].AdBasligi);
+    EXPECT_EQ(L.Ogeler[0].SureSn, -1);
+    L.KarisikTazele();
+    const std::vector<std::int32_t> Sira = L.KarisikSira();
+
+    L.BilgiAyarla(0, 183, QStringLiteral("Sanatçı - Başlık"));
+    L.BilgiAyarla(1, 0, QStringLiteral("Etiketten"));
+    L.BilgiAyarla(2, 61, QString());
+    L.BilgiAyarla(4, 10, QStringLiteral("yok"));
+    L.BilgiAyarla(-1, 10, QStringLiteral("yok"));
+    EXPECT_EQ(L.KarisikSira(), Sira) << "the order does not change";
+    EXPECT_EQ(L.Ogeler[0].Baslik, QStringLiteral("Sanatçı - Başlık"));
+    EXPECT_EQ(L.Ogeler[1].Baslik, QStringLiteral("Listeden")) << "a list's title stays";
+    EXPECT_EQ(L.Ogeler[2].Baslik, QStringLiteral("c"));
+    EXPECT_EQ(L.M3uVerisi(QStringLiteral("/m/")),
+              QByteArray("#EXTM3U\r\n"
+                         "#EXTINF:183,Sanatçı - Başlık\r\na.mp3\r\n"
+                         "#EXTINF:0,Listeden\r\nb.mp3\r\n"
+                         "#EXTINF:61,c\r\nc.mp3\r\n"
+                         "#EXTINF:-1,akis\r\nhttp://radyo/akis\r\n"));
+    // A duration that becomes unknown again is written as -1.
+    L.BilgiAyarla(0, -7, QString());
+    EXPECT_TRUE(L.M3uVerisi(QStringLiteral("/m/")).contains("#EXTINF:-1,Sanatçı - Başlık\r\n"));
+}
+
+TEST(ListeSuresi, BaslikKaynagiListeDosyalarindanKorunur)
+{
+    TCalmaListesi L;
+    L.M3uVeriOku("#EXTM3U\n#EXTINF:12,Verilen\n/m/a.mp3\n/m/b.mp3\n#EXTINF:-1,\n/m/c.mp3\n",
+                 QStringLiteral("/m/"));
+    ASSERT_EQ(L.Sayi(), 3);
+    EXPECT_FALSE(L.Ogeler[0].AdBasligi);
+    EXPECT_TRUE(L.Ogeler[1].AdBasligi);
+    EXPECT_TRUE(L.Ogeler[2].AdBasligi) << "an empty title is the file name's";
+    // The duration of a list line is not taken over: it is the file's to tell.
+    EXPECT_EQ(L.Ogeler[0].SureSn, -1);
+
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    DosyaYaz(G.filePath("b.mp3"));
+    DosyaYaz(G.filePath("A.mp3"));
+    DosyaYaz(G.filePath("zelvaro.m3u8"), "#EXTINF:-1,İkinci\r\nb.mp3\r\n");
+    TCalmaListesi K;
+    ASSERT_EQ(K.KlasorEkle(G.path()), 2);
+    EXPECT_EQ(K.Ogeler[0].Baslik, QStringLiteral("İkinci"));
+    EXPECT_FALSE(K.Ogeler[0].AdBasligi);
+    EXPECT_TRUE(K.Ogeler[1].AdBasligi);
+    K.BilgiAyarla(0, 5, QStringLiteral("Etiket"));
+    EXPECT_EQ(K.Ogeler[0].Baslik, QStringLiteral("İkinci"));
+}

@@ -1,0 +1,372 @@
+// The list filled from the files' tags: rows with "Sanatçı - Başlık" and the duration at the
+// right, "#EXTINF" with the real seconds in saved lists and the session, nothing read again
+// at the next start; the cover art in the video area while a sound-only item is open.
+#include "pencere_ortak.h"
+#include "u_zelvaro_ana_etiket.h"
+#include "u_zelvaro_ana_kapak.h"
+#include "u_zelvaro_ana_model.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+void DosyaYaz(const QString& AYol, const QByteArray& AVeri)
+{
+    QDir().mkpath(QFileInfo(AYol).absolutePath());
+    QFile d(AYol);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(d.write(AVeri), AVeri.size());
+}
+
+QByteArray DosyaOku(const QString& AYol)
+{
+    QFile d(AYol);
+    return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray("<okunamadi>");
+}
+
+struct TSatirDurumu {
+    const char* Dosya;
+    const char* Baslik;
+    std::int32_t SureSn;
+};
+
+// A folder scan sorts them by name: this is the list's order.
+const TSatirDurumu KSatirlar[] = {
+    {"etiket_kirmizi.mp3", "Sanatçı Bir - Şarkı Bir", 3},
+    {"etiket_mavi.m4a", "Sanatçı Üç - Şarkı Üç", 5},
+    {"etiket_mor.opus", "Sanatçı Beş - Şarkı Beş", 7},
+    {"etiket_sari.ogg", "Sanatçı Dört - Şarkı Dört", 6},
+    {"etiket_yalniz_baslik.ogg", "Yalnız Başlık", 2},
+    {"etiket_yesil.flac", "Sanatçı İki - Şarkı İki", 4},
+    {"etiketsiz.mp3", "etiketsiz", 2},
+};
+
+void EkranKaydet(const QImage& AResim, const QString& AAd)
+{
+    QDir().mkpath(QStringLiteral(ZELVARO_EKRAN_DIR));
+    AResim.save(QStringLiteral(ZELVARO_EKRAN_DIR) + u'/' + AAd);
+}
+
+bool RenkYakin(QColor A, QColor B, int AFark = 40)
+{
+    return std::abs(A.red() - B.red()) <= AFark && std::abs(A.green() - B.green()) <= AFark &&
+           std::abs(A.blue() - B.blue()) <= AFark;
+}
+
+// Light (text) pixels in the rectangle.
+int AcikPiksel(const QImage& AResim, const QRect& AAlan)
+{
+    int N = 0;
+    for (int y = AAlan.top(); y <= AAlan.bottom(); ++y)
+        for (int x = AAlan.left(); x <= AAlan.right(); ++x)
+            if (qGray(AResim.pixel(x, y)) > 150)
+                ++N;
+    return N;
+}
+
+class EtiketPencere : public PencereTesti {
+protected:
+    QString FMuzik;
+
+    void SetUp() override
+    {
+        PencereTesti::SetUp();
+        for (const TSatirDurumu& S : KSatirlar)
+            Kopya(S.Dosya, QStringLiteral("muzik/") + QString::fromUtf8(S.Dosya));
+        FMuzik = Yol(QStringLiteral("muzik"));
+    }
+    TEtiketDoldurucu& Doldurucu() { return *FForm->FListeModeli->Doldurucu(); }
+    bool Doluncaya()
+    {
+        return Bekle([this] { return Doldurucu().Bitti(); }, 30000);
+    }
+    QString SonListe() const { return Yol(QStringLiteral("appdata/Zelvaro/son_liste.m3u8")); }
+};
+
+} // namespace
+
+TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
+{
+    TAnaForm& f = FormKur();
+    SahteMotorlar();
+    f.resize(1100, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.YollariEkle({FMuzik}, false);
+    // The list is there at once, with the file names; the tags come after.
+    ASSERT_EQ(f.FListeModeli->rowCount(), static_cast<int>(std::size(KSatirlar)));
+    // A missing file keeps its name and shows no duration.
+    f.FCalma->Ekle(Yol(QStringLiteral("muzik/kayip.mp3")));
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+
+    for (std::size_t i = 0; i < std::size(KSatirlar); ++i) {
+        SCOPED_TRACE(KSatirlar[i].Dosya);
+        const auto r = static_cast<int>(i);
+        EXPECT_EQ(f.FListeModeli->data(f.FListeModeli->index(r)).toString(),
+                  QString::fromUtf8(KSatirlar[i].Baslik));
+        EXPECT_EQ(f.FCalma->GetOge(r).SureSn, KSatirlar[i].SureSn);
+    }
+    const std::int32_t kayip = f.FCalma->Sayi() - 1;
+    EXPECT_EQ(f.FCalma->GetOge(kayip).Baslik, QStringLiteral("kayip"));
+    EXPECT_EQ(f.FCalma->GetOge(kayip).SureSn, -1);
+    EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
+
+    // The rows: the duration right-aligned ("00:03"), nothing there without one.
+    Isle(50);
+    const QImage liste = f.FListe->viewport()->grab().toImage();
+    EkranKaydet(liste, QStringLiteral("etiket_liste.png"));
+    const int genislik = liste.width();
+    for (std::int32_t r = 0; r < f.FCalma->Sayi(); ++r) {
+        const QRect satir = f.FListe->visualRect(f.FListeModeli->index(r));
+        const QRect sag(genislik - 50, satir.top() + 2, 44, satir.height() - 4);
+        const QRect orta(genislik - 110, satir.top() + 2, 50, satir.height() - 4);
+        if (r == kayip) {
+            EXPECT_EQ(AcikPiksel(liste, sag), 0) << "row " << r;
+        } else {
+            EXPECT_GT(AcikPiksel(liste, sag), 10) << "row " << r;
+            // Between the title and the duration: nothing drawn (short titles).
+            if (QString::fromUtf8(KSatirlar[r].Baslik).size() < 20) {
+                EXPECT_EQ(AcikPiksel(liste, orta), 0) << "row " << r;
+            }
+        }
+    }
+    // A narrow list: the title is cut short before it reaches the duration.
+    f.FAyirici->setSizes({150, 950});
+    Isle(50);
+    const QImage dar = f.FListe->viewport()->grab().toImage();
+    EkranKaydet(dar, QStringLiteral("etiket_liste_dar.png"));
+    const QRect satir0 = f.FListe->visualRect(f.FListeModeli->index(0));
+    EXPECT_GT(AcikPiksel(dar, QRect(dar.width() - 40, satir0.top() + 2, 34, 14)), 10);
+    EXPECT_EQ(AcikPiksel(dar, QRect(dar.width() - 50, satir0.top() + 2, 6, 14)), 0);
+}
+
+TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)
+{
+    {
+        TAnaForm& f = FormKur();
+        SahteMotorlar();
+        f.YollariEkle({FMuzik}, false);
+        ASSERT_TRUE(Doluncaya());
+        const QString liste = Yol(QStringLiteral("kayit.m3u8"));
+        f.FCalma->M3uYaz(liste);
+        const QString metin = QString::fromUtf8(DosyaOku(liste));
+        EXPECT_TRUE(metin.startsWith(QStringLiteral("#EXTM3U\r\n#EXTINF:3,Sanatçı Bir - Şarkı Bir"
+                                                    "\r\nmuzik/etiket_kirmizi.mp3\r\n")))
+            << metin.toStdString();
+        EXPECT_TRUE(metin.contains(QStringLiteral("#EXTINF:2,etiketsiz\r\n")));
+        EXPECT_FALSE(metin.contains(QStringLiteral("#EXTINF:-1")));
+        FForm.reset();
+    }
+    // The session as it was written at exit.
+    const QStringList satirlar =
+        QString::fromUtf8(DosyaOku(SonListe())).split(QStringLiteral("\r\n"));
+    ASSERT_GE(satirlar.size(), 2 * static_cast<qsizetype>(std::size(KSatirlar)) + 1);
+    for (std::size_t i = 0; i < std::size(KSatirlar); ++i) {
+        EXPECT_EQ(satirlar[static_cast<qsizetype>(2 * i + 1)],
+                  QStringLiteral("#EXTINF:%1,%2")
+                      .arg(KSatirlar[i].SureSn)
+                      .arg(QString::fromUtf8(KSatirlar[i].Baslik)));
+    }
+    ASSERT_TRUE(
+        QFileInfo::exists(TEtiketDoldurucu::OnbellekYolu(Yol(QStringLiteral("appdata/Zelvaro")))));
+
+    // Second start: the session comes back, every file answered from the cache.
+    TAnaForm& g = FormKur();
+    ASSERT_EQ(g.FCalma->Sayi(), static_cast<std::int32_t>(std::size(KSatirlar)));
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(Doldurucu().Havuz().Okunan(), 0);
+    EXPECT_EQ(Doldurucu().Havuz().Isabet(), static_cast<std::int64_t>(std::size(KSatirlar)));
+    for (std::size_t i = 0; i < std::size(KSatirlar); ++i) {
+        EXPECT_EQ(g.FCalma->GetOge(static_cast<std::int32_t>(i)).SureSn, KSatirlar[i].SureSn);
+        EXPECT_EQ(g.FCalma->GetOge(static_cast<std::int32_t>(i)).Baslik,
+                  QString::fromUtf8(KSatirlar[i].Baslik));
+    }
+}
+
+TEST_F(EtiketPencere, ListeDosyasininBasligiKalirSuresiGelir)
+{
+    DosyaYaz(Yol(QStringLiteral("muzik/zelvaro.m3u8")),
+             "#EXTINF:-1,Benim Başlığım\r\netiket_yesil.flac\r\n");
+    DosyaYaz(Yol(QStringLiteral("liste.m3u8")),
+             "#EXTINF:99,Listedeki Ad\r\nmuzik/etiket_kirmizi.mp3\r\nmuzik/etiket_mavi.m4a\r\n");
+    TAnaForm& f = FormKur();
+    SahteMotorlar();
+    f.YollariEkle({FMuzik, Yol(QStringLiteral("liste.m3u8"))}, false);
+    ASSERT_TRUE(Doluncaya());
+    ASSERT_EQ(f.FCalma->GetOge(0).Yol, Yol(QStringLiteral("muzik/etiket_yesil.flac")));
+    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("Benim Başlığım"));
+    EXPECT_EQ(f.FCalma->GetOge(0).SureSn, 4);
+    const std::int32_t n = f.FCalma->Sayi();
+    EXPECT_EQ(f.FCalma->GetOge(n - 2).Baslik, QStringLiteral("Listedeki Ad"));
+    EXPECT_EQ(f.FCalma->GetOge(n - 2).SureSn, 3) << "the file's duration, not the list's 99";
+    EXPECT_EQ(f.FCalma->GetOge(n - 1).Baslik, QStringLiteral("Sanatçı Üç - Şarkı Üç"));
+    // The same file twice in the list: read once, both rows filled.
+    EXPECT_EQ(f.FCalma->GetOge(1).Baslik, QStringLiteral("Sanatçı Bir - Şarkı Bir"));
+    EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
+}
+
+TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
+{
+    TAnaForm& f = FormKur();
+    SahteMotorlar();
+    f.YollariEkle({FMuzik}, false);
+    // Moved and removed before the answers come: each answer finds its own row.
+    f.FCalma->Tasi(0, 6);
+    f.FCalma->Sil(0);
+    f.ListeyiTazele();
+    // And changed without telling anyone: found again by its path.
+    f.FCalma->Tasi(0, 1);
+    ASSERT_TRUE(Doluncaya());
+    // Cleared while being read, then added again: done, and filled from what was learnt.
+    const std::int64_t okunan = Doldurucu().Havuz().Okunan();
+    f.FCalma->Temizle();
+    f.ListeyiTazele();
+    f.YollariEkle({FMuzik}, false);
+    f.FCalma->Temizle();
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    f.YollariEkle({FMuzik}, false);
+    f.FCalma->Tasi(0, 1);
+    f.FCalma->Sil(0);
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(Doldurucu().Havuz().Okunan(), okunan) << "nothing is read twice in one run";
+    for (std::int32_t i = 0; i < f.FCalma->Sayi(); ++i) {
+        const QString ad = QFileInfo(f.FCalma->GetOge(i).Yol).fileName();
+        const auto* s = std::find_if(std::begin(KSatirlar), std::end(KSatirlar),
+                                     [&](const TSatirDurumu& S) { return ad == S.Dosya; });
+        ASSERT_NE(s, std::end(KSatirlar));
+        EXPECT_EQ(f.FCalma->GetOge(i).Baslik, QString::fromUtf8(s->Baslik)) << i;
+        EXPECT_EQ(f.FCalma->GetOge(i).SureSn, s->SureSn) << i;
+    }
+}
+
+TEST_F(EtiketPencere, EtiketsizBicimlerinSuresiCozucuKutuphanesinden)
+{
+    TAnaForm& f = FormKur();
+    SahteMotorlar();
+    // The tag library knows neither Matroska nor MPEG-TS; not_media.mp4 is text.
+    f.FCalma->Ekle(Medya("av.mkv"));
+    f.FCalma->Ekle(Medya("start_1400.ts"));
+    f.FCalma->Ekle(Medya("video_only.mkv"));
+    f.FCalma->Ekle(Medya("not_media.mp4"));
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(f.FCalma->GetOge(0).SureSn, 2);
+    EXPECT_EQ(f.FCalma->GetOge(1).SureSn, 3);
+    EXPECT_EQ(f.FCalma->GetOge(2).SureSn, 2);
+    EXPECT_EQ(f.FCalma->GetOge(3).SureSn, -1);
+    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("av"));
+}
+
+namespace {
+
+struct TKapakDurumu {
+    const char* Dosya;
+    QColor Renk; // invalid: no cover, the text stays
+};
+
+} // namespace
+
+TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
+{
+    Kopya("etiket_klasor/parca.mp3", QStringLiteral("klasor/parca.mp3"));
+    Kopya("etiket_klasor/folder.jpg", QStringLiteral("klasor/Folder.JPG"));
+    const TKapakDurumu durumlar[] = {
+        {"muzik/etiket_kirmizi.mp3", QColor(255, 0, 0)},
+        {"muzik/etiket_yesil.flac", QColor(0, 255, 0)},
+        {"muzik/etiket_mavi.m4a", QColor(0, 0, 255)},
+        {"muzik/etiket_sari.ogg", QColor(255, 255, 0)},
+        {"muzik/etiket_mor.opus", QColor(255, 0, 255)},
+        {"klasor/parca.mp3", QColor(255, 165, 0)},
+        {"muzik/etiketsiz.mp3", QColor()},
+    };
+    TAnaForm& f = FormKur();
+    auto [ff, ds] = SahteMotorlar();
+    f.resize(1100, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    for (const TKapakDurumu& d : durumlar)
+        f.FCalma->Ekle(Yol(QString::fromUtf8(d.Dosya)));
+    f.ListeyiTazele();
+    auto* cizici = f.FBilgi->findChild<TKapakCizici*>();
+    ASSERT_NE(cizici, nullptr);
+
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::size(durumlar)); ++i) {
+        const TKapakDurumu& d = durumlar[i];
+        SCOPED_TRACE(d.Dosya);
+        ff->Video = false;
+        f.ParcaOynat(i);
+        Isle(50);
+        const QImage r = f.FVideo->grab().toImage();
+        EkranKaydet(r, QStringLiteral("kapak_%1.png").arg(i));
+        const QPoint orta = r.rect().center();
+        // The 2:1 picture across the full width of a taller area: black above and below.
+        ASSERT_GT(r.height() * 2, r.width());
+        const int ust = orta.y() - r.width() / 4;
+        if (d.Renk.isValid()) {
+            EXPECT_EQ(cizici->GosterilenYol(), Yol(QString::fromUtf8(d.Dosya)));
+            EXPECT_TRUE(RenkYakin(r.pixelColor(orta), d.Renk))
+                << r.pixelColor(orta).name().toStdString();
+            EXPECT_TRUE(RenkYakin(r.pixelColor(4, orta.y()), d.Renk));
+            EXPECT_TRUE(RenkYakin(r.pixelColor(r.width() - 5, orta.y()), d.Renk));
+            EXPECT_TRUE(RenkYakin(r.pixelColor(orta.x(), ust + 6), d.Renk));
+            EXPECT_EQ(r.pixelColor(orta.x(), ust - 6), QColor(Qt::black));
+            EXPECT_EQ(r.pixelColor(orta.x(), r.height() - 1 - (ust - 6)), QColor(Qt::black));
+            EXPECT_EQ(AcikPiksel(r, QRect(0, 0, r.width(), ust - 3)), 0) << "no text over it";
+        } else {
+            // Today's title text, light on black.
+            EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
+            EXPECT_EQ(f.FBilgi->text(), QStringLiteral("etiketsiz"));
+            EXPECT_GT(AcikPiksel(r, QRect(0, orta.y() - 20, r.width(), 40)), 20);
+            EXPECT_EQ(r.pixelColor(4, 4), QColor(Qt::black));
+        }
+    }
+
+    // A video item: the engine's picture, never the cover.
+    ff->Video = true;
+    f.ParcaOynat(0);
+    Isle(50);
+    EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
+    EXPECT_FALSE(f.FBilgi->isVisible());
+    // Opening fails in both engines: the reason in text, no cover.
+    ff->Video = false;
+    ff->AcSonucu = false;
+    ds->AcSonucu = false;
+    f.ParcaOynat(0);
+    Isle(50);
+    EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
+    const QImage hata = f.FVideo->grab().toImage();
+    EXPECT_FALSE(RenkYakin(hata.pixelColor(hata.rect().center()), QColor(255, 0, 0)));
+    EXPECT_TRUE(f.FBilgi->text().contains(QStringLiteral("açılamadı")));
+}
+
+TEST_F(EtiketPencere, GercekMotorlaKapak)
+{
+    TAnaForm& f = FormKur();
+    ASSERT_TRUE(f.FMotorFFI) << f.FMotorNotu.toStdString();
+    f.resize(1100, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.FCalma->Ekle(Yol(QStringLiteral("muzik/etiket_mavi.m4a")));
+    f.ListeyiTazele();
+    f.ParcaOynat(0);
+    ASSERT_EQ(f.FMotor, f.FMotorFFI) << f.FDurum->currentMessage().toStdString();
+    ASSERT_FALSE(f.FMotor->VideoVar());
+    Isle(100);
+    const QImage r = f.FVideo->grab().toImage();
+    EkranKaydet(r, QStringLiteral("kapak_gercek_motor.png"));
+    EXPECT_TRUE(RenkYakin(r.pixelColor(r.rect().center()), QColor(0, 0, 255)))
+        << r.pixelColor(r.rect().center()).name().toStdString();
+    f.FMotor->Kapat();
+    f.FBilgi->update();
+    Isle(50);
+    const QImage kapali = f.FVideo->grab().toImage();
+    EXPECT_FALSE(RenkYakin(kapali.pixelColor(kapali.rect().center()), QColor(0, 0, 255)))
+        << "a closed engine shows no cover";
+}
