@@ -37,6 +37,8 @@ class TListeModeli;
 
 // A slider that reports the press and the release of any mouse button, after the slider
 // itself has handled them (so on release value() is where the thumb was let go).
+// A click beside the thumb puts the thumb at the clicked point (and goes on as a drag) instead
+// of stepping by a page.
 class TSurukTrackBar : public QSlider {
     Q_OBJECT
 public:
@@ -58,6 +60,43 @@ struct TFormOrtami {
     QString ProgramYolu; // full path of the executable (the ".ini" and "veri" beside it)
     QString VeriKlasoru; // the per-user data folder
     QStringList Yollar;  // paths to add at start, in order (the command-line arguments)
+};
+
+// The window's commands. Each is one QAction made by KomutlariKur from one table (caption,
+// button caption, keys, media keys, handler, help line); the buttons, the menus, the keys and
+// the "Kısayollar" text all come from it.
+enum TKomut : std::uint8_t {
+    kmOnceki,
+    kmOynatDuraklat,
+    kmDurdur,
+    kmSonraki,
+    kmGeri,
+    kmIleri,
+    kmSesArtir,
+    kmSesAzalt,
+    kmSessiz,
+    kmTamEkran,
+    kmTamEkrandanCik,
+    kmKarisik,
+    kmTekrarDegistir,
+    kmTekrarYok,
+    kmTekrarHepsi,
+    kmTekrarTek,
+    kmSecileniOynat,
+    kmDosyaEkle,
+    kmKlasorEkle,
+    kmListeAc,
+    kmListeKaydet,
+    kmCikis,
+    kmKaldir,
+    kmYukari,
+    kmAsagi,
+    kmTemizle,
+    kmKitaplikTara,
+    kmKitaplikKlasorEkle,
+    kmKisayollar,
+    kmHakkinda,
+    kmSayi
 };
 
 class TAnaForm : public QMainWindow {
@@ -108,7 +147,8 @@ public:
     QMenuBar* FAnaMenu = nullptr;
     QMenu* FMenu = nullptr; // pop-up menu of FListe
     QAction* FMiKarisik = nullptr;
-    std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
+    std::array<QAction*, 3> FMiTekrar{};      // indexed by TTekrarKipi
+    std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window
 
     // --- state ---
     bool FKonumSurukleniyor = false;
@@ -128,12 +168,37 @@ public:
     bool FListeDegisti = false;
     // In full screen the mouse pointer hides when the mouse rests this long (single shot).
     QTimer* FImlecSayaci = nullptr;
+    // The play/pause caption reads "Duraklat" (set by the playback operations).
+    bool FDuraklatGoster = false;
+    // The last item ended with nothing to follow ("liste bitti"); play starts the list anew.
+    bool FListeBitti = false;
+    // Mute: the engine gets 0 while FSesYuzde and the bar keep the volume.
+    bool FSessiz = false;
+    // Unplayable items in a row since the last item that played; a full list of them stops.
+    std::int32_t FBozukSeri = 0;
+    // After an unplayable item: the short pause before the next one (single shot).
+    QTimer* FAtlamaSayaci = nullptr;
 
     // --- construction (u_zelvaro_ana.cpp) ---
     void MotorlariKur();
     void ArayuzuKur();
     void MenuleriKur();
-    QPushButton* DugmeEkle(const QString& ABaslik, void (TAnaForm::*AIsleyici)(), int AGenislik);
+    // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
+    void KomutlariKur();
+    // Captions, checks and enabled states of every command, from the window's state.
+    void KomutlariGuncelle();
+    QAction* Komut(TKomut AKomut) const { return FKomutlar[AKomut]; }
+    // A push button bound to a command: a click triggers it, its caption is the command's.
+    QPushButton* DugmeEkle(TKomut AKomut, int AGenislik);
+    // The "Kısayollar" text, from the command table.
+    QString KisayolMetni() const;
+    // A key press no shortcut took: a key of the window's commands held with Shift or Alt
+    // (not Ctrl) acts as the plain key. True when consumed.
+    bool DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers AKipler);
+    // Space and the arrows: the keys a focused list box keeps for itself.
+    static bool ListeninTusu(int ATus);
+    // Moves the keyboard focus off the list box to the video area (when the list has it).
+    void OdagiListedenAl();
     const QString& ProgramYolu() const { return FProgramYolu; }
 
     // --- playback control (u_zelvaro_ana_oynatma.cpp) ---
@@ -152,9 +217,23 @@ public:
     void TekrarMenuKomutu(QAction* AOge);
     void KipleriGoster();
     void SesDegisti();
+    void SesArtirKomutu();
+    void SesAzaltKomutu();
+    void SessizKomutu();
+    // The volume the engine is given: 0 while muted.
+    std::int32_t EtkinSes() const { return FSessiz ? 0 : FSesYuzde; }
+    void GeriKomutu();
+    void IleriKomutu();
+    void TamEkrandanCikKomutu();
+    // After an unplayable item (opening or playing failed): logs it, and plays the next one
+    // after a short pause unless a whole pass found nothing playable.
+    void BozukParca(const QString& ANeden);
+    void BozukAtla();
+    // The last item ended with nothing to follow: "liste bitti".
+    void ListeBitti();
+    // Cancels a pending skip (a command or an edit took over).
+    void AtlamayiIptal();
     void SecileniOynat();
-    // Enter on the list plays its current row; true when the key was consumed.
-    bool ListeTusu(int ATus);
     void WMMotorOlay();
     // The current row of FListe, -1 when none.
     std::int32_t GecerliSatir() const;
@@ -169,8 +248,6 @@ public:
     void TamEkranKomutu();
     void KonumBasildi();
     void KonumBirakildi();
-    // One key press seen before the focused control; true when consumed.
-    bool TusBasildi(int ATus, Qt::KeyboardModifiers AKipler);
     // Local files and folders of a drop, sorted with the user's collator, added (and the first
     // started when the engine is idle).
     void WMDropFiles(const QMimeData& AVeri);

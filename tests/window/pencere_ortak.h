@@ -44,6 +44,7 @@ public:
     bool Video = false;
     bool OlaySonucu = false;
     QStringList Acilanlar;
+    QStringList Bozuklar; // paths Ac fails on, whatever AcSonucu says
     std::vector<std::int64_t> Gidilenler;
     std::vector<TRect> Yerlesimler;
     int Kapatma = 0;
@@ -56,8 +57,9 @@ public:
     {
         Acilanlar << ADosya;
         Konum = 0;
-        D = AcSonucu ? odDurdu : odHata;
-        return AcSonucu;
+        const bool acildi = AcSonucu && !Bozuklar.contains(ADosya);
+        D = acildi ? odDurdu : odHata;
+        return acildi;
     }
     void Kapat() override
     {
@@ -95,7 +97,6 @@ public:
     QString Bilgi() override { return D == odKapali ? QString() : QStringLiteral("sahte bilgi"); }
     bool OlayIsle() override { return std::exchange(OlaySonucu, false); }
 };
-
 
 // Stand-in engines in place of AForm's real ones: FF first, the system engine as fallback.
 inline std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>>

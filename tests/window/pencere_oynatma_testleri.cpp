@@ -119,9 +119,9 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ds neden"));
     EXPECT_EQ(f.FMotor, f.FMotorDS);
     EXPECT_EQ(f.FAcikIndeks, 1);
-    // Window caption and play caption are left as they were.
+    // The window caption is left as it was; nothing plays, so the play caption reads "Oynat".
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
     EXPECT_EQ(f.GecerliSatir(), 0);
     f.KonumGoster();
     EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
@@ -147,7 +147,9 @@ TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
     EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ") + dsNeden +
                                     QStringLiteral("\r\n(ffmpeg: ") + ffNeden +
                                     QStringLiteral(")"));
-    EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ") + dsNeden);
+    // The only item of the list failed: the pass is over, nothing more is tried.
+    EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ") + dsNeden +
+                            QStringLiteral(" | listede oynatılabilir parça yok"));
 }
 
 TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
@@ -192,15 +194,23 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
     EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
     EXPECT_EQ(f.FAcikIndeks, 1);
-    // Play/pause on the ended engine resumes it, it does not reopen.
+    // Play after the end plays the list again from its first item.
     f.OynatDuraklatKomutu();
-    EXPECT_EQ(ff->Acilanlar.size(), 1);
-    EXPECT_EQ(ff->Oynatma, 2);
+    EXPECT_EQ(ff->Acilanlar, (QStringList{"/m/b.mp3", "/m/a.mp3"}));
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(ff->D, odOynuyor);
+    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    // Stopped (not ended), play resumes the same item.
+    f.DurdurKomutu();
+    f.OynatDuraklatKomutu();
+    EXPECT_EQ(ff->Acilanlar.size(), 2);
+    EXPECT_EQ(ff->D, odOynuyor);
 
+    f.ParcaOynat(1);
     f.FTekrar = tkTek;
     sonaErdi();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
-    EXPECT_EQ(ff->Acilanlar.size(), 2);
+    EXPECT_EQ(ff->Acilanlar.size(), 4);
     // Next in repeat-one moves on, wrapping.
     f.SonrakiKomutu();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
@@ -209,19 +219,135 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     f.FTekrar = tkHepsi;
     sonaErdi();
     EXPECT_EQ(f.FAcikIndeks, 1);
+    ASSERT_EQ(ff->Acilanlar.size(), 6);
 
-    // A failure while playing: "HATA: ", the list does not advance.
-    ff->D = odHata;
-    ff->Hata = QStringLiteral("okuma hatasi");
-    ff->OlaySonucu = true;
-    QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
-    QCoreApplication::processEvents();
+    // A failure while playing: "HATA: " at once; play/pause in the pause that follows
+    // reopens the current row, and nothing else is opened afterwards.
+    const auto bozuldu = [&, ff = ff] {
+        ff->D = odHata;
+        ff->Hata = QStringLiteral("okuma hatasi");
+        ff->OlaySonucu = true;
+        QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+        QCoreApplication::processEvents();
+    };
+    bozuldu();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: okuma hatasi"));
     EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
     EXPECT_EQ(f.FAcikIndeks, 1);
-    // The next play/pause reopens the current row.
+    EXPECT_EQ(ff->Acilanlar.size(), 6);
     f.OynatDuraklatKomutu();
-    EXPECT_EQ(ff->Acilanlar.size(), 5);
+    EXPECT_EQ(ff->Acilanlar.size(), 7);
+    EXPECT_EQ(ff->D, odOynuyor);
+    QTest::qWait(1500);
+    EXPECT_EQ(ff->Acilanlar.size(), 7);
+    // Left alone, the pause ends with the next item (repeat-all wraps to the first).
+    bozuldu();
+    EXPECT_EQ(ff->Acilanlar.size(), 7);
+    ASSERT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() == 8; }, 5000));
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+}
+
+// Items that cannot be opened are shown and logged, then skipped after a short pause; a pass
+// over the whole list that found nothing playable stops.
+TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
+{
+    TAnaForm& f = FormKur();
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
+    auto [ff, ds] = SahteMotorlar();
+    ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")};
+    ds->Hata = QStringLiteral("bozuk dosya");
+
+    struct TDurum {
+        TTekrarKipi Tekrar;
+        QStringList Bozuklar;
+        int Ilk;              // the row play starts from
+        QStringList Beklenen; // tried in order (the FFmpeg engine is tried first for each)
+        const char* Son;      // the status line at the end
+    };
+    const TDurum durumlar[] = {
+        // Two broken items, then one that plays.
+        {tkYok, {"/m/a.mp3", "/m/b.mp3"}, 0, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}, "oynuyor: c"},
+        // Repeat-one does not retry a broken item: it moves on.
+        {tkTek, {"/m/a.mp3"}, 0, {"/m/a.mp3", "/m/b.mp3"}, "oynuyor: b"},
+        // Nothing playable: one pass, also with repeat-all (which would wrap), then a stop.
+        {tkHepsi,
+         {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"},
+         1,
+         {"/m/b.mp3", "/m/c.mp3", "/m/a.mp3"},
+         "HATA: bozuk dosya | listede oynatılabilir parça yok"},
+        // The last item broken without repeat: the list ends.
+        {tkYok, {"/m/c.mp3"}, 2, {"/m/c.mp3"}, "liste bitti"},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Son);
+        f.DurdurKomutu();
+        f.FTekrar = d.Tekrar;
+        ff->Bozuklar = ds->Bozuklar = d.Bozuklar;
+        ff->Acilanlar.clear();
+        f.FListe->setCurrentIndex(f.FListeModeli->index(d.Ilk));
+        ff->D = ds->D = odKapali;
+        f.OynatDuraklatKomutu();
+        ASSERT_FALSE(ff->Acilanlar.isEmpty());
+        EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: bozuk dosya"));
+        EXPECT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() >= d.Beklenen.size(); },
+                          3000 * static_cast<int>(d.Beklenen.size())));
+        EXPECT_TRUE(Bekle(
+            [&] {
+                return Durum(f) == Onek + QString::fromUtf8(d.Son) ||
+                       Durum(f).startsWith(Onek + QString::fromUtf8(d.Son) + QStringLiteral(" | "));
+            },
+            3000))
+            << Durum(f).toStdString();
+        // Nothing more is tried afterwards.
+        QTest::qWait(1300);
+        EXPECT_EQ(ff->Acilanlar, d.Beklenen);
+    }
+}
+
+// A skip waiting after a failure is cancelled by Stop.
+TEST_F(PencereTesti, DurdurBekleyenAtlamayiIptalEder)
+{
+    TAnaForm& f = FormKur();
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+    auto [ff, ds] = SahteMotorlar();
+    ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3")};
+    f.ParcaOynat(0);
+    ASSERT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
+    f.DurdurKomutu();
+    QTest::qWait(1500);
+    EXPECT_EQ(ff->Acilanlar, QStringList{"/m/a.mp3"});
+    EXPECT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
+    // Without the stop it moves on.
+    f.ParcaOynat(0);
+    EXPECT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() == 3; }, 5000));
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
+}
+
+// After "liste bitti" with shuffle on, play starts a newly drawn order from its first item.
+TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
+{
+    TAnaForm& f = FormKur();
+    QStringList yollar;
+    for (int i = 0; i < 12; ++i)
+        yollar << QStringLiteral("/m/%1.mp3").arg(i);
+    Ogeler(yollar);
+    auto [ff, ds] = SahteMotorlar();
+    f.KarisikKomutu();
+    f.FTekrar = tkYok;
+    const std::vector<std::int32_t> sira = f.FCalma->KarisikSira();
+    ASSERT_EQ(sira.size(), 12u);
+    f.ParcaOynat(sira.back());
+    ff->D = odDurdu;
+    ff->OlaySonucu = true;
+    QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
+    f.OynatDuraklatKomutu();
+    EXPECT_NE(f.FCalma->KarisikSira(), sira);
+    ASSERT_FALSE(f.FCalma->KarisikSira().empty());
+    EXPECT_EQ(f.FAcikIndeks, f.FCalma->KarisikSira().front());
     EXPECT_EQ(ff->D, odOynuyor);
 }
 
@@ -272,17 +398,25 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
     f.FListe->setCurrentIndex(f.FListeModeli->index(2));
     f.OynatDuraklatKomutu();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
-    // Enter and double click on the list play its current row.
-    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
-    EXPECT_FALSE(f.ListeTusu(Qt::Key_A));
-    EXPECT_TRUE(f.ListeTusu(Qt::Key_Return));
-    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
+    // Return and Enter on the focused list play its current row; other keys do not.
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.FListe->setFocus();
+    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
+    const qsizetype acilan = ff->Acilanlar.size();
+    QTest::keyClick(f.FListe, Qt::Key_X); // no title starts with "x"
+    EXPECT_EQ(ff->Acilanlar.size(), acilan);
+    QTest::keyClick(f.FListe, Qt::Key_Return);
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
     f.FListe->setCurrentIndex(f.FListeModeli->index(0));
     QTest::keyClick(f.FListe, Qt::Key_Enter);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
+    // Double click too.
+    f.FListe->setCurrentIndex(f.FListeModeli->index(2));
+    const QRect satir = f.FListe->visualRect(f.FListeModeli->index(2));
+    QTest::mouseClick(f.FListe->viewport(), Qt::LeftButton, {}, satir.center());
+    QTest::mouseDClick(f.FListe->viewport(), Qt::LeftButton, {}, satir.center());
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
 }
 
 TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
