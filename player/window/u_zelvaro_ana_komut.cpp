@@ -305,7 +305,7 @@ const char* const TekrarBasliklari[] = {"Tekrar: Yok", "Tekrar: Hepsi", "Tekrar:
 
 bool Tanimli(QKeyCombination ATus)
 {
-    return ATus.toCombined() != 0;
+    return ATus.key() != Qt::Key_unknown && ATus.toCombined() != 0;
 }
 
 // The key's name in the "Kısayollar" text.
