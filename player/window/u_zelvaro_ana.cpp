@@ -165,7 +165,7 @@ void TSurukTrackBar::mouseReleaseEvent(QMouseEvent* AOlay)
 
 // --- TAnaForm ---
 
-TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
+TFormOrtami TAnaForm::ProgramOrtami()
 {
     TFormOrtami ortam;
     const QStringList arg = QCoreApplication::arguments();
@@ -178,12 +178,40 @@ TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
                              ? y
                              : QDir::cleanPath(QDir::current().absoluteFilePath(y)));
     }
-    Kur(ortam);
+    return ortam;
+}
+
+TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
+{
+    TMotorFabrikasi fabrika;
+    Kur(ProgramOrtami(), fabrika);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner) : QMainWindow(AOwner)
 {
-    Kur(AOrtam);
+    TMotorFabrikasi fabrika;
+    Kur(AOrtam, fabrika);
+}
+
+TAnaForm::TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner)
+    : QMainWindow(AOwner)
+{
+    Kur(AOrtam, AFabrika);
+}
+
+std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::FFMotoru(QString& ANeden, TFFMotor*& ACizici)
+{
+    ACizici = nullptr;
+    if (!TFFMotor::Kullanilabilir(ANeden))
+        return nullptr;
+    auto ff = std::make_shared<TFFMotor>();
+    ACizici = ff.get();
+    return ff;
+}
+
+std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
+{
+    return std::make_shared<TDirectShowMotor>();
 }
 
 QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
@@ -208,7 +236,7 @@ QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
     return p + QStringLiteral("veri");
 }
 
-void TAnaForm::Kur(const TFormOrtami& AOrtam)
+void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 {
     GunlukYaz("TAnaForm.Create basladi, surum 0.3.0+KV770");
     FCalma = std::make_unique<TCalmaListesi>();
@@ -231,7 +259,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam)
     AyarlariYukle();
     ArayuzuKur();
     MenuleriKur();
-    MotorlariKur();
+    MotorlariKur(AFabrika);
     OturumuYukle();
     if (!AOrtam.Yollar.isEmpty()) {
         try {
@@ -279,13 +307,13 @@ void TAnaForm::MotorGunlukleriniKapat()
         FMotorFF->IpGunlugunuKapat();
 }
 
-void TAnaForm::MotorlariKur()
+void TAnaForm::MotorlariKur(IMotorFabrikasi& AFabrika)
 {
-    FMotorDS = std::make_shared<TDirectShowMotor>();
+    FMotorDS = AFabrika.DSMotoru();
     QString neden;
-    if (TFFMotor::Kullanilabilir(neden)) {
-        auto ff = std::make_shared<TFFMotor>();
-        FMotorFF = ff.get();
+    TFFMotor* cizici = nullptr;
+    if (auto ff = AFabrika.FFMotoru(neden, cizici)) {
+        FMotorFF = cizici;
         FMotorFFI = std::move(ff);
         FMotor = FMotorFFI;
         FMotorNotu = FMotor->Ad() + QStringLiteral(" + DirectShow yedek");
@@ -448,6 +476,38 @@ void TAnaForm::ArayuzuKur()
         if (FTamEkran)
             setCursor(Qt::BlankCursor);
     });
+}
+
+TFormDurumu TAnaForm::Durum() const
+{
+    TFormDurumu d;
+    d.ParcaSayisi = FCalma->Sayi();
+    d.AcikIndeks = FAcikIndeks;
+    d.GecerliSatir = GecerliSatir();
+    d.DevamIndeks = FDevamIndeks;
+    d.DevamMs = FDevamMs;
+    d.Karisik = FKarisik;
+    d.Tekrar = FTekrar;
+    d.TamEkran = FTamEkran;
+    d.ListeDegisti = FListeDegisti;
+    d.ListeBitti = FListeBitti;
+    d.AtlamaBekliyor = FAtlamaSayaci && FAtlamaSayaci->isActive();
+    d.Sessiz = FSessiz;
+    d.ListeOdakta = FListe->hasFocus();
+    d.SesYuzde = FSesYuzde;
+    d.SesCubugu = FSes->value();
+    d.KonumCubugu = FKonum->value();
+    d.PencereBasligi = windowTitle();
+    d.DurumMetni = FDurum->currentMessage();
+    d.BilgiMetni = FBilgi->text();
+    d.BilgiGorunur = FBilgi->isVisible();
+    d.TuvalGorunur = FTuval->isVisible();
+    d.SureMetni = FSure->text();
+    d.OynatBasligi = FDOynat->text();
+    d.KarisikBasligi = FDKarisik->text();
+    d.TekrarBasligi = FDTekrar->text();
+    d.MotorAdi = FMotor ? FMotor->Ad() : QString();
+    return d;
 }
 
 bool TAnaForm::event(QEvent* AOlay)

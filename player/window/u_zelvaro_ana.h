@@ -62,6 +62,53 @@ struct TFormOrtami {
     QStringList Yollar;  // paths to add at start, in order (the command-line arguments)
 };
 
+// Makes the window's two engines; called once, by the window's construction, on the window
+// thread. The program passes TMotorFabrikasi (the real engines); tests pass stand-ins.
+class IMotorFabrikasi {
+public:
+    virtual ~IMotorFabrikasi() = default;
+    // The FFmpeg engine, or null with the reason in ANeden when it cannot be used. ACizici:
+    // the same object when it draws its frames itself (TFFMotor::KareCiz), else null.
+    virtual std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) = 0;
+    // The system-framework engine; never null.
+    virtual std::shared_ptr<IZelvaroMotor> DSMotoru() = 0;
+};
+
+// The real engines: TFFMotor when the decoder library loads, TDirectShowMotor always.
+class TMotorFabrikasi : public IMotorFabrikasi {
+public:
+    std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) override;
+    std::shared_ptr<IZelvaroMotor> DSMotoru() override;
+};
+
+// What the window shows and holds at one moment, read in one piece (for tests and checks).
+struct TFormDurumu {
+    std::int32_t ParcaSayisi = 0;
+    std::int32_t AcikIndeks = -1;
+    std::int32_t GecerliSatir = -1;
+    std::int32_t DevamIndeks = -1;
+    std::int64_t DevamMs = 0;
+    bool Karisik = false;
+    TTekrarKipi Tekrar = tkYok;
+    bool TamEkran = false;
+    bool ListeDegisti = false;
+    bool ListeBitti = false;     // "liste bitti": play starts the list anew
+    bool AtlamaBekliyor = false; // an unplayable item is about to be skipped
+    bool Sessiz = false;
+    bool ListeOdakta = false;
+    std::int32_t SesYuzde = 80;
+    std::int32_t SesCubugu = 80;
+    std::int32_t KonumCubugu = 0;
+    QString PencereBasligi;
+    QString DurumMetni; // the status line, prefix included
+    QString BilgiMetni;
+    bool BilgiGorunur = false;
+    bool TuvalGorunur = false;
+    QString SureMetni;
+    QString OynatBasligi, KarisikBasligi, TekrarBasligi; // the buttons' captions
+    QString MotorAdi;                                    // the engine in use; empty when none
+};
+
 // The window's commands. Each is one QAction made by KomutlariKur from one table (caption,
 // button caption, keys, media keys, handler, help line); the buttons, the menus, the keys and
 // the "Kısayollar" text all come from it.
@@ -102,10 +149,17 @@ enum TKomut : std::uint8_t {
 class TAnaForm : public QMainWindow {
     Q_OBJECT
 public:
-    // The program's window: paths and arguments from the running process.
+    // The program's window: paths and arguments from the running process, the real engines.
     explicit TAnaForm(QWidget* AOwner = nullptr);
-    // Test seam: the same construction with the files taken from AOrtam.
+    // The same construction with the files taken from AOrtam (the real engines).
     explicit TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner = nullptr);
+    // The engines made by AFabrika (used during the construction only).
+    TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner = nullptr);
+    // The environment of the running process: its executable and its arguments (made whole).
+    static TFormOrtami ProgramOrtami();
+
+    // A snapshot of the window's state.
+    TFormDurumu Durum() const;
     ~TAnaForm() override;
 
     // The data folder rule for a program in AProgramKlasoru (without creating anything).
@@ -180,7 +234,7 @@ public:
     QTimer* FAtlamaSayaci = nullptr;
 
     // --- construction (u_zelvaro_ana.cpp) ---
-    void MotorlariKur();
+    void MotorlariKur(IMotorFabrikasi& AFabrika);
     void ArayuzuKur();
     void MenuleriKur();
     // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
@@ -343,7 +397,7 @@ protected:
     void dropEvent(QDropEvent* AOlay) override;
 
 private:
-    void Kur(const TFormOrtami& AOrtam);
+    void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
 
     QString FProgramYolu;
     QString FFFHata;   // the FFmpeg engine's reason while ParcaOynat falls back

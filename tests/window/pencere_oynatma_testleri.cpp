@@ -84,29 +84,30 @@ TEST_F(PencereTesti, GercekMotorlaListeSonu)
 
 TEST_F(PencereTesti, YalnizSistemMotoruAcarsa)
 {
-    TAnaForm& f = FormKur();
     // The FFmpeg engine cannot open the item, the real system engine can.
-    auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
+    auto [ff, ds] = SahteMotorlar();
     ff->AcSonucu = false;
-    f.FMotorFF = nullptr;
-    f.FMotorFFI = ff;
-    f.FMotor = ff;
+    FFabrika->GercekDS = true;
+    TAnaForm& f = FormKur();
     Ogeler({Medya("stereo.wav")});
     f.ParcaOynat(0);
-    ASSERT_EQ(f.FMotor, f.FMotorDS) << f.FBilgi->text().toStdString();
+    const TFormDurumu d = f.Durum();
+    ASSERT_EQ(d.MotorAdi, QStringLiteral("DirectShow (sistem)")) << d.BilgiMetni.toStdString();
+    EXPECT_EQ(ff->Acilanlar, QStringList{Medya("stereo.wav")});
     EXPECT_TRUE(
-        Durum(f).startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
-        << Durum(f).toStdString();
+        d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
+        << d.DurumMetni.toStdString();
     EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(d.OynatBasligi, QStringLiteral("Duraklat"));
+    EXPECT_FALSE(d.AtlamaBekliyor);
     f.FMotor->Kapat();
 }
 
 TEST_F(PencereTesti, IkiMotorDaAcamazsa)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ASSERT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
     ff->AcSonucu = false;
@@ -127,10 +128,21 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
 
     // Without an FFmpeg engine the label has no "(ffmpeg: ...)" line.
-    f.FMotorFFI = nullptr;
-    f.FMotor = ds;
-    f.ParcaOynat(1);
-    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ds neden"));
+    FForm.reset();
+    auto [ff2, ds2] = SahteMotorlar();
+    FFabrika->FFYok = true;
+    ds2->AcSonucu = false;
+    ds2->Hata = QStringLiteral("ds neden");
+    TAnaForm& g = FormKur();
+    EXPECT_EQ(g.FMotorNotu,
+              QStringLiteral("DirectShow (sistem) (ffmpeg yok: sahte: kitaplik yok)"));
+    Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
+    g.ParcaOynat(1);
+    const TFormDurumu d = g.Durum();
+    EXPECT_EQ(d.BilgiMetni, QStringLiteral("not_media\r\n\r\naçılamadı: ds neden"));
+    EXPECT_EQ(d.DurumMetni, Onek + QStringLiteral("HATA: ds neden"));
+    EXPECT_TRUE(d.AtlamaBekliyor) << "the next item follows after a pause";
+    EXPECT_TRUE(ff2->Acilanlar.isEmpty());
 }
 
 TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
@@ -154,9 +166,10 @@ TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
 
 TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
 {
-    TAnaForm& f = FormKur();
-    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    ff->Kapatma = 0; // the start-up library scan closed the engine once
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     f.ParcaOynat(0);
     const QString baslik = f.windowTitle();
     const QString durum = Durum(f);
@@ -174,9 +187,9 @@ TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
 // WM_MOTOR_OLAY as a posted event: the end of an item moves on by the repeat mode.
 TEST_F(PencereTesti, BildirimVeTekrarKipleri)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     const auto sonaErdi = [&, ff = ff] {
         ff->D = odDurdu;
         ff->OlaySonucu = true;
@@ -253,9 +266,9 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
 // over the whole list that found nothing playable stops.
 TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")};
     ds->Hata = QStringLiteral("bozuk dosya");
 
@@ -309,9 +322,9 @@ TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
 // A skip waiting after a failure is cancelled by Stop.
 TEST_F(PencereTesti, DurdurBekleyenAtlamayiIptalEder)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3")};
     f.ParcaOynat(0);
     ASSERT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
@@ -328,12 +341,12 @@ TEST_F(PencereTesti, DurdurBekleyenAtlamayiIptalEder)
 // After "liste bitti" with shuffle on, play starts a newly drawn order from its first item.
 TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     QStringList yollar;
     for (int i = 0; i < 12; ++i)
         yollar << QStringLiteral("/m/%1.mp3").arg(i);
     Ogeler(yollar);
-    auto [ff, ds] = SahteMotorlar();
     f.KarisikKomutu();
     f.FTekrar = tkYok;
     const std::vector<std::int32_t> sira = f.FCalma->KarisikSira();
@@ -353,9 +366,9 @@ TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
 
 TEST_F(PencereTesti, OncekiUcSaniyeKurali)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     struct Durum {
         TOynatmaDurumu D;
         std::int64_t Konum;
@@ -386,8 +399,8 @@ TEST_F(PencereTesti, OncekiUcSaniyeKurali)
 
 TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
 {
-    TAnaForm& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
     f.OynatDuraklatKomutu(); // empty list: nothing
     EXPECT_TRUE(ff->Acilanlar.isEmpty());
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
@@ -462,9 +475,9 @@ TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
 
 TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     EXPECT_EQ(f.FSes->value(), 80);
     f.ParcaOynat(0);
     EXPECT_EQ(ff->SonSes, 80);

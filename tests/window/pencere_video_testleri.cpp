@@ -38,11 +38,11 @@ QPoint TutamakOrtasi(QSlider* AKaydirici)
 
 TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/on_dakika.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ff->Sure = 600000;
     ff->Konum = 0;
@@ -81,11 +81,11 @@ TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
 // The key table, through real key events: the window sees them before the focused list.
 TEST_F(PencereTesti, TusTablosu)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(1);
     ff->Sure = 600000;
 
@@ -188,7 +188,9 @@ TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
 
 TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
+    ff->Kapatma = 0; // the start-up library scan closed the engine once
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.setGeometry(QRect(40, 50, 900, 600));
@@ -196,7 +198,6 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
     const QRect once = f.geometry();
     const WId anaPencere = f.winId();
     const WId video = f.FVideo->winId();
-    auto [ff, ds] = SahteMotorlar();
     ff->Video = true;
     Ogeler({QStringLiteral("/m/film.mkv")});
     f.ParcaOynat(0);
@@ -391,11 +392,11 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
 // Resizing the window and dragging the splitter each give the engine the new rectangle.
 TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/film.mkv")});
-    auto [ff, ds] = SahteMotorlar();
     ff->Video = true;
     f.ParcaOynat(0);
     const auto sonDogru = [&, ff = ff] {
@@ -447,11 +448,11 @@ TEST_F(PencereTesti, TamEkrandaImlecDinleninceGizlenir)
 // A click on the seek bar beside the thumb jumps to the clicked point (not one page step).
 TEST_F(PencereTesti, KonumCubugunaTiklamaOrayaAtlar)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/on_dakika.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ff->Sure = 600000;
     const std::pair<double, int> tiklamalar[] = {{0.75, 0}, {0.25, 900}, {0.5, 100}};
@@ -473,11 +474,11 @@ TEST_F(PencereTesti, KonumCubugunaTiklamaOrayaAtlar)
 // and the arrows then reach the player.
 TEST_F(PencereTesti, TiklamaOdagiListedenAlir)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ff->Sure = 600000;
     QWidget* const hedefler[] = {f.FVideo, f.FSes, f.FKonum, f.FDDurdur, f.FAlt};
@@ -508,11 +509,11 @@ TEST_F(PencereTesti, TiklamaOdagiListedenAlir)
 // also when the list had the focus before.
 TEST_F(PencereTesti, TamEkrandaTuslarListeyeGitmez)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ff->Sure = 600000;
     f.FListe->setFocus();
@@ -534,11 +535,11 @@ TEST_F(PencereTesti, TamEkrandaTuslarListeyeGitmez)
 // The keyboard's media keys act wherever the focus is, the list and full screen included.
 TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     for (const bool tamEkran : {false, true}) {
         SCOPED_TRACE(tamEkran ? "tam ekran" : "pencere");
         f.ParcaOynat(1);
