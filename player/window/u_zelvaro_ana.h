@@ -2,7 +2,8 @@
 // engines through shared references. Everything here runs on the window (GUI) thread; engines
 // reach it only by posting a QEvent of type MotorOlayTuru, handled in event().
 //
-// Implementation by concern: u_zelvaro_ana.cpp (construction, destruction, layout, menus),
+// Implementation by concern: u_zelvaro_ana.cpp (construction, destruction, layout, engines),
+// u_zelvaro_ana_komut.cpp (the command table: actions, keys, buttons, menus, help text),
 // u_zelvaro_ana_oynatma.cpp (playback control), u_zelvaro_ana_video.cpp (video area, full
 // screen, seek bar, keys, drops), u_zelvaro_ana_model.cpp (list model and row drawing),
 // u_zelvaro_ana_ayar.cpp (settings and session), u_zelvaro_ana_liste.cpp (list commands);
