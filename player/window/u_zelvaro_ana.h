@@ -203,7 +203,6 @@ public:
     QMenu* FMenu = nullptr; // pop-up menu of FListe
     QAction* FMiKarisik = nullptr;
     std::array<QAction*, 3> FMiTekrar{};      // indexed by TTekrarKipi
-    std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window
 
     // --- state ---
     bool FKonumSurukleniyor = false;
@@ -223,16 +222,6 @@ public:
     bool FListeDegisti = false;
     // In full screen the mouse pointer hides when the mouse rests this long (single shot).
     QTimer* FImlecSayaci = nullptr;
-    // The play/pause caption reads "Duraklat" (set by the playback operations).
-    bool FDuraklatGoster = false;
-    // The last item ended with nothing to follow ("liste bitti"); play starts the list anew.
-    bool FListeBitti = false;
-    // Mute: the engine gets 0 while FSesYuzde and the bar keep the volume.
-    bool FSessiz = false;
-    // Unplayable items in a row since the last item that played; a full list of them stops.
-    std::int32_t FBozukSeri = 0;
-    // After an unplayable item: the short pause before the next one (single shot).
-    QTimer* FAtlamaSayaci = nullptr;
 
     // --- construction (u_zelvaro_ana.cpp) ---
     void MotorlariKur(IMotorFabrikasi& AFabrika);
@@ -401,6 +390,17 @@ private:
     void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
 
     QString FProgramYolu;
+    std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window
+    // The play/pause caption reads "Duraklat" (set by the playback operations).
+    bool FDuraklatGoster = false;
+    // The last item ended with nothing to follow ("liste bitti"); play starts the list anew.
+    bool FListeBitti = false;
+    // Mute: the engine gets 0 while FSesYuzde and the bar keep the volume.
+    bool FSessiz = false;
+    // Unplayable items in a row since the last item that played; a full list of them stops.
+    std::int32_t FBozukSeri = 0;
+    // After an unplayable item: the short pause before the next one (single shot).
+    QTimer* FAtlamaSayaci = nullptr;
     QString FFFHata;   // the FFmpeg engine's reason while ParcaOynat falls back
     int FDugmeSol = 8; // running left position of ArayuzuKur's button row
 };
