@@ -509,3 +509,39 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
     EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
     EXPECT_EQ(f.FKonum->value(), 1000);
 }
+
+// With the real engines: a list file whose first entry is missing plays its second entry
+// after the pause, and the log names the missing file.
+TEST_F(PencereTesti, ListedeEksikGirdiAtlanir)
+{
+    TAnaForm& f = FormKur();
+    if (!f.FMotorFFI)
+        GTEST_SKIP() << "decoder library not built";
+    const QString liste = Yol(QStringLiteral("eksik.m3u8"));
+    {
+        QFile d(liste);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write((Yol(QStringLiteral("yok/kayip.mp3")) + QStringLiteral("\r\n") +
+                 Medya("stereo.wav") + QStringLiteral("\r\n"))
+                    .toUtf8());
+    }
+    f.YollariEkle({liste}, true);
+    ASSERT_EQ(f.Durum().ParcaSayisi, 2);
+    EXPECT_TRUE(f.Durum().DurumMetni.startsWith(Onek + QStringLiteral("HATA: ")))
+        << f.Durum().DurumMetni.toStdString();
+    EXPECT_TRUE(f.Durum().AtlamaBekliyor);
+    ASSERT_TRUE(
+        Bekle([&] { return f.Durum().AcikIndeks == 1 && !f.Durum().AtlamaBekliyor; }, 5000));
+    const TFormDurumu d = f.Durum();
+    EXPECT_EQ(d.PencereBasligi, QStringLiteral("stereo  -  Zelvaro"));
+    EXPECT_TRUE(d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | ")))
+        << d.DurumMetni.toStdString();
+    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
+    // The log lies beside the program.
+    QFile gunluk(QCoreApplication::applicationDirPath() + QStringLiteral("/zelvaro_gunluk.txt"));
+    ASSERT_TRUE(gunluk.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(gunluk.readAll())
+                    .contains(QStringLiteral("oynatilamadi: ") +
+                              Yol(QStringLiteral("yok/kayip.mp3")) + QStringLiteral(" - ")));
+    f.FMotor->Kapat();
+}
