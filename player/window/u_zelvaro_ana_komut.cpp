@@ -357,10 +357,19 @@ void TAnaForm::KomutlariKur()
             if (t.Kapsam == kpPencere)
                 addAction(a);
         }
-        for (Qt::Key m : t.MedyaTuslari)
-            if (m != MYok)
-                new QShortcut(
-                    QKeySequence(m), this, [a] { a->trigger(); }, Qt::ApplicationShortcut);
+        for (Qt::Key m : t.MedyaTuslari) {
+            if (m == MYok)
+                continue;
+            // A pause key only pauses; the others trigger the command.
+            const bool yalnizDuraklat = m == Qt::Key_MediaPause;
+            new QShortcut(
+                QKeySequence(m), this,
+                [this, a, yalnizDuraklat] {
+                    if (!yalnizDuraklat || (FMotor && FMotor->Durum() == odOynuyor))
+                        a->trigger();
+                },
+                Qt::ApplicationShortcut);
+        }
         if (t.Isleyici)
             connect(a, &QAction::triggered, this, [this, f = t.Isleyici] { (this->*f)(); });
         FKomutlar[t.Komut] = a;

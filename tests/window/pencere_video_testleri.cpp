@@ -561,6 +561,8 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
         EXPECT_EQ(ff->D, odOynuyor);
         bas(Qt::Key_MediaPause);
         EXPECT_EQ(ff->D, odDuraklatti);
+        bas(Qt::Key_MediaPause); // pause does not resume
+        EXPECT_EQ(ff->D, odDuraklatti);
         bas(Qt::Key_MediaNext);
         EXPECT_EQ(f.FAcikIndeks, 2);
         ff->Konum = 0;
