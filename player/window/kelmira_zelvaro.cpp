@@ -38,7 +38,8 @@ int main(int argc, char** argv)
         TZelvaroUygulama uygulama(argc, argv);
         uygulama.SinyalleriBagla();
         OrtamiBaslat();
-        auto form = std::make_unique<TAnaForm>();
+        TMotorFabrikasi motorlar;
+        auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);
         uygulama.AnaPencereAyarla(form.get());
         form->show();
         GunlukYaz("ana form kuruldu, Run");

@@ -23,9 +23,12 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <random>
@@ -66,6 +69,8 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
+        // A click takes the keyboard focus from the list (Tab never comes here).
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
@@ -92,6 +97,7 @@ public:
     explicit TTuvalAlani(TAnaForm& AForm, QWidget* AParent) : QWidget(AParent), FForm(AForm)
     {
         setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
@@ -133,6 +139,21 @@ TSurukTrackBar::TSurukTrackBar(QWidget* AParent) : QSlider(Qt::Horizontal, APare
 
 void TSurukTrackBar::mousePressEvent(QMouseEvent* AOlay)
 {
+    QStyleOptionSlider s;
+    initStyleOption(&s);
+    const QRect tutamak =
+        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
+    const QPoint yer = AOlay->position().toPoint();
+    if (!tutamak.contains(yer)) {
+        // The thumb's centre goes under the pointer; the slider then takes the press as the
+        // start of a drag.
+        const QRect oluk =
+            style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
+        const int bas = oluk.x() + tutamak.width() / 2;
+        const int uzunluk = oluk.width() - tutamak.width();
+        setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(), yer.x() - bas,
+                                                          std::max(1, uzunluk), s.upsideDown));
+    }
     QSlider::mousePressEvent(AOlay);
     emit FareBasildi();
 }
@@ -145,7 +166,7 @@ void TSurukTrackBar::mouseReleaseEvent(QMouseEvent* AOlay)
 
 // --- TAnaForm ---
 
-TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
+TFormOrtami TAnaForm::ProgramOrtami()
 {
     TFormOrtami ortam;
     const QStringList arg = QCoreApplication::arguments();
@@ -158,12 +179,40 @@ TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
                              ? y
                              : QDir::cleanPath(QDir::current().absoluteFilePath(y)));
     }
-    Kur(ortam);
+    return ortam;
+}
+
+TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
+{
+    TMotorFabrikasi fabrika;
+    Kur(ProgramOrtami(), fabrika);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner) : QMainWindow(AOwner)
 {
-    Kur(AOrtam);
+    TMotorFabrikasi fabrika;
+    Kur(AOrtam, fabrika);
+}
+
+TAnaForm::TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner)
+    : QMainWindow(AOwner)
+{
+    Kur(AOrtam, AFabrika);
+}
+
+std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::FFMotoru(QString& ANeden, TFFMotor*& ACizici)
+{
+    ACizici = nullptr;
+    if (!TFFMotor::Kullanilabilir(ANeden))
+        return nullptr;
+    auto ff = std::make_shared<TFFMotor>();
+    ACizici = ff.get();
+    return ff;
+}
+
+std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
+{
+    return std::make_shared<TDirectShowMotor>();
 }
 
 QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
@@ -188,7 +237,7 @@ QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
     return p + QStringLiteral("veri");
 }
 
-void TAnaForm::Kur(const TFormOrtami& AOrtam)
+void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 {
     GunlukYaz("TAnaForm.Create basladi, surum 0.3.0+KV770");
     FCalma = std::make_unique<TCalmaListesi>();
@@ -211,7 +260,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam)
     AyarlariYukle();
     ArayuzuKur();
     MenuleriKur();
-    MotorlariKur();
+    MotorlariKur(AFabrika);
     OturumuYukle();
     if (!AOrtam.Yollar.isEmpty()) {
         try {
@@ -259,13 +308,13 @@ void TAnaForm::MotorGunlukleriniKapat()
         FMotorFF->IpGunlugunuKapat();
 }
 
-void TAnaForm::MotorlariKur()
+void TAnaForm::MotorlariKur(IMotorFabrikasi& AFabrika)
 {
-    FMotorDS = std::make_shared<TDirectShowMotor>();
+    FMotorDS = AFabrika.DSMotoru();
     QString neden;
-    if (TFFMotor::Kullanilabilir(neden)) {
-        auto ff = std::make_shared<TFFMotor>();
-        FMotorFF = ff.get();
+    TFFMotor* cizici = nullptr;
+    if (auto ff = AFabrika.FFMotoru(neden, cizici)) {
+        FMotorFF = cizici;
         FMotorFFI = std::move(ff);
         FMotor = FMotorFFI;
         FMotorNotu = FMotor->Ad() + QStringLiteral(" + DirectShow yedek");
@@ -275,17 +324,6 @@ void TAnaForm::MotorlariKur()
         FMotorNotu = FMotor->Ad() + QStringLiteral(" (ffmpeg yok: ") + neden + QStringLiteral(")");
     }
     GunlukYaz((QStringLiteral("motorlar: ") + FMotorNotu).toStdU16String());
-}
-
-QPushButton* TAnaForm::DugmeEkle(const QString& ABaslik, void (TAnaForm::*AIsleyici)(),
-                                 int AGenislik)
-{
-    auto* d = new QPushButton(ABaslik, FAlt);
-    d->setGeometry(FDugmeSol, 8, AGenislik, 30);
-    d->setFocusPolicy(Qt::NoFocus);
-    connect(d, &QPushButton::clicked, this, [this, AIsleyici] { (this->*AIsleyici)(); });
-    FDugmeSol += AGenislik + 4;
-    return d;
 }
 
 void TAnaForm::ArayuzuKur()
@@ -327,15 +365,16 @@ void TAnaForm::ArayuzuKur()
     }
     FAlt->installEventFilter(this);
 
+    KomutlariKur();
     FDugmeSol = 8;
-    FDOnceki = DugmeEkle(QStringLiteral("|<"), &TAnaForm::OncekiKomutu, 40);
-    FDOynat = DugmeEkle(QStringLiteral("Oynat"), &TAnaForm::OynatDuraklatKomutu, 80);
-    FDDurdur = DugmeEkle(QStringLiteral("Durdur"), &TAnaForm::DurdurKomutu, 70);
-    FDSonraki = DugmeEkle(QStringLiteral(">|"), &TAnaForm::SonrakiKomutu, 40);
-    FDEkle = DugmeEkle(QStringLiteral("Ekle..."), &TAnaForm::DosyaEkleKomutu, 70);
-    FDTamEkran = DugmeEkle(QStringLiteral("Tam ekran"), &TAnaForm::TamEkranKomutu, 80);
-    FDKarisik = DugmeEkle(QStringLiteral("Karışık: Kapalı"), &TAnaForm::KarisikKomutu, 110);
-    FDTekrar = DugmeEkle(QStringLiteral("Tekrar: Yok"), &TAnaForm::TekrarKomutu, 100);
+    FDOnceki = DugmeEkle(kmOnceki, 40);
+    FDOynat = DugmeEkle(kmOynatDuraklat, 80);
+    FDDurdur = DugmeEkle(kmDurdur, 70);
+    FDSonraki = DugmeEkle(kmSonraki, 40);
+    FDEkle = DugmeEkle(kmDosyaEkle, 70);
+    FDTamEkran = DugmeEkle(kmTamEkran, 80);
+    FDKarisik = DugmeEkle(kmKarisik, 110);
+    FDTekrar = DugmeEkle(kmTekrarDegistir, 100);
 
     FSure = new QLabel(QStringLiteral("00:00 / 00:00"), FAlt);
     {
@@ -377,13 +416,14 @@ void TAnaForm::ArayuzuKur()
     FListe->setFrameShape(QFrame::NoFrame);
     FListe->setFocusPolicy(Qt::StrongFocus);
     FListe->setContextMenuPolicy(Qt::CustomContextMenu);
+    FListe->addAction(FKomutlar[kmSecileniOynat]);
     {
         QPalette p = FListe->palette();
         p.setColor(QPalette::Base, Renk(0x303030));
         p.setColor(QPalette::Text, Renk(0xF0F0F0));
         FListe->setPalette(p);
     }
-    connect(FListe, &QListView::doubleClicked, this, [this] { SecileniOynat(); });
+    connect(FListe, &QListView::doubleClicked, FKomutlar[kmSecileniOynat], &QAction::trigger);
     connect(FListe, &QListView::customContextMenuRequested, this, [this](const QPoint& APos) {
         if (FMenu)
             FMenu->popup(FListe->viewport()->mapToGlobal(APos));
@@ -429,6 +469,11 @@ void TAnaForm::ArayuzuKur()
     connect(FSayac, &QTimer::timeout, this, [this] { SayacTiki(); });
     FSayac->start();
 
+    FAtlamaSayaci = new QTimer(this);
+    FAtlamaSayaci->setSingleShot(true);
+    FAtlamaSayaci->setInterval(1000);
+    connect(FAtlamaSayaci, &QTimer::timeout, this, [this] { BozukAtla(); });
+
     FImlecSayaci = new QTimer(this);
     FImlecSayaci->setSingleShot(true);
     FImlecSayaci->setInterval(2000);
@@ -438,104 +483,36 @@ void TAnaForm::ArayuzuKur()
     });
 }
 
-void TAnaForm::MenuleriKur()
+TFormDurumu TAnaForm::Durum() const
 {
-    FAnaMenu = menuBar();
-    {
-        QPalette p = FAnaMenu->palette();
-        p.setColor(QPalette::Window, Renk(0x202020));
-        p.setColor(QPalette::WindowText, Renk(0xF0F0F0));
-        p.setColor(QPalette::ButtonText, Renk(0xF0F0F0));
-        FAnaMenu->setPalette(p);
-    }
-    // Shortcuts act wherever the focus is inside the window, the list included.
-    const auto ust = [this](const QString& ABaslik) { return FAnaMenu->addMenu(ABaslik); };
-    const auto oge = [this](QMenu* AUst, const QString& ABaslik, void (TAnaForm::*AIsleyici)(),
-                            const QKeySequence& AKisayol = QKeySequence()) {
-        QAction* a = AUst->addAction(ABaslik);
-        if (AIsleyici)
-            connect(a, &QAction::triggered, this, [this, AIsleyici] { (this->*AIsleyici)(); });
-        if (!AKisayol.isEmpty()) {
-            a->setShortcut(AKisayol);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        return a;
-    };
-
-    QMenu* dosya = ust(QStringLiteral("&Dosya"));
-    oge(dosya, QStringLiteral("Dosya &ekle..."), &TAnaForm::DosyaEkleKomutu,
-        QKeySequence(Qt::CTRL | Qt::Key_O));
-    oge(dosya, QStringLiteral("&Klasör ekle..."), &TAnaForm::KlasorEkleKomutu,
-        QKeySequence(Qt::CTRL | Qt::Key_K));
-    dosya->addSeparator();
-    oge(dosya, QStringLiteral("Liste &aç..."), &TAnaForm::ListeAcKomutu,
-        QKeySequence(Qt::CTRL | Qt::Key_L));
-    oge(dosya, QStringLiteral("Listeyi &kaydet..."), &TAnaForm::ListeKaydetKomutu,
-        QKeySequence(Qt::CTRL | Qt::Key_S));
-    dosya->addSeparator();
-    oge(dosya, QStringLiteral("Çı&kış"), &TAnaForm::CikisKomutu);
-
-    QMenu* liste = ust(QStringLiteral("&Liste"));
-    oge(liste, QStringLiteral("Seçileni &kaldır"), &TAnaForm::KaldirKomutu,
-        QKeySequence(Qt::Key_Delete));
-    oge(liste, QStringLiteral("Yukarı &taşı"), &TAnaForm::YukariKomutu,
-        QKeySequence(Qt::CTRL | Qt::Key_Up));
-    oge(liste, QStringLiteral("Aşağı t&aşı"), &TAnaForm::AsagiKomutu,
-        QKeySequence(Qt::CTRL | Qt::Key_Down));
-    oge(liste, QStringLiteral("Listeyi &temizle"), &TAnaForm::TemizleKomutu);
-    liste->addSeparator();
-    oge(liste, QStringLiteral("Kitaplığı &yeniden tara"), &TAnaForm::KitaplikTaraKomutu,
-        QKeySequence(Qt::Key_F5));
-    oge(liste, QStringLiteral("Kitaplığa klasör ekle..."), &TAnaForm::KitaplikKlasorEkleKomutu);
-
-    QMenu* oynatma = ust(QStringLiteral("&Oynatma"));
-    oge(oynatma, QStringLiteral("Oynat / &Duraklat"), &TAnaForm::OynatDuraklatKomutu);
-    oge(oynatma, QStringLiteral("Dur&dur"), &TAnaForm::DurdurKomutu);
-    oge(oynatma, QStringLiteral("&Önceki"), &TAnaForm::OncekiKomutu);
-    oge(oynatma, QStringLiteral("&Sonraki"), &TAnaForm::SonrakiKomutu);
-    oynatma->addSeparator();
-    FMiKarisik = oge(oynatma, QStringLiteral("&Karışık çal"), &TAnaForm::KarisikKomutu);
-    // Checkable for its look; KarisikKomutu ends in KipleriGoster, which sets the check.
-    FMiKarisik->setCheckable(true);
-    QMenu* tekrar = oynatma->addMenu(QStringLiteral("&Tekrar"));
-    auto* grup = new QActionGroup(this);
-    grup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    const char* const kipler[] = {"Yok", "Hepsi", "Tek"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = tekrar->addAction(QString::fromUtf8(kipler[i]));
-        a->setCheckable(true);
-        a->setData(i);
-        grup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] { TekrarMenuKomutu(a); });
-        FMiTekrar[static_cast<std::size_t>(i)] = a;
-    }
-    oynatma->addSeparator();
-    oge(oynatma, QStringLiteral("&Tam ekran"), &TAnaForm::TamEkranKomutu);
-
-    QMenu* yardim = ust(QStringLiteral("&Yardım"));
-    oge(yardim, QStringLiteral("&Kısayollar"), &TAnaForm::KisayollarKomutu);
-    oge(yardim, QStringLiteral("&Hakkında"), &TAnaForm::HakkindaKomutu);
-
-    FMenu = new QMenu(FListe);
-    const auto pm = [this](const char* AAd, const QString& ABaslik, void (TAnaForm::*AIsleyici)()) {
-        QAction* a =
-            ABaslik == QLatin1String("-") ? FMenu->addSeparator() : FMenu->addAction(ABaslik);
-        a->setObjectName(QLatin1String(AAd));
-        if (AIsleyici)
-            connect(a, &QAction::triggered, this, [this, AIsleyici] { (this->*AIsleyici)(); });
-    };
-    pm("pmOynat", QStringLiteral("Oynat"), &TAnaForm::SecileniOynat);
-    pm("pmA1", QStringLiteral("-"), nullptr);
-    pm("pmDosya", QStringLiteral("Dosya ekle..."), &TAnaForm::DosyaEkleKomutu);
-    pm("pmKlasor", QStringLiteral("Klasör ekle..."), &TAnaForm::KlasorEkleKomutu);
-    pm("pmSil", QStringLiteral("Seçileni kaldır"), &TAnaForm::KaldirKomutu);
-    pm("pmYukari", QStringLiteral("Yukarı taşı"), &TAnaForm::YukariKomutu);
-    pm("pmAsagi", QStringLiteral("Aşağı taşı"), &TAnaForm::AsagiKomutu);
-    pm("pmA2", QStringLiteral("-"), nullptr);
-    pm("pmKaydet", QStringLiteral("Listeyi kaydet..."), &TAnaForm::ListeKaydetKomutu);
-    pm("pmTemizle", QStringLiteral("Listeyi temizle"), &TAnaForm::TemizleKomutu);
-
-    KipleriGoster();
+    TFormDurumu d;
+    d.ParcaSayisi = FCalma->Sayi();
+    d.AcikIndeks = FAcikIndeks;
+    d.GecerliSatir = GecerliSatir();
+    d.DevamIndeks = FDevamIndeks;
+    d.DevamMs = FDevamMs;
+    d.Karisik = FKarisik;
+    d.Tekrar = FTekrar;
+    d.TamEkran = FTamEkran;
+    d.ListeDegisti = FListeDegisti;
+    d.ListeBitti = FListeBitti;
+    d.AtlamaBekliyor = FAtlamaSayaci && FAtlamaSayaci->isActive();
+    d.Sessiz = FSessiz;
+    d.ListeOdakta = FListe->hasFocus();
+    d.SesYuzde = FSesYuzde;
+    d.SesCubugu = FSes->value();
+    d.KonumCubugu = FKonum->value();
+    d.PencereBasligi = windowTitle();
+    d.DurumMetni = FDurum->currentMessage();
+    d.BilgiMetni = FBilgi->text();
+    d.BilgiGorunur = FBilgi->isVisible();
+    d.TuvalGorunur = FTuval->isVisible();
+    d.SureMetni = FSure->text();
+    d.OynatBasligi = FDOynat->text();
+    d.KarisikBasligi = FDKarisik->text();
+    d.TekrarBasligi = FDTekrar->text();
+    d.MotorAdi = FMotor ? FMotor->Ad() : QString();
+    return d;
 }
 
 bool TAnaForm::event(QEvent* AOlay)

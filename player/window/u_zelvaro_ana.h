@@ -2,7 +2,8 @@
 // engines through shared references. Everything here runs on the window (GUI) thread; engines
 // reach it only by posting a QEvent of type MotorOlayTuru, handled in event().
 //
-// Implementation by concern: u_zelvaro_ana.cpp (construction, destruction, layout, menus),
+// Implementation by concern: u_zelvaro_ana.cpp (construction, destruction, layout, engines),
+// u_zelvaro_ana_komut.cpp (the command table: actions, keys, buttons, menus, help text),
 // u_zelvaro_ana_oynatma.cpp (playback control), u_zelvaro_ana_video.cpp (video area, full
 // screen, seek bar, keys, drops), u_zelvaro_ana_model.cpp (list model and row drawing),
 // u_zelvaro_ana_ayar.cpp (settings and session), u_zelvaro_ana_liste.cpp (list commands);
@@ -37,6 +38,8 @@ class TListeModeli;
 
 // A slider that reports the press and the release of any mouse button, after the slider
 // itself has handled them (so on release value() is where the thumb was let go).
+// A click beside the thumb puts the thumb at the clicked point (and goes on as a drag) instead
+// of stepping by a page.
 class TSurukTrackBar : public QSlider {
     Q_OBJECT
 public:
@@ -60,13 +63,104 @@ struct TFormOrtami {
     QStringList Yollar;  // paths to add at start, in order (the command-line arguments)
 };
 
+// Makes the window's two engines; called once, by the window's construction, on the window
+// thread. The program passes TMotorFabrikasi (the real engines); tests pass stand-ins.
+class IMotorFabrikasi {
+public:
+    virtual ~IMotorFabrikasi() = default;
+    // The FFmpeg engine, or null with the reason in ANeden when it cannot be used. ACizici:
+    // the same object when it draws its frames itself (TFFMotor::KareCiz), else null.
+    virtual std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) = 0;
+    // The system-framework engine; never null.
+    virtual std::shared_ptr<IZelvaroMotor> DSMotoru() = 0;
+};
+
+// The real engines: TFFMotor when the decoder library loads, TDirectShowMotor always.
+class TMotorFabrikasi : public IMotorFabrikasi {
+public:
+    std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) override;
+    std::shared_ptr<IZelvaroMotor> DSMotoru() override;
+};
+
+// What the window shows and holds at one moment, read in one piece (for tests and checks).
+struct TFormDurumu {
+    std::int32_t ParcaSayisi = 0;
+    std::int32_t AcikIndeks = -1;
+    std::int32_t GecerliSatir = -1;
+    std::int32_t DevamIndeks = -1;
+    std::int64_t DevamMs = 0;
+    bool Karisik = false;
+    TTekrarKipi Tekrar = tkYok;
+    bool TamEkran = false;
+    bool ListeDegisti = false;
+    bool ListeBitti = false;     // "liste bitti": play starts the list anew
+    bool AtlamaBekliyor = false; // an unplayable item is about to be skipped
+    bool Sessiz = false;
+    bool ListeOdakta = false;
+    std::int32_t SesYuzde = 80;
+    std::int32_t SesCubugu = 80;
+    std::int32_t KonumCubugu = 0;
+    QString PencereBasligi;
+    QString DurumMetni; // the status line, prefix included
+    QString BilgiMetni;
+    bool BilgiGorunur = false;
+    bool TuvalGorunur = false;
+    QString SureMetni;
+    QString OynatBasligi, KarisikBasligi, TekrarBasligi; // the buttons' captions
+    QString MotorAdi;                                    // the engine in use; empty when none
+};
+
+// The window's commands. Each is one QAction made by KomutlariKur from one table (caption,
+// button caption, keys, media keys, handler, help line); the buttons, the menus, the keys and
+// the "Kısayollar" text all come from it.
+enum TKomut : std::uint8_t {
+    kmOnceki,
+    kmOynatDuraklat,
+    kmDurdur,
+    kmSonraki,
+    kmGeri,
+    kmIleri,
+    kmSesArtir,
+    kmSesAzalt,
+    kmSessiz,
+    kmTamEkran,
+    kmTamEkrandanCik,
+    kmKarisik,
+    kmTekrarDegistir,
+    kmTekrarYok,
+    kmTekrarHepsi,
+    kmTekrarTek,
+    kmSecileniOynat,
+    kmDosyaEkle,
+    kmKlasorEkle,
+    kmListeAc,
+    kmListeKaydet,
+    kmCikis,
+    kmKaldir,
+    kmYukari,
+    kmAsagi,
+    kmTemizle,
+    kmKitaplikTara,
+    kmKitaplikKlasorEkle,
+    kmKisayollar,
+    kmHakkinda,
+    kmSayi
+};
+
 class TAnaForm : public QMainWindow {
     Q_OBJECT
 public:
-    // The program's window: paths and arguments from the running process.
+    // The program's window: paths and arguments from the running process, the real engines.
     explicit TAnaForm(QWidget* AOwner = nullptr);
-    // Test seam: the same construction with the files taken from AOrtam.
+    // The same construction with the files taken from AOrtam (the real engines).
     explicit TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner = nullptr);
+    // The engines made by AFabrika (used during the construction only).
+    TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner = nullptr);
+    // The environment of the running process: its executable and its arguments (made whole).
+    static TFormOrtami ProgramOrtami();
+
+    // A snapshot of the window's state.
+    TFormDurumu Durum() const;
     ~TAnaForm() override;
 
     // The data folder rule for a program in AProgramKlasoru (without creating anything).
@@ -108,7 +202,7 @@ public:
     QMenuBar* FAnaMenu = nullptr;
     QMenu* FMenu = nullptr; // pop-up menu of FListe
     QAction* FMiKarisik = nullptr;
-    std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
+    std::array<QAction*, 3> FMiTekrar{};      // indexed by TTekrarKipi
 
     // --- state ---
     bool FKonumSurukleniyor = false;
@@ -130,10 +224,25 @@ public:
     QTimer* FImlecSayaci = nullptr;
 
     // --- construction (u_zelvaro_ana.cpp) ---
-    void MotorlariKur();
+    void MotorlariKur(IMotorFabrikasi& AFabrika);
     void ArayuzuKur();
     void MenuleriKur();
-    QPushButton* DugmeEkle(const QString& ABaslik, void (TAnaForm::*AIsleyici)(), int AGenislik);
+    // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
+    void KomutlariKur();
+    // Captions, checks and enabled states of every command, from the window's state.
+    void KomutlariGuncelle();
+    QAction* Komut(TKomut AKomut) const { return FKomutlar[AKomut]; }
+    // A push button bound to a command: a click triggers it, its caption is the command's.
+    QPushButton* DugmeEkle(TKomut AKomut, int AGenislik);
+    // The "Kısayollar" text, from the command table.
+    QString KisayolMetni() const;
+    // A key press no shortcut took: a key of the window's commands held with Shift or Alt
+    // (not Ctrl) acts as the plain key. True when consumed.
+    bool DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers AKipler);
+    // Space and the arrows: the keys a focused list box keeps for itself.
+    static bool ListeninTusu(int ATus);
+    // Moves the keyboard focus off the list box to the video area (when the list has it).
+    void OdagiListedenAl();
     const QString& ProgramYolu() const { return FProgramYolu; }
 
     // --- playback control (u_zelvaro_ana_oynatma.cpp) ---
@@ -152,9 +261,23 @@ public:
     void TekrarMenuKomutu(QAction* AOge);
     void KipleriGoster();
     void SesDegisti();
+    void SesArtirKomutu();
+    void SesAzaltKomutu();
+    void SessizKomutu();
+    // The volume the engine is given: 0 while muted.
+    std::int32_t EtkinSes() const { return FSessiz ? 0 : FSesYuzde; }
+    void GeriKomutu();
+    void IleriKomutu();
+    void TamEkrandanCikKomutu();
+    // After an unplayable item (opening or playing failed): logs it, and plays the next one
+    // after a short pause unless a whole pass found nothing playable.
+    void BozukParca(const QString& ANeden);
+    void BozukAtla();
+    // The last item ended with nothing to follow: "liste bitti".
+    void ListeBitti();
+    // Cancels a pending skip (a command or an edit took over).
+    void AtlamayiIptal();
     void SecileniOynat();
-    // Enter on the list plays its current row; true when the key was consumed.
-    bool ListeTusu(int ATus);
     void WMMotorOlay();
     // The current row of FListe, -1 when none.
     std::int32_t GecerliSatir() const;
@@ -169,8 +292,6 @@ public:
     void TamEkranKomutu();
     void KonumBasildi();
     void KonumBirakildi();
-    // One key press seen before the focused control; true when consumed.
-    bool TusBasildi(int ATus, Qt::KeyboardModifiers AKipler);
     // Local files and folders of a drop, sorted with the user's collator, added (and the first
     // started when the engine is idle).
     void WMDropFiles(const QMimeData& AVeri);
@@ -266,9 +387,20 @@ protected:
     void dropEvent(QDropEvent* AOlay) override;
 
 private:
-    void Kur(const TFormOrtami& AOrtam);
+    void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
 
     QString FProgramYolu;
+    std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window
+    // The play/pause caption reads "Duraklat" (set by the playback operations).
+    bool FDuraklatGoster = false;
+    // The last item ended with nothing to follow ("liste bitti"); play starts the list anew.
+    bool FListeBitti = false;
+    // Mute: the engine gets 0 while FSesYuzde and the bar keep the volume.
+    bool FSessiz = false;
+    // Unplayable items in a row since the last item that played; a full list of them stops.
+    std::int32_t FBozukSeri = 0;
+    // After an unplayable item: the short pause before the next one (single shot).
+    QTimer* FAtlamaSayaci = nullptr;
     QString FFFHata;   // the FFmpeg engine's reason while ParcaOynat falls back
     int FDugmeSol = 8; // running left position of ArayuzuKur's button row
 };

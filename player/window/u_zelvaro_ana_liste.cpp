@@ -18,28 +18,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
 const QString BosListeBilgisi = QStringLiteral(
     "Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin");
-
-const QString KisayolMetni =
-    QStringLiteral("Boşluk        Oynat / Duraklat\r\n"
-                   "N / P         Sonraki / Önceki\r\n"
-                   "Sol / Sağ     5 sn geri / ileri\r\n"
-                   "Yukarı/Aşağı  Ses\r\n"
-                   "F, çift tık   Tam ekran (Esc çıkar)\r\n"
-                   "Enter         Listeden oynat\r\n"
-                   "Del           Seçileni listeden kaldır\r\n"
-                   "Ctrl+Yukarı/Aşağı  Seçileni taşı\r\n"
-                   "Ctrl+O        Dosya ekle\r\n"
-                   "Ctrl+K        Klasör ekle\r\n"
-                   "Ctrl+L / Ctrl+S  Liste aç / kaydet\r\n"
-                   "F5            Kitaplığı yeniden tara\r\n"
-                   "\r\n"
-                   "Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz.");
 
 // The decoder library's version text, read from the copy the FFmpeg engine has loaded
 // (resolving in an already loaded library loads nothing new). Empty when unavailable.
@@ -64,6 +49,8 @@ void SatirSec(QListView* AListe, std::int32_t ASatir)
 
 void TAnaForm::KitapligiTara()
 {
+    AtlamayiIptal();
+    FListeBitti = false;
     if (FMotor)
         FMotor->Kapat();
     FAcikIndeks = -1;
@@ -125,8 +112,10 @@ void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
     ListeyiTazele();
     DurumYaz(QStringLiteral("%1 parça eklendi (liste: %2)").arg(toplam).arg(FCalma->Sayi()));
     GunlukYaz(QStringLiteral("eklendi: %1").arg(toplam).toStdU16String());
-    if (ABaslat)
+    if (ABaslat) {
+        FBozukSeri = 0;
         ParcaOynat(eski);
+    }
 }
 
 void TAnaForm::SecilenleriKaldir()
@@ -145,7 +134,10 @@ void TAnaForm::SecilenleriKaldir()
             FTuval->hide();
             FBilgi->setText(QStringLiteral("Zelvaro"));
             FBilgi->show();
-            FDOynat->setText(QStringLiteral("Oynat"));
+            AtlamayiIptal();
+            FListeBitti = false;
+            FDuraklatGoster = false;
+            KomutlariGuncelle();
         } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
             --FAcikIndeks;
         }
@@ -235,7 +227,10 @@ void TAnaForm::ListeAcKomutu()
     if (FMotor)
         FMotor->Kapat();
     FAcikIndeks = -1;
-    FDOynat->setText(QStringLiteral("Oynat"));
+    AtlamayiIptal();
+    FListeBitti = false;
+    FDuraklatGoster = false;
+    KomutlariGuncelle();
     try {
         FCalma->M3uOku(dosya, false);
     } catch (const std::exception& e) {
@@ -313,7 +308,10 @@ void TAnaForm::TemizleKomutu()
     if (FMotor)
         FMotor->Kapat();
     FAcikIndeks = -1;
-    FDOynat->setText(QStringLiteral("Oynat"));
+    AtlamayiIptal();
+    FListeBitti = false;
+    FDuraklatGoster = false;
+    KomutlariGuncelle();
     FCalma->Temizle();
     ListeyiTazele();
     FTuval->hide();
@@ -333,11 +331,22 @@ void TAnaForm::AsagiKomutu()
 
 void TAnaForm::KitaplikTaraKomutu()
 {
-    if (FCalma->Sayi() > 0 && FListeDegisti &&
+    // Without a library folder to scan a rebuild would only empty the list.
+    if (std::none_of(FKlasorler.begin(), FKlasorler.end(),
+                     [](const QString& k) { return QFileInfo(k).isDir(); })) {
+        DurumYaz(FKlasorler.isEmpty()
+                     ? QStringLiteral("kitaplık klasörü yok - liste değişmedi (Liste > Kitaplığa "
+                                      "klasör ekle)")
+                     : QStringLiteral("kitaplık klasörleri bulunamadı - liste değişmedi"));
+        return;
+    }
+    // A list that would be replaced is never replaced without a Yes.
+    if (FCalma->Sayi() > 0 &&
         !OnaySor(QStringLiteral("Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n"
                                 "(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")")))
         return;
-    FDOynat->setText(QStringLiteral("Oynat"));
+    FDuraklatGoster = false;
+    KomutlariGuncelle();
     KitapligiTara();
     FListeDegisti = false;
 }
@@ -356,7 +365,7 @@ void TAnaForm::KitaplikKlasorEkleKomutu()
 
 void TAnaForm::KisayollarKomutu()
 {
-    MesajGoster(TMesajTuru::Bilgi, KisayolMetni, true);
+    MesajGoster(TMesajTuru::Bilgi, KisayolMetni(), true);
 }
 
 void TAnaForm::HakkindaKomutu()

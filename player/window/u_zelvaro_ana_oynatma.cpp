@@ -1,6 +1,8 @@
 // TAnaForm: playback control, the position display, shuffle, repeat and volume.
 #include "u_zelvaro_ana.h"
 
+#include "u_zelvaro_gunluk.h"
+
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,7 +19,6 @@
 namespace {
 
 const QString DurumOneki = QStringLiteral(" Zelvaro 0.3.0+KV770  |  ");
-const char* const TekrarBasliklari[] = {"Tekrar: Yok", "Tekrar: Hepsi", "Tekrar: Tek"};
 
 } // namespace
 
@@ -38,6 +40,8 @@ void TAnaForm::ParcaOynat(std::int32_t AIndeks)
 {
     if (AIndeks < 0 || AIndeks >= FCalma->Sayi())
         return;
+    AtlamayiIptal();
+    FListeBitti = false;
     const TListeOgesi oge = FCalma->GetOge(AIndeks);
     if (FMotor)
         FMotor->Kapat();
@@ -64,6 +68,9 @@ void TAnaForm::ParcaOynat(std::int32_t AIndeks)
                 metin += QStringLiteral("\r\n(ffmpeg: ") + FFFHata + QStringLiteral(")");
             FBilgi->setText(metin);
             DurumYaz(QStringLiteral("HATA: ") + FMotor->SonHata());
+            FDuraklatGoster = false;
+            KomutlariGuncelle();
+            BozukParca(FMotor->SonHata());
             return;
         }
     }
@@ -74,13 +81,14 @@ void TAnaForm::ParcaOynat(std::int32_t AIndeks)
     FBilgi->setVisible(!video);
     FTuval->setVisible(video && FMotor == FMotorFFI);
     VideoYerlesimi();
-    FMotor->SesAyarla(FSesYuzde);
+    FMotor->SesAyarla(EtkinSes());
     if (AIndeks == FDevamIndeks && FDevamMs > 5000)
         FMotor->KonumaGit(FDevamMs);
     FDevamIndeks = -1;
     FDevamMs = 0;
     FMotor->Oynat();
-    FDOynat->setText(QStringLiteral("Duraklat"));
+    FDuraklatGoster = true;
+    KomutlariGuncelle();
     setWindowTitle(oge.Baslik + QStringLiteral("  -  Zelvaro"));
     DurumYaz(QStringLiteral("oynuyor: ") + oge.Baslik + QStringLiteral(" | ") + FMotor->Ad() +
              QStringLiteral(" | ") + FMotor->Bilgi());
@@ -131,22 +139,33 @@ void TAnaForm::SayacTiki()
 
 void TAnaForm::OynatDuraklatKomutu()
 {
+    FBozukSeri = 0;
+    if (FListeBitti && FCalma->Sayi() > 0) {
+        // The list has been played through: play it again from its start (a new order when
+        // shuffling).
+        if (FKarisik)
+            FCalma->KarisikTazele();
+        ParcaOynat(FCalma->Siradaki(-1, FKarisik, FTekrar));
+        return;
+    }
     if (FMotor && FMotor->Durum() != odKapali && FMotor->Durum() != odHata) {
         switch (FMotor->Durum()) {
         case odDurdu:
         case odDuraklatti:
             FMotor->Oynat();
-            FDOynat->setText(QStringLiteral("Duraklat"));
+            FDuraklatGoster = true;
             break;
         case odOynuyor:
             FMotor->Duraklat();
-            FDOynat->setText(QStringLiteral("Oynat"));
+            FDuraklatGoster = false;
             break;
         default:
             break;
         }
+        KomutlariGuncelle();
         return;
     }
+    AtlamayiIptal();
     const std::int32_t satir = GecerliSatir();
     if (satir >= 0)
         ParcaOynat(satir);
@@ -156,14 +175,18 @@ void TAnaForm::OynatDuraklatKomutu()
 
 void TAnaForm::DurdurKomutu()
 {
+    AtlamayiIptal();
+    FBozukSeri = 0;
     if (FMotor)
         FMotor->Durdur();
-    FDOynat->setText(QStringLiteral("Oynat"));
+    FDuraklatGoster = false;
+    KomutlariGuncelle();
     KonumGoster();
 }
 
 void TAnaForm::OncekiKomutu()
 {
+    FBozukSeri = 0;
     if (FMotor && FMotor->Durum() == odOynuyor && FMotor->KonumMs() > 3000) {
         FMotor->KonumaGit(0);
         return;
@@ -175,6 +198,7 @@ void TAnaForm::OncekiKomutu()
 
 void TAnaForm::SonrakiKomutu()
 {
+    FBozukSeri = 0;
     const std::int32_t i =
         FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar == tkTek ? tkHepsi : FTekrar);
     if (i >= 0)
@@ -187,16 +211,63 @@ void TAnaForm::WMMotorOlay()
         return;
     if (FMotor->Durum() == odHata) {
         DurumYaz(QStringLiteral("HATA: ") + FMotor->SonHata());
-        FDOynat->setText(QStringLiteral("Oynat"));
+        FDuraklatGoster = false;
+        KomutlariGuncelle();
+        BozukParca(FMotor->SonHata());
         return;
     }
+    FBozukSeri = 0;
     const std::int32_t i = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
-    if (i < 0) {
-        FDOynat->setText(QStringLiteral("Oynat"));
-        DurumYaz(QStringLiteral("liste bitti"));
-    } else {
+    if (i < 0)
+        ListeBitti();
+    else
         ParcaOynat(i);
+}
+
+void TAnaForm::ListeBitti()
+{
+    FListeBitti = true;
+    FDuraklatGoster = false;
+    KomutlariGuncelle();
+    DurumYaz(QStringLiteral("liste bitti"));
+}
+
+void TAnaForm::BozukParca(const QString& ANeden)
+{
+    const QString yol = FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi()
+                            ? FCalma->GetOge(FAcikIndeks).Yol
+                            : QString();
+    GunlukYaz((QStringLiteral("oynatilamadi: ") + yol + QStringLiteral(" - ") + ANeden +
+               (FFFHata.isEmpty() ? QString() : QStringLiteral(" (ffmpeg: ") + FFFHata + u')'))
+                  .toStdU16String());
+    ++FBozukSeri;
+    if (FBozukSeri >= FCalma->Sayi()) {
+        // Every item in a row failed: a whole pass found nothing to play.
+        FBozukSeri = 0;
+        GunlukYaz("liste: oynatilabilir parca yok, durdu");
+        DurumYaz(QStringLiteral("HATA: ") + ANeden +
+                 QStringLiteral(" | listede oynatılabilir parça yok"));
+        return;
     }
+    FAtlamaSayaci->start();
+}
+
+void TAnaForm::BozukAtla()
+{
+    const std::int32_t i =
+        FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar == tkTek ? tkHepsi : FTekrar);
+    if (i < 0) {
+        FBozukSeri = 0;
+        ListeBitti();
+        return;
+    }
+    ParcaOynat(i);
+}
+
+void TAnaForm::AtlamayiIptal()
+{
+    if (FAtlamaSayaci)
+        FAtlamaSayaci->stop();
 }
 
 void TAnaForm::KarisikKomutu()
@@ -234,34 +305,56 @@ void TAnaForm::TekrarMenuKomutu(QAction* AOge)
 
 void TAnaForm::KipleriGoster()
 {
-    FDKarisik->setText(FKarisik ? QStringLiteral("Karışık: Açık")
-                                : QStringLiteral("Karışık: Kapalı"));
-    FDTekrar->setText(QString::fromUtf8(TekrarBasliklari[FTekrar]));
-    if (FMiKarisik)
-        FMiKarisik->setChecked(FKarisik);
-    for (std::size_t i = 0; i < FMiTekrar.size(); ++i)
-        if (FMiTekrar[i])
-            FMiTekrar[i]->setChecked(i == FTekrar);
+    KomutlariGuncelle();
 }
 
 void TAnaForm::SesDegisti()
 {
     FSesYuzde = FSes->value();
+    // Moving the volume ends a mute.
+    FSessiz = false;
     if (FMotor)
-        FMotor->SesAyarla(FSesYuzde);
+        FMotor->SesAyarla(EtkinSes());
+}
+
+void TAnaForm::SesArtirKomutu()
+{
+    FSes->setValue(FSes->value() + 5);
+    if (FSessiz)
+        SesDegisti();
+}
+
+void TAnaForm::SesAzaltKomutu()
+{
+    FSes->setValue(FSes->value() - 5);
+    if (FSessiz)
+        SesDegisti();
+}
+
+void TAnaForm::SessizKomutu()
+{
+    FSessiz = !FSessiz;
+    if (FMotor)
+        FMotor->SesAyarla(EtkinSes());
+    DurumYaz(FSessiz ? QStringLiteral("ses kapatıldı") : QStringLiteral("ses açıldı"));
+}
+
+void TAnaForm::GeriKomutu()
+{
+    if (FMotor)
+        FMotor->KonumaGit(FMotor->KonumMs() - 5000);
+}
+
+void TAnaForm::IleriKomutu()
+{
+    if (FMotor)
+        FMotor->KonumaGit(FMotor->KonumMs() + 5000);
 }
 
 void TAnaForm::SecileniOynat()
 {
+    FBozukSeri = 0;
     const std::int32_t satir = GecerliSatir();
     if (satir >= 0)
         ParcaOynat(satir);
-}
-
-bool TAnaForm::ListeTusu(int ATus)
-{
-    if ((ATus != Qt::Key_Return && ATus != Qt::Key_Enter) || GecerliSatir() < 0)
-        return false;
-    ParcaOynat(GecerliSatir());
-    return true;
 }

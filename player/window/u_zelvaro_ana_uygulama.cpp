@@ -3,8 +3,11 @@
 
 #include "u_zelvaro_gunluk.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QWidget>
 
 #include <SDL.h>
@@ -20,10 +23,14 @@ namespace {
 
 // The self-pipe: [0] read on the GUI thread, [1] written by the signal handler.
 int GSinyalBoru[2] = {-1, -1};
+// Set by the signal handler: from then on input events are dropped unseen, so that a backlog
+// of queued key presses or clicks cannot hold the close back.
+volatile std::sig_atomic_t GKapanisIstendi = 0;
 
 extern "C" void SinyalIsleyici(int)
 {
     const int eskiHata = errno;
+    GKapanisIstendi = 1;
     const char b = 1;
     [[maybe_unused]] ssize_t n = ::write(GSinyalBoru[1], &b, 1);
     errno = eskiHata;
@@ -31,9 +38,40 @@ extern "C" void SinyalIsleyici(int)
 
 bool GSdlSesAcik = false;
 
+bool GirdiOlayi(QEvent::Type ATur)
+{
+    switch (ATur) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-TZelvaroUygulama::TZelvaroUygulama(int& AArgc, char** AArgv) : QApplication(AArgc, AArgv) {}
+TZelvaroUygulama::TZelvaroUygulama(int& AArgc, char** AArgv) : QApplication(AArgc, AArgv)
+{
+    // Qt's own dialogs and buttons in Turkish; without the translation they stay English.
+    auto* ceviri = new QTranslator(this);
+    const QString klasor = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (ceviri->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), klasor))
+        installTranslator(ceviri);
+    else
+        GunlukYaz(("Qt Turkce cevirisi yuklenemedi: " + klasor + "/qtbase_tr.qm").toStdString());
+}
 
 TZelvaroUygulama::~TZelvaroUygulama()
 {
@@ -49,6 +87,8 @@ TZelvaroUygulama::~TZelvaroUygulama()
 
 bool TZelvaroUygulama::notify(QObject* AAlici, QEvent* AOlay)
 {
+    if (GKapanisIstendi && GirdiOlayi(AOlay->type()))
+        return true;
     try {
         return QApplication::notify(AAlici, AOlay);
     } catch (const std::exception& e) {

@@ -13,7 +13,8 @@ class QSocketNotifier;
 inline const QString UygulamaBasligi = QStringLiteral("Zelvaro - Kelmira Medya Oynaticisi");
 
 // An exception that escapes an event handler is shown in an error box captioned with the
-// application title, and the event loop goes on.
+// application title, and the event loop goes on. Qt's Turkish translation (qtbase_tr) is
+// installed at construction when the system has it (logged when not).
 class TZelvaroUygulama : public QApplication {
     Q_OBJECT
 public:
@@ -26,8 +27,10 @@ public:
     static inline std::function<void(const QString&)> HataKutusu;
 
     // From now on SIGTERM, SIGINT and SIGHUP close the main window normally, on the GUI thread
-    // once the event loop runs (through a self-pipe; the handler only writes one byte). A
-    // signal before AnaPencereAyarla is kept until then. GUI thread.
+    // once the event loop runs (through a self-pipe; the handler only sets a flag and writes
+    // one byte). From the signal on, input events are dropped unseen, so that queued key
+    // presses and clicks cannot delay the close. A signal before AnaPencereAyarla is kept
+    // until then. GUI thread.
     void SinyalleriBagla();
     // The window a signal closes; null: none (the application then quits). The window must be
     // set back to null before it is destroyed.

@@ -43,6 +43,8 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
     if (ATamEkran) {
         FEskiSinir = geometry();
         FEskiDurum = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+        // The hidden list must not keep the keys of the whole screen.
+        OdagiListedenAl();
         FListe->hide();
         FAlt->hide();
         FDurum->hide();
@@ -66,12 +68,24 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
         FAlt->show();
         FDurum->show();
     }
+    KomutlariGuncelle();
     VideoYerlesimi();
 }
 
 void TAnaForm::TamEkranKomutu()
 {
     TamEkranAyarla(!FTamEkran);
+}
+
+void TAnaForm::TamEkrandanCikKomutu()
+{
+    TamEkranAyarla(false);
+}
+
+void TAnaForm::OdagiListedenAl()
+{
+    if (FListe->hasFocus() || !focusWidget() || !focusWidget()->isVisible())
+        FVideo->setFocus(Qt::OtherFocusReason);
 }
 
 void TAnaForm::KonumBasildi()
@@ -89,48 +103,6 @@ void TAnaForm::KonumBirakildi()
         const std::int64_t carpim = d * FKonum->value();
         FMotor->KonumaGit(
             static_cast<std::int64_t>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
-    }
-}
-
-bool TAnaForm::TusBasildi(int ATus, Qt::KeyboardModifiers AKipler)
-{
-    if (AKipler & Qt::ControlModifier)
-        return false;
-    const bool listeOdakta = FListe->hasFocus();
-    switch (ATus) {
-    case Qt::Key_Escape:
-        if (!FTamEkran)
-            return false;
-        TamEkranAyarla(false);
-        return true;
-    case Qt::Key_Space:
-        if (listeOdakta)
-            return false;
-        OynatDuraklatKomutu();
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (listeOdakta || !FMotor)
-            return false;
-        FMotor->KonumaGit(FMotor->KonumMs() + (ATus == Qt::Key_Left ? -5000 : 5000));
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (listeOdakta)
-            return false;
-        FSes->setValue(FSes->value() + (ATus == Qt::Key_Up ? 5 : -5));
-        return true;
-    case Qt::Key_F:
-        TamEkranKomutu();
-        return true;
-    case Qt::Key_N:
-        SonrakiKomutu();
-        return true;
-    case Qt::Key_P:
-        OncekiKomutu();
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -197,16 +169,29 @@ bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
         }
         return false;
     }
-    if (AOlay->type() != QEvent::KeyPress)
+    const auto bizim = [this](QObject* AN) {
+        auto* w = qobject_cast<QWidget*>(AN);
+        return w && w->window() == this ? w : nullptr;
+    };
+    if (AOlay->type() == QEvent::MouseButtonPress) {
+        // A click on the video area or on a control of the panel takes the focus from the list.
+        QWidget* w = bizim(ANesne);
+        if (w && (w == FVideo || FVideo->isAncestorOf(w) || w == FAlt || FAlt->isAncestorOf(w)))
+            OdagiListedenAl();
         return false;
-    // Application-wide filter: keys of this window only, before the focused control.
-    auto* alici = qobject_cast<QWidget*>(ANesne);
-    if (!alici || alici->window() != this)
+    }
+    if (AOlay->type() == QEvent::ShortcutOverride && ANesne == FListe) {
+        // The focused list keeps Space and the arrows (without Ctrl) for itself.
+        auto* tus = static_cast<QKeyEvent*>(AOlay);
+        if (ListeninTusu(tus->key()) && !(tus->modifiers() & Qt::ControlModifier)) {
+            tus->accept();
+            return true;
+        }
         return false;
-    auto* tus = static_cast<QKeyEvent*>(AOlay);
-    if (TusBasildi(tus->key(), tus->modifiers()))
-        return true;
-    if (alici == FListe && ListeTusu(tus->key()))
-        return true;
+    }
+    if (AOlay->type() == QEvent::KeyPress && bizim(ANesne)) {
+        auto* tus = static_cast<QKeyEvent*>(AOlay);
+        return DegistiriciliTus(ANesne, tus->key(), tus->modifiers());
+    }
     return false;
 }

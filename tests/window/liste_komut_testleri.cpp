@@ -324,7 +324,7 @@ TEST_F(ListeKomutu, TemizlemeSorusu)
     EXPECT_TRUE(f.FListeDegisti) << "clearing leaves the flag as it was";
 }
 
-TEST_F(ListeKomutu, F5YalnizDegisiklikSonrasiSorar)
+TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
 {
     Kopya("audio.mp3", u"kitaplik/k1.mp3"_s);
     Kopya("mono.wav", u"kitaplik/k2.wav"_s);
@@ -336,39 +336,63 @@ TEST_F(ListeKomutu, F5YalnizDegisiklikSonrasiSorar)
     EXPECT_EQ(f.DurumMetni(), Onek + u"2 parça | kitaplık: 2 klasör | motor: "_s + f.FMotorNotu)
         << "missing library folders are counted";
 
-    // Right after the start: no question.
+    // Even right after the start (an unchanged list) a non-empty list is replaced only
+    // after a Yes; No keeps it and the playing item.
+    const QString soru =
+        u"Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s;
     f.ParcaOynat(0);
     f.KitaplikTaraKomutu();
-    EXPECT_TRUE(f.Sorular.empty());
+    ASSERT_EQ(f.Sorular, QStringList{soru});
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.FDOynat->text(), u"Duraklat"_s);
+
+    // After an addition it asks too; Yes rebuilds.
+    f.YollariEkle({Kopya("audio.mp3", u"baska/x.mp3"_s)}, false);
+    EXPECT_EQ(f.FCalma->Sayi(), 3);
+    f.OnayCevaplari.push_back(true);
+    f.KitaplikTaraKomutu();
+    EXPECT_EQ(f.Sorular.size(), 2);
     EXPECT_EQ(f.FCalma->Sayi(), 2);
     EXPECT_EQ(f.FAcikIndeks, -1);
     EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
+    EXPECT_FALSE(f.FListeDegisti);
     EXPECT_TRUE(YeniGunluk().contains(u"kitaplik: 2 parca (2 klasor)"_s));
 
-    // After an addition it asks; No keeps the list.
-    f.YollariEkle({Kopya("audio.mp3", u"baska/x.mp3"_s)}, false);
-    f.OnayCevaplari.push_back(false);
-    f.KitaplikTaraKomutu();
-    ASSERT_EQ(f.Sorular.size(), 1);
-    EXPECT_EQ(
-        f.Sorular[0],
-        u"Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s);
-    EXPECT_EQ(f.FCalma->Sayi(), 3);
-
-    // Yes rebuilds; the next F5 asks nothing.
+    // An empty list is rebuilt without a question.
     f.OnayCevaplari.push_back(true);
+    f.TemizleKomutu();
+    ASSERT_EQ(f.FCalma->Sayi(), 0);
+    const qsizetype sorular = f.Sorular.size();
     f.KitaplikTaraKomutu();
+    EXPECT_EQ(f.Sorular.size(), sorular);
     EXPECT_EQ(f.FCalma->Sayi(), 2);
-    EXPECT_FALSE(f.FListeDegisti);
-    f.KitaplikTaraKomutu();
-    EXPECT_EQ(f.Sorular.size(), 2);
+}
 
-    // Saving the list also counts as keeping it.
-    f.YollariEkle({Yol(u"baska/x.mp3"_s)}, false);
-    f.DosyaCevaplari.push_back({Yol(u"kayit.m3u8"_s)});
-    f.ListeKaydetKomutu();
-    f.KitaplikTaraKomutu();
-    EXPECT_EQ(f.Sorular.size(), 2);
+// Without a library folder that exists, F5 says so and leaves the list (a restored session)
+// as it was: no question, nothing closed.
+TEST_F(ListeKomutu, F5KitaplikKlasoruYoksaListeyiDegistirmez)
+{
+    for (const bool klasorVar : {false, true}) {
+        SCOPED_TRACE(klasorVar ? "kitaplik klasoru eksik" : "kitaplik klasoru yok");
+        QFile::remove(SonListe());
+        DosyaYaz(KullaniciIni(), klasorVar ? QByteArray("[zelvaro]\nklasor1=/yok/boyle\n")
+                                           : QByteArray("[zelvaro]\nses=50\n"));
+        TDenemeFormu& f = FormKur();
+        FFF = SahteMotorlar().first;
+        Ogeler({u"/m/a.mp3"_s, u"/m/b.mp3"_s});
+        f.ParcaOynat(1);
+        f.OnayCevaplari.push_back(true);
+        f.KitaplikTaraKomutu();
+        EXPECT_TRUE(f.Sorular.empty());
+        EXPECT_EQ(f.FCalma->Sayi(), 2);
+        EXPECT_EQ(f.FAcikIndeks, 1);
+        EXPECT_EQ(FFF->D, odOynuyor);
+        EXPECT_EQ(f.DurumMetni(),
+                  Onek + (klasorVar ? u"kitaplık klasörleri bulunamadı - liste değişmedi"_s
+                                    : u"kitaplık klasörü yok - liste değişmedi (Liste > "
+                                      "Kitaplığa klasör ekle)"_s));
+        FormuKapat();
+    }
 }
 
 TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
@@ -405,11 +429,35 @@ TEST_F(ListeKomutu, YardimKutulari)
     ASSERT_EQ(f.Mesajlar.size(), 1u);
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Bilgi);
     EXPECT_TRUE(f.Mesajlar[0].EsAralikli);
-    EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(
-        u"Boşluk        Oynat / Duraklat\r\nN / P         Sonraki / Önceki\r\n"_s));
-    EXPECT_TRUE(f.Mesajlar[0].Metin.endsWith(
-        u"F5            Kitaplığı yeniden tara\r\n\r\nDosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s));
-    EXPECT_EQ(f.Mesajlar[0].Metin.count(u"\r\n"_s), 13);
+    // Made from the command table: one line per key, in the table's order.
+    const QStringList satirlar = f.Mesajlar[0].Metin.split(u"\r\n"_s);
+    const QStringList beklenen = {
+        u"P             Önceki parça"_s,
+        u"Boşluk        Oynat / Duraklat"_s,
+        u"N             Sonraki parça"_s,
+        u"Sol           5 sn geri"_s,
+        u"Sağ           5 sn ileri"_s,
+        u"Yukarı        Sesi artır"_s,
+        u"Aşağı         Sesi azalt"_s,
+        u"F             Tam ekran (çift tık da)"_s,
+        u"Esc           Tam ekrandan çık"_s,
+        u"Enter         Listeden oynat"_s,
+        u"Ctrl+O        Dosya ekle"_s,
+        u"Ctrl+K        Klasör ekle"_s,
+        u"Ctrl+L        Liste aç"_s,
+        u"Ctrl+S        Listeyi kaydet"_s,
+        u"Del           Seçileni listeden kaldır"_s,
+        u"Ctrl+Yukarı   Seçileni yukarı taşı"_s,
+        u"Ctrl+Aşağı    Seçileni aşağı taşı"_s,
+        u"F5            Kitaplığı yeniden tara"_s,
+        u""_s,
+        u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
+        u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, durdur, "
+        "sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
+        u""_s,
+        u"Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s,
+    };
+    EXPECT_EQ(satirlar, beklenen);
 
     FormuKapat();
     TDenemeFormu& g = FormKur(); // the real engines
@@ -464,7 +512,7 @@ TEST_F(ListeKomutu, GercekKutularMetniGosterir)
     EXPECT_TRUE(gorulen[0].EsAralikli) << "the shortcut columns line up";
     EXPECT_EQ(gorulen[0].Simge, QMessageBox::Information);
     EXPECT_EQ(gorulen[0].Baslik, u"Zelvaro - Kelmira Medya Oynaticisi"_s);
-    EXPECT_TRUE(gorulen[0].Metin.startsWith(u"Boşluk        Oynat / Duraklat\nN / P"_s));
+    EXPECT_TRUE(gorulen[0].Metin.startsWith(u"P             Önceki parça\nBoşluk        Oynat"_s));
     EXPECT_FALSE(gorulen[0].Metin.contains(u'\r'));
 
     f.HakkindaKomutu();

@@ -44,6 +44,7 @@ public:
     bool Video = false;
     bool OlaySonucu = false;
     QStringList Acilanlar;
+    QStringList Bozuklar; // paths Ac fails on, whatever AcSonucu says
     std::vector<std::int64_t> Gidilenler;
     std::vector<TRect> Yerlesimler;
     int Kapatma = 0;
@@ -56,8 +57,9 @@ public:
     {
         Acilanlar << ADosya;
         Konum = 0;
-        D = AcSonucu ? odDurdu : odHata;
-        return AcSonucu;
+        const bool acildi = AcSonucu && !Bozuklar.contains(ADosya);
+        D = acildi ? odDurdu : odHata;
+        return acildi;
     }
     void Kapat() override
     {
@@ -96,8 +98,32 @@ public:
     bool OlayIsle() override { return std::exchange(OlaySonucu, false); }
 };
 
+// Engines for a window under test: stand-ins by default, the real ones where asked for.
+class TSahteFabrika : public TMotorFabrikasi {
+public:
+    std::shared_ptr<TSahteMotor> FF =
+        std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
+    std::shared_ptr<TSahteMotor> DS =
+        std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
+    bool FFYok = false;    // no FFmpeg engine at all
+    bool GercekDS = false; // the real system engine in place of DS
 
-// Stand-in engines in place of AForm's real ones: FF first, the system engine as fallback.
+    std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) override
+    {
+        ACizici = nullptr;
+        if (FFYok) {
+            ANeden = QStringLiteral("sahte: kitaplik yok");
+            return nullptr;
+        }
+        return FF;
+    }
+    std::shared_ptr<IZelvaroMotor> DSMotoru() override
+    {
+        return GercekDS ? TMotorFabrikasi::DSMotoru() : DS;
+    }
+};
+
+// Stand-in engines in place of AForm's real ones (after construction; prefer TSahteFabrika).
 inline std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>>
 SahteMotorlariKur(TAnaForm& AForm)
 {
@@ -122,6 +148,8 @@ class PencereTesti : public ::testing::Test {
 protected:
     QTemporaryDir FGecici;
     std::unique_ptr<TAnaForm> FForm;
+    // Set by SahteMotorlar before FormKur: the next window gets these engines.
+    std::unique_ptr<TSahteFabrika> FFabrika;
 
     void SetUp() override
     {
@@ -141,13 +169,17 @@ protected:
         TFormOrtami ortam;
         ortam.ProgramYolu = Yol(QStringLiteral("program/kelmira_zelvaro"));
         ortam.Yollar = AYollar;
-        FForm = std::make_unique<TAnaForm>(ortam);
+        FForm = FFabrika ? std::make_unique<TAnaForm>(ortam, *FFabrika)
+                         : std::make_unique<TAnaForm>(ortam);
         return *FForm;
     }
 
+    // Stand-in engines for the window FormKur makes next (FF first, the system engine as
+    // fallback).
     std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> SahteMotorlar()
     {
-        return SahteMotorlariKur(*FForm);
+        FFabrika = std::make_unique<TSahteFabrika>();
+        return {FFabrika->FF, FFabrika->DS};
     }
 
     void Ogeler(const QStringList& AYollar)

@@ -84,29 +84,30 @@ TEST_F(PencereTesti, GercekMotorlaListeSonu)
 
 TEST_F(PencereTesti, YalnizSistemMotoruAcarsa)
 {
-    TAnaForm& f = FormKur();
     // The FFmpeg engine cannot open the item, the real system engine can.
-    auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
+    auto [ff, ds] = SahteMotorlar();
     ff->AcSonucu = false;
-    f.FMotorFF = nullptr;
-    f.FMotorFFI = ff;
-    f.FMotor = ff;
+    FFabrika->GercekDS = true;
+    TAnaForm& f = FormKur();
     Ogeler({Medya("stereo.wav")});
     f.ParcaOynat(0);
-    ASSERT_EQ(f.FMotor, f.FMotorDS) << f.FBilgi->text().toStdString();
+    const TFormDurumu d = f.Durum();
+    ASSERT_EQ(d.MotorAdi, QStringLiteral("DirectShow (sistem)")) << d.BilgiMetni.toStdString();
+    EXPECT_EQ(ff->Acilanlar, QStringList{Medya("stereo.wav")});
     EXPECT_TRUE(
-        Durum(f).startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
-        << Durum(f).toStdString();
+        d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
+        << d.DurumMetni.toStdString();
     EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(d.OynatBasligi, QStringLiteral("Duraklat"));
+    EXPECT_FALSE(d.AtlamaBekliyor);
     f.FMotor->Kapat();
 }
 
 TEST_F(PencereTesti, IkiMotorDaAcamazsa)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ASSERT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
     ff->AcSonucu = false;
@@ -119,18 +120,29 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ds neden"));
     EXPECT_EQ(f.FMotor, f.FMotorDS);
     EXPECT_EQ(f.FAcikIndeks, 1);
-    // Window caption and play caption are left as they were.
+    // The window caption is left as it was; nothing plays, so the play caption reads "Oynat".
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
     EXPECT_EQ(f.GecerliSatir(), 0);
     f.KonumGoster();
     EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
 
     // Without an FFmpeg engine the label has no "(ffmpeg: ...)" line.
-    f.FMotorFFI = nullptr;
-    f.FMotor = ds;
-    f.ParcaOynat(1);
-    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ds neden"));
+    FForm.reset();
+    auto [ff2, ds2] = SahteMotorlar();
+    FFabrika->FFYok = true;
+    ds2->AcSonucu = false;
+    ds2->Hata = QStringLiteral("ds neden");
+    TAnaForm& g = FormKur();
+    EXPECT_EQ(g.FMotorNotu,
+              QStringLiteral("DirectShow (sistem) (ffmpeg yok: sahte: kitaplik yok)"));
+    Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
+    g.ParcaOynat(1);
+    const TFormDurumu d = g.Durum();
+    EXPECT_EQ(d.BilgiMetni, QStringLiteral("not_media\r\n\r\naçılamadı: ds neden"));
+    EXPECT_EQ(d.DurumMetni, Onek + QStringLiteral("HATA: ds neden"));
+    EXPECT_TRUE(d.AtlamaBekliyor) << "the next item follows after a pause";
+    EXPECT_TRUE(ff2->Acilanlar.isEmpty());
 }
 
 TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
@@ -147,14 +159,17 @@ TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
     EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ") + dsNeden +
                                     QStringLiteral("\r\n(ffmpeg: ") + ffNeden +
                                     QStringLiteral(")"));
-    EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ") + dsNeden);
+    // The only item of the list failed: the pass is over, nothing more is tried.
+    EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ") + dsNeden +
+                            QStringLiteral(" | listede oynatılabilir parça yok"));
 }
 
 TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
 {
-    TAnaForm& f = FormKur();
-    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    ff->Kapatma = 0; // the start-up library scan closed the engine once
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     f.ParcaOynat(0);
     const QString baslik = f.windowTitle();
     const QString durum = Durum(f);
@@ -172,9 +187,9 @@ TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
 // WM_MOTOR_OLAY as a posted event: the end of an item moves on by the repeat mode.
 TEST_F(PencereTesti, BildirimVeTekrarKipleri)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     const auto sonaErdi = [&, ff = ff] {
         ff->D = odDurdu;
         ff->OlaySonucu = true;
@@ -192,15 +207,23 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
     EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
     EXPECT_EQ(f.FAcikIndeks, 1);
-    // Play/pause on the ended engine resumes it, it does not reopen.
+    // Play after the end plays the list again from its first item.
     f.OynatDuraklatKomutu();
-    EXPECT_EQ(ff->Acilanlar.size(), 1);
-    EXPECT_EQ(ff->Oynatma, 2);
+    EXPECT_EQ(ff->Acilanlar, (QStringList{"/m/b.mp3", "/m/a.mp3"}));
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(ff->D, odOynuyor);
+    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    // Stopped (not ended), play resumes the same item.
+    f.DurdurKomutu();
+    f.OynatDuraklatKomutu();
+    EXPECT_EQ(ff->Acilanlar.size(), 2);
+    EXPECT_EQ(ff->D, odOynuyor);
 
+    f.ParcaOynat(1);
     f.FTekrar = tkTek;
     sonaErdi();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
-    EXPECT_EQ(ff->Acilanlar.size(), 2);
+    EXPECT_EQ(ff->Acilanlar.size(), 4);
     // Next in repeat-one moves on, wrapping.
     f.SonrakiKomutu();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
@@ -209,27 +232,143 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     f.FTekrar = tkHepsi;
     sonaErdi();
     EXPECT_EQ(f.FAcikIndeks, 1);
+    ASSERT_EQ(ff->Acilanlar.size(), 6);
 
-    // A failure while playing: "HATA: ", the list does not advance.
-    ff->D = odHata;
-    ff->Hata = QStringLiteral("okuma hatasi");
-    ff->OlaySonucu = true;
-    QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
-    QCoreApplication::processEvents();
+    // A failure while playing: "HATA: " at once; play/pause in the pause that follows
+    // reopens the current row, and nothing else is opened afterwards.
+    const auto bozuldu = [&, ff = ff] {
+        ff->D = odHata;
+        ff->Hata = QStringLiteral("okuma hatasi");
+        ff->OlaySonucu = true;
+        QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+        QCoreApplication::processEvents();
+    };
+    bozuldu();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: okuma hatasi"));
     EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
     EXPECT_EQ(f.FAcikIndeks, 1);
-    // The next play/pause reopens the current row.
+    EXPECT_EQ(ff->Acilanlar.size(), 6);
     f.OynatDuraklatKomutu();
-    EXPECT_EQ(ff->Acilanlar.size(), 5);
+    EXPECT_EQ(ff->Acilanlar.size(), 7);
+    EXPECT_EQ(ff->D, odOynuyor);
+    QTest::qWait(1500);
+    EXPECT_EQ(ff->Acilanlar.size(), 7);
+    // Left alone, the pause ends with the next item (repeat-all wraps to the first).
+    bozuldu();
+    EXPECT_EQ(ff->Acilanlar.size(), 7);
+    ASSERT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() == 8; }, 5000));
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
+    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+}
+
+// Items that cannot be opened are shown and logged, then skipped after a short pause; a pass
+// over the whole list that found nothing playable stops.
+TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
+    ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")};
+    ds->Hata = QStringLiteral("bozuk dosya");
+
+    struct TDurum {
+        TTekrarKipi Tekrar;
+        QStringList Bozuklar;
+        int Ilk;              // the row play starts from
+        QStringList Beklenen; // tried in order (the FFmpeg engine is tried first for each)
+        const char* Son;      // the status line at the end
+    };
+    const TDurum durumlar[] = {
+        // Two broken items, then one that plays.
+        {tkYok, {"/m/a.mp3", "/m/b.mp3"}, 0, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}, "oynuyor: c"},
+        // Repeat-one does not retry a broken item: it moves on.
+        {tkTek, {"/m/a.mp3"}, 0, {"/m/a.mp3", "/m/b.mp3"}, "oynuyor: b"},
+        // Nothing playable: one pass, also with repeat-all (which would wrap), then a stop.
+        {tkHepsi,
+         {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"},
+         1,
+         {"/m/b.mp3", "/m/c.mp3", "/m/a.mp3"},
+         "HATA: bozuk dosya | listede oynatılabilir parça yok"},
+        // The last item broken without repeat: the list ends.
+        {tkYok, {"/m/c.mp3"}, 2, {"/m/c.mp3"}, "liste bitti"},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Son);
+        f.DurdurKomutu();
+        f.FTekrar = d.Tekrar;
+        ff->Bozuklar = ds->Bozuklar = d.Bozuklar;
+        ff->Acilanlar.clear();
+        f.FListe->setCurrentIndex(f.FListeModeli->index(d.Ilk));
+        ff->D = ds->D = odKapali;
+        f.OynatDuraklatKomutu();
+        ASSERT_FALSE(ff->Acilanlar.isEmpty());
+        EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: bozuk dosya"));
+        EXPECT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() >= d.Beklenen.size(); },
+                          3000 * static_cast<int>(d.Beklenen.size())));
+        EXPECT_TRUE(Bekle(
+            [&] {
+                return Durum(f) == Onek + QString::fromUtf8(d.Son) ||
+                       Durum(f).startsWith(Onek + QString::fromUtf8(d.Son) + QStringLiteral(" | "));
+            },
+            3000))
+            << Durum(f).toStdString();
+        // Nothing more is tried afterwards.
+        QTest::qWait(1300);
+        EXPECT_EQ(ff->Acilanlar, d.Beklenen);
+    }
+}
+
+// A skip waiting after a failure is cancelled by Stop.
+TEST_F(PencereTesti, DurdurBekleyenAtlamayiIptalEder)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+    ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3")};
+    f.ParcaOynat(0);
+    ASSERT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
+    f.DurdurKomutu();
+    QTest::qWait(1500);
+    EXPECT_EQ(ff->Acilanlar, QStringList{"/m/a.mp3"});
+    EXPECT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
+    // Without the stop it moves on.
+    f.ParcaOynat(0);
+    EXPECT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() == 3; }, 5000));
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
+}
+
+// After "liste bitti" with shuffle on, play starts a newly drawn order from its first item.
+TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    QStringList yollar;
+    for (int i = 0; i < 12; ++i)
+        yollar << QStringLiteral("/m/%1.mp3").arg(i);
+    Ogeler(yollar);
+    f.KarisikKomutu();
+    f.FTekrar = tkYok;
+    const std::vector<std::int32_t> sira = f.FCalma->KarisikSira();
+    ASSERT_EQ(sira.size(), 12u);
+    f.ParcaOynat(sira.back());
+    ff->D = odDurdu;
+    ff->OlaySonucu = true;
+    QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
+    f.OynatDuraklatKomutu();
+    EXPECT_NE(f.FCalma->KarisikSira(), sira);
+    ASSERT_FALSE(f.FCalma->KarisikSira().empty());
+    EXPECT_EQ(f.FAcikIndeks, f.FCalma->KarisikSira().front());
     EXPECT_EQ(ff->D, odOynuyor);
 }
 
 TEST_F(PencereTesti, OncekiUcSaniyeKurali)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     struct Durum {
         TOynatmaDurumu D;
         std::int64_t Konum;
@@ -260,8 +399,8 @@ TEST_F(PencereTesti, OncekiUcSaniyeKurali)
 
 TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
 {
-    TAnaForm& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
     f.OynatDuraklatKomutu(); // empty list: nothing
     EXPECT_TRUE(ff->Acilanlar.isEmpty());
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
@@ -272,17 +411,25 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
     f.FListe->setCurrentIndex(f.FListeModeli->index(2));
     f.OynatDuraklatKomutu();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
-    // Enter and double click on the list play its current row.
-    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
-    EXPECT_FALSE(f.ListeTusu(Qt::Key_A));
-    EXPECT_TRUE(f.ListeTusu(Qt::Key_Return));
-    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
+    // Return and Enter on the focused list play its current row; other keys do not.
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.FListe->setFocus();
+    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
+    const qsizetype acilan = ff->Acilanlar.size();
+    QTest::keyClick(f.FListe, Qt::Key_X); // no title starts with "x"
+    EXPECT_EQ(ff->Acilanlar.size(), acilan);
+    QTest::keyClick(f.FListe, Qt::Key_Return);
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
     f.FListe->setCurrentIndex(f.FListeModeli->index(0));
     QTest::keyClick(f.FListe, Qt::Key_Enter);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
+    // Double click too.
+    f.FListe->setCurrentIndex(f.FListeModeli->index(2));
+    const QRect satir = f.FListe->visualRect(f.FListeModeli->index(2));
+    QTest::mouseClick(f.FListe->viewport(), Qt::LeftButton, {}, satir.center());
+    QTest::mouseDClick(f.FListe->viewport(), Qt::LeftButton, {}, satir.center());
+    EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
 }
 
 TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
@@ -328,9 +475,9 @@ TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
 
 TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     EXPECT_EQ(f.FSes->value(), 80);
     f.ParcaOynat(0);
     EXPECT_EQ(ff->SonSes, 80);
@@ -361,4 +508,40 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
     f.SayacTiki();
     EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
     EXPECT_EQ(f.FKonum->value(), 1000);
+}
+
+// With the real engines: a list file whose first entry is missing plays its second entry
+// after the pause, and the log names the missing file.
+TEST_F(PencereTesti, ListedeEksikGirdiAtlanir)
+{
+    TAnaForm& f = FormKur();
+    if (!f.FMotorFFI)
+        GTEST_SKIP() << "decoder library not built";
+    const QString liste = Yol(QStringLiteral("eksik.m3u8"));
+    {
+        QFile d(liste);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write((Yol(QStringLiteral("yok/kayip.mp3")) + QStringLiteral("\r\n") +
+                 Medya("stereo.wav") + QStringLiteral("\r\n"))
+                    .toUtf8());
+    }
+    f.YollariEkle({liste}, true);
+    ASSERT_EQ(f.Durum().ParcaSayisi, 2);
+    EXPECT_TRUE(f.Durum().DurumMetni.startsWith(Onek + QStringLiteral("HATA: ")))
+        << f.Durum().DurumMetni.toStdString();
+    EXPECT_TRUE(f.Durum().AtlamaBekliyor);
+    ASSERT_TRUE(
+        Bekle([&] { return f.Durum().AcikIndeks == 1 && !f.Durum().AtlamaBekliyor; }, 5000));
+    const TFormDurumu d = f.Durum();
+    EXPECT_EQ(d.PencereBasligi, QStringLiteral("stereo  -  Zelvaro"));
+    EXPECT_TRUE(d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | ")))
+        << d.DurumMetni.toStdString();
+    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
+    // The log lies beside the program.
+    QFile gunluk(QCoreApplication::applicationDirPath() + QStringLiteral("/zelvaro_gunluk.txt"));
+    ASSERT_TRUE(gunluk.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(gunluk.readAll())
+                    .contains(QStringLiteral("oynatilamadi: ") +
+                              Yol(QStringLiteral("yok/kayip.mp3")) + QStringLiteral(" - ")));
+    f.FMotor->Kapat();
 }

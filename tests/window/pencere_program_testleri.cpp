@@ -5,8 +5,11 @@
 #include "u_zelvaro_ana_uygulama.h"
 #include "u_zelvaro_motor_ff.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
@@ -306,4 +309,24 @@ TEST_F(PencereTesti, OkunamayanListeArgumaniPencereyiAcikBirakir)
     EXPECT_TRUE(f.FDurum->currentMessage().contains(bozuk))
         << f.FDurum->currentMessage().toStdString();
     EXPECT_EQ(f.FListeModeli->rowCount(), 1);
+}
+
+// The application object installs Qt's Turkish translation: Qt's own buttons and dialogs
+// (file and folder choosers) speak Turkish.
+TEST(Uygulama, QtKendiKutulariTurkce)
+{
+    QDialogButtonBox kutu(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open |
+                          QDialogButtonBox::Save | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    const std::pair<QDialogButtonBox::StandardButton, const char*> dugmeler[] = {
+        {QDialogButtonBox::Cancel, "İptal"}, {QDialogButtonBox::Open, "Aç"},
+        {QDialogButtonBox::Save, "Kaydet"},  {QDialogButtonBox::Yes, "Evet"},
+        {QDialogButtonBox::No, "Hayır"},
+    };
+    for (const auto& [d, metin] : dugmeler)
+        EXPECT_EQ(kutu.button(d)->text().remove(u'&'), QString::fromUtf8(metin));
+    QFileDialog secici(nullptr, QStringLiteral("Klasör seç"));
+    secici.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* etiket = secici.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+    ASSERT_NE(etiket, nullptr);
+    EXPECT_EQ(etiket->text(), QStringLiteral("Dosyaların türü:"));
 }

@@ -38,11 +38,11 @@ QPoint TutamakOrtasi(QSlider* AKaydirici)
 
 TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/on_dakika.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(0);
     ff->Sure = 600000;
     ff->Konum = 0;
@@ -81,11 +81,11 @@ TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
 // The key table, through real key events: the window sees them before the focused list.
 TEST_F(PencereTesti, TusTablosu)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    auto [ff, ds] = SahteMotorlar();
     f.ParcaOynat(1);
     ff->Sure = 600000;
 
@@ -188,7 +188,9 @@ TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
 
 TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
+    ff->Kapatma = 0; // the start-up library scan closed the engine once
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.setGeometry(QRect(40, 50, 900, 600));
@@ -196,7 +198,6 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
     const QRect once = f.geometry();
     const WId anaPencere = f.winId();
     const WId video = f.FVideo->winId();
-    auto [ff, ds] = SahteMotorlar();
     ff->Video = true;
     Ogeler({QStringLiteral("/m/film.mkv")});
     f.ParcaOynat(0);
@@ -391,11 +392,11 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
 // Resizing the window and dragging the splitter each give the engine the new rectangle.
 TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
 {
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/film.mkv")});
-    auto [ff, ds] = SahteMotorlar();
     ff->Video = true;
     f.ParcaOynat(0);
     const auto sonDogru = [&, ff = ff] {
@@ -442,4 +443,150 @@ TEST_F(PencereTesti, TamEkrandaImlecDinleninceGizlenir)
     EXPECT_FALSE(gizli());
     QTest::qWait(60);
     EXPECT_FALSE(gizli());
+}
+
+// A click on the seek bar beside the thumb jumps to the clicked point (not one page step).
+TEST_F(PencereTesti, KonumCubugunaTiklamaOrayaAtlar)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({QStringLiteral("/m/on_dakika.mp3")});
+    f.ParcaOynat(0);
+    ff->Sure = 600000;
+    const std::pair<double, int> tiklamalar[] = {{0.75, 0}, {0.25, 900}, {0.5, 100}};
+    for (const auto& [oran, bas] : tiklamalar) {
+        SCOPED_TRACE(oran);
+        f.FKonum->setValue(bas);
+        ff->Gidilenler.clear();
+        const QPoint yer(static_cast<int>(f.FKonum->width() * oran), f.FKonum->height() / 2);
+        ASSERT_GT((yer - TutamakOrtasi(f.FKonum)).manhattanLength(), 40) << "away from the thumb";
+        QTest::mouseClick(f.FKonum, Qt::LeftButton, {}, yer);
+        ASSERT_EQ(ff->Gidilenler.size(), 1u);
+        // Within the thumb's half width of the clicked point.
+        EXPECT_NEAR(static_cast<double>(ff->Gidilenler[0]), 600000.0 * oran, 600000.0 * 0.03);
+        EXPECT_FALSE(f.FKonumSurukleniyor);
+    }
+}
+
+// Clicking the video area, a button or a slider takes the focus from the list, so that Space
+// and the arrows then reach the player.
+TEST_F(PencereTesti, TiklamaOdagiListedenAlir)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+    f.ParcaOynat(0);
+    ff->Sure = 600000;
+    QWidget* const hedefler[] = {f.FVideo, f.FSes, f.FKonum, f.FDDurdur, f.FAlt};
+    for (QWidget* w : hedefler) {
+        SCOPED_TRACE(w->metaObject()->className());
+        f.FListe->setFocus();
+        ASSERT_TRUE(f.FListe->hasFocus());
+        ff->D = odOynuyor;
+        // A click in the lowest corner: the seek bar's thumb would catch its centre.
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
+        EXPECT_FALSE(f.FListe->hasFocus());
+        ff->D = odOynuyor;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                        Qt::Key_Space);
+        EXPECT_EQ(ff->D, odDuraklatti);
+        ff->Konum = 10000;
+        ff->Gidilenler.clear();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                        Qt::Key_Right);
+        EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{15000});
+    }
+    // Tab still reaches only the list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.FListe);
+}
+
+// In full screen the hidden list never holds the focus: Space and the arrows act at once,
+// also when the list had the focus before.
+TEST_F(PencereTesti, TamEkrandaTuslarListeyeGitmez)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+    f.ParcaOynat(0);
+    ff->Sure = 600000;
+    f.FListe->setFocus();
+    QTest::keyClick(f.FListe, Qt::Key_F);
+    ASSERT_TRUE(f.FTamEkran);
+    EXPECT_FALSE(f.FListe->hasFocus());
+    QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    QTest::keyClick(hedef, Qt::Key_Space);
+    EXPECT_EQ(ff->D, odDuraklatti);
+    ff->Konum = 20000;
+    QTest::keyClick(hedef, Qt::Key_Left);
+    EXPECT_EQ(ff->Gidilenler.back(), 15000);
+    QTest::keyClick(hedef, Qt::Key_Down);
+    EXPECT_EQ(f.FSes->value(), 75);
+    QTest::keyClick(hedef, Qt::Key_Escape);
+    EXPECT_FALSE(f.FTamEkran);
+}
+
+// The keyboard's media keys act wherever the focus is, the list and full screen included.
+TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
+    for (const bool tamEkran : {false, true}) {
+        SCOPED_TRACE(tamEkran ? "tam ekran" : "pencere");
+        f.ParcaOynat(1);
+        f.FSes->setValue(50);
+        if (tamEkran) {
+            f.TamEkranAyarla(true);
+        } else {
+            f.FListe->setFocus();
+            ASSERT_TRUE(f.FListe->hasFocus());
+        }
+        QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        // Media keys carry no text (QTest::keyClick would look one up).
+        const auto bas = [&](Qt::Key ATus) {
+            QTest::sendKeyEvent(QTest::Click, hedef, ATus, QString(), Qt::NoModifier);
+        };
+        bas(Qt::Key_MediaTogglePlayPause);
+        EXPECT_EQ(ff->D, odDuraklatti);
+        bas(Qt::Key_MediaPlay);
+        EXPECT_EQ(ff->D, odOynuyor);
+        bas(Qt::Key_MediaPause);
+        EXPECT_EQ(ff->D, odDuraklatti);
+        bas(Qt::Key_MediaPause); // pause does not resume
+        EXPECT_EQ(ff->D, odDuraklatti);
+        bas(Qt::Key_MediaNext);
+        EXPECT_EQ(f.FAcikIndeks, 2);
+        ff->Konum = 0;
+        bas(Qt::Key_MediaPrevious);
+        EXPECT_EQ(f.FAcikIndeks, 1);
+        bas(Qt::Key_VolumeUp);
+        EXPECT_EQ(f.FSes->value(), 55);
+        EXPECT_EQ(ff->SonSes, 55);
+        bas(Qt::Key_VolumeDown);
+        bas(Qt::Key_VolumeDown);
+        EXPECT_EQ(ff->SonSes, 45);
+        bas(Qt::Key_VolumeMute);
+        EXPECT_EQ(ff->SonSes, 0);
+        EXPECT_EQ(f.FSes->value(), 45);
+        EXPECT_EQ(f.FSesYuzde, 45) << "the stored volume stays";
+        bas(Qt::Key_VolumeMute);
+        EXPECT_EQ(ff->SonSes, 45);
+        bas(Qt::Key_VolumeMute);
+        bas(Qt::Key_VolumeUp); // moving the volume ends the mute
+        EXPECT_EQ(ff->SonSes, 50);
+        bas(Qt::Key_MediaStop);
+        EXPECT_EQ(ff->D, odDurdu);
+        EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
+        if (tamEkran)
+            f.TamEkranAyarla(false);
+    }
 }

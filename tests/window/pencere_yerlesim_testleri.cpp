@@ -142,13 +142,14 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Liste", "Listeyi &temizle", QKeySequence()},
         {"&Liste", "Kitaplığı &yeniden tara", QKeySequence(Qt::Key_F5)},
         {"&Liste", "Kitaplığa klasör ekle...", QKeySequence()},
-        {"&Oynatma", "Oynat / &Duraklat", QKeySequence()},
+        // The playback items show the window's keys they share with the key table.
+        {"&Oynatma", "Oynat / &Duraklat", QKeySequence(Qt::Key_Space)},
         {"&Oynatma", "Dur&dur", QKeySequence()},
-        {"&Oynatma", "&Önceki", QKeySequence()},
-        {"&Oynatma", "&Sonraki", QKeySequence()},
+        {"&Oynatma", "&Önceki", QKeySequence(Qt::Key_P)},
+        {"&Oynatma", "&Sonraki", QKeySequence(Qt::Key_N)},
         {"&Oynatma", "&Karışık çal", QKeySequence()},
         {"&Oynatma", "&Tekrar", QKeySequence()},
-        {"&Oynatma", "&Tam ekran", QKeySequence()},
+        {"&Oynatma", "&Tam ekran", QKeySequence(Qt::Key_F)},
         {"&Yardım", "&Kısayollar", QKeySequence()},
         {"&Yardım", "&Hakkında", QKeySequence()},
     };
@@ -162,7 +163,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         ASSERT_NE(m, nullptr);
         QAction* a = MenuOgesi(m, QString::fromUtf8(o.Baslik));
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->shortcut(), o.Kisayol);
+        EXPECT_EQ(a->shortcut().toString(), o.Kisayol.toString());
     }
     // Separators where the table has them.
     QMenu* dosya = UstMenu(f.FAnaMenu, QStringLiteral("&Dosya"));
