@@ -92,7 +92,7 @@ protected:
 TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
 {
     TAnaForm& f = FormKur();
-    SahteMotorlar();
+    SahteMotorlariKur(f);
     f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -149,7 +149,7 @@ TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)
 {
     {
         TAnaForm& f = FormKur();
-        SahteMotorlar();
+        SahteMotorlariKur(f);
         f.YollariEkle({FMuzik}, false);
         ASSERT_TRUE(Doluncaya());
         const QString liste = Yol(QStringLiteral("kayit.m3u8"));
@@ -195,7 +195,7 @@ TEST_F(EtiketPencere, ListeDosyasininBasligiKalirSuresiGelir)
     DosyaYaz(Yol(QStringLiteral("liste.m3u8")),
              "#EXTINF:99,Listedeki Ad\r\nmuzik/etiket_kirmizi.mp3\r\nmuzik/etiket_mavi.m4a\r\n");
     TAnaForm& f = FormKur();
-    SahteMotorlar();
+    SahteMotorlariKur(f);
     f.YollariEkle({FMuzik, Yol(QStringLiteral("liste.m3u8"))}, false);
     ASSERT_TRUE(Doluncaya());
     ASSERT_EQ(f.FCalma->GetOge(0).Yol, Yol(QStringLiteral("muzik/etiket_yesil.flac")));
@@ -213,7 +213,7 @@ TEST_F(EtiketPencere, ListeDosyasininBasligiKalirSuresiGelir)
 TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
 {
     TAnaForm& f = FormKur();
-    SahteMotorlar();
+    SahteMotorlariKur(f);
     f.YollariEkle({FMuzik}, false);
     // Moved and removed before the answers come: each answer finds its own row.
     f.FCalma->Tasi(0, 6);
@@ -249,7 +249,7 @@ TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
 TEST_F(EtiketPencere, EtiketsizBicimlerinSuresiCozucuKutuphanesinden)
 {
     TAnaForm& f = FormKur();
-    SahteMotorlar();
+    SahteMotorlariKur(f);
     // The tag library knows neither Matroska nor MPEG-TS; not_media.mp4 is text.
     f.FCalma->Ekle(Medya("av.mkv"));
     f.FCalma->Ekle(Medya("start_1400.ts"));
@@ -287,7 +287,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
         {"muzik/etiketsiz.mp3", QColor()},
     };
     TAnaForm& f = FormKur();
-    auto [ff, ds] = SahteMotorlar();
+    auto [ff, ds] = SahteMotorlariKur(f);
     f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
