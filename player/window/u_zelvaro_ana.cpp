@@ -228,12 +228,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam)
 
 TAnaForm::~TAnaForm()
 {
-    try {
-        OturumuKaydet();
-        AyarlariKaydet();
-    } catch (const std::exception&) {
-        IstisnaYaz("kapanis kaydi");
-    }
+    KapanisKaydi();
     if (FSayac)
         FSayac->stop();
     qApp->removeEventFilter(this);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "u_zelvaro_ini.h"
 
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false, 50, 50, "", false, tkYok, Std, 300},
         TAyarDurumu{"PencereVeListeBoyu",
                     {},
-                    "[zelvaro]\ngenislik=900\nyukseklik=600\nliste_genislik=420\n",
+                    "[zelvaro]\ngenislik=760\nyukseklik=560\nliste_genislik=420\n",
                     false,
                     false,
                     80,
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     false,
                     tkYok,
-                    QSize(900, 600),
+                    QSize(760, 560),
                     420},
         TAyarDurumu{"BozukBoyutVarsayilan",
                     {},
@@ -410,17 +411,42 @@ TEST_F(KapanisKaydiHatasi, VeriKlasoruGidince)
         << gunluk.toStdString();
 }
 
-TEST_F(KapanisKaydiHatasi, OturumYazilamazsaAyarlarDaYazilmaz)
+// Each file is saved on its own: a session list that cannot be replaced (a folder, a FIFO in
+// its place) leaves the settings and the session keys to be written all the same, and an
+// unwritable settings file leaves the list to be written. Each failure is logged.
+TEST_F(KapanisKaydiHatasi, BirDosyaYazilamazsaDigeriYineYazilir)
 {
-    OncekiOturum();
-    TDenemeFormu& f = FormKur();
-    Degistir(f);
-    // A folder in the session list's place: only the list write fails.
-    ASSERT_TRUE(QFile::remove(SonListe()));
-    ASSERT_TRUE(QDir().mkpath(SonListe()));
-    FormuKapat();
-    EXPECT_EQ(DosyaOku(KullaniciIni()), FEskiIni);
-    EXPECT_TRUE(YeniGunluk().contains(QStringLiteral("ISTISNA @kapanis kaydi")));
+    for (const char* ad : {"liste klasor", "liste boru", "ini klasor"}) {
+        SCOPED_TRACE(ad);
+        QDir(Yol(u"muzik"_s)).removeRecursively();
+        OncekiOturum();
+        TDenemeFormu& f = FormKur();
+        Degistir(f);
+        const bool liste = QByteArray(ad).startsWith("liste");
+        const QString bozuk = liste ? SonListe() : KullaniciIni();
+        ASSERT_TRUE(QFile::remove(bozuk));
+        if (QByteArray(ad).endsWith("boru"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(bozuk).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(bozuk));
+        FormuKapat();
+        const QString gunluk = YeniGunluk();
+        EXPECT_TRUE(gunluk.contains(u"ISTISNA @kapanis kaydi"_s) && gunluk.contains(bozuk))
+            << gunluk.toStdString();
+        if (liste) {
+            const TIniDosyasi ini(KullaniciIni());
+            EXPECT_EQ(ini.SayiOku(u"zelvaro", u"ses", -1), 90);
+            EXPECT_EQ(ini.MetinOku(u"zelvaro", u"klasor2", {}), u"/yeni"_s);
+            EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -1), 1);
+            EXPECT_EQ(ini.MetinOku(u"oturum", u"son_yol", {}), Yol(u"muzik/b.wav"_s));
+            EXPECT_FALSE(QFileInfo(bozuk).isFile()) << "what stood there stays";
+        } else {
+            EXPECT_TRUE(DosyaOku(SonListe()).contains("yeni_39.mp3"));
+            EXPECT_TRUE(QFileInfo(bozuk).isDir());
+        }
+        QFile::remove(bozuk);
+        QDir(bozuk).removeRecursively();
+    }
 }
 
 } // namespace

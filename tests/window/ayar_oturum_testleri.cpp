@@ -248,19 +248,28 @@ TEST_F(OturumListesi, OkunamayanListeKenaraAlinirVeKitaplikTaranir)
     EXPECT_TRUE(QFileInfo(kenar).isSymLink());
 }
 
+// An unreadable folder list in one library folder is logged and that folder scanned as if it
+// had none; the folders after it and the command-line item are not lost.
 TEST_F(OturumListesi, KitapliktakiOkunamayanKlasorListesiAcilisiDurdurmaz)
 {
     Kopya("audio.mp3", u"iyi/a.mp3"_s);
     Kopya("mono.wav", u"bozuk/b.wav"_s);
+    Kopya("mono.wav", u"son/c.wav"_s);
+    const QString arguman = Kopya("mono.wav", u"arguman/d.wav"_s);
     ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"bozuk/zelvaro.m3u8"_s)));
-    DosyaYaz(KullaniciIni(),
-             ("[zelvaro]\r\nklasor1=" + Yol(u"iyi"_s) + "\r\nklasor2=" + Yol(u"bozuk"_s) + "\r\n")
-                 .toUtf8());
-    TDenemeFormu& f = FormKur();
-    ASSERT_EQ(f.FCalma->Sayi(), 1) << "what was found before the failing folder stays";
-    EXPECT_EQ(f.FListe->model()->rowCount(), 1);
-    EXPECT_FALSE(f.FListeDegisti);
-    EXPECT_TRUE(YeniGunluk().contains(u"ISTISNA @oturum yukleme"_s));
+    DosyaYaz(KullaniciIni(), ("[zelvaro]\r\nklasor1=" + Yol(u"iyi"_s) + "\r\nklasor2=" +
+                              Yol(u"bozuk"_s) + "\r\nklasor3=" + Yol(u"son"_s) + "\r\n")
+                                 .toUtf8());
+    TDenemeFormu& f = FormKur({arguman});
+    auto [ff, ds] = SahteMotorlar();
+    ASSERT_EQ(f.FCalma->Sayi(), 4);
+    EXPECT_EQ(f.FCalma->GetOge(1).Yol, Yol(u"bozuk/b.wav"_s));
+    EXPECT_EQ(f.FCalma->GetOge(2).Yol, Yol(u"son/c.wav"_s));
+    EXPECT_EQ(f.FCalma->GetOge(3).Yol, arguman);
+    EXPECT_EQ(f.FListe->model()->rowCount(), 4);
+    EXPECT_TRUE(YeniGunluk().contains(u"tarama: klasor listesi okunamadi, yok sayildi: "_s +
+                                      Yol(u"bozuk/zelvaro.m3u8"_s)));
+    EXPECT_FALSE(YeniGunluk().contains(u"ISTISNA"_s));
 }
 
 TEST_F(OturumListesi, KenaraAlinamayanListeyeDokunulmaz)
