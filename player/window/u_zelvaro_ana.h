@@ -210,6 +210,7 @@ public:
     // saves the session and the settings, at most once per 2 s; while playing the position
     // is saved at least every 30 s. A failed save is shown in the status line, with why.
     void OtomatikKayitTiki();
+    // Starts the autosave from what OturumuYukle has just loaded (its last step).
     void OtomatikKaydiBaslat();
 
     // Library folders and list commands (u_zelvaro_ana_liste.cpp).
@@ -266,7 +267,7 @@ public:
         std::uint64_t Liste = 0; // FCalma->DegisiklikSayaci()
         std::int32_t Acik = -1;
         int Durum = 0;
-        std::int64_t DurukKonumSn = 0; // position while not playing
+        std::int64_t DurukKonumSn = 0; // position while paused (a seek then is a change)
         std::int32_t Devam = -1;
         std::int64_t DevamMs = 0;
         std::int32_t Ses = 0;
