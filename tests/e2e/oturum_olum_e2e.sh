@@ -90,7 +90,13 @@ printf '#EXTM3U\r\n' > "$gecici/depo/liste.m3u8"
 baslat "$gecici/muzik/uzun.mp4"
 pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
 basla=$(date +%s%3N)
-sleep 34
+# Until the engine reports 35 s played (bounded: a loaded machine plays slower).
+for _ in $(seq 900); do
+    v=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
+    [ -n "$v" ] && [ "$v" -ge 35000 ] && break
+    kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti"
+    sleep 0.2
+done
 gecen=$((($(date +%s%3N) - basla) / 1000))
 import -window root "$cikti/olum_oncesi.png"
 oldur
@@ -101,12 +107,14 @@ konum=$(anahtar son_konum_sn)
 yol=$(anahtar son_yol)
 [ "$indeks" = 0 ] || hata "son_indeks=$indeks"
 [ "$yol" = "$gecici/muzik/uzun.mp4" ] || hata "son_yol=$yol"
-# Playback reached about $gecen s; the last save lies at most 30 s back (a slow machine may
-# play behind the clock: a few seconds more are allowed below, none above).
-alt=$((gecen - 36))
-ust=$((gecen + 1))
-{ [ "$konum" -ge "$alt" ] && [ "$konum" -gt 5 ] && [ "$konum" -le "$ust" ]; } ||
-    hata "son_konum_sn=$konum, oynanan ~$gecen sn"
+# Where playback was when it was killed: the engine logs its position every 5 s. The saved
+# position is at most 30 s behind it (the wall clock would not do: a loaded machine may stall
+# the player for a while, and the position with it).
+oynanan=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
+[ -n "$oynanan" ] || hata "gunlukte konum yok"
+oynanan=$((oynanan / 1000))
+{ [ "$konum" -gt 5 ] && [ "$konum" -ge $((oynanan - 30)) ] && [ "$konum" -le $((oynanan + 6)) ]; } ||
+    hata "son_konum_sn=$konum, oynanan en az $oynanan sn (~$gecen sn boyunca)"
 
 # --- the next start: the list, the row and the place come back; play resumes there ---
 baslat
@@ -128,4 +136,4 @@ konum2=$(anahtar son_konum_sn)
 { [ "$konum2" -ge "$konum" ] && [ "$konum2" -le $((konum + 5)) ]; } ||
     hata "devam konumu yanlis: son_konum_sn=$konum2, kaydedilen $konum"
 [ "$(anahtar ses)" = 70 ] || hata "ses ayari kayboldu"
-echo "tamam: ~$gecen sn oynadi, $konum sn'den devam etti, kapanis $konum2 sn"
+echo "tamam: $oynanan sn oynadi, $konum sn'den devam etti, kapanis $konum2 sn"
