@@ -1,5 +1,7 @@
 #include "u_zelvaro_liste.h"
 
+#include "u_zelvaro_gunluk.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <dirent.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +252,76 @@ QString Windows1254Coz(QByteArrayView AVeri)
         ANeden);
 }
 
+// The file that a write to AYol replaces: AYol itself, or for a symbolic link the file at the
+// end of its chain (a relative target read against the link's folder), so that the link
+// stays. Empty, with ANeden set, when that is not a regular file (nothing but a regular file
+// is ever replaced) or the chain cannot be followed. A name that does not exist is returned
+// as it is: the write creates it. Kept in step with the same rule of the INI writer.
+QString YazmaHedefi(const QString& AYol, QString& ANeden)
+{
+    QString Yol = AYol;
+    for (int Adim = 0; Adim < 40; ++Adim) {
+        const QByteArray Yerel = QFile::encodeName(Yol);
+        struct stat Bilgi {};
+        if (::lstat(Yerel.constData(), &Bilgi) != 0) {
+            if (errno == ENOENT)
+                return Yol;
+            ANeden = QString::fromLocal8Bit(std::strerror(errno));
+            return {};
+        }
+        if (S_ISREG(Bilgi.st_mode))
+            return Yol;
+        if (!S_ISLNK(Bilgi.st_mode)) {
+            const QString Ne = S_ISDIR(Bilgi.st_mode) ? QStringLiteral("bir klasör")
+                                                      : QStringLiteral("normal bir dosya değil");
+            ANeden = Yol == AYol ? Ne : QStringLiteral("bağlantının hedefi \"%1\" %2").arg(Yol, Ne);
+            return {};
+        }
+        char Tampon[4096];
+        const ssize_t N = ::readlink(Yerel.constData(), Tampon, sizeof(Tampon));
+        if (N < 0 || static_cast<std::size_t>(N) >= sizeof(Tampon)) {
+            ANeden = QString::fromLocal8Bit(std::strerror(N < 0 ? errno : ENAMETOOLONG));
+            return {};
+        }
+        const QString Hedef = QFile::decodeName(QByteArray(Tampon, N));
+        Yol = Hedef.startsWith(u'/') ? Hedef : Yol.left(Yol.lastIndexOf(u'/') + 1) + Hedef;
+    }
+    ANeden = QString::fromLocal8Bit(std::strerror(ELOOP));
+    return {};
+}
+
+// The reason of a failed file call: the system's, from AHata (errno right after the call),
+// else the device's own text.
+QString SistemNedeni(const QFileDevice& ADosya, int AHata)
+{
+    return AHata != 0 ? QString::fromLocal8Bit(std::strerror(AHata)) : ADosya.errorString();
+}
+
+// The longest line that can still name a path of TCalmaListesi::YolSiniri bytes: a file URI
+// spends three characters on each byte of its path, after "file://localhost".
+constexpr qsizetype KSatirSiniri = 3 * TCalmaListesi::YolSiniri + 16;
+
+// Length of AMetin in UTF-8 bytes.
+qsizetype Utf8Uzunlugu(QStringView AMetin) noexcept
+{
+    qsizetype N = 0;
+    for (qsizetype i = 0; i < AMetin.size(); ++i) {
+        const char16_t c = AMetin[i].unicode();
+        if (c < 0x80) {
+            N += 1;
+        } else if (c < 0x800) {
+            N += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < AMetin.size() &&
+                   AMetin[i + 1].isLowSurrogate()) {
+            N += 4;
+            ++i;
+        } else {
+            N += 3;
+        }
+    }
+    return N;
+}
+
 // The collation of folder scans: the program's locale, case-insensitive. A C/POSIX locale
 // expresses no language, and this program's users are Turkish: it sorts as Turkish then.
 QCollator TaramaSiralayici()
@@ -301,6 +374,7 @@ TListeOgesi TCalmaListesi::TOgeDizini::operator[](std::int32_t I) const
 struct TCalmaListesi::TTarama {
     QCollator Siralayici = TaramaSiralayici();
     std::set<std::pair<dev_t, ino_t>> Ziyaretler;
+    QSet<QString> Eklenenler; // every path this scan added
 };
 
 TCalmaListesi::TCalmaListesi() : FKendiUreteci(std::random_device{}()) {}
@@ -343,6 +417,18 @@ QString TCalmaListesi::BaslikTuret(const QString& AYol)
     return Ad;
 }
 
+QString TCalmaListesi::TamKlasorYolu(const QString& AKlasor)
+{
+    return AKlasor.isEmpty() ? QString() : TamYol(AKlasor);
+}
+
+void TCalmaListesi::YollariSirala(QStringList& AYollar)
+{
+    std::vector<QString> Yollar(AYollar.begin(), AYollar.end());
+    AdlariSirala(Yollar, TaramaSiralayici());
+    AYollar = QStringList(Yollar.begin(), Yollar.end());
+}
+
 std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
 {
     if (FOgeler.size() >= static_cast<std::size_t>(INT32_MAX))
@@ -353,6 +439,7 @@ std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
     else
         FOgeler.push_back(TListeOgesi{AYol, ABaslik, -1, false});
     FKarisikSira.clear();
+    ++FDegisiklik;
     return Indeks;
 }
 
@@ -378,11 +465,29 @@ std::int32_t TCalmaListesi::YolEkle(const QString& AYol)
 
 std::int32_t TCalmaListesi::KlasorEkle(const QString& AKlasor)
 {
-    // An empty name names no folder (it must not become "/").
-    if (AKlasor.isEmpty())
-        return 0;
+    return KlasorlerEkle(QStringList{AKlasor});
+}
+
+std::int32_t TCalmaListesi::KlasorlerEkle(const QStringList& AKlasorler)
+{
     TTarama Tarama;
-    return KlasorTara(AKlasor, Tarama);
+    std::int32_t N = 0;
+    for (const QString& K : AKlasorler) {
+        // An empty name names no folder (it must not become the current folder).
+        if (!K.isEmpty())
+            N += KlasorTara(TamKlasorYolu(K), Tarama);
+    }
+    return N;
+}
+
+std::int32_t TCalmaListesi::TaramadaEkle(const QString& AYol, const QString& ABaslik,
+                                         TTarama& ATarama)
+{
+    if (ATarama.Eklenenler.contains(AYol))
+        return 0;
+    ATarama.Eklenenler.insert(AYol);
+    Ekle(AYol, ABaslik);
+    return 1;
 }
 
 std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
@@ -433,26 +538,24 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
 
     std::int32_t N = 0;
     if (ListeVar) {
-        const std::int32_t B = Sayi();
-        N = M3uOku(D + KKlasorListesi, true);
-        QSet<QString> Listede;
-        Listede.reserve(Sayi() - B);
-        for (std::int32_t i = B; i < Sayi(); ++i)
-            Listede.insert(FOgeler[static_cast<std::size_t>(i)].Yol);
-        for (const QString& Ad : Dosyalar) {
-            QString Yol = D + Ad;
-            if (!Listede.contains(Yol)) {
-                Ekle(Yol, QString());
-                ++N;
-            }
+        // Read aside first: a list that cannot be read adds nothing, and the folder is then
+        // scanned as if it had none.
+        TCalmaListesi Liste;
+        try {
+            Liste.M3uOku(D + KKlasorListesi, true);
+        } catch (const TListeDosyaHatasi& Hata) {
+            GunlukYaz(("tarama: klasor listesi okunamadi, yok sayildi: " + Hata.Dosya() +
+                       QStringLiteral(" - ") + Hata.Neden())
+                          .toStdU16String());
         }
+        FOgeler.reserve(FOgeler.size() + Liste.FOgeler.size() + Dosyalar.size());
+        for (const TListeOgesi& Oge : Liste.FOgeler)
+            N += TaramadaEkle(Oge.Yol, Oge.Baslik, ATarama);
     } else {
         FOgeler.reserve(FOgeler.size() + Dosyalar.size());
-        for (const QString& Ad : Dosyalar) {
-            Ekle(D + Ad, QString());
-            ++N;
-        }
     }
+    for (const QString& Ad : Dosyalar)
+        N += TaramadaEkle(D + Ad, QString(), ATarama);
     for (const QString& Ad : AltKlasorler)
         N += KlasorTara(D + Ad, ATarama);
     return N;
@@ -464,6 +567,7 @@ void TCalmaListesi::Sil(std::int32_t AIndeks)
         return;
     FOgeler.erase(FOgeler.begin() + AIndeks);
     FKarisikSira.clear();
+    ++FDegisiklik;
 }
 
 void TCalmaListesi::Tasi(std::int32_t AEski, std::int32_t AYeni)
@@ -476,12 +580,14 @@ void TCalmaListesi::Tasi(std::int32_t AEski, std::int32_t AYeni)
     else
         std::rotate(Bas + AYeni, Bas + AEski, Bas + AEski + 1);
     FKarisikSira.clear();
+    ++FDegisiklik;
 }
 
 void TCalmaListesi::Temizle()
 {
     std::vector<std::int32_t>().swap(FKarisikSira);
     std::vector<TListeOgesi>().swap(FOgeler);
+    ++FDegisiklik;
 }
 
 std::int32_t TCalmaListesi::Bul(const QString& AYol) const
@@ -616,7 +722,15 @@ std::int32_t TCalmaListesi::SatirlariOku(QStringView AMetin, const QString& AKla
 
         if (Satir.isEmpty())
             continue;
-        if (Satir.size() >= 8 && AsciiEsit(Satir.first(8), QLatin1StringView("#extinf:"))) {
+        const bool Bilgi =
+            Satir.size() >= 8 && AsciiEsit(Satir.first(8), QLatin1StringView("#extinf:"));
+        if (Satir.size() > KSatirSiniri) {
+            // Names no path: skipped, and the title waiting for an entry goes with it.
+            if (Bilgi || Satir.front() != u'#')
+                Baslik.clear();
+            continue;
+        }
+        if (Bilgi) {
             const qsizetype Virgul = Satir.indexOf(u',');
             if (Virgul >= 0)
                 Baslik = Kirp(Satir.sliced(Virgul + 1)).toString();
@@ -624,9 +738,12 @@ std::int32_t TCalmaListesi::SatirlariOku(QStringView AMetin, const QString& AKla
         }
         if (Satir.front() == u'#')
             continue;
-        Ekle(GirdiCozumle(Satir, AKlasor, Temiz), Baslik);
+        QString Yol = GirdiCozumle(Satir, AKlasor, Temiz);
+        if (Utf8Uzunlugu(Yol) <= YolSiniri) {
+            Ekle(Yol, Baslik);
+            ++Sayac;
+        }
         Baslik.clear();
-        ++Sayac;
     }
     return Sayac;
 }
@@ -731,27 +848,35 @@ void TCalmaListesi::M3uYaz(const QString& ADosya) const
 {
     if (ADosya.isEmpty())
         DosyaHatasi(ADosya, "yazılamadı", QStringLiteral("dosya adı boş"));
+    QString Neden;
+    const QString Hedef = YazmaHedefi(ADosya, Neden);
+    if (Hedef.isEmpty())
+        DosyaHatasi(ADosya, "yazılamadı", Neden);
+    // The reason names the file that failed when a link led elsewhere.
+    const auto HedefNedeni = [&](const QString& AMetin) {
+        return Hedef == ADosya ? AMetin : QStringLiteral("\"%1\": %2").arg(Hedef, AMetin);
+    };
     const QByteArray Veri = M3uVerisi(M3uKlasoru(ADosya));
     // Unbuffered, so that every short write is seen here: a buffered QSaveFile can flush
     // part of the data on a full disk and still commit.
-    QSaveFile Dosya(ADosya);
+    QSaveFile Dosya(Hedef);
+    errno = 0;
     if (!Dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        DosyaHatasi(ADosya, "yazılamadı", Dosya.errorString());
+        DosyaHatasi(ADosya, "yazılamadı", HedefNedeni(SistemNedeni(Dosya, errno)));
     qint64 Yazilan = 0;
     while (Yazilan < Veri.size()) {
         errno = 0;
         const qint64 N = Dosya.write(Veri.constData() + Yazilan, Veri.size() - Yazilan);
         if (N <= 0) {
-            const int Hata = errno;
-            const QString Neden =
-                Hata != 0 ? QString::fromLocal8Bit(std::strerror(Hata)) : Dosya.errorString();
+            Neden = SistemNedeni(Dosya, errno);
             Dosya.cancelWriting();
-            DosyaHatasi(ADosya, "yazılamadı", Neden);
+            DosyaHatasi(ADosya, "yazılamadı", HedefNedeni(Neden));
         }
         Yazilan += N;
     }
+    errno = 0;
     if (!Dosya.commit())
-        DosyaHatasi(ADosya, "yazılamadı", Dosya.errorString());
+        DosyaHatasi(ADosya, "yazılamadı", HedefNedeni(SistemNedeni(Dosya, errno)));
 }
 
 void TCalmaListesi::UreteciAyarla(std::mt19937* AUretec) noexcept
@@ -759,7 +884,7 @@ void TCalmaListesi::UreteciAyarla(std::mt19937* AUretec) noexcept
     FUretec = AUretec;
 }
 
-void TCalmaListesi::KarisikKur()
+void TCalmaListesi::KarisikKur(std::int32_t AIlk)
 {
     std::mt19937& Uretec = FUretec ? *FUretec : FKendiUreteci;
     FKarisikSira.resize(FOgeler.size());
@@ -769,12 +894,15 @@ void TCalmaListesi::KarisikKur()
         std::swap(FKarisikSira[static_cast<std::size_t>(i)],
                   FKarisikSira[static_cast<std::size_t>(Dagilim(Uretec))]);
     }
+    // Swapping the given item to the front keeps the rest of the order uniformly random.
+    if (AIlk >= 0 && AIlk < Sayi())
+        std::swap(FKarisikSira.front(), FKarisikSira[static_cast<std::size_t>(KarisikKonum(AIlk))]);
 }
 
-void TCalmaListesi::KarisikGerekirseKur()
+void TCalmaListesi::KarisikGerekirseKur(std::int32_t AIlk)
 {
     if (FKarisikSira.size() != FOgeler.size())
-        KarisikKur();
+        KarisikKur(AIlk);
 }
 
 std::int32_t TCalmaListesi::KarisikKonum(std::int32_t AIndeks) const noexcept
@@ -783,9 +911,9 @@ std::int32_t TCalmaListesi::KarisikKonum(std::int32_t AIndeks) const noexcept
     return It == FKarisikSira.end() ? -1 : static_cast<std::int32_t>(It - FKarisikSira.begin());
 }
 
-void TCalmaListesi::KarisikTazele()
+void TCalmaListesi::KarisikTazele(std::int32_t AIlk)
 {
-    KarisikKur();
+    KarisikKur(AIlk);
 }
 
 std::int32_t TCalmaListesi::Siradaki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar)
@@ -796,7 +924,7 @@ std::int32_t TCalmaListesi::Siradaki(std::int32_t AIndeks, bool AKarisik, TTekra
     if (AIndeks < 0) {
         if (!AKarisik)
             return 0;
-        KarisikGerekirseKur();
+        KarisikGerekirseKur(-1);
         return FKarisikSira.front();
     }
     if (ATekrar == tkTek)
@@ -806,12 +934,12 @@ std::int32_t TCalmaListesi::Siradaki(std::int32_t AIndeks, bool AKarisik, TTekra
             return AIndeks + 1;
         return ATekrar == tkHepsi ? 0 : -1;
     }
-    KarisikGerekirseKur();
+    KarisikGerekirseKur(AIndeks);
     const std::int32_t P = KarisikKonum(AIndeks);
     if (P < N - 1)
         return FKarisikSira[static_cast<std::size_t>(P + 1)];
     if (ATekrar == tkHepsi) {
-        KarisikKur();
+        KarisikKur(-1);
         return FKarisikSira.front();
     }
     return -1;
@@ -829,7 +957,7 @@ std::int32_t TCalmaListesi::Onceki(std::int32_t AIndeks, bool AKarisik, TTekrarK
             return AIndeks - 1;
         return ATekrar == tkHepsi ? N - 1 : -1;
     }
-    KarisikGerekirseKur();
+    KarisikGerekirseKur(AIndeks);
     const std::int32_t P = KarisikKonum(AIndeks);
     if (P > 0)
         return FKarisikSira[static_cast<std::size_t>(P - 1)];

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <random>
@@ -80,13 +81,21 @@ public:
     std::int32_t YolEkle(const QString& AYol);
     // Adds the media of a folder tree, depth-first, each folder's files (sorted by the
     // locale's collation) before its sub-folders, merged with the folder's "zelvaro.m3u8".
-    // Links are followed; a folder met again in the same scan is skipped. A missing or
-    // unreadable folder adds nothing; an unreadable folder list raises TListeDosyaHatasi.
+    // The folder is made absolute and clean first (lexically, as M3uKlasoru). Links are
+    // followed; a folder met again in the same scan is skipped, and no path is added twice
+    // by one scan. A missing or unreadable folder adds nothing; a folder list that cannot be
+    // read is logged and the folder scanned as if it had none.
     std::int32_t KlasorEkle(const QString& AKlasor);
+    // One scan over several folders in order (the library rescan): a folder or a file that
+    // an earlier folder of the scan already gave is not added again.
+    std::int32_t KlasorlerEkle(const QStringList& AKlasorler);
     // Out-of-range indexes do nothing (and leave the shuffle order as it was).
     void Sil(std::int32_t AIndeks);
     void Tasi(std::int32_t AEski, std::int32_t AYeni);
     void Temizle();
+    // Counts every change of the items (Ekle, effective Sil and Tasi, Temizle), so a caller
+    // can tell whether the list changed since it last looked.
+    std::uint64_t DegisiklikSayaci() const noexcept { return FDegisiklik; }
     // Index of the first item from ABas on whose `Yol` equals AYol exactly, or -1.
     // A negative ABas raises std::out_of_range.
     std::int32_t Bul(const QString& AYol) const;
@@ -102,13 +111,15 @@ public:
 
     // Reads the list file ADosya; AEkle false empties the list first (before the file is
     // touched). Returns the number of items added. Raises TListeDosyaHatasi when the file
-    // cannot be read.
+    // cannot be read. A line longer than a path can be (YolSiniri) names nothing: skipped.
     std::int32_t M3uOku(const QString& ADosya, bool AEkle);
     // Writes every item to ADosya through a new file renamed over the old one ("#EXTINF"
     // carries the duration in seconds when it is known, else -1); raises
     // TListeDosyaHatasi on failure, and the previous file stays as it was. Items under the
     // list's folder are written relative when that reads back to the same path; a local
     // path that a line cannot carry (a control character, a blank at the end) as a file URI.
+    // A symbolic link stays: the file it leads to is replaced, by a new file beside it. What
+    // is not a regular file (a folder, a device, a FIFO) is never replaced.
     void M3uYaz(const QString& ADosya) const;
 
     // The byte-level reader behind M3uOku: decodes AVeri, appends its entries resolved
@@ -130,11 +141,22 @@ public:
     static QString GirdiCozumle(const QString& ASatir, const QString& AKlasor);
     // The title Ekle gives an item added without one.
     static QString BaslikTuret(const QString& AYol);
+    // A folder path as it is stored: absolute against the current folder and clean
+    // (lexically: "." and ".." resolved, no link resolved, no "/" at the end).
+    static QString TamKlasorYolu(const QString& AKlasor);
+    // Sorts paths with the collation of the folder scans (the locale's, case-insensitive;
+    // Turkish under a C locale); paths it holds equal keep a fixed order by code units.
+    static void YollariSirala(QStringList& AYollar);
+    // The longest path the system can open (PATH_MAX, in UTF-8 bytes): a list line that
+    // names a longer one is skipped.
+    static constexpr qsizetype YolSiniri = 4096;
 
-    // Draws a new shuffle order (Fisher-Yates) for the current items.
-    void KarisikTazele();
+    // Draws a new shuffle order (Fisher-Yates) for the current items. When AIlk is an item's
+    // index it comes first, so that stepping on from it visits every other item once.
+    void KarisikTazele(std::int32_t AIlk = -1);
     // The index to play after / before AIndeks, or -1. Allocate nothing while the shuffle
-    // order is valid.
+    // order is valid. An order they have to draw (after a change of the items) starts at
+    // AIndeks when that is an item's index.
     std::int32_t Siradaki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar);
     std::int32_t Onceki(std::int32_t AIndeks, bool AKarisik, TTekrarKipi ATekrar);
 
@@ -149,12 +171,14 @@ private:
     std::int32_t SatirlariOku(QStringView AMetin, const QString& AKlasor);
     static QString GirdiCozumle(QStringView ASatir, const QString& AKlasor, bool AKlasorTemiz);
     std::int32_t KlasorTara(const QString& AKlasor, TTarama& ATarama);
-    void KarisikKur();
-    void KarisikGerekirseKur();
+    std::int32_t TaramadaEkle(const QString& AYol, const QString& ABaslik, TTarama& ATarama);
+    void KarisikKur(std::int32_t AIlk);
+    void KarisikGerekirseKur(std::int32_t AIlk);
     std::int32_t KarisikKonum(std::int32_t AIndeks) const noexcept;
 
     std::vector<TListeOgesi> FOgeler;
     std::vector<std::int32_t> FKarisikSira;
+    std::uint64_t FDegisiklik = 0;
     std::mt19937 FKendiUreteci;
     std::mt19937* FUretec = nullptr;
 };

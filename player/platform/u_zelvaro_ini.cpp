@@ -4,12 +4,62 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr char kSatirSonu[] = "\r\n";
+
+// The file that a write to AYol replaces: AYol itself, or for a symbolic link the file at the
+// end of its chain (a relative target read against the link's folder), so that the link
+// stays. Empty, with ANeden set, when that is not a regular file (nothing but a regular file
+// is ever replaced) or the chain cannot be followed. A name that does not exist is returned
+// as it is: the write creates it. Kept in step with the same rule of the list writer.
+QString YazmaHedefi(const QString& AYol, QString& ANeden)
+{
+    QString yol = AYol;
+    for (int adim = 0; adim < 40; ++adim) {
+        const QByteArray yerel = QFile::encodeName(yol);
+        struct stat bilgi {};
+        if (::lstat(yerel.constData(), &bilgi) != 0) {
+            if (errno == ENOENT)
+                return yol;
+            ANeden = QString::fromLocal8Bit(std::strerror(errno));
+            return {};
+        }
+        if (S_ISREG(bilgi.st_mode))
+            return yol;
+        if (!S_ISLNK(bilgi.st_mode)) {
+            const QString ne = S_ISDIR(bilgi.st_mode) ? QStringLiteral("bir klasör")
+                                                      : QStringLiteral("normal bir dosya değil");
+            ANeden = yol == AYol ? ne : QStringLiteral("bağlantının hedefi \"%1\" %2").arg(yol, ne);
+            return {};
+        }
+        char tampon[4096];
+        const ssize_t n = ::readlink(yerel.constData(), tampon, sizeof(tampon));
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof(tampon)) {
+            ANeden = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENAMETOOLONG));
+            return {};
+        }
+        const QString hedef = QFile::decodeName(QByteArray(tampon, n));
+        yol = hedef.startsWith(u'/') ? hedef : yol.left(yol.lastIndexOf(u'/') + 1) + hedef;
+    }
+    ANeden = QString::fromLocal8Bit(std::strerror(ELOOP));
+    return {};
+}
+
+// The reason of a failed file call: the system's, from AHata (errno right after the call),
+// else the device's own text.
+QString SistemNedeni(const QFileDevice& ADosya, int AHata)
+{
+    return AHata != 0 ? QString::fromLocal8Bit(std::strerror(AHata)) : ADosya.errorString();
+}
 
 enum class TSatirTuru { Bos, Yorum, Bolum, Anahtar, Diger };
 
@@ -297,14 +347,22 @@ QByteArray TIniDosyasi::YazmakIcinOku() const
     const QFileInfo bilgi(FYol);
     if (!bilgi.exists())
         return {};
+    const auto Hata = [this](const QString& ANeden) {
+        throw TIniHatasi(
+            "INI dosyasi okunamadi: " + FYol.toStdString() + " - " + ANeden.toStdString(), ANeden);
+    };
+    // A FIFO would block the read, a folder has nothing to keep: neither is replaced.
+    if (!bilgi.isFile())
+        Hata(bilgi.isDir() ? QStringLiteral("bir klasör")
+                           : QStringLiteral("normal bir dosya değil"));
     QFile f(FYol);
-    if (!bilgi.isFile() || !f.open(QIODevice::ReadOnly))
-        throw TIniHatasi("INI dosyasi okunamadi: " + FYol.toStdString() + " - " +
-                         f.errorString().toStdString());
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        Hata(SistemNedeni(f, errno));
+    errno = 0;
     QByteArray veri = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw TIniHatasi("INI dosyasi okunamadi: " + FYol.toStdString() + " - " +
-                         f.errorString().toStdString());
+        Hata(SistemNedeni(f, errno));
     return veri;
 }
 
@@ -316,20 +374,39 @@ void TIniDosyasi::Kaydet(const QByteArray& AEski, const QByteArray& AYeni)
     }
     if (AYeni == AEski && Var())
         return;
-    QSaveFile f(FYol);
-    if (!f.open(QIODevice::WriteOnly))
-        throw TIniHatasi("INI dosyasi yazilamadi: " + FYol.toStdString() + " - " +
-                         f.errorString().toStdString());
-    // QSaveFile::commit ignores a failed flush of its buffer and would rename a cut-off copy
-    // over the old file (disk full, file size limit): flush and check before committing.
-    if (f.write(AYeni) != AYeni.size() || !f.flush()) {
-        const std::string neden = f.errorString().toStdString();
-        f.cancelWriting();
-        throw TIniHatasi("INI dosyasi yazilamadi: " + FYol.toStdString() + " - " + neden);
+    const auto Hata = [this](const QString& ANeden) {
+        throw TIniHatasi(
+            "INI dosyasi yazilamadi: " + FYol.toStdString() + " - " + ANeden.toStdString(), ANeden);
+    };
+    QString neden;
+    const QString hedef = YazmaHedefi(FYol, neden);
+    if (hedef.isEmpty())
+        Hata(neden);
+    // The reason names the file that failed when a link led elsewhere.
+    const auto hedefNedeni = [&](const QString& AMetin) {
+        return hedef == FYol ? AMetin : QStringLiteral("\"%1\": %2").arg(hedef, AMetin);
+    };
+    // Unbuffered, so that a short write is seen here with its errno: a buffered QSaveFile
+    // ignores a failed flush in commit and would rename a cut-off copy over the old file
+    // (disk full, file size limit), and reports such a failure as "Unknown error".
+    QSaveFile f(hedef);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Hata(hedefNedeni(SistemNedeni(f, errno)));
+    qint64 yazilan = 0;
+    while (yazilan < AYeni.size()) {
+        errno = 0;
+        const qint64 n = f.write(AYeni.constData() + yazilan, AYeni.size() - yazilan);
+        if (n <= 0) {
+            neden = SistemNedeni(f, errno);
+            f.cancelWriting();
+            Hata(hedefNedeni(neden));
+        }
+        yazilan += n;
     }
+    errno = 0;
     if (!f.commit())
-        throw TIniHatasi("INI dosyasi yazilamadi: " + FYol.toStdString() + " - " +
-                         f.errorString().toStdString());
+        Hata(hedefNedeni(SistemNedeni(f, errno)));
 }
 
 bool TIniDosyasi::AnahtarVar(QStringView ABolum, QStringView AAnahtar) const

@@ -16,11 +16,22 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 // A write or delete could not replace the file; the file on disk is what it was before.
+// what() names the file; Neden() is the reason alone, for the user (the system's own text,
+// never a made-up one).
 class TIniHatasi : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TIniHatasi(const std::string& AMesaj, QString ANeden = QString())
+        : std::runtime_error(AMesaj), FNeden(std::move(ANeden))
+    {
+    }
+    const QString& Neden() const noexcept { return FNeden; }
+
+private:
+    QString FNeden;
 };
 
 // --- The parser, on the file's bytes (no I/O) ---
@@ -52,6 +63,8 @@ std::optional<std::int32_t> IniSayiCoz(QStringView AMetin);
 // empty and every key gives its default. Writes re-read the file, change one line and replace
 // the file atomically (QSaveFile: a new file renamed over the old); the first write creates
 // the file (not its folder). On any failure they throw TIniHatasi and leave the old file.
+// A symbolic link stays: the file it leads to is replaced, by a new file beside it; what is
+// not a regular file (a folder, a device, a FIFO) is never replaced.
 class TIniDosyasi {
 public:
     explicit TIniDosyasi(QString AYol);

@@ -278,12 +278,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 
 TAnaForm::~TAnaForm()
 {
-    try {
-        OturumuKaydet();
-        AyarlariKaydet();
-    } catch (const std::exception&) {
-        IstisnaYaz("kapanis kaydi");
-    }
+    KapanisKaydi();
     if (FSayac)
         FSayac->stop();
     qApp->removeEventFilter(this);
@@ -489,7 +484,7 @@ TFormDurumu TAnaForm::Durum() const
     d.ParcaSayisi = FCalma->Sayi();
     d.AcikIndeks = FAcikIndeks;
     d.GecerliSatir = GecerliSatir();
-    d.DevamIndeks = FDevamIndeks;
+    d.DevamIndeks = DevamIndeksi();
     d.DevamMs = FDevamMs;
     d.Karisik = FKarisik;
     d.Tekrar = FTekrar;

@@ -20,7 +20,9 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -304,16 +306,33 @@ public:
 
     // --- ayarlar, oturum, kitaplık ve liste komutları ---
     // Settings and session (u_zelvaro_ana_ayar.cpp). The saves throw (TIniHatasi,
-    // TListeDosyaHatasi) and leave the previous file in place when a write fails.
+    // TListeDosyaHatasi) and leave the previous file in place when a write fails; each file
+    // is written on its own, so one that fails never keeps the other from being written.
     void AyarlariYukle();
     void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor);
     void AyarlariKaydet();
     void OturumuYukle();
     void OturumuKaydet();
+    // Shutdown: the session list and the user file (both sections), each failure logged
+    // under "kapanis kaydi". Never throws.
+    void KapanisKaydi();
     // Resizes the window to the stored (or the default 1100 × 700) size and centres it.
     void PencereBoyutunuUygula();
     // The data folder's "son_liste.m3u8".
     QString SonListeYolu() const;
+    // The resume point belongs to its item: the row that now holds the path it was stored
+    // with (FDevamYol), -1 when there is none or the item is gone.
+    std::int32_t DevamIndeksi() const;
+    // For ParcaOynat: where item AIndeks starts, the pending resume point when it is that
+    // item and beyond 5 s, else 0. Starting an item uses the resume point up either way.
+    std::int64_t DevamKonumuAl(std::int32_t AIndeks);
+    // The autosave, every 500 ms from the end of OturumuYukle on: a change of the list, the
+    // open item, the engine's state (play, pause, stop), the resume point or the settings
+    // saves the session and the settings, at most once per 2 s; while playing the position
+    // is saved at least every 30 s. A failed save is shown in the status line, with why.
+    void OtomatikKayitTiki();
+    // Starts the autosave from what OturumuYukle has just loaded (its last step).
+    void OtomatikKaydiBaslat();
 
     // Library folders and list commands (u_zelvaro_ana_liste.cpp).
     void KitapligiTara();
@@ -362,6 +381,39 @@ public:
     // Set when an unreadable session list could not be moved aside: it is then not
     // overwritten at shutdown.
     bool FSonListeKorunuyor = false;
+    // The path of the resume item (FDevamIndeks), kept beside its index in "oturum".
+    QString FDevamYol;
+    // What the last save wrote, so the autosave sees a change; see OtomatikKayitTiki.
+    struct TKayitOzeti {
+        std::uint64_t Liste = 0; // FCalma->DegisiklikSayaci()
+        std::int32_t Acik = -1;
+        int Durum = 0;
+        std::int64_t DurukKonumSn = 0; // position while paused (a seek then is a change)
+        std::int32_t Devam = -1;
+        std::int64_t DevamMs = 0;
+        std::int32_t Ses = 0;
+        bool Karisik = false;
+        int Tekrar = 0;
+        QStringList Klasorler;
+        QSize Boyut;
+        int ListeGenisligi = 0;
+        bool operator==(const TKayitOzeti&) const = default;
+    };
+    TKayitOzeti KayitOzeti();
+    // Writes the session list (AListe) and, in one replacement of the user file, the
+    // sections asked for; each file on its own. One entry per file that failed.
+    struct TKayitHatasi {
+        QString Dosya;
+        QString Neden; // for the user: the system's reason
+        std::exception_ptr Istisna;
+    };
+    std::vector<TKayitHatasi> DosyalariKaydet(bool AListe, bool AAyarlar, bool AOturum);
+    QTimer* FKayitSayaci = nullptr;
+    TKayitOzeti FKayitOzeti;
+    std::uint64_t FKayitliListe = ~std::uint64_t{0}; // list version last written
+    std::int64_t FKayitAni = 0;                      // steady ms of the last save
+    std::int64_t FKayitKonumu = -1;                  // position it stored, -1 none
+    QString FKayitHatasi;                            // why the last autosave failed
 
 protected:
     // The dialog seam of the list commands: every file dialog, folder dialog and message box

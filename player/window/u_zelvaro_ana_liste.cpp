@@ -56,9 +56,7 @@ void TAnaForm::KitapligiTara()
     FAcikIndeks = -1;
     FCalma->Temizle();
     try {
-        for (const QString& k : FKlasorler)
-            if (QFileInfo(k).isDir())
-                FCalma->KlasorEkle(k);
+        FCalma->KlasorlerEkle(FKlasorler);
     } catch (...) {
         ListeyiTazele();
         throw;
@@ -356,6 +354,7 @@ void TAnaForm::KitaplikKlasorEkleKomutu()
     QString klasor;
     if (!KlasorSec(klasor))
         return;
+    klasor = TCalmaListesi::TamKlasorYolu(klasor);
     if (!FKlasorler.contains(klasor, Qt::CaseInsensitive))
         FKlasorler << klasor;
     AyarlariKaydet();

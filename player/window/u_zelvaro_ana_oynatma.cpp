@@ -82,10 +82,8 @@ void TAnaForm::ParcaOynat(std::int32_t AIndeks)
     FTuval->setVisible(video && FMotor == FMotorFFI);
     VideoYerlesimi();
     FMotor->SesAyarla(EtkinSes());
-    if (AIndeks == FDevamIndeks && FDevamMs > 5000)
-        FMotor->KonumaGit(FDevamMs);
-    FDevamIndeks = -1;
-    FDevamMs = 0;
+    if (const std::int64_t devam = DevamKonumuAl(AIndeks); devam > 0)
+        FMotor->KonumaGit(devam);
     FMotor->Oynat();
     FDuraklatGoster = true;
     KomutlariGuncelle();
@@ -274,7 +272,7 @@ void TAnaForm::KarisikKomutu()
 {
     FKarisik = !FKarisik;
     if (FKarisik)
-        FCalma->KarisikTazele();
+        FCalma->KarisikTazele(FAcikIndeks);
     KipleriGoster();
 }
 

@@ -3,7 +3,6 @@
 
 #include "u_zelvaro_motor_ff.h"
 
-#include <QCollator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -114,11 +113,7 @@ void TAnaForm::WMDropFiles(const QMimeData& AVeri)
         if (!yol.isEmpty())
             yollar << yol;
     }
-    QCollator sirala;
-    sirala.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(yollar.begin(), yollar.end(), [&sirala](const QString& A, const QString& B) {
-        return sirala.compare(A, B) < 0;
-    });
+    TCalmaListesi::YollariSirala(yollar);
     YollariEkle(yollar, MotorBosta());
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The session end to end, with the real program under its own X server: start with a folder,
 # play, F / Space / Right / Esc, close with SIGTERM; the next start offers the saved place and
-# the play button continues there.
+# the play button continues there. What the keys did is read from what the autosave writes
+# while the program runs: a key that did nothing fails the test.
 #   oturum_e2e.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
 bin=$1
@@ -59,6 +60,18 @@ kapat() {
 }
 anahtar() { sed -n "s/^$1=\([^\r]*\)\r\?$/\1/p" "$ini" | head -n1; }
 
+# Waits (bounded) until the running program's autosave has written key $1 with a value other
+# than $2, and prints it.
+anahtar_degisince() {
+    local d
+    for _ in $(seq 80); do
+        d=$(anahtar "$1" 2>/dev/null || true)
+        [ -n "$d" ] && [ "$d" != "$2" ] && { echo "$d"; return 0; }
+        sleep 0.1
+    done
+    echo "${d:-}"
+}
+
 # --- first run: the folder argument adds the video and starts it ---
 baslat "$gecici/muzik"
 pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
@@ -69,10 +82,21 @@ xdotool windowfocus --sync "$pencere" 2>/dev/null || true
 xdotool key --window "$pencere" f
 sleep 1
 import -window root "$cikti/oturum_tam_ekran.png"
+# The autosave writes the settings and the session a moment after each change: what it
+# writes shows what the keys did while the program runs.
+ilk=$(anahtar_degisince son_indeks "")
+[ "$ilk" = 0 ] || hata "oturum kendiliginden kaydedilmedi: son_indeks=$ilk"
+oncesi=$(anahtar son_konum_sn)
 xdotool key --window "$pencere" space
-sleep 0.3
+# Paused: the pause is saved with the position it stopped at.
+sleep 3
+duran=$(anahtar son_konum_sn)
+{ [ "$duran" -ge 1 ] && [ "$duran" -le 6 ]; } ||
+    hata "Bosluk duraklatmadi: son_konum_sn=$duran (once $oncesi)"
 xdotool key --window "$pencere" Right
-sleep 0.5
+ileri=$(anahtar_degisince son_konum_sn "$duran")
+{ [ "$ileri" -ge $((duran + 4)) ] && [ "$ileri" -le $((duran + 6)) ]; } ||
+    hata "Sag ok 5 sn ilerletmedi: $duran -> $ileri"
 xdotool key --window "$pencere" Escape
 sleep 1
 import -window root "$cikti/oturum_duraklatildi.png"
@@ -84,7 +108,7 @@ grep -q 'uzun.mp4' "$gecici/appdata/Zelvaro/son_liste.m3u8" || hata "son liste b
 indeks=$(anahtar son_indeks)
 konum=$(anahtar son_konum_sn)
 [ "$indeks" = 0 ] || hata "son_indeks=$indeks"
-{ [ "$konum" -ge 5 ] && [ "$konum" -le 8 ]; } || hata "son_konum_sn=$konum (5..8 bekleniyordu)"
+[ "$konum" = "$ileri" ] || hata "duraklatilmisken konum ilerledi: $ileri -> $konum"
 grep -q '^genislik=' "$ini" || hata "genislik yazilmadi"
 
 # --- second run: no arguments; the list, the row and the place come back ---
@@ -106,4 +130,4 @@ konum2=$(anahtar son_konum_sn)
 # beginning it would be about 1.
 { [ "$konum2" -ge "$konum" ] && [ "$konum2" -le $((konum + 4)) ]; } ||
     hata "devam konumu yanlis: son_konum_sn=$konum2, kaydedilen $konum"
-echo "tamam: ilk kapanis $konum sn, devamdan sonra $konum2 sn"
+echo "tamam: duraklatilan $duran sn, ileri $ileri sn, kapanis $konum sn, devamdan sonra $konum2 sn"

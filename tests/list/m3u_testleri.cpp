@@ -2,15 +2,17 @@
 // files, the writer's exact form and its round trip, failed reads and writes.
 #include "liste_yardim.h"
 
+#include "dosya_boyu_siniri.h"
+
 #include <QTemporaryDir>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 
 namespace {
 
@@ -364,23 +366,19 @@ TEST_F(Dosyalar, BasarisizYazmaEskiDosyayiKorur)
             L.Ekle(Yol(QString("sarki %1.mp3").arg(i)), QString("Şarkı %1").arg(i));
         ASSERT_GT(L.M3uVerisi(Yol("")).size(), static_cast<qsizetype>(D.Sinir));
 
-        rlimit EskiSinir{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &EskiSinir), 0);
-        rlimit Sinir = EskiSinir;
-        Sinir.rlim_cur = D.Sinir;
-        const auto EskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Sinir), 0);
         bool Atildi = false;
         QString Mesaj, Neden;
-        try {
-            L.M3uYaz(Yol("oturum.m3u8"));
-        } catch (const TListeDosyaHatasi& Hata) {
-            Atildi = true;
-            Mesaj = QString::fromUtf8(Hata.what());
-            Neden = Hata.Neden();
+        {
+            const TDosyaBoyuSiniri Sinir(D.Sinir);
+            ASSERT_TRUE(Sinir.Kuruldu());
+            try {
+                L.M3uYaz(Yol("oturum.m3u8"));
+            } catch (const TListeDosyaHatasi& Hata) {
+                Atildi = true;
+                Mesaj = QString::fromUtf8(Hata.what());
+                Neden = Hata.Neden();
+            }
         }
-        ::setrlimit(RLIMIT_FSIZE, &EskiSinir);
-        std::signal(SIGXFSZ, EskiIsleyici);
 
         EXPECT_TRUE(Atildi) << D.Oge;
         EXPECT_TRUE(Mesaj.contains(Yol("oturum.m3u8"))) << Mesaj.toStdString();
@@ -402,6 +400,170 @@ TEST_F(Dosyalar, BosDosyaAdiHataVerir)
     EXPECT_THROW(L.M3uYaz(""), TListeDosyaHatasi);
     EXPECT_THROW(L.M3uOku("", true), TListeDosyaHatasi);
     EXPECT_EQ(L.Sayi(), 1);
+}
+
+// A line longer than a path can be names nothing the system could open: it is skipped, with
+// the title waiting for it, and the lines after it read as usual. The limit is on the path in
+// UTF-8 bytes, so a file URI that percent-encodes a long path still reads back.
+TEST(UzunSatir, YoldanUzunSatirAtlanir)
+{
+    const QByteArray Sinirda = "/" + QByteArray(TCalmaListesi::YolSiniri - 1, 'a');
+    const QByteArray Uzun = Sinirda + "b";
+    const QByteArray TurkceSinirda = "/" + QByteArray(1, 'x') + QString(2047, u'ş').toUtf8();
+    const QByteArray TurkceUzun = TurkceSinirda + "ş";
+    ASSERT_EQ(TurkceSinirda.size(), TCalmaListesi::YolSiniri);
+    const QByteArray GoreliUzun = QByteArray(TCalmaListesi::YolSiniri - KF.size() + 1, 'g');
+    const QByteArray UriUzun = "file://" + QByteArray(Uzun).toPercentEncoding("/");
+    const QByteArray UriSinirda = "file://" + QByteArray(Sinirda).toPercentEncoding("/");
+    TCalmaListesi L;
+    const QByteArray Veri = "#EXTM3U\r\n#EXTINF:-1,Uzunun başlığı\r\n" + Uzun +
+                            "\r\nilk.mp3\r\n#EXTINF:-1,Sınırda\r\n" + Sinirda + "\r\n" +
+                            TurkceUzun + "\n" + TurkceSinirda + "\n" + GoreliUzun + "\n" + UriUzun +
+                            "\n" + UriSinirda + "\n#EXTINF:-1," +
+                            QByteArray(4 * TCalmaListesi::YolSiniri, 't') + "\nson.mp3\n";
+    EXPECT_EQ(L.M3uVeriOku(Veri, KF), 5);
+    EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{
+                             {KF + "ilk.mp3", "ilk"},
+                             {QString::fromUtf8(Sinirda), "Sınırda"},
+                             {QString::fromUtf8(TurkceSinirda),
+                              TCalmaListesi::BaslikTuret(QString::fromUtf8(TurkceSinirda))},
+                             {QString::fromUtf8(Sinirda),
+                              TCalmaListesi::BaslikTuret(QString::fromUtf8(Sinirda))},
+                             {KF + "son.mp3", "son"}}));
+}
+
+// A 16 MiB line in a list the user adds is skipped; the entries around it stay.
+TEST_F(Dosyalar, DevSatirAtlanir)
+{
+    QFile Dosya(Yol("dev.m3u8"));
+    ASSERT_TRUE(Dosya.open(QIODevice::WriteOnly));
+    Dosya.write("/a.mp3\n/");
+    Dosya.write(QByteArray(16 * 1024 * 1024, 'x'));
+    Dosya.write("\n/b.mp3\n");
+    Dosya.close();
+    TCalmaListesi L;
+    EXPECT_EQ(L.M3uOku(Yol("dev.m3u8"), false), 2);
+    EXPECT_EQ(Yollar(L), (QStringList{"/a.mp3", "/b.mp3"}));
+}
+
+// Saving through a symbolic link (as dotfile managers make them) replaces the file at the end
+// of the link, by a new file beside it, and the link stays; a relative link and a chain are
+// read from the link's own folder; a dangling link gets its file.
+TEST_F(Dosyalar, BaglantiliListeYazilirBaglantiKalir)
+{
+    ASSERT_TRUE(QDir().mkpath(Yol("depo/alt")));
+    ASSERT_TRUE(QDir().mkpath(Yol("veri")));
+    const QByteArray Eski = "#EXTM3U\r\n#EXTINF:-1,eski\r\n/eski.mp3\r\n";
+    struct {
+        const char* Ad;
+        std::vector<std::pair<const char*, const char*>> Baglar; // link, target as written
+        const char* Gercek;                                      // the file written
+        bool Var;                                                // exists before
+    } const Durumlar[] = {
+        {"mutlak", {{"veri/l.m3u8", "@depo/l.m3u8"}}, "depo/l.m3u8", true},
+        {"goreli", {{"veri/l.m3u8", "../depo/l.m3u8"}}, "depo/l.m3u8", true},
+        {"zincir",
+         {{"veri/l.m3u8", "ara.m3u8"}, {"veri/ara.m3u8", "../depo/alt/../l.m3u8"}},
+         "depo/l.m3u8",
+         true},
+        {"kirik", {{"veri/l.m3u8", "../depo/alt/yeni.m3u8"}}, "depo/alt/yeni.m3u8", false},
+    };
+    TCalmaListesi L;
+    L.Ekle("/muzik/a.mp3", "A");
+    for (const auto& D : Durumlar) {
+        SCOPED_TRACE(D.Ad);
+        for (const char* Onceki :
+             {"depo/l.m3u8", "depo/alt/yeni.m3u8", "veri/l.m3u8", "veri/ara.m3u8"})
+            QFile::remove(Yol(Onceki));
+        if (D.Var)
+            DosyaYaz(Yol(D.Gercek), Eski);
+        for (const auto& [Bag, Hedef] : D.Baglar) {
+            const QByteArray H =
+                Hedef[0] == '@' ? QFile::encodeName(Yol(Hedef + 1)) : QByteArray(Hedef);
+            ASSERT_EQ(::symlink(H.constData(), QFile::encodeName(Yol(Bag)).constData()), 0);
+        }
+        L.M3uYaz(Yol("veri/l.m3u8"));
+        for (const auto& B : D.Baglar)
+            EXPECT_TRUE(QFileInfo(Yol(B.first)).isSymLink()) << B.first;
+        EXPECT_EQ(DosyaOku(Yol(D.Gercek)), "#EXTM3U\r\n#EXTINF:-1,A\r\n/muzik/a.mp3\r\n");
+        EXPECT_EQ(QDir(Yol("veri")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  static_cast<qsizetype>(D.Baglar.size()))
+            << "nothing else beside the links";
+    }
+}
+
+// Nothing but a regular file is replaced: a folder, a FIFO, a link to either, and a chain of
+// links that never ends are refused with the reason, and stay as they were.
+TEST_F(Dosyalar, NormalOlmayanDosyaninYerineYazilmaz)
+{
+    ASSERT_TRUE(QDir().mkpath(Yol("klasor")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Yol("boru")).constData(), 0600), 0);
+    const auto Bag = [&](const char* AHedef, const char* AAd) {
+        ASSERT_EQ(::symlink(AHedef, QFile::encodeName(Yol(AAd)).constData()), 0);
+    };
+    Bag("boru", "boruya.m3u8");
+    Bag("klasor", "klasore.m3u8");
+    Bag("dongu2.m3u8", "dongu1.m3u8");
+    Bag("dongu1.m3u8", "dongu2.m3u8");
+    struct {
+        const char* Ad;
+        const char* Neden;
+    } const Durumlar[] = {
+        {"boru", "normal bir dosya değil"},
+        {"boruya.m3u8", "normal bir dosya değil"},
+        {"klasore.m3u8", "bir klasör"},
+        {"dongu1.m3u8", nullptr},
+    };
+    TCalmaListesi L;
+    L.Ekle("/a.mp3");
+    for (const auto& D : Durumlar) {
+        SCOPED_TRACE(D.Ad);
+        try {
+            L.M3uYaz(Yol(D.Ad));
+            ADD_FAILURE() << "hata beklendi";
+        } catch (const TListeDosyaHatasi& Hata) {
+            const QString Beklenen =
+                D.Neden ? QString::fromUtf8(D.Neden) : QString::fromLocal8Bit(std::strerror(ELOOP));
+            EXPECT_TRUE(Hata.Neden().endsWith(Beklenen)) << Hata.what();
+            EXPECT_TRUE(QString::fromUtf8(Hata.what()).contains(Yol(D.Ad))) << Hata.what();
+        }
+    }
+    struct stat Bilgi {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Yol("boru")).constData(), &Bilgi), 0);
+    EXPECT_TRUE(S_ISFIFO(Bilgi.st_mode));
+    EXPECT_TRUE(QFileInfo(Yol("klasor")).isDir());
+    for (const char* Ad : {"boruya.m3u8", "klasore.m3u8", "dongu1.m3u8", "dongu2.m3u8"})
+        EXPECT_TRUE(QFileInfo(Yol(Ad)).isSymLink()) << Ad;
+    EXPECT_EQ(QDir(FGecici.path())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs |
+                             QDir::NoDotAndDotDot)
+                  .size(),
+              6);
+}
+
+// The normal user's case: a link to a file in a folder the user may not write to. The save
+// fails with the system's reason naming that file, and the file and the link stay.
+TEST_F(Dosyalar, YazilamayanHedefinBaglantisiKalir)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root her klasore yazar; CI bunu normal kullaniciyla kosar";
+    DosyaYaz(Yol("kilitli/l.m3u8"), "#EXTM3U\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(Yol("kilitli")).constData(), 0555), 0);
+    ASSERT_EQ(::symlink("kilitli/l.m3u8", QFile::encodeName(Yol("l.m3u8")).constData()), 0);
+    TCalmaListesi L;
+    L.Ekle("/a.mp3");
+    QString Neden;
+    try {
+        L.M3uYaz(Yol("l.m3u8"));
+    } catch (const TListeDosyaHatasi& Hata) {
+        Neden = Hata.Neden();
+    }
+    ::chmod(QFile::encodeName(Yol("kilitli")).constData(), 0755);
+    EXPECT_TRUE(Neden.startsWith("\"" + Yol("kilitli/l.m3u8") + "\": ")) << Neden.toStdString();
+    EXPECT_TRUE(Neden.endsWith(QString::fromLocal8Bit(std::strerror(EACCES))))
+        << Neden.toStdString();
+    EXPECT_TRUE(QFileInfo(Yol("l.m3u8")).isSymLink());
+    EXPECT_EQ(DosyaOku(Yol("kilitli/l.m3u8")), "#EXTM3U\r\n");
 }
 
 } // namespace

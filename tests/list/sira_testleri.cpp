@@ -247,8 +247,76 @@ TEST_F(Karisik, DegisiklikSonrasiYeniSiraCekilir)
         const int Sonuc = L.Siradaki(A, true, tkYok);
         EXPECT_NE(Uretec, Once) << D.Ad;
         EXPECT_TRUE(Permutasyon(L.KarisikSira(), D.Sayi)) << D.Ad;
-        EXPECT_GE(Sonuc, 0) << D.Ad;
-        EXPECT_LT(Sonuc, D.Sayi) << D.Ad;
+        // The new order starts at the current item, so the step goes to its second element.
+        EXPECT_EQ(L.KarisikSira().front(), A) << D.Ad;
+        EXPECT_EQ(Sonuc, L.KarisikSira().at(1)) << D.Ad;
+    }
+}
+
+// Switching shuffle on while an item plays, or stepping on after the list changed, must not
+// cut the pass short: the new order starts at the current item, so with repeat off every
+// item plays exactly once before the list ends.
+TEST(KarisikGecis, GecerliOgedenBaslayanSiraHerOgeyiBirKezCalar)
+{
+    std::mt19937 Uretec{7};
+    for (int Deneme = 0; Deneme < 40; ++Deneme) {
+        TCalmaListesi L;
+        L.UreteciAyarla(&Uretec);
+        for (int i = 0; i < 28; ++i)
+            L.Ekle(QString("/m/%1.mp3").arg(i));
+        const int Gecerli = Deneme % 28;
+        if (Deneme % 2 == 0) {
+            L.KarisikTazele(Gecerli); // shuffle switched on
+        } else {
+            L.KarisikTazele();
+            L.Ekle("/m/yeni.mp3"); // the list changed: the order is drawn on the next step
+            L.Sil(28);
+        }
+        std::vector<int> Calinan{Gecerli};
+        for (int A = L.Siradaki(Gecerli, true, tkYok); A >= 0 && Calinan.size() < 60;
+             A = L.Siradaki(A, true, tkYok))
+            Calinan.push_back(A);
+        EXPECT_EQ(Calinan.size(), 28u) << "deneme " << Deneme;
+        EXPECT_EQ(std::set<int>(Calinan.begin(), Calinan.end()).size(), 28u) << Deneme;
+        EXPECT_EQ(L.KarisikSira().front(), Gecerli);
+        // Back from the first element of the order: nothing before it without repeat.
+        EXPECT_EQ(L.Onceki(Gecerli, true, tkYok), -1);
+    }
+}
+
+TEST(KarisikGecis, IlkOgeSabitKalaniRastgele)
+{
+    std::mt19937 Uretec{11};
+    TCalmaListesi L;
+    L.UreteciAyarla(&Uretec);
+    for (int i = 0; i < 7; ++i)
+        L.Ekle(QString("/m/%1.mp3").arg(i));
+    std::set<std::vector<std::int32_t>> Siralar;
+    std::vector<int> IkinciSayisi(7, 0);
+    for (int i = 0; i < 600; ++i) {
+        L.KarisikTazele(3);
+        ASSERT_EQ(L.KarisikSira().front(), 3);
+        Siralar.insert(L.KarisikSira());
+        ++IkinciSayisi[static_cast<std::size_t>(L.KarisikSira().at(1))];
+    }
+    EXPECT_GT(Siralar.size(), 300u) << "720 orders of the other six are possible";
+    EXPECT_EQ(IkinciSayisi[3], 0);
+    for (int i = 0; i < 7; ++i) {
+        if (i != 3) {
+            EXPECT_GT(IkinciSayisi[static_cast<std::size_t>(i)], 50) << i;
+        }
+    }
+    // An index that is no item's leaves the order wholly random: every item leads sometimes.
+    for (const int Disi : {7, -1}) {
+        std::set<int> Ilkler;
+        for (int i = 0; i < 200; ++i) {
+            L.KarisikTazele(Disi);
+            std::vector<std::int32_t> S = L.KarisikSira();
+            Ilkler.insert(S.front());
+            std::sort(S.begin(), S.end());
+            ASSERT_EQ(S, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6}));
+        }
+        EXPECT_EQ(Ilkler.size(), 7u) << Disi;
     }
 }
 

@@ -1,7 +1,11 @@
 // Adding paths and scanning real folder trees made in a temporary folder.
 #include "liste_yardim.h"
 
+#include "u_zelvaro_gunluk.h"
+
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,18 +59,64 @@ TEST_F(Tarama, KlasorListesiSirayiVeBasliklariBelirler)
                                                    {Yol("Alt/z.ogg"), "z"}}));
 }
 
-TEST_F(Tarama, KlasorListesiYalnizKendiKlasorundeBirlesir)
+TEST_F(Tarama, KlasorListesiAltKlasorunDosyasiniBirKezVerir)
 {
-    // The top list names a file of the sub-folder: it is not matched against that
-    // sub-folder's scan, so the file occurs twice. The sub-folder's own list applies there.
-    Dosyalar({"a.mp3", "Alt/x.mp3", "Alt/y.mp3"});
+    // The top list names a file of the sub-folder, and the sub-folder's list names a file of
+    // the top one and one of its own twice: each file comes once, where it came first. The
+    // sub-folder's own list still orders and titles the rest of its folder.
+    Dosyalar({"a.mp3", "Alt/x.mp3", "Alt/y.mp3", "Alt/z.mp3"});
     DosyaYaz(Yol("zelvaro.m3u8"), "Alt/x.mp3\n");
-    DosyaYaz(Yol("Alt/zelvaro.m3u8"), "#EXTINF:0,Ye\ny.mp3\n");
+    DosyaYaz(Yol("Alt/zelvaro.m3u8"), "#EXTINF:0,Ye\ny.mp3\n../a.mp3\ny.mp3\n");
     EXPECT_EQ(L.KlasorEkle(FGecici.path()), 4);
     EXPECT_EQ(Ogeler(L), (std::vector<TListeOgesi>{{Yol("Alt/x.mp3"), "x"},
                                                    {Yol("a.mp3"), "a"},
                                                    {Yol("Alt/y.mp3"), "Ye"},
-                                                   {Yol("Alt/x.mp3"), "x"}}));
+                                                   {Yol("Alt/z.mp3"), "z"}}));
+}
+
+// Library folders that overlap (one inside another, one written through ".." or through a
+// link) give every file once, in the order the folders are given.
+TEST_F(Tarama, OrtusenKlasorlerHerDosyayiBirKezVerir)
+{
+    Dosyalar({"m/a.mp3", "m/alt/b.mp3", "n/c.mp3"});
+    Bag("m", "bag");
+    EXPECT_EQ(L.KlasorlerEkle({Yol("m/alt"), Yol("m"), Yol("n/../m/"), Yol("bag"), Yol("n")}), 3);
+    EXPECT_EQ(Yollar(L), Tamlari({"m/alt/b.mp3", "m/a.mp3", "n/c.mp3"}));
+    // The next scan starts afresh.
+    EXPECT_EQ(L.KlasorEkle(Yol("m/alt")), 1);
+    EXPECT_EQ(L.Sayi(), 4);
+}
+
+// A folder given relative or unclean is scanned under its absolute, clean name, so the items
+// read back to the same files from any folder.
+TEST_F(Tarama, GoreliVeTemizOlmayanKlasorTamYoluylaTaranir)
+{
+    Dosyalar({"m/a.mp3", "m/alt/b.mp3", "calisma/x"});
+    const QString Eski = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Yol("calisma")));
+    const std::int32_t N = L.KlasorlerEkle({"../m/./alt/..", "../calisma/../m//alt/"});
+    QDir::setCurrent(Eski);
+    EXPECT_EQ(N, 2);
+    const QString Kok = QDir(FGecici.path()).canonicalPath();
+    EXPECT_EQ(Yollar(L), (QStringList{Kok + "/m/a.mp3", Kok + "/m/alt/b.mp3"}));
+    EXPECT_EQ(TCalmaListesi::TamKlasorYolu("/a/../b/./c/"), "/b/c");
+    EXPECT_EQ(TCalmaListesi::TamKlasorYolu("/"), "/");
+    EXPECT_EQ(TCalmaListesi::TamKlasorYolu(""), "");
+}
+
+// Dropped paths are sorted as a scan sorts names: Turkish letters in their places, capitals
+// beside their small letters; under a C locale as Turkish.
+TEST_F(Tarama, YollarTaramaninSirasiylaSiralanir)
+{
+    for (const QLocale& Yerel : {QLocale(QStringLiteral("tr_TR")), QLocale::c()}) {
+        QLocale::setDefault(Yerel);
+        QStringList Bulunan{"/d/zeytin.mp3", "/d/inci.mp3", "/d/Çam.mp3",
+                            "/d/ılık.mp3",   "/d/cam.mp3",  "/d/Cam.mp3"};
+        TCalmaListesi::YollariSirala(Bulunan);
+        EXPECT_EQ(Bulunan, (QStringList{"/d/Cam.mp3", "/d/cam.mp3", "/d/Çam.mp3", "/d/ılık.mp3",
+                                        "/d/inci.mp3", "/d/zeytin.mp3"}))
+            << Yerel.name().toStdString();
+    }
 }
 
 TEST_F(Tarama, DerinlikOnceliVeGizliGirdilerDahil)
@@ -107,9 +157,8 @@ TEST_F(Tarama, BaglarIzlenirZiyaretEdilenKlasorAtlanir)
     Bag("Ana/dis.mp3", "bag.mp3");
     Bag("yok/hedef", "kirik"); // dangling, not a folder
     EXPECT_EQ(L.KlasorEkle(Yol("Ana/..")), 4);
-    const QString Ust = Yol("Ana/../");
-    EXPECT_EQ(Yollar(L), (QStringList{Ust + "bag.mp3", Ust + "A/a.mp3", Ust + "Ana/dis.mp3",
-                                      Ust + "D/d.ogg"}));
+    EXPECT_EQ(Yollar(L), Tamlari({"bag.mp3", "A/a.mp3", "Ana/dis.mp3", "D/d.ogg"}))
+        << "the folder is scanned under its clean name";
 }
 
 TEST_F(Tarama, BagliKlasorIzlenir)
@@ -140,21 +189,53 @@ TEST_F(Tarama, OkunamayanAltKlasorTaramayiDurdurmaz)
     EXPECT_EQ(Yollar(L), Tamlari({"a.mp3", "z/son.mp3"}));
 }
 
-TEST_F(Tarama, OkunamayanKlasorListesiHataVerirOncekilerKalir)
+// A folder list that cannot be read is logged and its folder scanned as if it had none; the
+// scan goes on with the folders after it. /proc/self/mem opens and then fails to read (EIO)
+// for root as well; a list without read permission is the normal user's case.
+TEST_F(Tarama, OkunamayanKlasorListesiYokSayilirTaramaSurer)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root icin izinler denetlenmiyor";
-    Dosyalar({"a.mp3", "Alt/b.mp3"});
-    DosyaYaz(Yol("Alt/zelvaro.m3u8"), "b.mp3\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(Yol("Alt/zelvaro.m3u8")).constData(), 0), 0);
-    try {
-        L.YolEkle(FGecici.path());
-        ADD_FAILURE() << "hata beklendi";
-    } catch (const TListeDosyaHatasi& Hata) {
-        EXPECT_EQ(Hata.Dosya(), Yol("Alt/zelvaro.m3u8"));
-        EXPECT_TRUE(QString::fromUtf8(Hata.what()).contains(Yol("Alt/zelvaro.m3u8")));
+    struct {
+        const char* Ad;
+        bool Izinli; // needs a user that permission bits stop
+    } const Durumlar[] = {{"okunamayan_dosya", false}, {"izinsiz_dosya", true}};
+    for (const auto& D : Durumlar) {
+        SCOPED_TRACE(D.Ad);
+        if (D.Izinli && ::geteuid() == 0) {
+            std::cout << "[ ATLANDI ] " << D.Ad
+                      << ": root okur; CI bunu normal kullaniciyla kosar\n";
+            continue;
+        }
+        QTemporaryDir Kok;
+        ASSERT_TRUE(Kok.isValid());
+        const QString K = Kok.path();
+        DosyaYaz(K + "/bir/a.mp3");
+        DosyaYaz(K + "/bir/Alt/b.mp3");
+        DosyaYaz(K + "/bir/Alt/c.mp3");
+        DosyaYaz(K + "/iki/d.mp3");
+        const QString Liste = K + "/bir/Alt/zelvaro.m3u8";
+        if (D.Izinli) {
+            DosyaYaz(Liste, "c.mp3\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(Liste).constData(), 0), 0);
+        } else {
+            ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(Liste).constData()), 0);
+        }
+        const qint64 GunlukBoyu = QFileInfo(QString::fromStdString(GunlukDosyasi())).size();
+        TCalmaListesi Liste2;
+        EXPECT_EQ(Liste2.KlasorlerEkle({K + "/bir", K + "/iki"}), 4);
+        EXPECT_EQ(Yollar(Liste2), (QStringList{K + "/bir/a.mp3", K + "/bir/Alt/b.mp3",
+                                               K + "/bir/Alt/c.mp3", K + "/iki/d.mp3"}));
+        EXPECT_EQ(Liste2.YolEkle(K + "/bir/Alt"), 2) << "YolEkle on the folder: no error either";
+        QFile Gunluk(QString::fromStdString(GunlukDosyasi()));
+        ASSERT_TRUE(Gunluk.open(QIODevice::ReadOnly));
+        if (Gunluk.size() >= GunlukBoyu)
+            Gunluk.seek(GunlukBoyu);
+        const QString Yeni = QString::fromUtf8(Gunluk.readAll());
+        EXPECT_TRUE(
+            Yeni.contains("tarama: klasor listesi okunamadi, yok sayildi: " + Liste + " - "))
+            << Yeni.toStdString();
+        // A list file the user adds by name still reports its error.
+        EXPECT_THROW(Liste2.YolEkle(Liste), TListeDosyaHatasi);
     }
-    EXPECT_EQ(Yollar(L), Tamlari({"a.mp3"}));
 }
 
 struct TYolDurumu {

@@ -1,6 +1,8 @@
 // The INI module: the byte-level parser as tables, then the file wrapper on real files.
 #include "u_zelvaro_ini.h"
 
+#include "dosya_boyu_siniri.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,9 +10,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -358,22 +361,19 @@ TEST_F(IniDosya, YarimKalanYazmaEskiDosyayiBozmaz)
     Yaz(Yol("zelvaro.ini"), eski);
     TIniDosyasi ini(Yol("zelvaro.ini"));
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit eskiSinir{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &eskiSinir), 0);
-    rlimit sinir = eskiSinir;
-    sinir.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
     bool atti = false;
-    try {
-        ini.MetinYaz(u"zelvaro", u"klasor2", QString(200, u'x'));
-    } catch (const TIniHatasi& e) {
-        atti = true;
-        EXPECT_NE(std::string(e.what()).find("zelvaro.ini"), std::string::npos);
+    {
+        const TDosyaBoyuSiniri sinir(64);
+        ASSERT_TRUE(sinir.Kuruldu());
+        try {
+            ini.MetinYaz(u"zelvaro", u"klasor2", QString(200, u'x'));
+        } catch (const TIniHatasi& e) {
+            atti = true;
+            EXPECT_NE(std::string(e.what()).find("zelvaro.ini"), std::string::npos);
+            // The system's reason, never "Unknown error".
+            EXPECT_EQ(e.Neden(), QString::fromLocal8Bit(std::strerror(EFBIG))) << e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &eskiSinir);
-    std::signal(SIGXFSZ, SIG_DFL);
-
     EXPECT_TRUE(atti);
     EXPECT_EQ(Oku(Yol("zelvaro.ini")), eski);
     EXPECT_EQ(QDir(FKlasor.path()).entryList(QDir::Files | QDir::Hidden),
@@ -401,6 +401,117 @@ TEST_F(IniDosya, BaglantininHedefiYazilirBaglantiKalir)
     ini.SayiYaz(u"zelvaro", u"ses", 2);
     EXPECT_TRUE(QFileInfo(Yol("zelvaro.ini")).isSymLink());
     EXPECT_EQ(Oku(Yol("gercek.ini")), B("[zelvaro]\nses=2\r\n"));
+}
+
+// Through links (a dotfile manager's, relative, chained, dangling) the file at the end is
+// replaced and every link stays; nothing is left beside the links.
+TEST_F(IniDosya, BaglantiZinciriKalirSonundakiDosyaYazilir)
+{
+    ASSERT_TRUE(QDir(FKlasor.path()).mkpath(u"depo/alt"_s));
+    ASSERT_TRUE(QDir(FKlasor.path()).mkpath(u"veri"_s));
+    struct {
+        const char* Ad;
+        std::vector<std::pair<const char*, const char*>> Baglar; // link, target as written
+        const char* Gercek;
+        bool Var;
+    } const durumlar[] = {
+        {"goreli", {{"veri/zelvaro.ini", "../depo/z.ini"}}, "depo/z.ini", true},
+        {"zincir",
+         {{"veri/zelvaro.ini", "ara.ini"}, {"veri/ara.ini", "../depo/alt/../z.ini"}},
+         "depo/z.ini",
+         true},
+        {"kirik", {{"veri/zelvaro.ini", "../depo/alt/yeni.ini"}}, "depo/alt/yeni.ini", false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        for (const char* onceki :
+             {"depo/z.ini", "depo/alt/yeni.ini", "veri/zelvaro.ini", "veri/ara.ini"})
+            QFile::remove(Yol(onceki));
+        if (d.Var)
+            Yaz(Yol(d.Gercek), "[zelvaro]\nses=1\n");
+        for (const auto& [bag, hedef] : d.Baglar)
+            ASSERT_EQ(::symlink(hedef, QFile::encodeName(Yol(bag)).constData()), 0);
+        TIniDosyasi ini(Yol("veri/zelvaro.ini"));
+        ini.SayiYaz(u"zelvaro", u"ses", 2);
+        for (const auto& b : d.Baglar)
+            EXPECT_TRUE(QFileInfo(Yol(b.first)).isSymLink()) << b.first;
+        EXPECT_EQ(Oku(Yol(d.Gercek)),
+                  d.Var ? B("[zelvaro]\nses=2\r\n") : B("[zelvaro]\r\nses=2\r\n"));
+        EXPECT_EQ(QDir(Yol("veri")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  static_cast<qsizetype>(d.Baglar.size()));
+    }
+}
+
+// Nothing but a regular file is replaced: a FIFO, a folder, links to them and a link loop are
+// refused with the reason, and stay as they were.
+TEST_F(IniDosya, NormalOlmayanDosyaninYerineYazilmaz)
+{
+    ASSERT_TRUE(QDir(FKlasor.path()).mkdir(u"klasor"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Yol("boru")).constData(), 0600), 0);
+    for (const auto& [hedef, ad] : {std::pair{"boru", "boruya.ini"},
+                                    {"klasor", "klasore.ini"},
+                                    {"dongu2.ini", "dongu1.ini"},
+                                    {"dongu1.ini", "dongu2.ini"}})
+        ASSERT_EQ(::symlink(hedef, QFile::encodeName(Yol(ad)).constData()), 0);
+    struct {
+        const char* Ad;
+        QString Neden;
+    } const durumlar[] = {
+        {"boru", u"normal bir dosya değil"_s},
+        {"boruya.ini", u"normal bir dosya değil"_s},
+        {"klasore.ini", u"bir klasör"_s},
+        {"dongu1.ini", QString::fromLocal8Bit(std::strerror(ELOOP))},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        TIniDosyasi ini(Yol(d.Ad));
+        EXPECT_EQ(ini.SayiOku(u"zelvaro", u"ses", 7), 7) << "a FIFO is never opened to read";
+        for (const bool toplu : {false, true}) {
+            try {
+                if (toplu) {
+                    ini.DegisiklikBaslat();
+                    ini.SayiYaz(u"zelvaro", u"ses", 1);
+                    ini.DegisiklikleriYaz();
+                } else {
+                    ini.SayiYaz(u"zelvaro", u"ses", 1);
+                }
+                ADD_FAILURE() << "hata beklendi";
+            } catch (const TIniHatasi& e) {
+                EXPECT_TRUE(e.Neden().endsWith(d.Neden)) << e.what();
+                EXPECT_NE(std::string(e.what()).find(d.Ad), std::string::npos);
+            }
+        }
+    }
+    struct stat bilgi {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Yol("boru")).constData(), &bilgi), 0);
+    EXPECT_TRUE(S_ISFIFO(bilgi.st_mode));
+    EXPECT_TRUE(QFileInfo(Yol("klasor")).isDir());
+    for (const char* ad : {"boruya.ini", "klasore.ini", "dongu1.ini", "dongu2.ini"})
+        EXPECT_TRUE(QFileInfo(Yol(ad)).isSymLink()) << ad;
+}
+
+// The normal user's case: a link to a file in a folder the user may not write to fails with
+// the system's reason naming that file; the file and the link stay.
+TEST_F(IniDosya, YazilamayanHedefinBaglantisiKalir)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root her klasore yazar; CI bunu normal kullaniciyla kosar";
+    ASSERT_TRUE(QDir(FKlasor.path()).mkdir(u"kilitli"_s));
+    Yaz(Yol("kilitli/z.ini"), "[zelvaro]\nses=5\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(Yol("kilitli")).constData(), 0555), 0);
+    ASSERT_EQ(::symlink("kilitli/z.ini", QFile::encodeName(Yol("zelvaro.ini")).constData()), 0);
+    TIniDosyasi ini(Yol("zelvaro.ini"));
+    QString neden;
+    try {
+        ini.SayiYaz(u"zelvaro", u"ses", 9);
+    } catch (const TIniHatasi& e) {
+        neden = e.Neden();
+    }
+    ::chmod(QFile::encodeName(Yol("kilitli")).constData(), 0755);
+    EXPECT_EQ(neden, u"\""_s + Yol("kilitli/z.ini") + u"\": "_s +
+                         QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_TRUE(QFileInfo(Yol("zelvaro.ini")).isSymLink());
+    EXPECT_EQ(Oku(Yol("kilitli/z.ini")), B("[zelvaro]\nses=5\n"));
 }
 
 } // namespace

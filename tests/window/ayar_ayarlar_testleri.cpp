@@ -3,14 +3,17 @@
 
 #include <QGuiApplication>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QUrl>
 
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "u_zelvaro_ini.h"
 
@@ -210,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false, 50, 50, "", false, tkYok, Std, 300},
         TAyarDurumu{"PencereVeListeBoyu",
                     {},
-                    "[zelvaro]\ngenislik=900\nyukseklik=600\nliste_genislik=420\n",
+                    "[zelvaro]\ngenislik=760\nyukseklik=560\nliste_genislik=420\n",
                     false,
                     false,
                     80,
@@ -218,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     false,
                     tkYok,
-                    QSize(900, 600),
+                    QSize(760, 560),
                     420},
         TAyarDurumu{"BozukBoyutVarsayilan",
                     {},
@@ -412,17 +415,176 @@ TEST_F(KapanisKaydiHatasi, VeriKlasoruGidince)
         << gunluk.toStdString();
 }
 
-TEST_F(KapanisKaydiHatasi, OturumYazilamazsaAyarlarDaYazilmaz)
+// Each file is saved on its own: a session list that cannot be replaced (a folder, a FIFO in
+// its place) leaves the settings and the session keys to be written all the same, and an
+// unwritable settings file leaves the list to be written. Each failure is logged.
+TEST_F(KapanisKaydiHatasi, BirDosyaYazilamazsaDigeriYineYazilir)
 {
-    OncekiOturum();
+    for (const char* ad : {"liste klasor", "liste boru", "ini klasor"}) {
+        SCOPED_TRACE(ad);
+        QDir(Yol(u"muzik"_s)).removeRecursively();
+        OncekiOturum();
+        TDenemeFormu& f = FormKur();
+        Degistir(f);
+        const bool liste = QByteArray(ad).startsWith("liste");
+        const QString bozuk = liste ? SonListe() : KullaniciIni();
+        ASSERT_TRUE(QFile::remove(bozuk));
+        if (QByteArray(ad).endsWith("boru"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(bozuk).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(bozuk));
+        FormuKapat();
+        const QString gunluk = YeniGunluk();
+        EXPECT_TRUE(gunluk.contains(u"ISTISNA @kapanis kaydi"_s) && gunluk.contains(bozuk))
+            << gunluk.toStdString();
+        if (liste) {
+            const TIniDosyasi ini(KullaniciIni());
+            EXPECT_EQ(ini.SayiOku(u"zelvaro", u"ses", -1), 90);
+            EXPECT_EQ(ini.MetinOku(u"zelvaro", u"klasor2", {}), u"/yeni"_s);
+            EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -1), 1);
+            EXPECT_EQ(ini.MetinOku(u"oturum", u"son_yol", {}), Yol(u"muzik/b.wav"_s));
+            EXPECT_FALSE(QFileInfo(bozuk).isFile()) << "what stood there stays";
+        } else {
+            EXPECT_TRUE(DosyaOku(SonListe()).contains("yeni_39.mp3"));
+            EXPECT_TRUE(QFileInfo(bozuk).isDir());
+        }
+        QFile::remove(bozuk);
+        QDir(bozuk).removeRecursively();
+    }
+}
+
+// A stored size from a bigger screen, or a hand-edited file, never puts the menu and the
+// controls off the screen, and the list never takes the whole width: both are limited to the
+// available screen when read (the video area keeps 200 px), and what is saved back is what
+// was shown.
+TEST_F(AyarTesti, KayitliBoyutEkranaSigdirilir)
+{
+    const QScreen* ekran = QGuiApplication::primaryScreen();
+    ASSERT_NE(ekran, nullptr);
+    const QSize alan = ekran->availableGeometry().size();
+    ASSERT_LT(alan.width(), 3840);
+    const struct {
+        const char* Ad;
+        int Genislik, Yukseklik, Liste;
+        QSize Beklenen;
+        int BeklenenListe; // -1: as wide as the window allows
+    } durumlar[] = {
+        {"4K", 3840, 2100, 300, alan, 300},
+        {"dev", 100000, 100000, 5000, alan, -1},
+        // No stored size: the layout's default, as on every first start.
+        {"yalniz liste", -1, -1, 5000, QSize(1100, 700), -1},
+        {"sigar", 640, 480, 250, QSize(640, 480), 250},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        QByteArray ini = "[zelvaro]\r\nliste_genislik=" + QByteArray::number(d.Liste) + "\r\n";
+        if (d.Genislik > 0)
+            ini += "genislik=" + QByteArray::number(d.Genislik) +
+                   "\r\nyukseklik=" + QByteArray::number(d.Yukseklik) + "\r\n";
+        DosyaYaz(KullaniciIni(), ini);
+        TDenemeFormu& f = FormKur();
+        f.show();
+        ASSERT_TRUE(Bekle([&] { return f.isVisible() && f.FListe->width() > 0; }, 2000));
+        EXPECT_EQ(f.size(), d.Beklenen);
+        if (d.Genislik > 0) {
+            EXPECT_LE(f.width(), alan.width());
+            EXPECT_LE(f.height(), alan.height());
+        }
+        const int video = f.FVideo->width();
+        EXPECT_GE(video, 200) << "liste " << f.FListe->width();
+        if (d.BeklenenListe > 0)
+            EXPECT_EQ(f.FListe->width(), d.BeklenenListe);
+        else
+            EXPECT_EQ(f.FListe->width(), f.width() - 200 - f.FAyirici->handleWidth());
+        const QSize gosterilen = f.size();
+        const int liste = f.FListe->width();
+        FormuKapat();
+        const TIniDosyasi oku(KullaniciIni());
+        EXPECT_EQ(oku.SayiOku(u"zelvaro", u"genislik", -1), gosterilen.width());
+        EXPECT_EQ(oku.SayiOku(u"zelvaro", u"yukseklik", -1), gosterilen.height());
+        EXPECT_EQ(oku.SayiOku(u"zelvaro", u"liste_genislik", -1), liste);
+    }
+}
+
+// Library folders are stored absolute and clean, whatever the file or the chooser gave: a
+// folder written two ways is one folder, its files come once, and the session list names
+// them so that another start folder finds the same files.
+TEST_F(AyarTesti, KitaplikKlasorleriTamVeTemizSaklanir)
+{
+    Kopya("audio.mp3", u"kitap/a.mp3"_s);
+    Kopya("mono.wav", u"kitap/alt/b.wav"_s);
+    QDir().mkpath(Yol(u"calisma/ic"_s));
+    DosyaYaz(KullaniciIni(),
+             ("[zelvaro]\r\nklasor1=../../kitap\r\nklasor2=" + Yol(u"x/../kitap/"_s) +
+              "\r\nklasor3=" + Yol(u"kitap/alt/."_s) + "\r\n")
+                 .toUtf8());
+    const QString eski = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Yol(u"calisma/ic"_s)));
     TDenemeFormu& f = FormKur();
-    Degistir(f);
-    // A folder in the session list's place: only the list write fails.
-    ASSERT_TRUE(QFile::remove(SonListe()));
-    ASSERT_TRUE(QDir().mkpath(SonListe()));
+    QDir::setCurrent(eski);
+    EXPECT_EQ(f.FKlasorler, (QStringList{Yol(u"kitap"_s), Yol(u"kitap/alt"_s)}));
+    ASSERT_EQ(f.FCalma->Sayi(), 2) << "every file once";
+    EXPECT_EQ(f.FCalma->GetOge(0).Yol, Yol(u"kitap/a.mp3"_s));
+    EXPECT_EQ(f.FCalma->GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
+    QDir().mkpath(Yol(u"diger"_s));
+    f.KlasorCevaplari.push_back(Yol(u"diger/./../diger/"_s));
+    f.KitaplikKlasorEkleKomutu();
+    EXPECT_EQ(f.FKlasorler.back(), Yol(u"diger"_s));
     FormuKapat();
-    EXPECT_EQ(DosyaOku(KullaniciIni()), FEskiIni);
-    EXPECT_TRUE(YeniGunluk().contains(QStringLiteral("ISTISNA @kapanis kaydi")));
+    const TIniDosyasi oku(KullaniciIni());
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor1", {}), Yol(u"kitap"_s));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor2", {}), Yol(u"kitap/alt"_s));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor3", {}), Yol(u"diger"_s));
+    // Read back from another folder: the same files.
+    TDenemeFormu& g = FormKur();
+    ASSERT_EQ(g.FCalma->Sayi(), 2);
+    EXPECT_EQ(g.FCalma->GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
+}
+
+// Dropped files are added in the order of a folder scan, also under a C locale.
+TEST_F(AyarTesti, BirakilanDosyalarTaramaSirasiylaEklenir)
+{
+    const QLocale eski;
+    QLocale::setDefault(QLocale::c());
+    QList<QUrl> adresler;
+    for (const char* ad : {"zeytin.mp3", "Çam.mp3", "ılık.mp3", "inci.mp3"})
+        adresler << QUrl::fromLocalFile(Kopya("audio.mp3", u"b/"_s + QString::fromUtf8(ad)));
+    TDenemeFormu& f = FormKur();
+    auto [ff, ds] = SahteMotorlar();
+    QMimeData veri;
+    veri.setUrls(adresler);
+    f.WMDropFiles(veri);
+    QLocale::setDefault(eski);
+    ASSERT_EQ(f.FCalma->Sayi(), 4);
+    QStringList basliklar;
+    for (int i = 0; i < 4; ++i)
+        basliklar << f.FCalma->GetOge(i).Baslik;
+    EXPECT_EQ(basliklar, (QStringList{u"Çam"_s, u"ılık"_s, u"inci"_s, u"zeytin"_s}));
+}
+
+// Shuffle switched on while an item plays: with repeat off every item plays once, from the
+// current one on, before "liste bitti".
+TEST_F(AyarTesti, KarisikAcilincaHerParcaBirKezCalar)
+{
+    TDenemeFormu& f = FormKur();
+    auto [ff, ds] = SahteMotorlar();
+    QStringList yollar;
+    for (int i = 0; i < 12; ++i)
+        yollar << Yol(QStringLiteral("m/%1.mp3").arg(i));
+    Ogeler(yollar);
+    f.ParcaOynat(5);
+    f.KarisikKomutu();
+    ASSERT_TRUE(f.FKarisik);
+    for (int adim = 0; adim < 20 && f.DurumMetni().indexOf(u"liste bitti"_s) < 0; ++adim) {
+        ff->D = odDurdu;
+        ff->OlaySonucu = true;
+        f.WMMotorOlay();
+    }
+    QStringList calinan = ff->Acilanlar;
+    EXPECT_EQ(calinan.size(), 12) << calinan.join(u' ').toStdString();
+    calinan.removeDuplicates();
+    EXPECT_EQ(calinan.size(), 12);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"liste bitti"_s));
 }
 
 } // namespace

@@ -3,10 +3,19 @@
 
 #include "u_zelvaro_ini.h"
 
+#include "dosya_boyu_siniri.h"
+
+#include <QDateTime>
 #include <QLabel>
 #include <QListView>
+#include <QSlider>
+#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -248,19 +257,30 @@ TEST_F(OturumListesi, OkunamayanListeKenaraAlinirVeKitaplikTaranir)
     EXPECT_TRUE(QFileInfo(kenar).isSymLink());
 }
 
+// An unreadable folder list in one library folder is logged and that folder scanned as if it
+// had none; the folders after it and the command-line item are not lost.
 TEST_F(OturumListesi, KitapliktakiOkunamayanKlasorListesiAcilisiDurdurmaz)
 {
     Kopya("audio.mp3", u"iyi/a.mp3"_s);
     Kopya("mono.wav", u"bozuk/b.wav"_s);
+    Kopya("mono.wav", u"son/c.wav"_s);
+    const QString arguman = Kopya("mono.wav", u"arguman/d.wav"_s);
     ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"bozuk/zelvaro.m3u8"_s)));
-    DosyaYaz(KullaniciIni(),
-             ("[zelvaro]\r\nklasor1=" + Yol(u"iyi"_s) + "\r\nklasor2=" + Yol(u"bozuk"_s) + "\r\n")
-                 .toUtf8());
-    TDenemeFormu& f = FormKur();
-    ASSERT_EQ(f.FCalma->Sayi(), 1) << "what was found before the failing folder stays";
-    EXPECT_EQ(f.FListe->model()->rowCount(), 1);
-    EXPECT_FALSE(f.FListeDegisti);
-    EXPECT_TRUE(YeniGunluk().contains(u"ISTISNA @oturum yukleme"_s));
+    DosyaYaz(KullaniciIni(), ("[zelvaro]\r\nklasor1=" + Yol(u"iyi"_s) + "\r\nklasor2=" +
+                              Yol(u"bozuk"_s) + "\r\nklasor3=" + Yol(u"son"_s) + "\r\n")
+                                 .toUtf8());
+    TDenemeFormu& f = FormKur({arguman});
+    auto [ff, ds] = SahteMotorlar();
+    ASSERT_EQ(f.FCalma->Sayi(), 4);
+    EXPECT_EQ(f.FCalma->GetOge(1).Yol, Yol(u"bozuk/b.wav"_s));
+    EXPECT_EQ(f.FCalma->GetOge(2).Yol, Yol(u"son/c.wav"_s));
+    EXPECT_EQ(f.FCalma->GetOge(3).Yol, arguman);
+    EXPECT_EQ(f.FListe->model()->rowCount(), 4);
+    EXPECT_TRUE(YeniGunluk().contains(u"tarama: klasor listesi okunamadi, yok sayildi: "_s +
+                                      Yol(u"bozuk/zelvaro.m3u8"_s)));
+    for (const QString& satir : YeniGunluk().split(u'\n'))
+        EXPECT_FALSE(satir.contains(u"ISTISNA"_s) && satir.contains(Yol(u"bozuk/zelvaro.m3u8"_s)))
+            << satir.toStdString();
 }
 
 TEST_F(OturumListesi, KenaraAlinamayanListeyeDokunulmaz)
@@ -283,6 +303,321 @@ TEST_F(OturumListesi, KenaraAlinamayanListeyeDokunulmaz)
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), 1);
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_konum_sn", -99), 60);
     EXPECT_TRUE(ini.AnahtarVar(u"zelvaro", u"ses")) << "the settings are still saved";
+}
+
+// --- the resume point follows its item ---
+
+class DevamOgesi : public DevamTablosu {};
+
+// Rows removed or moved above the resume item: it resumes wherever it now stands, and no
+// other item takes its place; the item removed takes its resume point with it. The shutdown
+// stores the index where the item stands now, with its path.
+TEST_F(DevamOgesi, SatirlarDegisinceDevamNoktasiOgesindeKalir)
+{
+    const struct {
+        const char* Ad;
+        std::function<void(TDenemeFormu&, AyarTesti&)> Degistir;
+        int Oynatilan;   // the row played afterwards
+        int Beklenen;    // -1: no seek; else the seek in ms
+        int KalanIndeks; // son_indeks stored when nothing is played
+    } durumlar[] = {
+        {"ustteki satir silindi",
+         [](TDenemeFormu& f, AyarTesti&) {
+             f.FCalma->Sil(0);
+             f.ListeyiTazele();
+         },
+         1, 100000, 1},
+        {"eski indeksteki baska oge",
+         [](TDenemeFormu& f, AyarTesti&) {
+             f.FCalma->Sil(0);
+             f.ListeyiTazele();
+         },
+         2, -1, 1},
+        {"yukari tasindi",
+         [](TDenemeFormu& f, AyarTesti&) {
+             f.FCalma->Tasi(2, 0);
+             f.ListeyiTazele();
+         },
+         0, 100000, 0},
+        {"ogenin kendisi silindi",
+         [](TDenemeFormu& f, AyarTesti&) {
+             f.FCalma->Sil(2);
+             f.ListeyiTazele();
+         },
+         1, -1, -1},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        Oturum("2", "100");
+        {
+            TDenemeFormu& f = FormKur();
+            if (std::string(d.Ad) == "eski indeksteki baska oge")
+                f.FCalma->Ekle(Yol(u"m/dort.mp3"_s));
+            d.Degistir(f, *this);
+            EXPECT_EQ(f.DevamIndeksi(), d.KalanIndeks);
+            auto [ff, ds] = SahteMotorlar();
+            FormuKapat();
+            const TIniDosyasi ini(KullaniciIni());
+            EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), d.KalanIndeks);
+            EXPECT_EQ(ini.MetinOku(u"oturum", u"son_yol", u"yok"_s),
+                      d.KalanIndeks >= 0 ? Yol(u"m/uc.mp3"_s) : u"yok"_s);
+        }
+        Oturum("2", "100");
+        TDenemeFormu& f = FormKur();
+        if (std::string(d.Ad) == "eski indeksteki baska oge")
+            f.FCalma->Ekle(Yol(u"m/dort.mp3"_s));
+        d.Degistir(f, *this);
+        auto [ff, ds] = SahteMotorlar();
+        f.ParcaOynat(d.Oynatilan);
+        ASSERT_EQ(ff->Acilanlar.size(), 1);
+        EXPECT_EQ(ff->Gidilenler, d.Beklenen < 0 ? std::vector<std::int64_t>{}
+                                                 : std::vector<std::int64_t>{d.Beklenen})
+            << ff->Acilanlar[0].toStdString();
+        EXPECT_EQ(f.DevamIndeksi(), -1) << "used up by the start";
+        FormuKapat();
+    }
+}
+
+// A save cut off between the two files pairs a newer list with the older keys: the stored
+// path finds the item wherever it stands in that list, or gives no resume when it is gone.
+// Keys from before the path was stored still work by index.
+TEST_F(DevamOgesi, KayitliYolIndeksUyusmazliginiCozer)
+{
+    const struct {
+        const char* Ad;
+        QByteArray Anahtarlar;
+        int Satir;
+        std::vector<std::int64_t> Gidilen;
+    } durumlar[] = {
+        {"yol baska satirda", "son_indeks=0\r\nson_yol=" + Yol(u"m/uc.mp3"_s).toUtf8(), 2, {40000}},
+        {"yol indeksle uyar",
+         "son_indeks=1\r\nson_yol=" + Yol(u"m/iki.mp3"_s).toUtf8(),
+         1,
+         {40000}},
+        {"yol listede yok", "son_indeks=1\r\nson_yol=" + Yol(u"m/gitti.mp3"_s).toUtf8(), -1, {}},
+        {"indeks disarda yol iceride",
+         "son_indeks=9\r\nson_yol=" + Yol(u"m/bir.mp3"_s).toUtf8(),
+         0,
+         {40000}},
+        {"eski bicim yalniz indeks", "son_indeks=1", 1, {40000}},
+        {"devam yok", "son_indeks=-1\r\nson_yol=" + Yol(u"m/bir.mp3"_s).toUtf8(), -1, {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        Oturum("0", "0");
+        DosyaYaz(KullaniciIni(), "[oturum]\r\n" + d.Anahtarlar + "\r\nson_konum_sn=40\r\n");
+        TDenemeFormu& f = FormKur();
+        EXPECT_EQ(f.GecerliSatir(), d.Satir);
+        auto [ff, ds] = SahteMotorlar();
+        f.OynatDuraklatKomutu();
+        ASSERT_EQ(ff->Acilanlar.size(), 1);
+        EXPECT_EQ(ff->Gidilenler, d.Gidilen);
+        FormuKapat();
+    }
+}
+
+// --- the autosave ---
+
+class OtomatikKayit : public AyarTesti {
+protected:
+    // Ticks the autosave as the timer does, after pretending that ABekle ms went by.
+    static void Tik(TDenemeFormu& AForm, std::int64_t AGecen = 2100)
+    {
+        AForm.FKayitAni -= AGecen;
+        AForm.OtomatikKayitTiki();
+    }
+    QString Anahtar(const char* AAnahtar) const
+    {
+        return TIniDosyasi(KullaniciIni()).MetinOku(u"oturum", QString::fromUtf8(AAnahtar), u"-"_s);
+    }
+};
+
+// Without a clean exit nothing else would save: every change of the list, the item, the
+// state and the settings reaches the files, at most once per 2 s, and the position at least
+// every 30 s while playing (or at once after a seek).
+TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
+{
+    TDenemeFormu& f = FormKur();
+    auto [ff, ds] = SahteMotorlar();
+    ASSERT_NE(f.FKayitSayaci, nullptr);
+    EXPECT_TRUE(f.FKayitSayaci->isActive());
+    EXPECT_FALSE(QFileInfo::exists(SonListe())) << "nothing changed yet";
+
+    // The list changes: saved within a few ticks of the timer itself.
+    Ogeler({Yol(u"m/a.mp3"_s), Yol(u"m/b.mp3"_s), Yol(u"m/c.mp3"_s)});
+    ASSERT_TRUE(Bekle([&] { return DosyaOku(SonListe()).contains("m/c.mp3"); }, 10000));
+    EXPECT_EQ(Anahtar("son_indeks"), u"-1"_s);
+
+    // Within 2 s of that save another change waits; then it is written.
+    f.ParcaOynat(1);
+    ff->Konum = 12000;
+    f.OtomatikKayitTiki();
+    EXPECT_EQ(Anahtar("son_indeks"), u"-1"_s) << "at most one save per 2 s";
+    Tik(f);
+    EXPECT_EQ(Anahtar("son_indeks"), u"1"_s);
+    EXPECT_EQ(Anahtar("son_yol"), Yol(u"m/b.mp3"_s));
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"12"_s);
+
+    // Playing on: nothing new before 30 s, the position after.
+    ff->Konum = 20000;
+    Tik(f, 8000);
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"12"_s);
+    ff->Konum = 45000;
+    Tik(f, 30000);
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"45"_s);
+    // A seek while playing is saved at once.
+    ff->Konum = 200000;
+    Tik(f);
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"200"_s);
+
+    // Pause, a seek while paused, stop: each saved.
+    f.OynatDuraklatKomutu();
+    ASSERT_EQ(ff->D, odDuraklatti);
+    ff->Konum = 201900;
+    Tik(f);
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"201"_s);
+    ff->Konum = 90000;
+    Tik(f);
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"90"_s);
+    f.DurdurKomutu();
+    Tik(f);
+    EXPECT_EQ(Anahtar("son_konum_sn"), u"0"_s);
+
+    // A setting: the volume.
+    f.FSes->setValue(33);
+    Tik(f);
+    EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"ses", -1), 33);
+
+    // Nothing changed: the files are not written again.
+    const QDateTime liste = QFileInfo(SonListe()).lastModified();
+    const QByteArray ini = DosyaOku(KullaniciIni());
+    QFile::remove(KullaniciIni());
+    Tik(f, 40000);
+    EXPECT_FALSE(QFileInfo::exists(KullaniciIni()));
+    EXPECT_EQ(QFileInfo(SonListe()).lastModified(), liste);
+    DosyaYaz(KullaniciIni(), ini);
+}
+
+// A save that fails while the program runs is shown in the status line with the system's
+// reason, and logged; the file keeps its previous copy, the other file is still saved, and
+// the save is tried again.
+TEST_F(OtomatikKayit, BasarisizKayitDurumSatirindaNedeniyle)
+{
+    TDenemeFormu& f = FormKur();
+    auto [ff, ds] = SahteMotorlar();
+    for (int i = 0; i < 300; ++i)
+        f.FCalma->Ekle(Yol(QStringLiteral("m/uzunca bir parça adı %1.mp3").arg(i)));
+    f.ListeyiTazele();
+    Tik(f);
+    const QByteArray eski = DosyaOku(SonListe());
+    ASSERT_TRUE(eski.contains("adı 299.mp3"));
+
+    // A full disk (the file-size limit: the new list is much larger than 16 KiB, the INI and
+    // the log lines are not).
+    f.FCalma->Ekle(Yol(u"m/yeni.mp3"_s));
+    f.FSesYuzde = 44;
+    {
+        const TDosyaBoyuSiniri sinir(QFileInfo(KullaniciIni()).size() + 4096);
+        ASSERT_TRUE(sinir.Kuruldu());
+        Tik(f);
+    }
+    const QString efbig = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(f.DurumMetni(),
+              u" Zelvaro 0.3.0+KV770  |  HATA: oturum kaydedilemedi: son_liste.m3u8: "_s + efbig);
+    EXPECT_EQ(DosyaOku(SonListe()), eski);
+    EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"ses", -1), 44)
+        << "the settings are saved all the same";
+
+    // A folder where the list should be: refused, with the reason in the log.
+    ASSERT_TRUE(QFile::remove(SonListe()));
+    ASSERT_TRUE(QDir().mkpath(SonListe()));
+    Tik(f, 30000);
+    EXPECT_EQ(f.DurumMetni(),
+              u" Zelvaro 0.3.0+KV770  |  HATA: oturum kaydedilemedi: son_liste.m3u8: bir klasör"_s);
+    EXPECT_TRUE(YeniGunluk().contains(u"oturum: otomatik kayit yapilamadi: "_s + SonListe() +
+                                      u" - bir klasor"_s))
+        << YeniGunluk().toStdString();
+    EXPECT_FALSE(YeniGunluk().contains(u"Unknown error"_s));
+
+    // Put right: the next try saves and says so in the log.
+    ASSERT_TRUE(QDir(SonListe()).removeRecursively());
+    Tik(f, 30000);
+    EXPECT_TRUE(DosyaOku(SonListe()).contains("m/yeni.mp3"));
+    EXPECT_TRUE(YeniGunluk().contains(u"oturum: otomatik kayit yeniden yapildi"_s));
+}
+
+// --- links and odd files in the data folder ---
+
+// Session list and settings kept elsewhere through links (as dotfile managers do): every save
+// writes the files at the ends of the links, and the links stay. A link to a FIFO is never
+// replaced, and the other file is saved all the same.
+TEST_F(AyarTesti, BaglantiliOturumDosyalariBaglantiKalir)
+{
+    QDir().mkpath(VeriKlasoru());
+    QDir().mkpath(Yol(u"depo"_s));
+    DosyaYaz(Yol(u"depo/liste.m3u8"_s), "#EXTM3U\r\n");
+    DosyaYaz(Yol(u"depo/ayar.ini"_s), "[zelvaro]\r\nses=20\r\n");
+    ASSERT_TRUE(QFile::link(u"../../depo/liste.m3u8"_s, SonListe()));
+    ASSERT_TRUE(QFile::link(Yol(u"depo/ayar.ini"_s), KullaniciIni()));
+    {
+        TDenemeFormu& f = FormKur();
+        EXPECT_EQ(f.FSesYuzde, 20);
+        Ogeler({Yol(u"m/a.mp3"_s)});
+        f.FSesYuzde = 30;
+        f.OtomatikKayitTiki();
+        EXPECT_TRUE(DosyaOku(Yol(u"depo/liste.m3u8"_s)).contains("m/a.mp3"));
+        FormuKapat();
+    }
+    EXPECT_TRUE(QFileInfo(SonListe()).isSymLink());
+    EXPECT_TRUE(QFileInfo(KullaniciIni()).isSymLink());
+    EXPECT_EQ(TIniDosyasi(Yol(u"depo/ayar.ini"_s)).SayiOku(u"zelvaro", u"ses", -1), 30);
+    EXPECT_EQ(QDir(VeriKlasoru()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{u"son_liste.m3u8"_s, u"zelvaro.ini"_s}));
+
+    ASSERT_TRUE(QFile::remove(SonListe()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Yol(u"depo/boru"_s)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Yol(u"depo/boru"_s), SonListe()));
+    {
+        TDenemeFormu& f = FormKur();
+        f.FSesYuzde = 40;
+        FormuKapat();
+    }
+    struct stat bilgi {};
+    ASSERT_EQ(::stat(QFile::encodeName(SonListe()).constData(), &bilgi), 0);
+    EXPECT_TRUE(S_ISFIFO(bilgi.st_mode));
+    EXPECT_TRUE(QFileInfo(SonListe()).isSymLink());
+    EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"ses", -1), 40);
+    EXPECT_TRUE(YeniGunluk().contains(u"normal bir dosya değil"_s));
+}
+
+// A session list of unreasonable size is set aside like any unreadable one, unread; a list
+// with one line longer than a path loads its other entries.
+TEST_F(OturumListesi, DevBoyuttakiListeKenaraAlinir)
+{
+    Kitaplik();
+    QDir().mkpath(VeriKlasoru());
+    {
+        QFile dev(SonListe());
+        ASSERT_TRUE(dev.open(QIODevice::WriteOnly));
+        dev.write("#EXTM3U\r\n/a.mp3\r\n");
+        // Sparse: costs no disk, but reading it would take 1 GiB of memory and more.
+        ASSERT_TRUE(dev.resize(qint64{1} << 30));
+    }
+    TDenemeFormu& f = FormKur();
+    KitapliktanKuruldu(f);
+    const QString kenar = VeriKlasoru() + u"/son_liste.okunamayan.m3u8"_s;
+    EXPECT_EQ(QFileInfo(kenar).size(), qint64{1} << 30);
+    const QString gunluk = YeniGunluk();
+    EXPECT_TRUE(gunluk.contains(u"ISTISNA @oturum yukleme"_s) &&
+                gunluk.contains(u"1073741824 bayt"_s))
+        << gunluk.toStdString();
+    EXPECT_TRUE(gunluk.contains(u"oturum: okunamayan son liste ayrildi: "_s + kenar));
+    FormuKapat();
+
+    DosyaYaz(SonListe(), "#EXTM3U\r\n/a.mp3\r\n/" + QByteArray(5000, 'x') + "\r\n/b.mp3\r\n");
+    TDenemeFormu& g = FormKur();
+    ASSERT_EQ(g.FCalma->Sayi(), 2);
+    EXPECT_EQ(g.FCalma->GetOge(1).Yol, u"/b.mp3"_s);
 }
 
 } // namespace

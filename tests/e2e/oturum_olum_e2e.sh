@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The session survives a kill: the real program under its own X server, its session files
+# kept elsewhere through symbolic links (as dotfile managers make them). Killed with SIGKILL
+# at odd moments of its start and once after half a minute of playback; every next start
+# finds whole files, the list and a resume point at most 30 s old, and the links stay links.
+#   oturum_olum_e2e.sh BIN_DIR SCREENSHOT_DIR
+set -euo pipefail
+bin=$1
+cikti=$2
+mkdir -p "$cikti"
+hata() {
+    echo "HATA: $*" >&2
+    [ -f "$gunluk" ] && tail -n 40 "$gunluk" >&2
+    [ -f "$ini" ] && cat "$ini" >&2
+    exit 1
+}
+. "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
+gunluk=$gecici/program/zelvaro_gunluk.txt
+veri=$gecici/appdata/Zelvaro
+ini=$veri/zelvaro.ini
+liste=$veri/son_liste.m3u8
+ProgramKopyala "$bin"
+mkdir -p "$gecici/muzik" "$veri" "$gecici/depo"
+
+# A cheap 60-second video with sound.
+timeout 60 ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc2=size=160x120:rate=10:duration=60" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=60" \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 10 -c:a aac -shortest \
+    "$gecici/muzik/uzun.mp4" || hata "ffmpeg"
+
+# The session files live in depo/; the data folder holds links to them, one relative.
+printf '[zelvaro]\r\nses=70\r\n' > "$gecici/depo/ayarlar.ini"
+printf '#EXTM3U\r\n' > "$gecici/depo/liste.m3u8"
+ln -s "$gecici/depo/ayarlar.ini" "$ini"
+ln -s ../../depo/liste.m3u8 "$liste"
+
+XvfbBaslat
+unset QT_QPA_PLATFORM
+export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
+
+baslat() {
+    "$gecici/program/kelmira_zelvaro" "$@" >> "$gecici/program.log" 2>&1 &
+    prog_pid=$!
+}
+pencere_bekle() {
+    local p=
+    for _ in $(seq 200); do
+        p=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$p" ] && { echo "$p"; return 0; }
+        kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
+        sleep 0.1
+    done
+    hata "pencere gorunmedi: $1"
+}
+oldur() {
+    kill -KILL "$prog_pid" 2>/dev/null || true
+    wait "$prog_pid" 2>/dev/null || true
+    prog_pid=
+}
+anahtar() { sed -n "s/^$1=\([^\r]*\)\r\?$/\1/p" "$ini" | head -n1; }
+# The links are links, and what they lead to is whole: a list that ends with a line end and
+# names only what was added (each start adds the argument once more), settings with their
+# section.
+butun_mu() {
+    [ -L "$ini" ] || hata "$1: zelvaro.ini baglanti olmaktan cikti"
+    [ -L "$liste" ] || hata "$1: son_liste.m3u8 baglanti olmaktan cikti"
+    [ "$(find "$veri" -mindepth 1 ! -name etiket_onbellegi.txt | wc -l)" = 2 ] || hata "$1: veri klasorunde fazlasi: $(ls -A "$veri")"
+    head -n1 "$liste" | grep -q '^#EXTM3U' || hata "$1: son liste bozuk"
+    [ "$(tail -c2 "$liste" | od -An -c | tr -d ' ')" = '\r\n' ] || hata "$1: son liste yarim"
+    if grep -v '^#' "$liste" | grep -q .; then
+        [ "$(grep -v '^#' "$liste" | tr -d '\r' | sort -u)" = "$gecici/muzik/uzun.mp4" ] ||
+            hata "$1: son listede yabanci satir"
+    fi
+    grep -q '^\[zelvaro\]' "$ini" || hata "$1: ayarlar bozuk"
+}
+
+# --- killed at odd moments of the start, while it loads, adds and starts the video ---
+for bekle in 0.3 0.9 1.6 2.4; do
+    baslat "$gecici/muzik/uzun.mp4"
+    sleep "$bekle"
+    oldur
+    butun_mu "baslarken ${bekle} sn"
+done
+
+# --- killed after half a minute of playback ---
+: > "$gunluk"
+rm -f "$gecici/depo/liste.m3u8"
+printf '#EXTM3U\r\n' > "$gecici/depo/liste.m3u8"
+baslat "$gecici/muzik/uzun.mp4"
+pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
+basla=$(date +%s%3N)
+# Until the engine reports 35 s played (bounded: a loaded machine plays slower).
+for _ in $(seq 900); do
+    v=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
+    [ -n "$v" ] && [ "$v" -ge 35000 ] && break
+    kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti"
+    sleep 0.2
+done
+gecen=$((($(date +%s%3N) - basla) / 1000))
+import -window root "$cikti/olum_oncesi.png"
+oldur
+butun_mu "oynarken"
+grep -q 'uzun.mp4' "$liste" || hata "liste kaydedilmedi"
+indeks=$(anahtar son_indeks)
+konum=$(anahtar son_konum_sn)
+yol=$(anahtar son_yol)
+[ "$indeks" = 0 ] || hata "son_indeks=$indeks"
+[ "$yol" = "$gecici/muzik/uzun.mp4" ] || hata "son_yol=$yol"
+# Where playback was when it was killed: the engine logs its position every 5 s. The saved
+# position is at most 30 s behind it (the wall clock would not do: a loaded machine may stall
+# the player for a while, and the position with it).
+oynanan=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
+[ -n "$oynanan" ] || hata "gunlukte konum yok"
+oynanan=$((oynanan / 1000))
+{ [ "$konum" -gt 5 ] && [ "$konum" -ge $((oynanan - 30)) ] && [ "$konum" -le $((oynanan + 6)) ]; } ||
+    hata "son_konum_sn=$konum, oynanan en az $oynanan sn (~$gecen sn boyunca)"
+
+# --- the next start: the list, the row and the place come back; play resumes there ---
+baslat
+pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$')
+sleep 1.5
+import -window root "$cikti/olum_sonrasi.png"
+grep -q 'oturum: son liste yuklendi (1)' "$gunluk" || hata "son liste yuklenmedi"
+eval "$(xdotool getwindowgeometry --shell "$pencere")"
+xdotool mousemove --window "$pencere" 92 $((HEIGHT - 61)) click 1
+pencere_bekle '^uzun  -  Zelvaro$' > /dev/null
+sleep 1.5
+kill -TERM "$prog_pid"
+for _ in $(seq 150); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
+wait "$prog_pid" || true
+prog_pid=
+butun_mu "kapanis"
+konum2=$(anahtar son_konum_sn)
+{ [ "$konum2" -ge "$konum" ] && [ "$konum2" -le $((konum + 5)) ]; } ||
+    hata "devam konumu yanlis: son_konum_sn=$konum2, kaydedilen $konum"
+[ "$(anahtar ses)" = 70 ] || hata "ses ayari kayboldu"
+echo "tamam: $oynanan sn oynadi, $konum sn'den devam etti, kapanis $konum2 sn"
