@@ -62,6 +62,9 @@ struct TFormOrtami {
 
 class TAnaForm : public QMainWindow {
     Q_OBJECT
+    // Desktop integration (u_zelvaro_masaustu.cpp): MPRIS commands over the window's own.
+    friend class TAnaFormDenetimi;
+
 public:
     // The program's window: paths and arguments from the running process.
     explicit TAnaForm(QWidget* AOwner = nullptr);
