@@ -122,7 +122,7 @@ void TMprisOynatici::SetLoopStatus(const QString& ADeger)
     else if (ADeger == QLatin1String("Track"))
         kip = tkTek;
     else {
-        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("LoopStatus: ") + ADeger);
+        FSunucu.HataYanitla(QDBusError::InvalidArgs, QStringLiteral("LoopStatus: ") + ADeger);
         return;
     }
     FSunucu.Denetim().TekrarAyarla(kip);
@@ -266,13 +266,13 @@ void TMprisOynatici::OpenUri(const QString& AUri)
 {
     const QUrl adres(AUri);
     if (!adres.isLocalFile()) {
-        sendErrorReply(QDBusError::NotSupported,
-                       QStringLiteral("yalnız file: adresleri açılabilir: ") + AUri);
+        FSunucu.HataYanitla(QDBusError::NotSupported,
+                            QStringLiteral("yalnız file: adresleri açılabilir: ") + AUri);
         return;
     }
     QString hata;
     if (!FSunucu.Denetim().YolAc(adres.toLocalFile(), hata)) {
-        sendErrorReply(QDBusError::Failed, hata);
+        FSunucu.HataYanitla(QDBusError::Failed, hata);
         return;
     }
     FSunucu.Karsilastir();
@@ -396,6 +396,12 @@ void TMprisSunucusu::ArandiBildir(std::int64_t AMs)
     FSonKonumZamani.restart();
     if (FKayitli)
         emit FOynatici->Seeked(Mikro(AMs));
+}
+
+void TMprisSunucusu::HataYanitla(QDBusError::ErrorType ATur, const QString& AMetin)
+{
+    if (calledFromDBus())
+        sendErrorReply(ATur, AMetin);
 }
 
 void TMprisSunucusu::OzellikleriDuyur(const QString& AArayuz, const QVariantMap& ADegisen)

@@ -13,6 +13,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QObject>
@@ -110,7 +111,7 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player; a call it cannot carry out gets a D-Bus error reply.
-class TMprisOynatici : public QDBusAbstractAdaptor, public QDBusContext {
+class TMprisOynatici : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
@@ -171,7 +172,8 @@ private:
 
 // The object at /org/mpris/MediaPlayer2 with both adaptors, the bus name and the snapshot
 // comparison. Registered by Baslat; unregistered (and the name released) on destruction.
-class TMprisSunucusu : public QObject {
+// QtDBus keeps the context of a call made to an adaptor in its parent, this object.
+class TMprisSunucusu : public QObject, public QDBusContext {
     Q_OBJECT
 public:
     // ADenetim must outlive this object.
@@ -198,6 +200,8 @@ public:
 
     // After a seek made through the bus: Seeked now, and the snapshot follows the new place.
     void ArandiBildir(std::int64_t AMs);
+    // Answers the bus call being handled with an error (nothing outside a bus call).
+    void HataYanitla(QDBusError::ErrorType ATur, const QString& AMetin);
 
     // Compares the player with the last snapshot and announces what changed. Runs on a timer;
     // tests call it to skip the wait.
