@@ -7,6 +7,7 @@
 #include "tek_ornek.h"
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_ini.h"
 #include "u_zelvaro_mpris.h"
 
 #include <QApplication>
@@ -15,11 +16,13 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <exception>
 
@@ -268,4 +271,61 @@ bool TMasaustuBaglantisi::eventFilter(QObject* ANesne, QEvent* AOlay)
     default:
         return false;
     }
+}
+
+QPoint PencereYeriSinirla(const QRect& AKayitli, const QList<QRect>& AEkranlar)
+{
+    if (AEkranlar.isEmpty())
+        return AKayitli.topLeft();
+    const auto alan = [](const QRect& A) {
+        return static_cast<qint64>(A.width()) * static_cast<qint64>(A.height());
+    };
+    // Distance from the window's centre to a screen (0 inside it), squared.
+    const auto uzaklik = [&AKayitli](const QRect& AEkran) {
+        const QPoint m = AKayitli.center();
+        const qint64 dx =
+            std::max({qint64{0}, qint64{AEkran.left()} - m.x(), qint64{m.x()} - AEkran.right()});
+        const qint64 dy =
+            std::max({qint64{0}, qint64{AEkran.top()} - m.y(), qint64{m.y()} - AEkran.bottom()});
+        return dx * dx + dy * dy;
+    };
+    const QRect* secilen = nullptr;
+    qint64 enCok = 0;
+    for (const QRect& e : AEkranlar) {
+        const qint64 a = alan(e.intersected(AKayitli));
+        if (a > enCok) {
+            enCok = a;
+            secilen = &e;
+        }
+    }
+    if (!secilen) {
+        secilen = &AEkranlar.front();
+        for (const QRect& e : AEkranlar)
+            if (uzaklik(e) < uzaklik(*secilen))
+                secilen = &e;
+    }
+    const QRect& e = *secilen;
+    const int x = std::max(e.left(), std::min(AKayitli.x(), e.right() + 1 - AKayitli.width()));
+    const int y = std::max(e.top(), std::min(AKayitli.y(), e.bottom() + 1 - AKayitli.height()));
+    return {x, y};
+}
+
+std::optional<QPoint> KayitliPencereYeri(const QString& AIni, const QSize& ABoyut)
+{
+    const TIniDosyasi ini(AIni);
+    if (!ini.Var())
+        return std::nullopt;
+    const std::int32_t sol = ini.SayiOku(u"zelvaro", u"sol", INT_MIN);
+    const std::int32_t ust = ini.SayiOku(u"zelvaro", u"ust", INT_MIN);
+    if (sol == INT_MIN || ust == INT_MIN || !PencereYeriSaklanir())
+        return std::nullopt;
+    QList<QRect> ekranlar;
+    for (const QScreen* e : QGuiApplication::screens())
+        ekranlar << e->availableGeometry();
+    return PencereYeriSinirla(QRect(QPoint(sol, ust), ABoyut), ekranlar);
+}
+
+bool PencereYeriSaklanir()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

@@ -3,7 +3,11 @@
 // keyboard's media keys. Built beside TAnaForm by the program entry; window thread only.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +33,19 @@ QString TekOrnekAnahtari();
 // running player: 0; that player took them but did not confirm: 1, with a message on stderr);
 // nullopt when this process is the player (listening, or running without the guard).
 std::optional<int> TekOrnekBaslat(TTekOrnek& ATekOrnek);
+
+// --- the window's position, keys "sol" and "ust" of section "zelvaro" beside the size ---
+
+// Where a window of AKayitli's size placed at AKayitli's corner opens on screens whose usable
+// areas are AEkranlar: on the screen holding most of it (none: the one nearest its centre),
+// moved just enough to lie inside it, its top-left corner inside when it is larger.
+// AEkranlar empty: AKayitli's corner.
+QPoint PencereYeriSinirla(const QRect& AKayitli, const QList<QRect>& AEkranlar);
+// The stored position of the user file AIni for a window of ASize, kept on the screens there
+// are now; nullopt when the keys are missing or unreadable (the window is then centred).
+std::optional<QPoint> KayitliPencereYeri(const QString& AIni, const QSize& ABoyut);
+// Whether the platform has window positions to keep (Wayland does not give them).
+bool PencereYeriSaklanir();
 
 class TMasaustuBaglantisi : public QObject {
     Q_OBJECT

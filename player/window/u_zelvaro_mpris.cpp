@@ -26,17 +26,29 @@ constexpr std::int64_t KAramaEsigiMs = 1500;
 
 // The media types the player opens (the extensions of the play list) and its list files;
 // the desktop file lists the same.
-const QStringList KMedyaTurleri = {
-    QStringLiteral("audio/mpeg"),         QStringLiteral("audio/x-wav"),
-    QStringLiteral("audio/x-ms-wma"),     QStringLiteral("audio/mp4"),
-    QStringLiteral("audio/aac"),          QStringLiteral("audio/ogg"),
-    QStringLiteral("audio/x-vorbis+ogg"), QStringLiteral("audio/x-opus+ogg"),
-    QStringLiteral("audio/flac"),         QStringLiteral("video/mp4"),
-    QStringLiteral("video/x-m4v"),        QStringLiteral("video/x-matroska"),
-    QStringLiteral("video/webm"),         QStringLiteral("video/x-msvideo"),
-    QStringLiteral("video/quicktime"),    QStringLiteral("video/mpeg"),
-    QStringLiteral("video/x-ms-wmv"),     QStringLiteral("video/mp2t"),
-    QStringLiteral("audio/x-mpegurl"),    QStringLiteral("application/vnd.apple.mpegurl")};
+const QStringList KMedyaTurleri = {QStringLiteral("audio/mpeg"),
+                                   QStringLiteral("audio/x-wav"),
+                                   QStringLiteral("audio/x-ms-wma"),
+                                   QStringLiteral("audio/mp4"),
+                                   QStringLiteral("audio/aac"),
+                                   QStringLiteral("audio/ogg"),
+                                   QStringLiteral("audio/x-flac+ogg"),
+                                   QStringLiteral("audio/x-speex+ogg"),
+                                   QStringLiteral("audio/x-vorbis+ogg"),
+                                   QStringLiteral("audio/x-opus+ogg"),
+                                   QStringLiteral("audio/flac"),
+                                   QStringLiteral("video/ogg"),
+                                   QStringLiteral("video/x-theora+ogg"),
+                                   QStringLiteral("video/mp4"),
+                                   QStringLiteral("video/x-matroska"),
+                                   QStringLiteral("video/webm"),
+                                   QStringLiteral("video/x-msvideo"),
+                                   QStringLiteral("video/quicktime"),
+                                   QStringLiteral("video/mpeg"),
+                                   QStringLiteral("video/x-ms-wmv"),
+                                   QStringLiteral("video/mp2t"),
+                                   QStringLiteral("audio/x-mpegurl"),
+                                   QStringLiteral("application/vnd.apple.mpegurl")};
 
 qlonglong Mikro(std::int64_t AMs)
 {
@@ -121,10 +133,8 @@ void TMprisOynatici::SetLoopStatus(const QString& ADeger)
         kip = tkHepsi;
     else if (ADeger == QLatin1String("Track"))
         kip = tkTek;
-    else {
-        FSunucu.HataYanitla(QDBusError::InvalidArgs, QStringLiteral("LoopStatus: ") + ADeger);
+    else // unknown: the mode stays (QtDBus gives a property write no error reply)
         return;
-    }
     FSunucu.Denetim().TekrarAyarla(kip);
     FSunucu.Karsilastir();
 }
