@@ -163,10 +163,13 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABek
     }
     // Two starts at the same moment: the lock makes one of them listen and the other connect,
     // and keeps a stale-socket cleanup from removing a socket that was just made.
+    // A start that holds the lock waits at most ABeklemeMs for the player's answer: wait a
+    // little longer than that. Still held then: another start is handing over to a player
+    // that is slow to answer, and this one must not become a second player.
     QLockFile kilit(FSoketYolu + QStringLiteral(".kilit"));
-    if (!kilit.tryLock(ABeklemeMs)) {
+    if (!kilit.tryLock(ABeklemeMs + ABeklemeMs / 2 + 1000)) {
         FSonHata = QStringLiteral("kilit alinamadi: ") + FSoketYolu + QStringLiteral(".kilit");
-        return tbKorumasiz;
+        return kilit.error() == QLockFile::LockFailedError ? tbYanitsiz : tbKorumasiz;
     }
     const TBaslamaSonucu gonderme = Gonder(AYollar, ABeklemeMs);
     if (gonderme != tbKorumasiz)

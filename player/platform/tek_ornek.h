@@ -25,6 +25,7 @@ public:
         tbSunucu,     // this is the running player: it listens for later starts
         tbDevredildi, // a running player took the paths; this process ends (exit code 0)
         tbYanitsiz,   // a running player took the connection but did not confirm in time
+                      // (or another start was still handing over to it)
         tbKorumasiz   // no usable socket folder or socket: run on without the guard
     };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,19 @@ TEST_F(TekOrnekTesti, YanitVermeyenOynaticiBaslatmayiIkinciYapmaz)
     QLocalSocket yoklama;
     yoklama.connectToServer(deneme.SoketYolu());
     EXPECT_TRUE(yoklama.waitForConnected(1000));
+}
+
+TEST_F(TekOrnekTesti, KilidiTutanBaskaBaslatmaVarkenOynaticiOlunmaz)
+{
+    // Another start holds the lock (it is handing over to a slow player): this one gives up
+    // instead of listening beside it.
+    TTekOrnek deneme(QStringLiteral("/veri/Zelvaro"), Klasor());
+    QLockFile kilit(deneme.SoketYolu() + QStringLiteral(".kilit"));
+    ASSERT_TRUE(kilit.tryLock(0));
+    EXPECT_EQ(deneme.Baslat({}, 200), TTekOrnek::tbYanitsiz);
+    EXPECT_FALSE(QFileInfo::exists(deneme.SoketYolu()));
+    kilit.unlock();
+    EXPECT_EQ(deneme.Baslat({}, 200), TTekOrnek::tbSunucu);
 }
 
 TEST_F(TekOrnekTesti, BozukIstekReddedilirVeHicbirSeyGelmez)
