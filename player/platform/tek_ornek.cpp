@@ -24,6 +24,7 @@ constexpr QByteArrayView KHata = "HATA";
 // Limits of one request: a client cannot make the player hold unbounded memory.
 constexpr qsizetype KEnUzunSatir = 64 * 1024;
 constexpr qsizetype KEnCokYol = 100000;
+constexpr qsizetype KEnBuyukIstek = 16 * 1024 * 1024;
 // A client that stops talking is dropped after this long.
 constexpr int KIstemciSuresiMs = 10000;
 
@@ -75,6 +76,7 @@ struct TIstek : QObject {
     using QObject::QObject;
     QByteArray Tampon;
     QStringList Yollar;
+    qsizetype Toplam = 0; // bytes received so far
     bool BaslikGeldi = false;
     bool Bitti = false;
 };
@@ -206,7 +208,9 @@ void TTekOrnek::Oku(QLocalSocket* ASoket)
     auto* istek = ASoket->findChild<TIstek*>(QStringLiteral("istek"), Qt::FindDirectChildrenOnly);
     if (!istek || istek->Bitti)
         return;
-    istek->Tampon += ASoket->readAll();
+    const QByteArray gelen = ASoket->readAll();
+    istek->Toplam += gelen.size();
+    istek->Tampon += gelen;
     const auto reddet = [&] {
         istek->Bitti = true;
         ASoket->write(KHata.data(), KHata.size());
@@ -236,6 +240,6 @@ void TTekOrnek::Oku(QLocalSocket* ASoket)
             return reddet();
         }
     }
-    if (istek->Tampon.size() > KEnUzunSatir)
+    if (istek->Tampon.size() > KEnUzunSatir || istek->Toplam > KEnBuyukIstek)
         reddet();
 }

@@ -155,25 +155,35 @@ TEST_F(TekOrnekTesti, BozukIstekReddedilirVeHicbirSeyGelmez)
     ASSERT_EQ(ilk.Baslat({}), TTekOrnek::tbSunucu);
     int gelen = 0;
     QObject::connect(&ilk, &TTekOrnek::Istendi, [&](const QStringList&) { ++gelen; });
-    const QByteArray istekler[] = {
-        "BASKA 1\nBITTI\n",
-        "ZELVARO 1\nSIL /her/sey\nBITTI\n",
-        "ZELVARO 1\nYOL /a.mp3\n" + QByteArray(70 * 1024, 'x'),
+    const struct {
+        QByteArray Istek;
+        // Written faster than the player reads: the player may close before the client has
+        // read its answer, so a closed connection is the answer there.
+        bool Buyuk;
+    } istekler[] = {
+        {"BASKA 1\nBITTI\n", false},
+        {"ZELVARO 1\nSIL /her/sey\nBITTI\n", false},
+        {"ZELVARO 1\nYOL /a.mp3\n" + QByteArray(70 * 1024, 'x'), false},
+        // Well-formed lines, but more than a request may hold (16 MiB).
+        {"ZELVARO 1\n" + ("YOL /" + QByteArray(1000, 'a') + '\n').repeated(17 * 1024), true},
     };
-    for (const QByteArray& istek : istekler) {
-        SCOPED_TRACE(istek.left(30).toStdString());
+    for (const auto& d : istekler) {
+        SCOPED_TRACE(d.Istek.left(30).toStdString());
         QLocalSocket s;
         s.connectToServer(ilk.SoketYolu());
         ASSERT_TRUE(s.waitForConnected(1000));
-        s.write(istek);
+        s.write(d.Istek);
         QByteArray yanit;
         ASSERT_TRUE(Bekle(
             [&] {
                 yanit += s.readAll();
                 return yanit.contains('\n') || s.state() == QLocalSocket::UnconnectedState;
             },
-            3000));
-        EXPECT_EQ(yanit, "HATA\n");
+            5000));
+        if (d.Buyuk && yanit.isEmpty())
+            EXPECT_EQ(s.state(), QLocalSocket::UnconnectedState);
+        else
+            EXPECT_EQ(yanit, "HATA\n");
     }
     Isle(200);
     EXPECT_EQ(gelen, 0);
