@@ -13,3 +13,10 @@ add_library(zelvaro_ekran_koruyucu STATIC
 target_include_directories(zelvaro_ekran_koruyucu PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zelvaro_ekran_koruyucu PUBLIC Qt6::Core
                       PRIVATE Qt6::DBus PkgConfig::ZELVARO_X11 zelvaro_uyarilar)
+
+# Bringing the window up for a later start (X11).
+add_library(zelvaro_x11_pencere STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/x11_pencere.h
+    ${CMAKE_CURRENT_LIST_DIR}/x11_pencere.cpp)
+target_include_directories(zelvaro_x11_pencere PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zelvaro_x11_pencere PRIVATE PkgConfig::ZELVARO_X11 zelvaro_uyarilar)

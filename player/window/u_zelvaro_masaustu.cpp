@@ -9,6 +9,7 @@
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_mpris.h"
+#include "x11_pencere.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,6 +144,10 @@ public:
         FForm.show();
         FForm.raise();
         FForm.activateWindow();
+        // The user asked for the window by starting the program again: in the user's name,
+        // as a task bar does (Qt's request carries an old time and may be refused).
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            X11PencereyiOneGetir(static_cast<std::uint64_t>(FForm.winId()));
     }
     void Kapat() override { FForm.close(); }
 

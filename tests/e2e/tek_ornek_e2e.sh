@@ -72,6 +72,7 @@ for _ in $(seq 100); do
 done
 [ -n "$ustteki" ] || hata "xmessage penceresi yok"
 xdotool windowfocus --sync "$ustteki" 2>/dev/null || true
+[ "$(xdotool getwindowfocus -f)" = "$ustteki" ] || hata "xmessage odakta degil (sinama gecersiz)"
 # Of our window and the other one, the one higher in the stack (xwininfo lists the top first).
 ustte() {
     local b x
@@ -86,8 +87,9 @@ kod=$(ikinci)
 bekle 10 grep -q 'tek oynatici: yeni baslatmadan 0 yol geldi' "$gunluk" || hata "one getirme istegi gelmedi"
 sleep 0.5
 [ "$(eklenen_sayisi)" = "$onceki" ] || hata "yolsuz baslatma bir sey ekledi"
-# Our window is now the topmost one.
+# Our window is now the topmost one and has the focus.
 [ "$(ustte)" = "$(printf '0x%x' "$pencere")" ] || hata "pencere one gelmedi: $(xwininfo -root -children | grep 0x)"
+[ "$(xdotool getwindowfocus -f)" = "$pencere" ] || hata "odak gelmedi: $(xdotool getwindowfocus -f)"
 kill "$xmesaj" 2>/dev/null || true
 
 # Nobody has written the session yet: the second starts did not.
