@@ -18,8 +18,16 @@ trap '[ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null; rm -rf "$gecici"
 onek=$gecici/onek
 kimlik=com.kelmira.Zelvaro
 
-cmake --install "$yapi" --prefix "$onek" > "$gecici/kurulum.log" 2>&1 ||
-    hata "kurulum basarisiz: $(cat "$gecici/kurulum.log")"
+if ! cmake --install "$yapi" --prefix "$onek" > "$gecici/kurulum.log" 2>&1; then
+    # Run as another user than the one who built: CMake writes its install_manifest.txt into
+    # the build folder after every file is in place. That one failure alone is not the
+    # install's; everything below checks what was installed.
+    if [ -w "$yapi" ] || [ "$(grep -c 'CMake Error' "$gecici/kurulum.log")" != 1 ] ||
+        ! grep -q 'install_manifest.txt' "$gecici/kurulum.log"; then
+        hata "kurulum basarisiz: $(cat "$gecici/kurulum.log")"
+    fi
+    echo "not: yapi klasoru yazilamiyor, install_manifest.txt yazilmadi"
+fi
 
 # --- program and library side by side, a link in bin ---
 [ -L "$onek/bin/kelmira_zelvaro" ] || hata "bin/kelmira_zelvaro bir baglanti degil"
