@@ -1,13 +1,16 @@
 // Program entry of the player.
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_uygulama.h"
+#include "u_zelvaro_masaustu.h"
 
 #include "bellek.h"
+#include "tek_ornek.h"
 #include "u_zelvaro_gunluk.h"
 
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -37,13 +40,20 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "xcb");
         TZelvaroUygulama uygulama(argc, argv);
         uygulama.SinyalleriBagla();
+        // Desktop: a later start hands its paths to the running player and ends here.
+        TTekOrnek tekOrnek(TekOrnekAnahtari());
+        if (const std::optional<int> cikis = TekOrnekBaslat(tekOrnek))
+            return *cikis;
         OrtamiBaslat();
         TMotorFabrikasi motorlar;
         auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);
         uygulama.AnaPencereAyarla(form.get());
+        // Desktop: MPRIS, hand-overs from later starts, screensaver, media keys.
+        auto masaustu = std::make_unique<TMasaustuBaglantisi>(*form, &tekOrnek);
         form->show();
         GunlukYaz("ana form kuruldu, Run");
         uygulama.exec();
+        masaustu.reset(); // Desktop: screensaver given back, off the bus.
         form->MotorGunlukleriniKapat();
         GunlukYaz("Run bitti (normal cikis)");
         uygulama.AnaPencereAyarla(nullptr);

@@ -151,6 +151,9 @@ enum TKomut : std::uint8_t {
 
 class TAnaForm : public QMainWindow {
     Q_OBJECT
+    // Desktop integration (u_zelvaro_masaustu.cpp): MPRIS commands over the window's own.
+    friend class TAnaFormDenetimi;
+
 public:
     // The program's window: paths and arguments from the running process, the real engines.
     explicit TAnaForm(QWidget* AOwner = nullptr);

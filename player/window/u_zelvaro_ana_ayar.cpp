@@ -4,6 +4,7 @@
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"
+#include "u_zelvaro_masaustu.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,6 +237,12 @@ std::vector<TAnaForm::TKayitHatasi> TAnaForm::DosyalariKaydet(bool AListe, bool 
                 ini.SayiYaz(BolumAyar, u"genislik", width());
                 ini.SayiYaz(BolumAyar, u"yukseklik", height());
             }
+            // Window position (desktop integration, u_zelvaro_masaustu.h): beside the size,
+            // when it is.
+            if (normal && PencereYeriSaklanir()) {
+                ini.SayiYaz(BolumAyar, u"sol", x());
+                ini.SayiYaz(BolumAyar, u"ust", y());
+            }
             // Hidden in full screen the list keeps its last geometry; one never laid out (the
             // window was never shown) has no width of its own yet.
             const int listeGenisligi = FListe->testAttribute(Qt::WA_WState_Created)
@@ -281,6 +288,10 @@ void TAnaForm::PencereBoyutunuUygula()
         r.moveCenter(ekran->availableGeometry().center());
         move(r.topLeft());
     }
+    // Window position (desktop integration, u_zelvaro_masaustu.h): the stored place instead
+    // of the centre, kept on the screens there are now.
+    if (const std::optional<QPoint> yer = KayitliPencereYeri(FIniKullanici, size()))
+        move(*yer);
 }
 
 void TAnaForm::OturumuKaydet()

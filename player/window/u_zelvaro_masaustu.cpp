@@ -1,0 +1,336 @@
+// The main window's desktop integration: the player side of MPRIS (TAnaFormDenetimi, a few
+// lines per command over the window's own operations), the single-instance hand-over, the
+// screensaver rule and the media keys.
+#include "u_zelvaro_masaustu.h"
+
+#include "ekran_koruyucu.h"
+#include "tek_ornek.h"
+#include "u_zelvaro_ana.h"
+#include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_ini.h"
+#include "u_zelvaro_mpris.h"
+#include "x11_pencere.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// How long a later start waits for the running player to confirm. The player answers from
+// its event loop, which starts after the window is built (a library scan can take a while).
+constexpr int KDevirBeklemeMs = 15000;
+
+std::u16string U16(const QString& A)
+{
+    return A.toStdU16String();
+}
+
+} // namespace
+
+// The window's side of the bus. A friend of TAnaForm: every command is one of the window's
+// own operations, so a bus client does what the buttons, the keys and the menus do.
+class TAnaFormDenetimi : public IOynaticiDenetimi {
+public:
+    explicit TAnaFormDenetimi(TAnaForm& AForm) : FForm(AForm) {}
+
+    TOynaticiDurumu Durum() override
+    {
+        TOynaticiDurumu d;
+        const TCalmaListesi& liste = *FForm.FCalma;
+        d.Durum = FForm.FMotor ? FForm.FMotor->Durum() : odKapali;
+        d.ListeSayisi = liste.Sayi();
+        if (FForm.FAcikIndeks >= 0 && FForm.FAcikIndeks < liste.Sayi()) {
+            const TListeOgesi oge = liste.GetOge(FForm.FAcikIndeks);
+            d.Indeks = FForm.FAcikIndeks;
+            d.Yol = oge.Yol;
+            d.Baslik = oge.Baslik;
+        }
+        if (d.Durum != odKapali && d.Durum != odHata) {
+            d.VideoVar = FForm.FMotor->VideoVar();
+            d.SureMs = FForm.FMotor->SureMs();
+            d.KonumMs = FForm.FMotor->KonumMs();
+        }
+        d.SesYuzde = FForm.FSesYuzde;
+        d.Tekrar = FForm.FTekrar;
+        d.Karisik = FForm.FKarisik;
+        d.TamEkran = FForm.FTamEkran;
+        // Without drawing from the shuffle: the list's own Siradaki/Onceki may make a new
+        // order, so the answers are worked out from the order as it stands.
+        const std::int32_t n = d.ListeSayisi;
+        const std::vector<std::int32_t>& sira = liste.KarisikSira();
+        const bool siraGecerli = static_cast<std::int32_t>(sira.size()) == n;
+        const auto siradaYer = [&]() -> std::int32_t {
+            const auto i = std::find(sira.begin(), sira.end(), d.Indeks);
+            return i == sira.end() ? -1 : static_cast<std::int32_t>(i - sira.begin());
+        };
+        if (n == 0) {
+            d.SonrakiVar = d.OncekiVar = false;
+        } else if (d.Indeks < 0) {
+            d.SonrakiVar = d.OncekiVar = true;
+        } else {
+            // The next command treats repeat-one as repeat-all.
+            const std::int32_t yer = d.Karisik && siraGecerli ? siradaYer() : -1;
+            d.SonrakiVar =
+                d.Tekrar != tkYok || (d.Karisik ? (yer < 0 || yer < n - 1) : d.Indeks < n - 1);
+            d.OncekiVar = d.Tekrar == tkHepsi || (d.Durum == odOynuyor && d.KonumMs > 3000) ||
+                          (d.Karisik ? (yer < 0 || yer > 0) : d.Indeks > 0);
+        }
+        return d;
+    }
+    void Oynat() override
+    {
+        if (!FForm.FMotor || FForm.FMotor->Durum() != odOynuyor)
+            FForm.OynatDuraklatKomutu();
+    }
+    void Duraklat() override
+    {
+        if (FForm.FMotor && FForm.FMotor->Durum() == odOynuyor)
+            FForm.OynatDuraklatKomutu();
+    }
+    void OynatDuraklat() override { FForm.OynatDuraklatKomutu(); }
+    void Durdur() override { FForm.DurdurKomutu(); }
+    void Sonraki() override { FForm.SonrakiKomutu(); }
+    void Onceki() override { FForm.OncekiKomutu(); }
+    void KonumaGit(std::int64_t AMs) override
+    {
+        if (!FForm.FMotor)
+            return;
+        FForm.FMotor->KonumaGit(AMs);
+        FForm.KonumGoster();
+    }
+    bool YolAc(const QString& AYol, QString& AHata) override
+    {
+        const std::int32_t once = FForm.FCalma->Sayi();
+        try {
+            FForm.YollariEkle({AYol}, true);
+        } catch (const std::exception& e) {
+            AHata = QString::fromUtf8(e.what());
+            return false;
+        }
+        if (FForm.FCalma->Sayi() == once) {
+            AHata = QStringLiteral("eklenecek medya bulunamadı: ") + AYol;
+            return false;
+        }
+        return true;
+    }
+    void SesAyarla(std::int32_t AYuzde) override { FForm.FSes->setValue(AYuzde); }
+    void TekrarAyarla(TTekrarKipi AKip) override
+    {
+        FForm.TekrarMenuKomutu(FForm.FMiTekrar[static_cast<std::size_t>(AKip)]);
+    }
+    void KarisikAyarla(bool AKarisik) override
+    {
+        if (FForm.FKarisik != AKarisik)
+            FForm.KarisikKomutu();
+    }
+    void TamEkranAyarla(bool ATamEkran) override { FForm.TamEkranAyarla(ATamEkran); }
+    void OneGetir() override
+    {
+        if (FForm.isMinimized())
+            FForm.setWindowState(FForm.windowState() & ~Qt::WindowMinimized);
+        FForm.show();
+        FForm.raise();
+        FForm.activateWindow();
+        // The user asked for the window by starting the program again: in the user's name,
+        // as a task bar does (Qt's request carries an old time and may be refused).
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            X11PencereyiOneGetir(static_cast<std::uint64_t>(FForm.winId()));
+    }
+    void Kapat() override { FForm.close(); }
+
+private:
+    TAnaForm& FForm;
+};
+
+QString TekOrnekAnahtari()
+{
+    const QString veri = TAnaForm::VeriKlasoruBul(QCoreApplication::applicationDirPath());
+    const QString kanonik = QFileInfo(veri).canonicalFilePath();
+    return kanonik.isEmpty() ? QDir::cleanPath(QDir::current().absoluteFilePath(veri)) : kanonik;
+}
+
+std::optional<int> TekOrnekBaslat(TTekOrnek& ATekOrnek)
+{
+    QStringList yollar;
+    const QStringList arg = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arg.size(); ++i)
+        yollar << TTekOrnek::MutlakYol(arg[i]);
+    switch (ATekOrnek.Baslat(yollar, KDevirBeklemeMs)) {
+    case TTekOrnek::tbSunucu:
+        return std::nullopt;
+    case TTekOrnek::tbDevredildi:
+        GunlukYaz(U16(QStringLiteral("tek oynatici: calisan oynaticiya devredildi (%1 yol)")
+                          .arg(yollar.size())));
+        return 0;
+    case TTekOrnek::tbYanitsiz:
+        GunlukYaz(U16(QStringLiteral("tek oynatici: ") + ATekOrnek.SonHata()));
+        std::fputs("Zelvaro zaten çalışıyor, ama yolları aldığını doğrulamadı.\n", stderr);
+        return 1;
+    case TTekOrnek::tbKorumasiz:
+        break;
+    }
+    GunlukYaz(U16(QStringLiteral("tek oynatici korumasiz: ") + ATekOrnek.SonHata()));
+    return std::nullopt;
+}
+
+TMasaustuBaglantisi::TMasaustuBaglantisi(TAnaForm& AForm, TTekOrnek* ATekOrnek, QObject* AParent)
+    : QObject(AParent), FForm(AForm), FDenetim(std::make_unique<TAnaFormDenetimi>(AForm)),
+      FEngel(std::make_unique<TEkranKoruyucuEngeli>(QStringLiteral("Zelvaro")))
+{
+    // The window belongs to the desktop file (Wayland app id, the shell's launcher icon).
+    QGuiApplication::setDesktopFileName(MasaustuKimligi);
+    if (QIcon::hasThemeIcon(MasaustuKimligi))
+        QApplication::setWindowIcon(QIcon::fromTheme(MasaustuKimligi));
+
+    if (ATekOrnek) {
+        // Queued: the paths are added from the event loop, as a drop is, so an unreadable list
+        // file among them reaches the application's error box like any handler's.
+        connect(
+            ATekOrnek, &TTekOrnek::Istendi, this,
+            [this](const QStringList& AYollar) { YollarGeldi(AYollar); }, Qt::QueuedConnection);
+    }
+
+    FMpris = std::make_unique<TMprisSunucusu>(*FDenetim, MasaustuKimligi);
+    if (FMpris->Baslat())
+        GunlukYaz(U16(QStringLiteral("mpris: ") + FMpris->ServisAdi()));
+    else
+        GunlukYaz(U16(QStringLiteral("mpris yok: ") + FMpris->SonHata()));
+
+    auto* sayac = new QTimer(this);
+    sayac->setInterval(250);
+    connect(sayac, &QTimer::timeout, this, [this] { EngeliGuncelle(); });
+    sayac->start();
+
+    qApp->installEventFilter(this);
+}
+
+TMasaustuBaglantisi::~TMasaustuBaglantisi()
+{
+    qApp->removeEventFilter(this);
+    FMpris.reset();
+    FEngel.reset();
+}
+
+void TMasaustuBaglantisi::YollarGeldi(const QStringList& AYollar)
+{
+    GunlukYaz(
+        U16(QStringLiteral("tek oynatici: yeni baslatmadan %1 yol geldi").arg(AYollar.size())));
+    FDenetim->OneGetir();
+    if (AYollar.isEmpty())
+        return;
+    QList<QUrl> adresler;
+    for (const QString& y : AYollar)
+        adresler << (y.contains(QLatin1String("://")) ? QUrl(y) : QUrl::fromLocalFile(y));
+    QMimeData veri;
+    veri.setUrls(adresler);
+    FForm.WMDropFiles(veri);
+}
+
+void TMasaustuBaglantisi::EngeliGuncelle()
+{
+    const TOynaticiDurumu d = FDenetim->Durum();
+    FEngel->Ayarla(d.Durum == odOynuyor && d.VideoVar, QStringLiteral("Video oynatılıyor"));
+}
+
+bool TMasaustuBaglantisi::eventFilter(QObject* ANesne, QEvent* AOlay)
+{
+    if (AOlay->type() != QEvent::KeyPress)
+        return false;
+    auto* alici = qobject_cast<QWidget*>(ANesne);
+    if (!alici || alici->window() != &FForm)
+        return false;
+    // The keyboard's media keys while the window has the focus (a desktop that grabs them
+    // sends them over MPRIS instead).
+    switch (static_cast<QKeyEvent*>(AOlay)->key()) {
+    case Qt::Key_MediaPlay:
+        FDenetim->Oynat();
+        return true;
+    case Qt::Key_MediaPause:
+        FDenetim->Duraklat();
+        return true;
+    case Qt::Key_MediaTogglePlayPause:
+        FDenetim->OynatDuraklat();
+        return true;
+    case Qt::Key_MediaStop:
+        FDenetim->Durdur();
+        return true;
+    case Qt::Key_MediaNext:
+        FDenetim->Sonraki();
+        return true;
+    case Qt::Key_MediaPrevious:
+        FDenetim->Onceki();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPoint PencereYeriSinirla(const QRect& AKayitli, const QList<QRect>& AEkranlar)
+{
+    if (AEkranlar.isEmpty())
+        return AKayitli.topLeft();
+    const auto alan = [](const QRect& A) {
+        return static_cast<qint64>(A.width()) * static_cast<qint64>(A.height());
+    };
+    // Distance from the window's centre to a screen (0 inside it), squared.
+    const auto uzaklik = [&AKayitli](const QRect& AEkran) {
+        const QPoint m = AKayitli.center();
+        const qint64 dx =
+            std::max({qint64{0}, qint64{AEkran.left()} - m.x(), qint64{m.x()} - AEkran.right()});
+        const qint64 dy =
+            std::max({qint64{0}, qint64{AEkran.top()} - m.y(), qint64{m.y()} - AEkran.bottom()});
+        return dx * dx + dy * dy;
+    };
+    const QRect* secilen = nullptr;
+    qint64 enCok = 0;
+    for (const QRect& e : AEkranlar) {
+        const qint64 a = alan(e.intersected(AKayitli));
+        if (a > enCok) {
+            enCok = a;
+            secilen = &e;
+        }
+    }
+    if (!secilen) {
+        secilen = &AEkranlar.front();
+        for (const QRect& e : AEkranlar)
+            if (uzaklik(e) < uzaklik(*secilen))
+                secilen = &e;
+    }
+    const QRect& e = *secilen;
+    const int x = std::max(e.left(), std::min(AKayitli.x(), e.right() + 1 - AKayitli.width()));
+    const int y = std::max(e.top(), std::min(AKayitli.y(), e.bottom() + 1 - AKayitli.height()));
+    return {x, y};
+}
+
+std::optional<QPoint> KayitliPencereYeri(const QString& AIni, const QSize& ABoyut)
+{
+    const TIniDosyasi ini(AIni);
+    if (!ini.Var())
+        return std::nullopt;
+    const std::int32_t sol = ini.SayiOku(u"zelvaro", u"sol", INT_MIN);
+    const std::int32_t ust = ini.SayiOku(u"zelvaro", u"ust", INT_MIN);
+    if (sol == INT_MIN || ust == INT_MIN || !PencereYeriSaklanir())
+        return std::nullopt;
+    QList<QRect> ekranlar;
+    for (const QScreen* e : QGuiApplication::screens())
+        ekranlar << e->availableGeometry();
+    return PencereYeriSinirla(QRect(QPoint(sol, ust), ABoyut), ekranlar);
+}
+
+bool PencereYeriSaklanir()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
