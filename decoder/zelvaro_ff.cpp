@@ -8,12 +8,15 @@ extern "C" {
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
+#include <libavutil/display.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -62,6 +65,13 @@ struct zlv_oturum {
     int donustur_bicim = AV_SAMPLE_FMT_NONE;
     int donustur_hz = 0;
     int64_t sonraki_ses_ms = -1;
+    // Clockwise turn (0, 90, 180, 270) that shows the coded picture upright, from the
+    // stream's display matrix. kaynak_w/kaynak_h are the shown size: sample aspect applied,
+    // then turned.
+    int donme = 0;
+    // The scaler writes here (rows padded, see ResimDonustur); capacity in bytes.
+    uint8_t* ara_tampon = nullptr;
+    std::size_t ara_kapasite = 0;
 };
 
 namespace {
@@ -121,8 +131,8 @@ bool Utf8Yap(const char16_t* AYol, char* ACikis, std::size_t ABoyut) noexcept
         } else if (c < 0x800) {
             Tamam = Koy(0xC0 | (c >> 6)) && Koy(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            Tamam = Koy(0xE0 | (c >> 12)) && Koy(0x80 | ((c >> 6) & 0x3F)) &&
-                    Koy(0x80 | (c & 0x3F));
+            Tamam =
+                Koy(0xE0 | (c >> 12)) && Koy(0x80 | ((c >> 6) & 0x3F)) && Koy(0x80 | (c & 0x3F));
         } else {
             Tamam = Koy(0xF0 | (c >> 18)) && Koy(0x80 | ((c >> 12) & 0x3F)) &&
                     Koy(0x80 | ((c >> 6) & 0x3F)) && Koy(0x80 | (c & 0x3F));
@@ -236,20 +246,90 @@ SwsContext* OlcekleyiciYarat(int AKaynakW, int AKaynakH, int ABicim, int AHedefW
     return Sonuc;
 }
 
+// Makes sure the session's conversion buffer holds ABoyut bytes.
+bool AraTamponHazirla(zlv_oturum* o, std::size_t ABoyut) noexcept
+{
+    if (o->ara_kapasite >= ABoyut)
+        return true;
+    av_freep(&o->ara_tampon);
+    o->ara_kapasite = 0;
+    o->ara_tampon = static_cast<uint8_t*>(av_malloc(ABoyut));
+    if (!o->ara_tampon)
+        return false;
+    o->ara_kapasite = ABoyut;
+    return true;
+}
+
+// Copies a AW x AH BGRA picture with rows of AAdim bytes into ADst (rows of AW x 4), turned
+// clockwise by ADonme degrees; ADst is then AH x AW for 90 and 270. Turns go in tiles, so that
+// both sides stay in the cache.
+void Yerlestir(const uint8_t* AKaynak, int AAdim, int AW, int AH, int ADonme,
+               uint8_t* AHedef) noexcept
+{
+    const std::size_t Satir = std::size_t(AW) * 4;
+    if (ADonme == 0) {
+        if (std::size_t(AAdim) == Satir) {
+            std::memcpy(AHedef, AKaynak, Satir * std::size_t(AH));
+            return;
+        }
+        for (int y = 0; y < AH; ++y)
+            std::memcpy(AHedef + Satir * std::size_t(y),
+                        AKaynak + std::size_t(AAdim) * std::size_t(y), Satir);
+        return;
+    }
+    const int HedefW = ADonme == 180 ? AW : AH;
+    constexpr int Karo = 32;
+    for (int y0 = 0; y0 < AH; y0 += Karo) {
+        const int y1 = std::min(AH, y0 + Karo);
+        for (int x0 = 0; x0 < AW; x0 += Karo) {
+            const int x1 = std::min(AW, x0 + Karo);
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* Kaynak = AKaynak + std::size_t(AAdim) * std::size_t(y);
+                for (int x = x0; x < x1; ++x) {
+                    // Where source pixel (x, y) goes.
+                    int hx, hy;
+                    if (ADonme == 90) {
+                        hx = AH - 1 - y;
+                        hy = x;
+                    } else if (ADonme == 270) {
+                        hx = y;
+                        hy = AW - 1 - x;
+                    } else {
+                        hx = AW - 1 - x;
+                        hy = AH - 1 - y;
+                    }
+                    std::memcpy(AHedef +
+                                    (std::size_t(hy) * std::size_t(HedefW) + std::size_t(hx)) * 4,
+                                Kaynak + std::size_t(x) * 4, 4);
+                }
+            }
+        }
+    }
+}
+
+// swscale's fast paths write whole groups of pixels (up to 16 at a time on x86) and, when the
+// destination rows are not padded, either run past the end of a row (and so past the end of
+// the last one) or leave the last pixels of each row unwritten. The picture is therefore made
+// in the session's buffer, whose rows are padded to 32 pixels and which has spare rows below,
+// and copied from there into the caller's exactly sized buffer (turned upright on the way
+// when the display matrix asks for it).
 int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAkis) noexcept
 {
     if (!AGoruntu)
         return 0;
     const AVFrame* k = o->kare;
+    const bool Yan = o->donme == 90 || o->donme == 270;
+    // The scaler's output, in the coded orientation.
+    const int CikisW = Yan ? o->hedef_h : o->hedef_w;
+    const int CikisH = Yan ? o->hedef_w : o->hedef_h;
     if (o->olcekleyici &&
         (k->width != o->olcek_w || k->height != o->olcek_h || k->format != o->olcek_bicim)) {
         sws_freeContext(o->olcekleyici);
         o->olcekleyici = nullptr;
     }
     if (!o->olcekleyici) {
-        int Bayrak = o->hedef_w < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
-        o->olcekleyici =
-            OlcekleyiciYarat(k->width, k->height, k->format, o->hedef_w, o->hedef_h, Bayrak);
+        int Bayrak = CikisW < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
+        o->olcekleyici = OlcekleyiciYarat(k->width, k->height, k->format, CikisW, CikisH, Bayrak);
         if (!o->olcekleyici) {
             HataYaz(o, "sws_getContext", 0);
             return -1;
@@ -258,9 +338,17 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
         o->olcek_h = k->height;
         o->olcek_bicim = k->format;
     }
-    uint8_t* Hedef[4] = {AGoruntu, nullptr, nullptr, nullptr};
-    int Adim[4] = {o->hedef_w * 4, 0, 0, 0};
-    sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adim);
+    constexpr int Hizalama = 32;
+    constexpr int YedekSatir = 2;
+    const int Adim = FFALIGN(CikisW, Hizalama) * 4;
+    if (!AraTamponHazirla(o, std::size_t(Adim) * std::size_t(CikisH + YedekSatir))) {
+        HataYaz(o, "bellek", 0);
+        return -1;
+    }
+    uint8_t* Hedef[4] = {o->ara_tampon, nullptr, nullptr, nullptr};
+    int Adimlar[4] = {Adim, 0, 0, 0};
+    sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adimlar);
+    Yerlestir(o->ara_tampon, Adim, CikisW, CikisH, o->donme, AGoruntu);
     if (AGoruntuMs)
         *AGoruntuMs = MsCevir(o, k, AAkis);
     return 1;
@@ -300,13 +388,13 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
         DonusturucuBirak(o);
     if (!o->donusturucu) {
         AVChannelLayout Cikis = {};
-        av_channel_layout_from_mask(&Cikis, o->ses_kanal == 2 ? AV_CH_LAYOUT_STEREO
-                                                              : AV_CH_LAYOUT_MONO);
+        av_channel_layout_from_mask(&Cikis,
+                                    o->ses_kanal == 2 ? AV_CH_LAYOUT_STEREO : AV_CH_LAYOUT_MONO);
         SwrContext* Yeni = nullptr;
-        int r = swr_alloc_set_opts2(&Yeni, &Cikis, AV_SAMPLE_FMT_S16, o->ses_hz,
-                                    const_cast<AVChannelLayout*>(&k->ch_layout),
-                                    static_cast<AVSampleFormat>(k->format), k->sample_rate, 0,
-                                    nullptr);
+        int r =
+            swr_alloc_set_opts2(&Yeni, &Cikis, AV_SAMPLE_FMT_S16, o->ses_hz,
+                                const_cast<AVChannelLayout*>(&k->ch_layout),
+                                static_cast<AVSampleFormat>(k->format), k->sample_rate, 0, nullptr);
         TDonusturucu Sahip(Yeni);
         if (r < 0 || !Sahip) {
             HataYaz(o, "swr", r < 0 ? r : 0);
@@ -327,8 +415,8 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
     }
     int Oda = AKapasite / (o->ses_kanal * 2);
     uint8_t* Cikis[1] = {ATampon};
-    int n = swr_convert(o->donusturucu, Cikis, Oda,
-                        const_cast<const uint8_t**>(k->extended_data), k->nb_samples);
+    int n = swr_convert(o->donusturucu, Cikis, Oda, const_cast<const uint8_t**>(k->extended_data),
+                        k->nb_samples);
     if (n < 0) {
         HataYaz(o, "swr_convert", n);
         return -1;
@@ -535,6 +623,50 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     return 0;
 }
 
+// Clockwise turn, in steps of 90 degrees, that the stream's display matrix asks for; 0 without
+// one or for other angles (a mirrored matrix is shown unmirrored, as FFmpeg's own tools do).
+int DonmeAcisi(const AVStream* AAkis) noexcept
+{
+    std::size_t Boyut = 0;
+    const uint8_t* Matris = av_stream_get_side_data(AAkis, AV_PKT_DATA_DISPLAYMATRIX, &Boyut);
+    if (!Matris || Boyut < 9 * sizeof(int32_t))
+        return 0;
+    int32_t m[9];
+    std::memcpy(m, Matris, sizeof m);
+    // av_display_rotation_get gives the counter-clockwise angle.
+    const double Aci = -av_display_rotation_get(m);
+    if (!std::isfinite(Aci))
+        return 0;
+    const double Ceyrek = std::round(Aci / 90.0);
+    if (std::fabs(Aci - Ceyrek * 90.0) > 1.0)
+        return 0;
+    const int Donme = static_cast<int>(std::fmod(std::fmod(Ceyrek, 4.0) + 4.0, 4.0)) * 90;
+    return Donme;
+}
+
+// The size the picture is meant to be seen at, into kaynak_w/kaynak_h: the coded width
+// stretched by the sample aspect ratio (a ratio beyond 1:4..4:1 or a result beyond FFmpeg's
+// largest picture is taken for damage and ignored), then width and height swapped when the
+// display matrix turns the picture by 90 or 270 degrees.
+void GorunenBoyut(zlv_oturum* o) noexcept
+{
+    AVStream* Akis = o->bicim->streams[o->video_akis];
+    const int w = o->video_cozucu->width;
+    const int h = o->video_cozucu->height;
+    int Genislik = w;
+    const AVRational Oran = av_guess_sample_aspect_ratio(o->bicim, Akis, nullptr);
+    if (Oran.num > 0 && Oran.den > 0 && Oran.num <= 4 * int64_t(Oran.den) &&
+        Oran.den <= 4 * int64_t(Oran.num)) {
+        const int64_t Yeni = av_rescale(w, Oran.num, Oran.den);
+        if (Yeni >= 1 && Yeni <= 16384)
+            Genislik = static_cast<int>(Yeni);
+    }
+    o->donme = DonmeAcisi(Akis);
+    const bool Yan = o->donme == 90 || o->donme == 270;
+    o->kaynak_w = Yan ? h : Genislik;
+    o->kaynak_h = Yan ? Genislik : h;
+}
+
 zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noexcept
 {
     TOturum o(new (std::nothrow) zlv_oturum);
@@ -599,12 +731,13 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         } else {
             if (!CozucuAc(o.get(), o->video_akis, &o->video_cozucu))
                 return Basarisiz();
-            o->kaynak_w = o->hedef_w = o->video_cozucu->width;
-            o->kaynak_h = o->hedef_h = o->video_cozucu->height;
-            if (o->kaynak_w <= 0 || o->kaynak_h <= 0) {
+            if (o->video_cozucu->width <= 0 || o->video_cozucu->height <= 0) {
                 HataYaz(o.get(), "video boyutu yok", 0);
                 return Basarisiz();
             }
+            GorunenBoyut(o.get());
+            o->hedef_w = o->kaynak_w;
+            o->hedef_h = o->kaynak_h;
         }
     }
     if (o->ses_akis >= 0) {
@@ -724,6 +857,7 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
         return;
     if (oturum->olcekleyici)
         sws_freeContext(oturum->olcekleyici);
+    av_freep(&oturum->ara_tampon);
     if (oturum->donusturucu)
         swr_free(&oturum->donusturucu);
     av_channel_layout_uninit(&oturum->donustur_duzen);

@@ -29,13 +29,13 @@ std::vector<uint8_t> DosyaOku(const std::string& AYol)
 
 // The first picture of AKaynak as the ffmpeg command makes it: scaled to AW x AH with the
 // given swscale flag, BGRA.
-std::vector<uint8_t> FfmpegResmi(const std::string& AKaynak, const std::string& AAd, int AW,
-                                 int AH, const char* ABayrak)
+std::vector<uint8_t> FfmpegResmi(const std::string& AKaynak, const std::string& AAd, int AW, int AH,
+                                 const char* ABayrak)
 {
     std::string Hedef = TestKlasoru() + "/" + AAd + ".bgra";
-    EXPECT_TRUE(FfmpegUret(Hedef, "-i '" + AKaynak + "' -frames:v 1 -vf scale=" +
-                                      std::to_string(AW) + ":" + std::to_string(AH) +
-                                      ":flags=" + ABayrak + ",format=bgra -f rawvideo"));
+    EXPECT_TRUE(FfmpegUret(
+        Hedef, "-i '" + AKaynak + "' -frames:v 1 -vf scale=" + std::to_string(AW) + ":" +
+                   std::to_string(AH) + ":flags=" + ABayrak + ",format=bgra -f rawvideo"));
     return DosyaOku(Hedef);
 }
 
@@ -62,8 +62,8 @@ bool IlkResim(zlv_oturum* AOturum, TKorumaliTampon& AResim, int64_t* AMs = nullp
     int32_t Bayt = 0;
     int64_t Ms = 0, SesMs = 0;
     for (int i = 0; i < 1000; ++i) {
-        int r = ZlvYukle()->Oku(AOturum, AResim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()),
-                                &Bayt, &SesMs);
+        int r = ZlvYukle()->Oku(AOturum, AResim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()), &Bayt,
+                                &SesMs);
         if (r == 1) {
             if (AMs)
                 *AMs = Ms;
@@ -83,7 +83,10 @@ struct TResimDurumu {
     const char* FfmpegBayragi; // the filter the library is expected to use
 };
 
-void PrintTo(const TResimDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Ad; }
+void PrintTo(const TResimDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Ad;
+}
 
 class ResimTablosu : public ::testing::TestWithParam<TResimDurumu> {};
 
@@ -112,6 +115,24 @@ TEST_P(ResimTablosu, BoyutAdimVeRenkler)
     std::vector<uint8_t> Beklenen = FfmpegResmi(Medya(d.Dosya), d.Ad, d.W, d.H, d.FfmpegBayragi);
     ASSERT_EQ(Beklenen.size(), Boyut);
     EXPECT_LT(OrtalamaFark(Resim.Veri(), Beklenen.data(), Boyut), 2.0);
+    // Column by column too: a column left unwritten or shifted stands out.
+    double EnKotu = 0;
+    int EnKotuSutun = -1;
+    for (int x = 0; x < d.W; ++x) {
+        double Toplam = 0;
+        for (int y = 0; y < d.H; ++y)
+            for (int c = 0; c < 4; ++c) {
+                std::size_t i =
+                    (std::size_t(y) * std::size_t(d.W) + std::size_t(x)) * 4 + std::size_t(c);
+                Toplam += std::abs(int(Resim.Veri()[i]) - int(Beklenen[i]));
+            }
+        double Ortalama = Toplam / (d.H * 4.0);
+        if (Ortalama > EnKotu) {
+            EnKotu = Ortalama;
+            EnKotuSutun = x;
+        }
+    }
+    EXPECT_LT(EnKotu, 12.0) << "column " << EnKotuSutun;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the height shrinks: the width is not smaller, so plain bilinear.
         TResimDurumu{"alcak", "av.mkv", 320, 100, 320, 100, "bilinear"},
         // Larger than the source: clamped, never scaled up.
-        TResimDurumu{"buyuk_istek", "av.mkv", 1000, 100, 320, 100, "bilinear"}),
+        TResimDurumu{"buyuk_istek", "av.mkv", 1000, 100, 320, 100, "bilinear"},
+        // Widths of everyday files at their own size, where swscale's fast paths write whole
+        // groups of pixels; odd sizes; and the narrowest scaled pictures.
+        TResimDurumu{"g426", "genislik_426x240.mp4", 0, 0, 426, 240, "bilinear"},
+        TResimDurumu{"g640", "genislik_640x360.mp4", 0, 0, 640, 360, "bilinear"},
+        TResimDurumu{"g854", "genislik_854x480.mp4", 0, 0, 854, 480, "bilinear"},
+        TResimDurumu{"g1080", "genislik_1080x1080.mp4", 0, 0, 1080, 1080, "bilinear"},
+        TResimDurumu{"tek420", "tek_321x241_yuv420p.mkv", 0, 0, 321, 241, "bilinear"},
+        TResimDurumu{"tek422", "tek_321x241_yuv422p.mkv", 0, 0, 321, 241, "bilinear"},
+        TResimDurumu{"tek444", "tek_321x241_yuv444p.mkv", 0, 0, 321, 241, "bilinear"},
+        TResimDurumu{"kucuk", "kucuk_26x20.mkv", 0, 0, 26, 20, "bilinear"},
+        TResimDurumu{"iki_piksel", "genislik_854x480.mp4", 2, 2, 2, 2, "fast_bilinear"},
+        TResimDurumu{"dar_uzun", "genislik_1080x1080.mp4", 3, 1079, 3, 1079, "fast_bilinear"}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
 
 // Making a scaler may mask CPU features for swscale's set-up (on processors where its AVX2
@@ -157,11 +190,9 @@ TEST(ZlvHedefBoyut, SinirlarVeSonuclar)
         int32_t SonraW, SonraH;
     } const Adimlar[] = {
         {1920, 1080, 0, 1920, 1080}, // already the source size
-        {320, 180, 1, 320, 180},      {320, 180, 0, 320, 180},
-        {4000, 4000, 1, 1920, 1080},  {4000, 4000, 0, 1920, 1080},
-        {5000, 720, 1, 1920, 720},    {0, 100, -1, 1920, 720},
-        {100, 0, -1, 1920, 720},      {-5, -5, -1, 1920, 720},
-        {1, 1, 1, 1, 1},
+        {320, 180, 1, 320, 180},     {320, 180, 0, 320, 180},   {4000, 4000, 1, 1920, 1080},
+        {4000, 4000, 0, 1920, 1080}, {5000, 720, 1, 1920, 720}, {0, 100, -1, 1920, 720},
+        {100, 0, -1, 1920, 720},     {-5, -5, -1, 1920, 720},   {1, 1, 1, 1, 1},
     };
     for (const auto& a : Adimlar) {
         SCOPED_TRACE(std::to_string(a.W) + "x" + std::to_string(a.H));
@@ -242,17 +273,16 @@ TEST_P(SesTablosu, KapasiteyeSigarVeSesKaybolmaz)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kapasiteler, SesTablosu,
-    ::testing::Values(TSesDurumu{"stereo.wav", 192000, 2, 96000, 1},
-                      TSesDurumu{"stereo.wav", 1003, 2, 96000, 250},
-                      TSesDurumu{"stereo.wav", 256, 2, 96000, 64},
-                      TSesDurumu{"mono.wav", 1001, 1, 44100, 500},
-                      TSesDurumu{"mono.wav", 3, 1, 44100, 1},
-                      TSesDurumu{"av.mp4", 192000, 2, 96000, 2048},
-                      TSesDurumu{"av.mp4", 999, 2, 96000, 2048},
-                      TSesDurumu{"surround51.mkv", 4096, 2, 48000, 1024},
-                      TSesDurumu{"audio.mp3", 777, 2, 96000, 2400}));
+INSTANTIATE_TEST_SUITE_P(Kapasiteler, SesTablosu,
+                         ::testing::Values(TSesDurumu{"stereo.wav", 192000, 2, 96000, 1},
+                                           TSesDurumu{"stereo.wav", 1003, 2, 96000, 250},
+                                           TSesDurumu{"stereo.wav", 256, 2, 96000, 64},
+                                           TSesDurumu{"mono.wav", 1001, 1, 44100, 500},
+                                           TSesDurumu{"mono.wav", 3, 1, 44100, 1},
+                                           TSesDurumu{"av.mp4", 192000, 2, 96000, 2048},
+                                           TSesDurumu{"av.mp4", 999, 2, 96000, 2048},
+                                           TSesDurumu{"surround51.mkv", 4096, 2, 48000, 1024},
+                                           TSesDurumu{"audio.mp3", 777, 2, 96000, 2400}));
 
 TEST(ZlvOku, KapasiteBirSaniyeyiSinirlar)
 {
@@ -320,8 +350,10 @@ TEST(ZlvOku, SesIcerigiVeKanalKarisimi)
         const char* Dosya;
         int Kanal, Hz;
         bool KanallarEsit; // lossless sources carry the same sine on every channel
-    } const Durumlar[] = {{"stereo.wav", 2, 48000, true}, {"mono.wav", 1, 44100, false},
-                          {"surround51.mkv", 2, 48000, true}, {"av.mkv", 2, 48000, false}};
+    } const Durumlar[] = {{"stereo.wav", 2, 48000, true},
+                          {"mono.wav", 1, 44100, false},
+                          {"surround51.mkv", 2, 48000, true},
+                          {"av.mkv", 2, 48000, false}};
     for (const auto& d : Durumlar) {
         SCOPED_TRACE(d.Dosya);
         TOturum o(MedyaAc(d.Dosya));
@@ -347,11 +379,14 @@ TEST(ZlvOku, SesIcerigiVeKanalKarisimi)
 
 struct TZamanDurumu {
     const char* Dosya;
-    int Resim;           // pictures in the file
-    int64_t IlkEnCok;    // first picture and first chunk no later than this
+    int Resim;        // pictures in the file
+    int64_t IlkEnCok; // first picture and first chunk no later than this
 };
 
-void PrintTo(const TZamanDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Dosya; }
+void PrintTo(const TZamanDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Dosya;
+}
 
 class ZamanTablosu : public ::testing::TestWithParam<TZamanDurumu> {};
 
@@ -432,7 +467,9 @@ TEST(ZlvOku, TamponsuzOkumaSonaKadarGider)
         bool Resim, Ses;
         int Beklenen; // the only kind returned before 0; 0 = none
     } const Durumlar[] = {
-        {"av.mkv", false, false, 0}, {"av.mkv", true, false, 1}, {"av.mkv", false, true, 2},
+        {"av.mkv", false, false, 0},
+        {"av.mkv", true, false, 1},
+        {"av.mkv", false, true, 2},
         // A cover picture is never returned.
         {"cover.mp3", true, true, 2},
         // Neither stream in use: every packet is read and dropped.
@@ -502,8 +539,8 @@ TEST(ZlvOku, AkisOrtasindaBicimDegisimi)
         Resim.Doldur(0);
         int64_t Ms = 0;
         int32_t Bayt = 0;
-        Sonuc = ZlvYukle()->Oku(o.get(), Resim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()),
-                                &Bayt, &Ms);
+        Sonuc = ZlvYukle()->Oku(o.get(), Resim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()), &Bayt,
+                                &Ms);
         if (Sonuc == 1) {
             ++ResimSayisi;
             EXPECT_TRUE(AlfaTam(Resim.Veri(), 320 * 240)) << "picture " << ResimSayisi;
