@@ -1,6 +1,7 @@
 // The decoder library: FFmpeg behind the nine C exports of zelvaro_ff.h. Every export catches
 // everything; FFmpeg's own objects never leave the library.
 #include "zelvaro_ff.h"
+#include "zlv_islemci.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,7 +25,6 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -144,10 +144,15 @@ bool Utf8Yap(const char16_t* AYol, char* ACikis, std::size_t ABoyut) noexcept
     return true;
 }
 
+// Decoder threads: the processors the calling thread may run on (affinity and cgroup quota),
+// at most 4. Counted at each opening (a few small reads), so a changed limit is followed.
 int IsParcacigiSayisi() noexcept
 {
-    unsigned n = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(n, 1u, 4u));
+    try {
+        return std::clamp(KullanilabilirIslemci(), 1, 4);
+    } catch (...) {
+        return 1;
+    }
 }
 
 // Opens the decoder of stream AAkis into AHedef; false with the error text set on failure.
@@ -309,10 +314,11 @@ void Yerlestir(const uint8_t* AKaynak, int AAdim, int AW, int AH, int ADonme,
 
 // swscale's fast paths write whole groups of pixels (up to 16 at a time on x86) and, when the
 // destination rows are not padded, either run past the end of a row (and so past the end of
-// the last one) or leave the last pixels of each row unwritten. The picture is therefore made
-// in the session's buffer, whose rows are padded to 32 pixels and which has spare rows below,
-// and copied from there into the caller's exactly sized buffer (turned upright on the way
-// when the display matrix asks for it).
+// the last one) or leave the last pixels of each row unwritten. A picture whose width is a
+// multiple of 32 pixels, shown as coded, has rows that need no padding and goes straight into
+// the caller's buffer. Any other is made in the session's buffer, whose rows are padded to 32
+// pixels and which has spare rows below, and copied from there into the caller's exactly sized
+// buffer (turned upright on the way when the display matrix asks for it).
 int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAkis) noexcept
 {
     if (!AGoruntu)
@@ -341,6 +347,14 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
     constexpr int Hizalama = 32;
     constexpr int YedekSatir = 2;
     const int Adim = FFALIGN(CikisW, Hizalama) * 4;
+    if (o->donme == 0 && Adim == CikisW * 4) {
+        uint8_t* Hedef[4] = {AGoruntu, nullptr, nullptr, nullptr};
+        int Adimlar[4] = {Adim, 0, 0, 0};
+        sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adimlar);
+        if (AGoruntuMs)
+            *AGoruntuMs = MsCevir(o, k, AAkis);
+        return 1;
+    }
     if (!AraTamponHazirla(o, std::size_t(Adim) * std::size_t(CikisH + YedekSatir))) {
         HataYaz(o, "bellek", 0);
         return -1;

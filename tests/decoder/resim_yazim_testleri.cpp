@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -57,18 +58,30 @@ std::string ResimDenetle(zlv_oturum* AOturum, int32_t AW, int32_t AH, bool AOpak
 struct TTarama {
     const char* Bicim;
     bool Genislik; // sweep the width (else the height)
+    int32_t Sabit; // the other dimension
 };
 
 std::string TaramaAdi(const ::testing::TestParamInfo<TTarama>& ABilgi)
 {
-    return std::string(ABilgi.param.Bicim) + (ABilgi.param.Genislik ? "_genislik" : "_yukseklik");
+    return std::string(ABilgi.param.Bicim) +
+           (ABilgi.param.Genislik ? "_genislik_" : "_yukseklik_") +
+           std::to_string(ABilgi.param.Sabit);
 }
 
-const TTarama Taramalar[] = {{"yuv420p", true},      {"yuv420p", false}, {"yuv422p", true},
-                             {"yuv422p", false},     {"nv12", true},     {"nv12", false},
-                             {"yuv444p", true},      {"yuv444p", false}, {"yuv420p10le", true},
-                             {"yuv420p10le", false}, {"rgb24", true},    {"rgb24", false},
-                             {"pal8", true},         {"pal8", false}};
+const char* const Bicimler[] = {"yuv420p",     "yuv422p", "nv12", "yuv444p",
+                                "yuv420p10le", "rgb24",   "pal8"};
+
+// Each format: every width at AGenislikte rows, every height at 7 columns and at 32 (rows
+// that need no padding, written straight into the caller's buffer).
+std::vector<TTarama> Taramalar(int32_t AGenislikte)
+{
+    std::vector<TTarama> v;
+    for (const char* b : Bicimler)
+        for (TTarama t :
+             {TTarama{b, true, AGenislikte}, TTarama{b, false, 7}, TTarama{b, false, 32}})
+            v.push_back(t);
+    return v;
+}
 
 // Up to a few sizes that failed, for the message.
 struct THatalar {
@@ -84,21 +97,21 @@ struct THatalar {
 class KaynakBoyuTarama : public ::testing::TestWithParam<TTarama> {};
 
 // Source pictures of every size, converted at their own size (what the engine asks for when
-// the video fits its area): n x 3 for the width sweep, 7 x n for the height sweep.
+// the video fits its area).
 TEST_P(KaynakBoyuTarama, HerBaytYazilirDisinaTasmaz)
 {
     const TTarama& t = GetParam();
     THatalar Hatalar;
     for (int n = 1; n <= EnBuyuk; ++n) {
-        const std::string Ad = std::string("tarama/") + t.Bicim + (t.Genislik ? "/g" : "/y") +
-                               std::to_string(n) + ".nut";
+        const char* On = t.Genislik ? "/g" : t.Sabit == 32 ? "/z" : "/y";
+        const std::string Ad = std::string("tarama/") + t.Bicim + On + std::to_string(n) + ".nut";
         std::string Hata;
         TOturum o(MedyaAc(Ad, &Hata));
         if (!o) {
             Hatalar.Ekle(n, "acilamadi: " + Hata);
             continue;
         }
-        const int32_t w = t.Genislik ? n : 7, h = t.Genislik ? 3 : n;
+        const int32_t w = t.Genislik ? n : t.Sabit, h = t.Genislik ? t.Sabit : n;
         TBilgi b = BilgiAl(o.get());
         if (b.Genislik != w || b.Yukseklik != h) {
             Hatalar.Ekle(n,
@@ -112,12 +125,12 @@ TEST_P(KaynakBoyuTarama, HerBaytYazilirDisinaTasmaz)
     EXPECT_EQ(Hatalar.Sayi, 0) << Hatalar.Metin.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bicimler, KaynakBoyuTarama, ::testing::ValuesIn(Taramalar), TaramaAdi);
+INSTANTIATE_TEST_SUITE_P(Bicimler, KaynakBoyuTarama, ::testing::ValuesIn(Taramalar(3)), TaramaAdi);
 
 class OlcekliTarama : public ::testing::TestWithParam<TTarama> {};
 
-// One source larger than every size asked for (1280 x 9, or 11 x 1280), scaled to each width
-// (height 5) or each height (width 7).
+// One source larger than every size asked for (1280 x 9, or 40 x 1280), scaled to each width
+// or each height.
 TEST_P(OlcekliTarama, HerBaytYazilirDisinaTasmaz)
 {
     const TTarama& t = GetParam();
@@ -128,7 +141,7 @@ TEST_P(OlcekliTarama, HerBaytYazilirDisinaTasmaz)
     ASSERT_TRUE(o) << Hata;
     THatalar Hatalar;
     for (int n = 1; n <= EnBuyuk; ++n) {
-        const int32_t w = t.Genislik ? n : 7, h = t.Genislik ? 5 : n;
+        const int32_t w = t.Genislik ? n : t.Sabit, h = t.Genislik ? t.Sabit : n;
         if (ZlvYukle()->HedefBoyut(o.get(), w, h) < 0 || ZlvYukle()->Ara(o.get(), 0) != 0) {
             Hatalar.Ekle(n, std::string("boyut ya da arama: ") + ZlvYukle()->Hata(o.get()));
             continue;
@@ -146,6 +159,6 @@ TEST_P(OlcekliTarama, HerBaytYazilirDisinaTasmaz)
     EXPECT_EQ(Hatalar.Sayi, 0) << Hatalar.Metin.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bicimler, OlcekliTarama, ::testing::ValuesIn(Taramalar), TaramaAdi);
+INSTANTIATE_TEST_SUITE_P(Bicimler, OlcekliTarama, ::testing::ValuesIn(Taramalar(5)), TaramaAdi);
 
 } // namespace
