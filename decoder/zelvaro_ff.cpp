@@ -16,6 +16,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,12 +75,81 @@ struct zlv_oturum {
     // The scaler writes here (rows padded, see ResimDonustur); capacity in bytes.
     uint8_t* ara_tampon = nullptr;
     std::size_t ara_kapasite = 0;
+    // Network input: each blocking step gives up once no byte has arrived for AgSiniriMs
+    // (see Kesme). Steady-clock ms; 0 = no limit (local files).
+    int ag = 0;
+    int64_t son_veri_ms = 0;
+    int64_t son_bayt = -1;
+    int zaman_asimi = 0;
+    int kapaniyor = 0;
 };
 
 namespace {
 
 // Longest UTF-8 path, terminator included, that zlv_ac accepts.
 constexpr std::size_t YolSiniri = 2048;
+
+void HataYaz(zlv_oturum* AOturum, const char* AMetin, int AKod) noexcept;
+
+// How long a network input may go without a byte before the step waiting on it gives up.
+constexpr int64_t AgSiniriMs = 5000;
+constexpr char ZamanAsimiMetni[] = "zaman asimi: 5 sn veri gelmedi";
+
+int64_t SimdiMs() noexcept
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// FFmpeg's interrupt callback, polled while its network protocols wait. It ends the wait when
+// the session is being closed, or when no byte has reached the input for AgSiniriMs; the
+// clock restarts at every step (Bekle) and whenever the input's byte count has grown.
+int Kesme(void* AOturum) noexcept
+{
+    zlv_oturum* o = static_cast<zlv_oturum*>(AOturum);
+    if (o->kapaniyor)
+        return 1;
+    if (!o->ag)
+        return 0;
+    const int64_t Simdi = SimdiMs();
+    const int64_t Bayt = o->bicim && o->bicim->pb ? o->bicim->pb->bytes_read : 0;
+    if (Bayt != o->son_bayt) {
+        o->son_bayt = Bayt;
+        o->son_veri_ms = Simdi;
+        return 0;
+    }
+    if (Simdi - o->son_veri_ms > AgSiniriMs) {
+        o->zaman_asimi = 1;
+        return 1;
+    }
+    return 0;
+}
+
+// Before a step that may wait on the network: the clock starts now.
+void Bekle(zlv_oturum* o) noexcept
+{
+    o->son_veri_ms = SimdiMs();
+    o->zaman_asimi = 0;
+}
+
+// Whether a failed step failed because the network gave nothing for too long.
+bool ZamanAsimi(const zlv_oturum* o, int AKod) noexcept
+{
+    return o->ag && (o->zaman_asimi || AKod == AVERROR(ETIMEDOUT));
+}
+
+// The error text of a failed step, naming the time-out when that was the cause.
+void AdimHatasi(zlv_oturum* o, const char* AMetin, int AKod) noexcept
+{
+    if (ZamanAsimi(o, AKod)) {
+        char Metin[128];
+        std::snprintf(Metin, sizeof Metin, "%s: %s", AMetin, ZamanAsimiMetni);
+        HataYaz(o, Metin, 0);
+    } else {
+        HataYaz(o, AMetin, AKod);
+    }
+}
 
 struct TBaglamSil {
     void operator()(AVCodecContext* p) const noexcept { avcodec_free_context(&p); }
@@ -524,7 +596,12 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             }
             return 0;
         }
-        if (av_read_frame(o->bicim, o->paket) < 0) {
+        Bekle(o);
+        if (int Okuma = av_read_frame(o->bicim, o->paket); Okuma < 0) {
+            // Read errors end the input like its end does; a network that gave nothing for
+            // too long leaves its reason in the error text.
+            if (ZamanAsimi(o, Okuma))
+                AdimHatasi(o, "okuma", Okuma);
             o->dosya_sonu = 1;
             continue;
         }
@@ -617,10 +694,11 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     constexpr int64_t Ust = std::numeric_limits<int64_t>::max() / 2000;
     int64_t HedefMs = std::clamp<int64_t>(AHedefMs, 0, Ust);
     int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
+    Bekle(o);
     int r = KonumlaAra(o) ? KonumlaAraHedef(o, Hedef, Baslangic)
                           : av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
-        HataYaz(o, "seek", r);
+        AdimHatasi(o, "seek", r);
         return -1;
     }
     if (o->video_cozucu)
@@ -715,14 +793,43 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         Acilacak = Url;
     }
 
-    int r = avformat_open_input(&o->bicim, Acilacak, nullptr, nullptr);
-    if (r < 0) {
-        HataYaz(o.get(), "dosya acilamadi", r);
+    if (Acilacak == Url) {
+        // Only regular files (or links to one): opening a FIFO or a device would wait for a
+        // writer, or read without end.
+        struct stat Durum {};
+        if (stat(Yol, &Durum) == 0 && !S_ISREG(Durum.st_mode)) {
+            if (S_ISDIR(Durum.st_mode))
+                HataYaz(o.get(), "dosya acilamadi", AVERROR(EISDIR));
+            else
+                HataYaz(o.get(),
+                        "dosya acilamadi: normal bir dosya degil (FIFO, aygit ya da soket)", 0);
+            return Basarisiz();
+        }
+    } else {
+        o->ag = 1;
+    }
+
+    o->bicim = avformat_alloc_context();
+    if (!o->bicim) {
+        HataYaz(o.get(), "bellek", 0);
         return Basarisiz();
     }
-    r = avformat_find_stream_info(o->bicim, nullptr);
+    o->bicim->interrupt_callback = AVIOInterruptCB{Kesme, o.get()};
+    AVDictionary* Secenekler = nullptr;
+    if (o->ag)
+        av_dict_set_int(&Secenekler, "rw_timeout", AgSiniriMs * 1000, 0);
+    Bekle(o.get());
+    // On failure avformat_open_input frees the context and sets the pointer to null.
+    int r = avformat_open_input(&o->bicim, Acilacak, nullptr, &Secenekler);
+    av_dict_free(&Secenekler);
     if (r < 0) {
-        HataYaz(o.get(), "akis bilgisi", r);
+        AdimHatasi(o.get(), "dosya acilamadi", r);
+        return Basarisiz();
+    }
+    Bekle(o.get());
+    r = avformat_find_stream_info(o->bicim, nullptr);
+    if (r < 0 || (o->zaman_asimi && o->ag)) {
+        AdimHatasi(o.get(), "akis bilgisi", r);
         return Basarisiz();
     }
     // Only a late start is taken off: an early (negative) one comes from codec delay, whose
@@ -869,6 +976,8 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
 {
     if (!oturum)
         return;
+    // Whatever closing would still wait for on the network is cut short.
+    oturum->kapaniyor = 1;
     if (oturum->olcekleyici)
         sws_freeContext(oturum->olcekleyici);
     av_freep(&oturum->ara_tampon);

@@ -29,6 +29,13 @@ public:
     TOturum& operator=(const TOturum&) = delete;
     zlv_oturum* get() const { return FOturum; }
     explicit operator bool() const { return FOturum != nullptr; }
+    // Gives the session up without closing it.
+    zlv_oturum* Birak()
+    {
+        zlv_oturum* o = FOturum;
+        FOturum = nullptr;
+        return o;
+    }
 
 private:
     zlv_oturum* FOturum;
