@@ -551,6 +551,12 @@ int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
 int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTampon,
         int32_t ASesKapasite, int32_t* ASesBayt, int64_t* ASesMs) noexcept
 {
+    // A sound buffer that cannot hold one sample frame would take chunks of 0 bytes for ever
+    // while the resampler piles up what does not fit.
+    if (o->ses_cozucu && ASesTampon && ASesKapasite > 0 && ASesKapasite < o->ses_kanal * 2) {
+        HataYaz(o, "ses tamponu bir ornek cercevesinden kucuk", 0);
+        return -1;
+    }
     for (;;) {
         if (o->video_cozucu) {
             int r = avcodec_receive_frame(o->video_cozucu, o->kare);

@@ -284,6 +284,39 @@ INSTANTIATE_TEST_SUITE_P(Kapasiteler, SesTablosu,
                                            TSesDurumu{"surround51.mkv", 4096, 2, 48000, 1024},
                                            TSesDurumu{"audio.mp3", 777, 2, 96000, 2400}));
 
+// A sound buffer smaller than one sample frame is refused at once with a reason; one of exactly
+// a sample frame works.
+TEST(ZlvOku, BirOrnekCercevesindenKucukSesTamponu)
+{
+    struct {
+        const char* Dosya;
+        int32_t Kapasite;
+        bool Reddedilir;
+    } const Durumlar[] = {{"mono.wav", 1, true},   {"stereo.wav", 1, true},
+                          {"stereo.wav", 3, true}, {"av.mp4", 2, true},
+                          {"mono.wav", 2, false},  {"stereo.wav", 4, false}};
+    for (const auto& d : Durumlar) {
+        SCOPED_TRACE(std::string(d.Dosya) + " " + std::to_string(d.Kapasite));
+        TOturum o(MedyaAc(d.Dosya));
+        ASSERT_TRUE(o);
+        TKorumaliTampon Ses(std::size_t(d.Kapasite));
+        for (int i = 0; i < 20; ++i) {
+            int32_t Bayt = -7;
+            int64_t Ms = -7;
+            int r = ZlvYukle()->Oku(o.get(), nullptr, nullptr, Ses.Veri(), d.Kapasite, &Bayt, &Ms);
+            if (d.Reddedilir) {
+                ASSERT_EQ(r, -1);
+                EXPECT_EQ(Bayt, -7);
+                EXPECT_STREQ(ZlvYukle()->Hata(o.get()), "ses tamponu bir ornek cercevesinden kucuk");
+            } else {
+                ASSERT_EQ(r, 2) << ZlvYukle()->Hata(o.get());
+                EXPECT_EQ(Bayt, d.Kapasite);
+            }
+        }
+        EXPECT_TRUE(Ses.KorumaSaglam());
+    }
+}
+
 TEST(ZlvOku, KapasiteBirSaniyeyiSinirlar)
 {
     // 48 kHz stereo into 192000 bytes holds one second per call, even from a source whose
