@@ -158,8 +158,52 @@ INSTANTIATE_TEST_SUITE_P(
         TResimDurumu{"tek444", "tek_321x241_yuv444p.mkv", 0, 0, 321, 241, "bilinear"},
         TResimDurumu{"kucuk", "kucuk_26x20.mkv", 0, 0, 26, 20, "bilinear"},
         TResimDurumu{"iki_piksel", "genislik_854x480.mp4", 2, 2, 2, 2, "fast_bilinear"},
-        TResimDurumu{"dar_uzun", "genislik_1080x1080.mp4", 3, 1079, 3, 1079, "fast_bilinear"}),
+        TResimDurumu{"dar_uzun", "genislik_1080x1080.mp4", 3, 1079, 3, 1079, "fast_bilinear"},
+        // Shown shape: sample aspect 64:45 widens 720 to 1024 (and bounds what may be asked
+        // for); a display matrix turns the picture upright, as the ffmpeg command shows it.
+        TResimDurumu{"dvd", "dvd_64x45.mp4", 0, 0, 1024, 576, "bilinear"},
+        TResimDurumu{"dvd_genis_istek", "dvd_64x45.mp4", 2000, 500, 1024, 500, "bilinear"},
+        TResimDurumu{"dvd_kucuk", "dvd_64x45.mp4", 512, 288, 512, 288, "fast_bilinear"},
+        TResimDurumu{"donme_0", "sekil_0.mp4", 0, 0, 320, 240, "bilinear"},
+        TResimDurumu{"donme_90", "sekil_90.mp4", 0, 0, 240, 320, "bilinear"},
+        TResimDurumu{"donme_180", "sekil_180.mp4", 0, 0, 320, 240, "bilinear"},
+        TResimDurumu{"donme_270", "sekil_270.mp4", 0, 0, 240, 320, "bilinear"}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+// A turned picture made smaller is scaled as coded and then turned: the same as the ffmpeg
+// command scaling the unturned picture to the turned target and then transposing it.
+TEST(ZlvOku, DonmusResimKucultulur)
+{
+    struct {
+        const char* Dosya;
+        int32_t W, H;
+        const char* Donus; // the ffmpeg filters that turn the coded picture upright
+    } const Durumlar[] = {{"sekil_90.mp4", 120, 160, "transpose=cclock"},
+                          {"sekil_270.mp4", 75, 101, "transpose=clock"},
+                          {"sekil_180.mp4", 161, 77, "hflip,vflip"}};
+    for (const auto& d : Durumlar) {
+        SCOPED_TRACE(d.Dosya);
+        TOturum o(MedyaAc(d.Dosya));
+        ASSERT_TRUE(o);
+        ASSERT_EQ(ZlvYukle()->HedefBoyut(o.get(), d.W, d.H), 1);
+        const std::size_t Boyut = std::size_t(d.W) * std::size_t(d.H) * 4;
+        TKorumaliTampon Resim(Boyut);
+        Resim.Doldur(0);
+        ASSERT_TRUE(IlkResim(o.get(), Resim)) << ZlvYukle()->Hata(o.get());
+        EXPECT_TRUE(AlfaTam(Resim.Veri(), Boyut / 4));
+        const bool Yan = std::strcmp(d.Donus, "hflip,vflip") != 0;
+        const std::string Olcek =
+            std::to_string(Yan ? d.H : d.W) + ":" + std::to_string(Yan ? d.W : d.H);
+        const std::string Hedef =
+            TestKlasoru() + "/donmus_" + std::to_string(d.W) + "x" + std::to_string(d.H) + ".bgra";
+        ASSERT_TRUE(FfmpegUret(
+            Hedef, std::string("-noautorotate -i '") + Medya(d.Dosya) + "' -frames:v 1 -vf scale=" +
+                       Olcek + ":flags=fast_bilinear," + d.Donus + ",format=bgra -f rawvideo"));
+        std::vector<uint8_t> Beklenen = DosyaOku(Hedef);
+        ASSERT_EQ(Beklenen.size(), Boyut);
+        EXPECT_LT(OrtalamaFark(Resim.Veri(), Beklenen.data(), Boyut), 1.0);
+    }
+}
 
 // Making a scaler may mask CPU features for swscale's set-up (on processors where its AVX2
 // routine is slow); the process-wide flags, here set to a value detection would not give, are
@@ -292,9 +336,8 @@ TEST(ZlvOku, BirOrnekCercevesindenKucukSesTamponu)
         const char* Dosya;
         int32_t Kapasite;
         bool Reddedilir;
-    } const Durumlar[] = {{"mono.wav", 1, true},   {"stereo.wav", 1, true},
-                          {"stereo.wav", 3, true}, {"av.mp4", 2, true},
-                          {"mono.wav", 2, false},  {"stereo.wav", 4, false}};
+    } const Durumlar[] = {{"mono.wav", 1, true}, {"stereo.wav", 1, true}, {"stereo.wav", 3, true},
+                          {"av.mp4", 2, true},   {"mono.wav", 2, false},  {"stereo.wav", 4, false}};
     for (const auto& d : Durumlar) {
         SCOPED_TRACE(std::string(d.Dosya) + " " + std::to_string(d.Kapasite));
         TOturum o(MedyaAc(d.Dosya));
@@ -307,7 +350,8 @@ TEST(ZlvOku, BirOrnekCercevesindenKucukSesTamponu)
             if (d.Reddedilir) {
                 ASSERT_EQ(r, -1);
                 EXPECT_EQ(Bayt, -7);
-                EXPECT_STREQ(ZlvYukle()->Hata(o.get()), "ses tamponu bir ornek cercevesinden kucuk");
+                EXPECT_STREQ(ZlvYukle()->Hata(o.get()),
+                             "ses tamponu bir ornek cercevesinden kucuk");
             } else {
                 ASSERT_EQ(r, 2) << ZlvYukle()->Hata(o.get());
                 EXPECT_EQ(Bayt, d.Kapasite);
