@@ -82,6 +82,9 @@ struct zlv_oturum {
     int64_t son_bayt = -1;
     int zaman_asimi = 0;
     int kapaniyor = 0;
+    // Set by a seek until the decoder has taken a packet (see Oku).
+    int video_ara_sonrasi = 0;
+    int ses_ara_sonrasi = 0;
 };
 
 namespace {
@@ -622,6 +625,13 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
         }
         int r = avcodec_send_packet(Cozucu, o->paket);
         av_packet_unref(o->paket);
+        // After a seek a demuxer that cannot cut at frame starts (MPEG-PS) may hand over the
+        // tail of a frame first; a decoder refusing that as invalid loses only that piece.
+        int& Bekleyen = Cozucu == o->video_cozucu ? o->video_ara_sonrasi : o->ses_ara_sonrasi;
+        if (r == AVERROR_INVALIDDATA && Bekleyen)
+            continue;
+        if (r >= 0)
+            Bekleyen = 0;
         if (r < 0 && r != AVERROR(EAGAIN)) {
             HataYaz(o, "send_packet", r);
             return -3;
@@ -695,10 +705,17 @@ int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
 
 int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
 {
+    // Neither stream in use (a cover only): there is nothing to position.
+    if (!o->video_cozucu && !o->ses_cozucu)
+        return 0;
     int64_t Baslangic = o->baslangic != AV_NOPTS_VALUE ? o->baslangic : 0;
     // Saturated, so that no target overflows the microsecond arithmetic.
     constexpr int64_t Ust = std::numeric_limits<int64_t>::max() / 2000;
     int64_t HedefMs = std::clamp<int64_t>(AHedefMs, 0, Ust);
+    // Past the end is the end: the last key frame, not wherever a search beyond the data
+    // gives up.
+    if (o->bicim->duration > 0 && o->bicim->duration != AV_NOPTS_VALUE)
+        HedefMs = std::min(HedefMs, o->bicim->duration / 1000);
     int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
     Bekle(o);
     int r = KonumlaAra(o) ? KonumlaAraHedef(o, Hedef, Baslangic)
@@ -715,6 +732,8 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     if (o->donusturucu && swr_is_initialized(o->donusturucu) && swr_init(o->donusturucu) < 0)
         DonusturucuBirak(o);
     o->sonraki_ses_ms = -1;
+    o->video_ara_sonrasi = 1;
+    o->ses_ara_sonrasi = 1;
     o->dosya_sonu = 0;
     o->video_bosaltildi = 0;
     o->ses_bosaltildi = 0;
