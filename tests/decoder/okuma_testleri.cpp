@@ -508,21 +508,21 @@ TEST_P(ZamanTablosu, DamgalarArtarVeSonBosaltilir)
     EXPECT_TRUE(Ses.KorumaSaglam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dosyalar, ZamanTablosu,
-                         ::testing::Values(TZamanDurumu{"av.mp4", 50, 0},
-                                           // Its pictures start 21 ms after its sound.
-                                           TZamanDurumu{"av.mkv", 50, 21},
-                                           TZamanDurumu{"av_10s.mp4", 250, 0},
-                                           TZamanDurumu{"no_duration.mkv", 50, 21},
-                                           // Its own time line starts at 1.4 s.
-                                           TZamanDurumu{"start_1400.ts", 75, 100}),
-                         [](const auto& ABilgi) {
-                             std::string Ad = ABilgi.param.Dosya;
-                             std::replace_if(
-                                 Ad.begin(), Ad.end(),
-                                 [](char c) { return !std::isalnum((unsigned char)c); }, '_');
-                             return Ad;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dosyalar, ZamanTablosu,
+    ::testing::Values(TZamanDurumu{"av.mp4", 50, 0},
+                      // Its pictures start 21 ms after its sound.
+                      TZamanDurumu{"av.mkv", 50, 21}, TZamanDurumu{"av_10s.mp4", 250, 0},
+                      TZamanDurumu{"no_duration.mkv", 50, 21},
+                      // Its own time line starts at 1.4 s.
+                      TZamanDurumu{"start_1400.ts", 75, 100}),
+    [](const auto& ABilgi) {
+        std::string Ad = ABilgi.param.Dosya;
+        std::replace_if(
+            Ad.begin(), Ad.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return Ad;
+    });
 
 TEST(ZlvOku, SondaOnceVideoBosaltilir)
 {
