@@ -32,6 +32,9 @@ extern "C" {
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // One open file. Made by zlv_ac, freed by zlv_kapat; the caller holds only the pointer and
 // uses it from one thread at a time. The last block records what the converters were made
@@ -340,6 +343,53 @@ bool AraTamponHazirla(zlv_oturum* o, std::size_t ABoyut) noexcept
     return true;
 }
 
+// Turns the 4 x 4 block of pixels at AKaynak (rows AAdim bytes apart) into ADst, where its
+// pixel (x, y) goes to pixel AYer + x * dx + y * dy.
+void Blok4(const uint8_t* AKaynak, int AAdim, uint8_t* AHedef, std::ptrdiff_t AYer,
+           std::ptrdiff_t dx, std::ptrdiff_t dy, int ADonme) noexcept
+{
+#if defined(__SSE2__)
+    auto Yukle = [&](int y) {
+        return _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(AKaynak + std::ptrdiff_t(AAdim) * y));
+    };
+    auto Yaz = [&](std::ptrdiff_t APiksel, __m128i ADeger) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AHedef + APiksel * 4), ADeger);
+    };
+    __m128i r0 = Yukle(0), r1 = Yukle(1), r2 = Yukle(2), r3 = Yukle(3);
+    if (ADonme == 180) {
+        // Each row reversed, into the row dy away; the block's first pixel lands at its end.
+        constexpr int Ters = _MM_SHUFFLE(0, 1, 2, 3);
+        Yaz(AYer - 3, _mm_shuffle_epi32(r0, Ters));
+        Yaz(AYer - 3 + dy, _mm_shuffle_epi32(r1, Ters));
+        Yaz(AYer - 3 + 2 * dy, _mm_shuffle_epi32(r2, Ters));
+        Yaz(AYer - 3 + 3 * dy, _mm_shuffle_epi32(r3, Ters));
+        return;
+    }
+    // 90: source column i becomes the destination row dx * i away, read bottom to top;
+    // 270: the same read top to bottom.
+    if (ADonme == 90) {
+        std::swap(r0, r3);
+        std::swap(r1, r2);
+    }
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
+    const __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
+    const __m128i c0 = _mm_unpacklo_epi64(t0, t2), c1 = _mm_unpackhi_epi64(t0, t2);
+    const __m128i c2 = _mm_unpacklo_epi64(t1, t3), c3 = _mm_unpackhi_epi64(t1, t3);
+    // Where the destination row of column i starts: the pixel of source row 3 (90) or 0 (270).
+    const std::ptrdiff_t Bas = ADonme == 90 ? AYer + 3 * dy : AYer;
+    Yaz(Bas, c0);
+    Yaz(Bas + dx, c1);
+    Yaz(Bas + 2 * dx, c2);
+    Yaz(Bas + 3 * dx, c3);
+#else
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::memcpy(AHedef + (AYer + x * dx + y * dy) * 4,
+                        AKaynak + std::ptrdiff_t(AAdim) * y + x * 4, 4);
+#endif
+}
+
 // Copies a AW x AH BGRA picture with rows of AAdim bytes into ADst (rows of AW x 4), turned
 // clockwise by ADonme degrees; ADst is then AH x AW for 90 and 270. Turns go in tiles, so that
 // both sides stay in the cache.
@@ -357,34 +407,48 @@ void Yerlestir(const uint8_t* AKaynak, int AAdim, int AW, int AH, int ADonme,
                         AKaynak + std::size_t(AAdim) * std::size_t(y), Satir);
         return;
     }
-    const int HedefW = ADonme == 180 ? AW : AH;
+    // Source pixel (x, y) goes to destination pixel Kok + x * dx + y * dy.
+    const std::ptrdiff_t HedefW = ADonme == 180 ? AW : AH;
+    std::ptrdiff_t Kok, dx, dy;
+    if (ADonme == 90) { // (x, y) -> (AH - 1 - y, x)
+        Kok = AH - 1;
+        dx = HedefW;
+        dy = -1;
+    } else if (ADonme == 270) { // (x, y) -> (y, AW - 1 - x)
+        Kok = (AW - 1) * HedefW;
+        dx = -HedefW;
+        dy = 1;
+    } else { // (x, y) -> (AW - 1 - x, AH - 1 - y)
+        Kok = (AH - 1) * HedefW + AW - 1;
+        dx = -1;
+        dy = -HedefW;
+    }
+    auto Tek = [&](int x, int y) {
+        std::memcpy(AHedef + (Kok + x * dx + y * dy) * 4,
+                    AKaynak + std::size_t(AAdim) * std::size_t(y) + std::size_t(x) * 4, 4);
+    };
+    // Blocks of 4 x 4 pixels, turned in registers, in tiles of 32 x 32 that stay in the cache;
+    // the pixels of the right and bottom edges that fill no whole block one by one.
+    const int BlokW = AW & ~3, BlokH = AH & ~3;
     constexpr int Karo = 32;
-    for (int y0 = 0; y0 < AH; y0 += Karo) {
-        const int y1 = std::min(AH, y0 + Karo);
-        for (int x0 = 0; x0 < AW; x0 += Karo) {
-            const int x1 = std::min(AW, x0 + Karo);
-            for (int y = y0; y < y1; ++y) {
-                const uint8_t* Kaynak = AKaynak + std::size_t(AAdim) * std::size_t(y);
-                for (int x = x0; x < x1; ++x) {
-                    // Where source pixel (x, y) goes.
-                    int hx, hy;
-                    if (ADonme == 90) {
-                        hx = AH - 1 - y;
-                        hy = x;
-                    } else if (ADonme == 270) {
-                        hx = y;
-                        hy = AW - 1 - x;
-                    } else {
-                        hx = AW - 1 - x;
-                        hy = AH - 1 - y;
-                    }
-                    std::memcpy(AHedef +
-                                    (std::size_t(hy) * std::size_t(HedefW) + std::size_t(hx)) * 4,
-                                Kaynak + std::size_t(x) * 4, 4);
-                }
+    for (int y0 = 0; y0 < BlokH; y0 += Karo) {
+        const int y1 = std::min(BlokH, y0 + Karo);
+        for (int x0 = 0; x0 < BlokW; x0 += Karo) {
+            const int x1 = std::min(BlokW, x0 + Karo);
+            for (int y = y0; y < y1; y += 4) {
+                const uint8_t* k = AKaynak + std::size_t(AAdim) * std::size_t(y);
+                for (int x = x0; x < x1; x += 4)
+                    Blok4(k + std::size_t(x) * 4, AAdim, AHedef, Kok + x * dx + y * dy, dx, dy,
+                          ADonme);
             }
         }
     }
+    for (int y = 0; y < AH; ++y)
+        for (int x = BlokW; x < AW; ++x)
+            Tek(x, y);
+    for (int y = BlokH; y < AH; ++y)
+        for (int x = 0; x < BlokW; ++x)
+            Tek(x, y);
 }
 
 // swscale's fast paths write whole groups of pixels (up to 16 at a time on x86) and, when the
