@@ -882,11 +882,15 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         Acilacak = Url;
     }
 
-    if (Acilacak == Url) {
+    // A "file:" address names a local file as it stands (FFmpeg's file protocol takes the
+    // rest as the path).
+    const bool Yerel = Acilacak == Url || std::strncmp(Yol, "file:", 5) == 0;
+    if (Yerel) {
         // Only regular files (or links to one): opening a FIFO or a device would wait for a
         // writer, or read without end.
+        const char* YerelYol = Acilacak == Url ? Yol : Yol + 5;
         struct stat Durum {};
-        if (stat(Yol, &Durum) == 0 && !S_ISREG(Durum.st_mode)) {
+        if (stat(YerelYol, &Durum) == 0 && !S_ISREG(Durum.st_mode)) {
             if (S_ISDIR(Durum.st_mode))
                 HataYaz(o.get(), "dosya acilamadi", AVERROR(EISDIR));
             else

@@ -157,7 +157,7 @@ TEST(ZlvAc, NormalDosyaOlmayanReddedilir)
     });
     const std::string Beklenen =
         "dosya acilamadi: normal bir dosya degil (FIFO, aygit ya da soket)";
-    for (const std::string& Yol : {Boru, Baglanti, std::string("/dev/zero")}) {
+    for (const std::string& Yol : {Boru, Baglanti, "file://" + Boru, std::string("/dev/zero")}) {
         SCOPED_TRACE(Yol);
         char Metin[256] = {};
         auto Baslangic = TSaat::now();

@@ -61,6 +61,11 @@ struct TTarama {
     int32_t Sabit; // the other dimension
 };
 
+void PrintTo(const TTarama& ATarama, std::ostream* AAkis)
+{
+    *AAkis << ATarama.Bicim << (ATarama.Genislik ? " genislik " : " yukseklik ") << ATarama.Sabit;
+}
+
 std::string TaramaAdi(const ::testing::TestParamInfo<TTarama>& ABilgi)
 {
     return std::string(ABilgi.param.Bicim) +
