@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -13,6 +17,24 @@
 namespace {
 
 constexpr int EnBuyuk = 1100;
+
+// swscale's routines for the processor this test runs on, or for a lesser x86 one ("sse2":
+// no SSSE3 or AVX; "ssse3": no AVX), whose routines write in other groups of pixels. Set for
+// the life of the object, then detected again.
+class TIslemciKipi {
+public:
+    explicit TIslemciKipi(const char* AKip)
+    {
+        const int Temel = AV_CPU_FLAG_MMX | AV_CPU_FLAG_MMXEXT | AV_CPU_FLAG_SSE | AV_CPU_FLAG_SSE2;
+        if (std::strcmp(AKip, "sse2") == 0)
+            av_force_cpu_flags(av_get_cpu_flags() & Temel);
+        else if (std::strcmp(AKip, "ssse3") == 0)
+            av_force_cpu_flags(av_get_cpu_flags() & (Temel | AV_CPU_FLAG_SSE3 | AV_CPU_FLAG_SSSE3));
+    }
+    ~TIslemciKipi() { av_force_cpu_flags(-1); }
+    TIslemciKipi(const TIslemciKipi&) = delete;
+    TIslemciKipi& operator=(const TIslemciKipi&) = delete;
+};
 
 // Reads the next picture into ATampon after filling it with ADesen; the result of zlv_oku.
 int ResimAl(zlv_oturum* AOturum, TKorumaliTampon& ATampon, uint8_t ADesen)
@@ -57,34 +79,43 @@ std::string ResimDenetle(zlv_oturum* AOturum, int32_t AW, int32_t AH, bool AOpak
 
 struct TTarama {
     const char* Bicim;
-    bool Genislik; // sweep the width (else the height)
-    int32_t Sabit; // the other dimension
+    bool Genislik;       // sweep the width (else the height)
+    int32_t Sabit;       // the other dimension
+    const char* Islemci; // TIslemciKipi: "" for this processor's own routines
 };
 
 void PrintTo(const TTarama& ATarama, std::ostream* AAkis)
 {
-    *AAkis << ATarama.Bicim << (ATarama.Genislik ? " genislik " : " yukseklik ") << ATarama.Sabit;
+    *AAkis << ATarama.Bicim << (ATarama.Genislik ? " genislik " : " yukseklik ") << ATarama.Sabit
+           << (*ATarama.Islemci ? " " : "") << ATarama.Islemci;
 }
 
 std::string TaramaAdi(const ::testing::TestParamInfo<TTarama>& ABilgi)
 {
     return std::string(ABilgi.param.Bicim) +
            (ABilgi.param.Genislik ? "_genislik_" : "_yukseklik_") +
-           std::to_string(ABilgi.param.Sabit);
+           std::to_string(ABilgi.param.Sabit) + (*ABilgi.param.Islemci ? "_" : "") +
+           ABilgi.param.Islemci;
 }
 
 const char* const Bicimler[] = {"yuv420p",     "yuv422p", "nv12", "yuv444p",
                                 "yuv420p10le", "rgb24",   "pal8"};
 
 // Each format: every width at AGenislikte rows, every height at 7 columns and at 32 (rows
-// that need no padding, written straight into the caller's buffer).
-std::vector<TTarama> Taramalar(int32_t AGenislikte)
+// that need no padding, written straight into the caller's buffer). With AZayif, the width
+// sweep and the 32-column one again with the routines of lesser x86 processors.
+std::vector<TTarama> Taramalar(int32_t AGenislikte, bool AZayif)
 {
     std::vector<TTarama> v;
-    for (const char* b : Bicimler)
-        for (TTarama t :
-             {TTarama{b, true, AGenislikte}, TTarama{b, false, 7}, TTarama{b, false, 32}})
+    for (const char* b : Bicimler) {
+        for (TTarama t : {TTarama{b, true, AGenislikte, ""}, TTarama{b, false, 7, ""},
+                          TTarama{b, false, 32, ""}})
             v.push_back(t);
+        if (AZayif)
+            for (const char* k : {"sse2", "ssse3"})
+                for (TTarama t : {TTarama{b, true, AGenislikte, k}, TTarama{b, false, 32, k}})
+                    v.push_back(t);
+    }
     return v;
 }
 
@@ -106,6 +137,7 @@ class KaynakBoyuTarama : public ::testing::TestWithParam<TTarama> {};
 TEST_P(KaynakBoyuTarama, HerBaytYazilirDisinaTasmaz)
 {
     const TTarama& t = GetParam();
+    TIslemciKipi Kip(t.Islemci);
     THatalar Hatalar;
     for (int n = 1; n <= EnBuyuk; ++n) {
         const char* On = t.Genislik ? "/g" : t.Sabit == 32 ? "/z" : "/y";
@@ -130,7 +162,8 @@ TEST_P(KaynakBoyuTarama, HerBaytYazilirDisinaTasmaz)
     EXPECT_EQ(Hatalar.Sayi, 0) << Hatalar.Metin.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bicimler, KaynakBoyuTarama, ::testing::ValuesIn(Taramalar(3)), TaramaAdi);
+INSTANTIATE_TEST_SUITE_P(Bicimler, KaynakBoyuTarama, ::testing::ValuesIn(Taramalar(3, true)),
+                         TaramaAdi);
 
 class OlcekliTarama : public ::testing::TestWithParam<TTarama> {};
 
@@ -139,6 +172,7 @@ class OlcekliTarama : public ::testing::TestWithParam<TTarama> {};
 TEST_P(OlcekliTarama, HerBaytYazilirDisinaTasmaz)
 {
     const TTarama& t = GetParam();
+    TIslemciKipi Kip(t.Islemci);
     const std::string Ad =
         std::string("tarama/") + t.Bicim + (t.Genislik ? "/genis.nut" : "/uzun.nut");
     std::string Hata;
@@ -164,6 +198,7 @@ TEST_P(OlcekliTarama, HerBaytYazilirDisinaTasmaz)
     EXPECT_EQ(Hatalar.Sayi, 0) << Hatalar.Metin.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bicimler, OlcekliTarama, ::testing::ValuesIn(Taramalar(5)), TaramaAdi);
+INSTANTIATE_TEST_SUITE_P(Bicimler, OlcekliTarama, ::testing::ValuesIn(Taramalar(5, false)),
+                         TaramaAdi);
 
 } // namespace
