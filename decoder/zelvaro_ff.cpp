@@ -1,6 +1,7 @@
 // The decoder library: FFmpeg behind the nine C exports of zelvaro_ff.h. Every export catches
 // everything; FFmpeg's own objects never leave the library.
 #include "zelvaro_ff.h"
+#include "zlv_islemci.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -8,12 +9,18 @@ extern "C" {
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
+#include <libavutil/display.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -21,10 +28,12 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 // One open file. Made by zlv_ac, freed by zlv_kapat; the caller holds only the pointer and
@@ -62,12 +71,91 @@ struct zlv_oturum {
     int donustur_bicim = AV_SAMPLE_FMT_NONE;
     int donustur_hz = 0;
     int64_t sonraki_ses_ms = -1;
+    // Clockwise turn (0, 90, 180, 270) that shows the coded picture upright, from the
+    // stream's display matrix. kaynak_w/kaynak_h are the shown size: sample aspect applied,
+    // then turned.
+    int donme = 0;
+    // The scaler writes here (rows padded, see ResimDonustur); capacity in bytes.
+    uint8_t* ara_tampon = nullptr;
+    std::size_t ara_kapasite = 0;
+    // Network input: each blocking step gives up once no byte has arrived for AgSiniriMs
+    // (see Kesme). Steady-clock ms; 0 = no limit (local files).
+    int ag = 0;
+    int64_t son_veri_ms = 0;
+    int64_t son_bayt = -1;
+    int zaman_asimi = 0;
+    int kapaniyor = 0;
+    // Set by a seek until the decoder has taken a packet (see Oku).
+    int video_ara_sonrasi = 0;
+    int ses_ara_sonrasi = 0;
 };
 
 namespace {
 
 // Longest UTF-8 path, terminator included, that zlv_ac accepts.
 constexpr std::size_t YolSiniri = 2048;
+
+void HataYaz(zlv_oturum* AOturum, const char* AMetin, int AKod) noexcept;
+
+// How long a network input may go without a byte before the step waiting on it gives up.
+constexpr int64_t AgSiniriMs = 5000;
+constexpr char ZamanAsimiMetni[] = "zaman asimi: 5 sn veri gelmedi";
+
+int64_t SimdiMs() noexcept
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// FFmpeg's interrupt callback, polled while its network protocols wait. It ends the wait when
+// the session is being closed, or when no byte has reached the input for AgSiniriMs; the
+// clock restarts at every step (Bekle) and whenever the input's byte count has grown.
+int Kesme(void* AOturum) noexcept
+{
+    zlv_oturum* o = static_cast<zlv_oturum*>(AOturum);
+    if (o->kapaniyor)
+        return 1;
+    if (!o->ag)
+        return 0;
+    const int64_t Simdi = SimdiMs();
+    const int64_t Bayt = o->bicim && o->bicim->pb ? o->bicim->pb->bytes_read : 0;
+    if (Bayt != o->son_bayt) {
+        o->son_bayt = Bayt;
+        o->son_veri_ms = Simdi;
+        return 0;
+    }
+    if (Simdi - o->son_veri_ms > AgSiniriMs) {
+        o->zaman_asimi = 1;
+        return 1;
+    }
+    return 0;
+}
+
+// Before a step that may wait on the network: the clock starts now.
+void Bekle(zlv_oturum* o) noexcept
+{
+    o->son_veri_ms = SimdiMs();
+    o->zaman_asimi = 0;
+}
+
+// Whether a failed step failed because the network gave nothing for too long.
+bool ZamanAsimi(const zlv_oturum* o, int AKod) noexcept
+{
+    return o->ag && (o->zaman_asimi || AKod == AVERROR(ETIMEDOUT));
+}
+
+// The error text of a failed step, naming the time-out when that was the cause.
+void AdimHatasi(zlv_oturum* o, const char* AMetin, int AKod) noexcept
+{
+    if (ZamanAsimi(o, AKod)) {
+        char Metin[128];
+        std::snprintf(Metin, sizeof Metin, "%s: %s", AMetin, ZamanAsimiMetni);
+        HataYaz(o, Metin, 0);
+    } else {
+        HataYaz(o, AMetin, AKod);
+    }
+}
 
 struct TBaglamSil {
     void operator()(AVCodecContext* p) const noexcept { avcodec_free_context(&p); }
@@ -121,8 +209,8 @@ bool Utf8Yap(const char16_t* AYol, char* ACikis, std::size_t ABoyut) noexcept
         } else if (c < 0x800) {
             Tamam = Koy(0xC0 | (c >> 6)) && Koy(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            Tamam = Koy(0xE0 | (c >> 12)) && Koy(0x80 | ((c >> 6) & 0x3F)) &&
-                    Koy(0x80 | (c & 0x3F));
+            Tamam =
+                Koy(0xE0 | (c >> 12)) && Koy(0x80 | ((c >> 6) & 0x3F)) && Koy(0x80 | (c & 0x3F));
         } else {
             Tamam = Koy(0xF0 | (c >> 18)) && Koy(0x80 | ((c >> 12) & 0x3F)) &&
                     Koy(0x80 | ((c >> 6) & 0x3F)) && Koy(0x80 | (c & 0x3F));
@@ -134,10 +222,15 @@ bool Utf8Yap(const char16_t* AYol, char* ACikis, std::size_t ABoyut) noexcept
     return true;
 }
 
+// Decoder threads: the processors the calling thread may run on (affinity and cgroup quota),
+// at most 4. Counted at each opening (a few small reads), so a changed limit is followed.
 int IsParcacigiSayisi() noexcept
 {
-    unsigned n = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(n, 1u, 4u));
+    try {
+        return std::clamp(KullanilabilirIslemci(), 1, 4);
+    } catch (...) {
+        return 1;
+    }
 }
 
 // Opens the decoder of stream AAkis into AHedef; false with the error text set on failure.
@@ -236,20 +329,152 @@ SwsContext* OlcekleyiciYarat(int AKaynakW, int AKaynakH, int ABicim, int AHedefW
     return Sonuc;
 }
 
+// Makes sure the session's conversion buffer holds ABoyut bytes.
+bool AraTamponHazirla(zlv_oturum* o, std::size_t ABoyut) noexcept
+{
+    if (o->ara_kapasite >= ABoyut)
+        return true;
+    av_freep(&o->ara_tampon);
+    o->ara_kapasite = 0;
+    o->ara_tampon = static_cast<uint8_t*>(av_malloc(ABoyut));
+    if (!o->ara_tampon)
+        return false;
+    o->ara_kapasite = ABoyut;
+    return true;
+}
+
+// Turns the 4 x 4 block of pixels at AKaynak (rows AAdim bytes apart) into ADst, where its
+// pixel (x, y) goes to pixel AYer + x * dx + y * dy.
+void Blok4(const uint8_t* AKaynak, int AAdim, uint8_t* AHedef, std::ptrdiff_t AYer,
+           std::ptrdiff_t dx, std::ptrdiff_t dy, int ADonme) noexcept
+{
+#if defined(__SSE2__)
+    auto Yukle = [&](int y) {
+        return _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(AKaynak + std::ptrdiff_t(AAdim) * y));
+    };
+    auto Yaz = [&](std::ptrdiff_t APiksel, __m128i ADeger) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AHedef + APiksel * 4), ADeger);
+    };
+    __m128i r0 = Yukle(0), r1 = Yukle(1), r2 = Yukle(2), r3 = Yukle(3);
+    if (ADonme == 180) {
+        // Each row reversed, into the row dy away; the block's first pixel lands at its end.
+        constexpr int Ters = _MM_SHUFFLE(0, 1, 2, 3);
+        Yaz(AYer - 3, _mm_shuffle_epi32(r0, Ters));
+        Yaz(AYer - 3 + dy, _mm_shuffle_epi32(r1, Ters));
+        Yaz(AYer - 3 + 2 * dy, _mm_shuffle_epi32(r2, Ters));
+        Yaz(AYer - 3 + 3 * dy, _mm_shuffle_epi32(r3, Ters));
+        return;
+    }
+    // 90: source column i becomes the destination row dx * i away, read bottom to top;
+    // 270: the same read top to bottom.
+    if (ADonme == 90) {
+        std::swap(r0, r3);
+        std::swap(r1, r2);
+    }
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
+    const __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
+    const __m128i c0 = _mm_unpacklo_epi64(t0, t2), c1 = _mm_unpackhi_epi64(t0, t2);
+    const __m128i c2 = _mm_unpacklo_epi64(t1, t3), c3 = _mm_unpackhi_epi64(t1, t3);
+    // Where the destination row of column i starts: the pixel of source row 3 (90) or 0 (270).
+    const std::ptrdiff_t Bas = ADonme == 90 ? AYer + 3 * dy : AYer;
+    Yaz(Bas, c0);
+    Yaz(Bas + dx, c1);
+    Yaz(Bas + 2 * dx, c2);
+    Yaz(Bas + 3 * dx, c3);
+#else
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::memcpy(AHedef + (AYer + x * dx + y * dy) * 4,
+                        AKaynak + std::ptrdiff_t(AAdim) * y + x * 4, 4);
+#endif
+}
+
+// Copies a AW x AH BGRA picture with rows of AAdim bytes into ADst (rows of AW x 4), turned
+// clockwise by ADonme degrees; ADst is then AH x AW for 90 and 270. Turns go in tiles, so that
+// both sides stay in the cache.
+void Yerlestir(const uint8_t* AKaynak, int AAdim, int AW, int AH, int ADonme,
+               uint8_t* AHedef) noexcept
+{
+    const std::size_t Satir = std::size_t(AW) * 4;
+    if (ADonme == 0) {
+        if (std::size_t(AAdim) == Satir) {
+            std::memcpy(AHedef, AKaynak, Satir * std::size_t(AH));
+            return;
+        }
+        for (int y = 0; y < AH; ++y)
+            std::memcpy(AHedef + Satir * std::size_t(y),
+                        AKaynak + std::size_t(AAdim) * std::size_t(y), Satir);
+        return;
+    }
+    // Source pixel (x, y) goes to destination pixel Kok + x * dx + y * dy.
+    const std::ptrdiff_t HedefW = ADonme == 180 ? AW : AH;
+    std::ptrdiff_t Kok, dx, dy;
+    if (ADonme == 90) { // (x, y) -> (AH - 1 - y, x)
+        Kok = AH - 1;
+        dx = HedefW;
+        dy = -1;
+    } else if (ADonme == 270) { // (x, y) -> (y, AW - 1 - x)
+        Kok = (AW - 1) * HedefW;
+        dx = -HedefW;
+        dy = 1;
+    } else { // (x, y) -> (AW - 1 - x, AH - 1 - y)
+        Kok = (AH - 1) * HedefW + AW - 1;
+        dx = -1;
+        dy = -HedefW;
+    }
+    auto Tek = [&](int x, int y) {
+        std::memcpy(AHedef + (Kok + x * dx + y * dy) * 4,
+                    AKaynak + std::size_t(AAdim) * std::size_t(y) + std::size_t(x) * 4, 4);
+    };
+    // Blocks of 4 x 4 pixels, turned in registers, in tiles of 32 x 32 that stay in the cache;
+    // the pixels of the right and bottom edges that fill no whole block one by one.
+    const int BlokW = AW & ~3, BlokH = AH & ~3;
+    constexpr int Karo = 32;
+    for (int y0 = 0; y0 < BlokH; y0 += Karo) {
+        const int y1 = std::min(BlokH, y0 + Karo);
+        for (int x0 = 0; x0 < BlokW; x0 += Karo) {
+            const int x1 = std::min(BlokW, x0 + Karo);
+            for (int y = y0; y < y1; y += 4) {
+                const uint8_t* k = AKaynak + std::size_t(AAdim) * std::size_t(y);
+                for (int x = x0; x < x1; x += 4)
+                    Blok4(k + std::size_t(x) * 4, AAdim, AHedef, Kok + x * dx + y * dy, dx, dy,
+                          ADonme);
+            }
+        }
+    }
+    for (int y = 0; y < AH; ++y)
+        for (int x = BlokW; x < AW; ++x)
+            Tek(x, y);
+    for (int y = BlokH; y < AH; ++y)
+        for (int x = 0; x < BlokW; ++x)
+            Tek(x, y);
+}
+
+// swscale's fast paths write whole groups of pixels (up to 16 at a time on x86) and, when the
+// destination rows are not padded, either run past the end of a row (and so past the end of
+// the last one) or leave the last pixels of each row unwritten. A picture whose width is a
+// multiple of 32 pixels, shown as coded, has rows that need no padding and goes straight into
+// the caller's buffer. Any other is made in the session's buffer, whose rows are padded to 32
+// pixels and which has spare rows below, and copied from there into the caller's exactly sized
+// buffer (turned upright on the way when the display matrix asks for it).
 int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAkis) noexcept
 {
     if (!AGoruntu)
         return 0;
     const AVFrame* k = o->kare;
+    const bool Yan = o->donme == 90 || o->donme == 270;
+    // The scaler's output, in the coded orientation.
+    const int CikisW = Yan ? o->hedef_h : o->hedef_w;
+    const int CikisH = Yan ? o->hedef_w : o->hedef_h;
     if (o->olcekleyici &&
         (k->width != o->olcek_w || k->height != o->olcek_h || k->format != o->olcek_bicim)) {
         sws_freeContext(o->olcekleyici);
         o->olcekleyici = nullptr;
     }
     if (!o->olcekleyici) {
-        int Bayrak = o->hedef_w < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
-        o->olcekleyici =
-            OlcekleyiciYarat(k->width, k->height, k->format, o->hedef_w, o->hedef_h, Bayrak);
+        int Bayrak = CikisW < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
+        o->olcekleyici = OlcekleyiciYarat(k->width, k->height, k->format, CikisW, CikisH, Bayrak);
         if (!o->olcekleyici) {
             HataYaz(o, "sws_getContext", 0);
             return -1;
@@ -258,9 +483,25 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
         o->olcek_h = k->height;
         o->olcek_bicim = k->format;
     }
-    uint8_t* Hedef[4] = {AGoruntu, nullptr, nullptr, nullptr};
-    int Adim[4] = {o->hedef_w * 4, 0, 0, 0};
-    sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adim);
+    constexpr int Hizalama = 32;
+    constexpr int YedekSatir = 2;
+    const int Adim = FFALIGN(CikisW, Hizalama) * 4;
+    if (o->donme == 0 && Adim == CikisW * 4) {
+        uint8_t* Hedef[4] = {AGoruntu, nullptr, nullptr, nullptr};
+        int Adimlar[4] = {Adim, 0, 0, 0};
+        sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adimlar);
+        if (AGoruntuMs)
+            *AGoruntuMs = MsCevir(o, k, AAkis);
+        return 1;
+    }
+    if (!AraTamponHazirla(o, std::size_t(Adim) * std::size_t(CikisH + YedekSatir))) {
+        HataYaz(o, "bellek", 0);
+        return -1;
+    }
+    uint8_t* Hedef[4] = {o->ara_tampon, nullptr, nullptr, nullptr};
+    int Adimlar[4] = {Adim, 0, 0, 0};
+    sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adimlar);
+    Yerlestir(o->ara_tampon, Adim, CikisW, CikisH, o->donme, AGoruntu);
     if (AGoruntuMs)
         *AGoruntuMs = MsCevir(o, k, AAkis);
     return 1;
@@ -300,13 +541,13 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
         DonusturucuBirak(o);
     if (!o->donusturucu) {
         AVChannelLayout Cikis = {};
-        av_channel_layout_from_mask(&Cikis, o->ses_kanal == 2 ? AV_CH_LAYOUT_STEREO
-                                                              : AV_CH_LAYOUT_MONO);
+        av_channel_layout_from_mask(&Cikis,
+                                    o->ses_kanal == 2 ? AV_CH_LAYOUT_STEREO : AV_CH_LAYOUT_MONO);
         SwrContext* Yeni = nullptr;
-        int r = swr_alloc_set_opts2(&Yeni, &Cikis, AV_SAMPLE_FMT_S16, o->ses_hz,
-                                    const_cast<AVChannelLayout*>(&k->ch_layout),
-                                    static_cast<AVSampleFormat>(k->format), k->sample_rate, 0,
-                                    nullptr);
+        int r =
+            swr_alloc_set_opts2(&Yeni, &Cikis, AV_SAMPLE_FMT_S16, o->ses_hz,
+                                const_cast<AVChannelLayout*>(&k->ch_layout),
+                                static_cast<AVSampleFormat>(k->format), k->sample_rate, 0, nullptr);
         TDonusturucu Sahip(Yeni);
         if (r < 0 || !Sahip) {
             HataYaz(o, "swr", r < 0 ? r : 0);
@@ -327,8 +568,8 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
     }
     int Oda = AKapasite / (o->ses_kanal * 2);
     uint8_t* Cikis[1] = {ATampon};
-    int n = swr_convert(o->donusturucu, Cikis, Oda,
-                        const_cast<const uint8_t**>(k->extended_data), k->nb_samples);
+    int n = swr_convert(o->donusturucu, Cikis, Oda, const_cast<const uint8_t**>(k->extended_data),
+                        k->nb_samples);
     if (n < 0) {
         HataYaz(o, "swr_convert", n);
         return -1;
@@ -377,6 +618,12 @@ int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
 int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTampon,
         int32_t ASesKapasite, int32_t* ASesBayt, int64_t* ASesMs) noexcept
 {
+    // A sound buffer that cannot hold one sample frame would take chunks of 0 bytes for ever
+    // while the resampler piles up what does not fit.
+    if (o->ses_cozucu && ASesTampon && ASesKapasite > 0 && ASesKapasite < o->ses_kanal * 2) {
+        HataYaz(o, "ses tamponu bir ornek cercevesinden kucuk", 0);
+        return -1;
+    }
     for (;;) {
         if (o->video_cozucu) {
             int r = avcodec_receive_frame(o->video_cozucu, o->kare);
@@ -422,8 +669,16 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             }
             return 0;
         }
-        if (av_read_frame(o->bicim, o->paket) < 0) {
+        Bekle(o);
+        if (int Okuma = av_read_frame(o->bicim, o->paket); Okuma < 0) {
+            // Read errors end the input like its end does. A network that gave nothing for
+            // too long is a failure, not an end: the caller must not take a stalled stream for
+            // one that played out. Later reads then end the input.
             o->dosya_sonu = 1;
+            if (ZamanAsimi(o, Okuma)) {
+                AdimHatasi(o, "okuma", Okuma);
+                return ZLV_HATA_DONUSUM;
+            }
             continue;
         }
         AVCodecContext* Cozucu = nullptr;
@@ -437,6 +692,13 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
         }
         int r = avcodec_send_packet(Cozucu, o->paket);
         av_packet_unref(o->paket);
+        // After a seek a demuxer that cannot cut at frame starts (MPEG-PS) may hand over the
+        // tail of a frame first; a decoder refusing that as invalid loses only that piece.
+        int& Bekleyen = Cozucu == o->video_cozucu ? o->video_ara_sonrasi : o->ses_ara_sonrasi;
+        if (r == AVERROR_INVALIDDATA && Bekleyen)
+            continue;
+        if (r >= 0)
+            Bekleyen = 0;
         if (r < 0 && r != AVERROR(EAGAIN)) {
             HataYaz(o, "send_packet", r);
             return -3;
@@ -510,15 +772,23 @@ int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
 
 int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
 {
+    // Neither stream in use (a cover only): there is nothing to position.
+    if (!o->video_cozucu && !o->ses_cozucu)
+        return 0;
     int64_t Baslangic = o->baslangic != AV_NOPTS_VALUE ? o->baslangic : 0;
     // Saturated, so that no target overflows the microsecond arithmetic.
     constexpr int64_t Ust = std::numeric_limits<int64_t>::max() / 2000;
     int64_t HedefMs = std::clamp<int64_t>(AHedefMs, 0, Ust);
+    // Past the end is the end: the last key frame, not wherever a search beyond the data
+    // gives up.
+    if (o->bicim->duration > 0 && o->bicim->duration != AV_NOPTS_VALUE)
+        HedefMs = std::min(HedefMs, o->bicim->duration / 1000);
     int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
+    Bekle(o);
     int r = KonumlaAra(o) ? KonumlaAraHedef(o, Hedef, Baslangic)
                           : av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
-        HataYaz(o, "seek", r);
+        AdimHatasi(o, "seek", r);
         return -1;
     }
     if (o->video_cozucu)
@@ -529,10 +799,56 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     if (o->donusturucu && swr_is_initialized(o->donusturucu) && swr_init(o->donusturucu) < 0)
         DonusturucuBirak(o);
     o->sonraki_ses_ms = -1;
+    o->video_ara_sonrasi = 1;
+    o->ses_ara_sonrasi = 1;
     o->dosya_sonu = 0;
     o->video_bosaltildi = 0;
     o->ses_bosaltildi = 0;
     return 0;
+}
+
+// Clockwise turn, in steps of 90 degrees, that the stream's display matrix asks for; 0 without
+// one or for other angles (a mirrored matrix is shown unmirrored, as FFmpeg's own tools do).
+int DonmeAcisi(const AVStream* AAkis) noexcept
+{
+    std::size_t Boyut = 0;
+    const uint8_t* Matris = av_stream_get_side_data(AAkis, AV_PKT_DATA_DISPLAYMATRIX, &Boyut);
+    if (!Matris || Boyut < 9 * sizeof(int32_t))
+        return 0;
+    int32_t m[9];
+    std::memcpy(m, Matris, sizeof m);
+    // av_display_rotation_get gives the counter-clockwise angle.
+    const double Aci = -av_display_rotation_get(m);
+    if (!std::isfinite(Aci))
+        return 0;
+    const double Ceyrek = std::round(Aci / 90.0);
+    if (std::fabs(Aci - Ceyrek * 90.0) > 1.0)
+        return 0;
+    const int Donme = static_cast<int>(std::fmod(std::fmod(Ceyrek, 4.0) + 4.0, 4.0)) * 90;
+    return Donme;
+}
+
+// The size the picture is meant to be seen at, into kaynak_w/kaynak_h: the coded width
+// stretched by the sample aspect ratio (a ratio beyond 1:4..4:1 or a result beyond FFmpeg's
+// largest picture is taken for damage and ignored), then width and height swapped when the
+// display matrix turns the picture by 90 or 270 degrees.
+void GorunenBoyut(zlv_oturum* o) noexcept
+{
+    AVStream* Akis = o->bicim->streams[o->video_akis];
+    const int w = o->video_cozucu->width;
+    const int h = o->video_cozucu->height;
+    int Genislik = w;
+    const AVRational Oran = av_guess_sample_aspect_ratio(o->bicim, Akis, nullptr);
+    if (Oran.num > 0 && Oran.den > 0 && Oran.num <= 4 * int64_t(Oran.den) &&
+        Oran.den <= 4 * int64_t(Oran.num)) {
+        const int64_t Yeni = av_rescale(w, Oran.num, Oran.den);
+        if (Yeni >= 1 && Yeni <= 16384)
+            Genislik = static_cast<int>(Yeni);
+    }
+    o->donme = DonmeAcisi(Akis);
+    const bool Yan = o->donme == 90 || o->donme == 270;
+    o->kaynak_w = Yan ? h : Genislik;
+    o->kaynak_h = Yan ? Genislik : h;
 }
 
 zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noexcept
@@ -569,14 +885,47 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         Acilacak = Url;
     }
 
-    int r = avformat_open_input(&o->bicim, Acilacak, nullptr, nullptr);
-    if (r < 0) {
-        HataYaz(o.get(), "dosya acilamadi", r);
+    // A "file:" address names a local file as it stands (FFmpeg's file protocol takes the
+    // rest as the path).
+    const bool Yerel = Acilacak == Url || std::strncmp(Yol, "file:", 5) == 0;
+    if (Yerel) {
+        // Only regular files (or links to one): opening a FIFO or a device would wait for a
+        // writer, or read without end.
+        const char* YerelYol = Acilacak == Url ? Yol : Yol + 5;
+        struct stat Durum {};
+        if (stat(YerelYol, &Durum) == 0 && !S_ISREG(Durum.st_mode)) {
+            if (S_ISDIR(Durum.st_mode))
+                HataYaz(o.get(), "dosya acilamadi", AVERROR(EISDIR));
+            else
+                HataYaz(o.get(),
+                        "dosya acilamadi: normal bir dosya degil (FIFO, aygit ya da soket)", 0);
+            return Basarisiz();
+        }
+    } else {
+        o->ag = 1;
+    }
+
+    o->bicim = avformat_alloc_context();
+    if (!o->bicim) {
+        HataYaz(o.get(), "bellek", 0);
         return Basarisiz();
     }
-    r = avformat_find_stream_info(o->bicim, nullptr);
+    o->bicim->interrupt_callback = AVIOInterruptCB{Kesme, o.get()};
+    AVDictionary* Secenekler = nullptr;
+    if (o->ag)
+        av_dict_set_int(&Secenekler, "rw_timeout", AgSiniriMs * 1000, 0);
+    Bekle(o.get());
+    // On failure avformat_open_input frees the context and sets the pointer to null.
+    int r = avformat_open_input(&o->bicim, Acilacak, nullptr, &Secenekler);
+    av_dict_free(&Secenekler);
     if (r < 0) {
-        HataYaz(o.get(), "akis bilgisi", r);
+        AdimHatasi(o.get(), "dosya acilamadi", r);
+        return Basarisiz();
+    }
+    Bekle(o.get());
+    r = avformat_find_stream_info(o->bicim, nullptr);
+    if (r < 0 || (o->zaman_asimi && o->ag)) {
+        AdimHatasi(o.get(), "akis bilgisi", r);
         return Basarisiz();
     }
     // Only a late start is taken off: an early (negative) one comes from codec delay, whose
@@ -599,12 +948,13 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         } else {
             if (!CozucuAc(o.get(), o->video_akis, &o->video_cozucu))
                 return Basarisiz();
-            o->kaynak_w = o->hedef_w = o->video_cozucu->width;
-            o->kaynak_h = o->hedef_h = o->video_cozucu->height;
-            if (o->kaynak_w <= 0 || o->kaynak_h <= 0) {
+            if (o->video_cozucu->width <= 0 || o->video_cozucu->height <= 0) {
                 HataYaz(o.get(), "video boyutu yok", 0);
                 return Basarisiz();
             }
+            GorunenBoyut(o.get());
+            o->hedef_w = o->kaynak_w;
+            o->hedef_h = o->kaynak_h;
         }
     }
     if (o->ses_akis >= 0) {
@@ -722,8 +1072,11 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
 {
     if (!oturum)
         return;
+    // Whatever closing would still wait for on the network is cut short.
+    oturum->kapaniyor = 1;
     if (oturum->olcekleyici)
         sws_freeContext(oturum->olcekleyici);
+    av_freep(&oturum->ara_tampon);
     if (oturum->donusturucu)
         swr_free(&oturum->donusturucu);
     av_channel_layout_uninit(&oturum->donustur_duzen);

@@ -1,10 +1,11 @@
-// Decoder benchmark: decodes a file through zlv_oku into 960x540 BGRA pictures and S16 sound,
-// then has the ffmpeg command do the same work with the same decoder thread count, and prints
-// the CPU seconds of each and their ratio (ours / ffmpeg's).
-//   zelvaro_ff_olcum [FILE] [ROUNDS]
-#include "zelvaro_ff.h"
+// Decoder benchmark: decodes a file through zlv_oku into BGRA pictures (scaled to 960x540 and
+// to 854x480, then at the source's own size) and S16 sound, then has the ffmpeg command do the same
+// work with the same decoder thread count, and prints the CPU seconds of each and their ratio (ours
+// / ffmpeg's). Given another build of the library, it measures that one in the same rounds too.
+//   zelvaro_ff_olcum [FILE] [ROUNDS] [OTHER_LIBRARY]
+#include "zlv_bagla.h"
+#include "zlv_islemci.h"
 
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 struct TOlcum {
-    double Cpu = 0;  // user + system seconds
+    double Cpu = 0;   // user + system seconds
     double Duvar = 0; // wall seconds
     long Resim = 0;
     long long SesBayt = 0;
@@ -33,7 +33,10 @@ double Saniye(const timeval& AZaman)
     return static_cast<double>(AZaman.tv_sec) + static_cast<double>(AZaman.tv_usec) / 1e6;
 }
 
-double Cpu(const rusage& AKullanim) { return Saniye(AKullanim.ru_utime) + Saniye(AKullanim.ru_stime); }
+double Cpu(const rusage& AKullanim)
+{
+    return Saniye(AKullanim.ru_utime) + Saniye(AKullanim.ru_stime);
+}
 
 double Simdi()
 {
@@ -41,32 +44,21 @@ double Simdi()
         .count();
 }
 
-struct TKutuphane {
-    zlv_ac_t Ac;
-    zlv_oku_t Oku;
-    zlv_hedef_boyut_t HedefBoyut;
-    zlv_cikti_boyut_t CiktiBoyut;
-    zlv_kapat_t Kapat;
-};
-
-bool Yukle(TKutuphane& AK)
+bool Yukle(const std::string& AYol, TZlvBaglanti& AK)
 {
-    std::string Yol = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
-                       "libzelvaro_ff.so").string();
-    void* k = dlopen(Yol.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!k) {
-        std::fprintf(stderr, "yuklenemedi: %s\n", dlerror());
+    std::string Neden, Eksik;
+    if (!ZlvBagla(AYol.c_str(), AK, Neden, Eksik)) {
+        std::fprintf(stderr, "yuklenemedi: %s\n", Neden.c_str());
         return false;
     }
-    AK.Ac = reinterpret_cast<zlv_ac_t>(dlsym(k, "zlv_ac"));
-    AK.Oku = reinterpret_cast<zlv_oku_t>(dlsym(k, "zlv_oku"));
-    AK.HedefBoyut = reinterpret_cast<zlv_hedef_boyut_t>(dlsym(k, "zlv_hedef_boyut"));
-    AK.CiktiBoyut = reinterpret_cast<zlv_cikti_boyut_t>(dlsym(k, "zlv_cikti_boyut"));
-    AK.Kapat = reinterpret_cast<zlv_kapat_t>(dlsym(k, "zlv_kapat"));
-    return AK.Ac && AK.Oku && AK.HedefBoyut && AK.CiktiBoyut && AK.Kapat;
+    if (!ZlvTam(AK)) {
+        std::fprintf(stderr, "%s eksik: %s\n", AYol.c_str(), Eksik.c_str());
+        return false;
+    }
+    return true;
 }
 
-TOlcum KutuphaneIle(const TKutuphane& AK, const std::string& ADosya)
+TOlcum KutuphaneIle(const TZlvBaglanti& AK, const std::string& ADosya, int AW, int AH)
 {
     TOlcum m;
     rusage Once{}, Sonra{};
@@ -79,7 +71,8 @@ TOlcum KutuphaneIle(const TKutuphane& AK, const std::string& ADosya)
         std::fprintf(stderr, "acilamadi: %s\n", Hata);
         return m;
     }
-    AK.HedefBoyut(o, 960, 540);
+    if (AW > 0)
+        AK.HedefBoyut(o, AW, AH);
     int32_t w = 0, h = 0;
     AK.CiktiBoyut(o, &w, &h);
     std::vector<uint8_t> Resim(std::size_t(w) * h * 4), Ses(192000);
@@ -102,15 +95,20 @@ TOlcum KutuphaneIle(const TKutuphane& AK, const std::string& ADosya)
     return m;
 }
 
-TOlcum FfmpegIle(const std::string& ADosya, int AIsParcacigi)
+TOlcum FfmpegIle(const std::string& ADosya, int AIsParcacigi, int AW, int AH)
 {
     TOlcum m;
     std::string Is = std::to_string(AIsParcacigi);
-    std::vector<std::string> Arg = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
-                                    "-filter_threads", "1", "-threads", Is, "-i", ADosya,
-                                    "-vf", "scale=960:540:flags=fast_bilinear,format=bgra",
-                                    "-af", "aformat=sample_fmts=s16", "-c:a", "pcm_s16le",
-                                    "-f", "null", "-"};
+    std::string Suzgec = AW > 0 ? "scale=" + std::to_string(AW) + ":" + std::to_string(AH) +
+                                      ":flags=fast_bilinear,format=bgra"
+                                : "format=bgra";
+    std::vector<std::string> Arg = {"ffmpeg",    "-nostdin",  "-hide_banner",
+                                    "-loglevel", "error",     "-filter_threads",
+                                    "1",         "-threads",  Is,
+                                    "-i",        ADosya,      "-vf",
+                                    Suzgec,      "-af",       "aformat=sample_fmts=s16",
+                                    "-c:a",      "pcm_s16le", "-f",
+                                    "null",      "-"};
     std::vector<char*> Argv;
     for (std::string& a : Arg)
         Argv.push_back(a.data());
@@ -133,37 +131,76 @@ TOlcum FfmpegIle(const std::string& ADosya, int AIsParcacigi)
     return m;
 }
 
+struct TToplam {
+    double Cpu = 0;
+    std::vector<double> Oranlar;
+    void Ekle(double ACpu, double AOran)
+    {
+        Cpu += ACpu;
+        Oranlar.push_back(AOran);
+    }
+    double Ortanca()
+    {
+        std::sort(Oranlar.begin(), Oranlar.end());
+        return Oranlar.empty() ? 0 : Oranlar[Oranlar.size() / 2];
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string Dosya = argc > 1 ? argv[1] : ZELVARO_MEDYA_DIR "/hd_1080p.mp4";
     int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    TKutuphane k{};
-    if (!Yukle(k))
+    const std::string Yol =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libzelvaro_ff.so")
+            .string();
+    TZlvBaglanti Bu{}, Diger{};
+    if (!Yukle(Yol, Bu))
+        return 1;
+    // Another build of the library (an earlier one), measured in the same rounds.
+    const bool Karsilastir = argc > 3;
+    if (Karsilastir && !Yukle(argv[3], Diger))
         return 1;
     // The library's decoder thread count.
-    int Is = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    int Is = std::clamp(KullanilabilirIslemci(), 1, 4);
     std::printf("dosya: %s\nis parcacigi: %d, tur: %d\n", Dosya.c_str(), Is, Tur);
-    double Biz = 0, Onlar = 0;
-    std::vector<double> Oranlar;
-    for (int i = 0; i < Tur; ++i) {
-        TOlcum a = KutuphaneIle(k, Dosya);
-        TOlcum b = FfmpegIle(Dosya, Is);
-        if (!a.Tamam || !b.Tamam) {
-            std::fprintf(stderr, "tur %d basarisiz\n", i + 1);
-            return 1;
+    if (Karsilastir)
+        std::printf("karsilastirilan kutuphane: %s\n", argv[3]);
+    // 960 pixels a row go straight into the caller's buffer, 854 through the library's padded
+    // one; the source size (1920) straight.
+    struct {
+        const char* Ad;
+        int W, H;
+    } const Durumlar[] = {{"960x540", 960, 540}, {"854x480", 854, 480}, {"kaynak boyutu", 0, 0}};
+    for (const auto& d : Durumlar) {
+        std::printf("-- %s\n", d.Ad);
+        TToplam Biz, Onlar, Eski;
+        for (int i = 0; i < Tur; ++i) {
+            TOlcum a = KutuphaneIle(Bu, Dosya, d.W, d.H);
+            TOlcum b = FfmpegIle(Dosya, Is, d.W, d.H);
+            TOlcum c = Karsilastir ? KutuphaneIle(Diger, Dosya, d.W, d.H) : TOlcum{};
+            if (!a.Tamam || !b.Tamam || (Karsilastir && !c.Tamam)) {
+                std::fprintf(stderr, "tur %d basarisiz\n", i + 1);
+                return 1;
+            }
+            std::printf("tur %d: zelvaro_ff %.3f s CPU (%.3f s duvar, %ld resim, %lld ses bayti), "
+                        "ffmpeg %.3f s CPU (%.3f s duvar), oran %.3f",
+                        i + 1, a.Cpu, a.Duvar, a.Resim, a.SesBayt, b.Cpu, b.Duvar, a.Cpu / b.Cpu);
+            if (Karsilastir)
+                std::printf("; karsilastirilan %.3f s CPU, oran %.3f", c.Cpu, c.Cpu / b.Cpu);
+            std::printf("\n");
+            Biz.Ekle(a.Cpu, a.Cpu / b.Cpu);
+            Onlar.Ekle(b.Cpu, 1);
+            if (Karsilastir)
+                Eski.Ekle(c.Cpu, c.Cpu / b.Cpu);
         }
-        std::printf("tur %d: zelvaro_ff %.3f s CPU (%.3f s duvar, %ld resim, %lld ses bayti), "
-                    "ffmpeg %.3f s CPU (%.3f s duvar), oran %.3f\n",
-                    i + 1, a.Cpu, a.Duvar, a.Resim, a.SesBayt, b.Cpu, b.Duvar, a.Cpu / b.Cpu);
-        Biz += a.Cpu;
-        Onlar += b.Cpu;
-        Oranlar.push_back(a.Cpu / b.Cpu);
+        std::printf("toplam: zelvaro_ff %.3f s CPU, ffmpeg %.3f s CPU\n", Biz.Cpu, Onlar.Cpu);
+        std::printf("oran (zelvaro_ff / ffmpeg): %.3f (ortanca %.3f), hedef <= 0.95\n",
+                    Biz.Cpu / Onlar.Cpu, Biz.Ortanca());
+        if (Karsilastir)
+            std::printf("karsilastirilan kutuphanenin orani: %.3f (ortanca %.3f)\n",
+                        Eski.Cpu / Onlar.Cpu, Eski.Ortanca());
     }
-    std::sort(Oranlar.begin(), Oranlar.end());
-    std::printf("toplam: zelvaro_ff %.3f s CPU, ffmpeg %.3f s CPU\n", Biz, Onlar);
-    std::printf("oran (zelvaro_ff / ffmpeg): %.3f (ortanca %.3f), hedef <= 0.95\n", Biz / Onlar,
-                Oranlar[Oranlar.size() / 2]);
     return 0;
 }

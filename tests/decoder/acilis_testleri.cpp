@@ -20,7 +20,10 @@ struct TBilgiDurumu {
     int64_t SureEnAz, SureEnCok; // ms
 };
 
-void PrintTo(const TBilgiDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Dosya; }
+void PrintTo(const TBilgiDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Dosya;
+}
 
 class BilgiTablosu : public ::testing::TestWithParam<TBilgiDurumu> {};
 
@@ -48,23 +51,29 @@ TEST_P(BilgiTablosu, AkisBilgisiDosyayaUyar)
 
 INSTANTIATE_TEST_SUITE_P(
     Medya, BilgiTablosu,
-    ::testing::Values(
-        TBilgiDurumu{"av.mkv", 1, 320, 240, 1, 48000, 2, 1950, 2100},
-        TBilgiDurumu{"av.mp4", 1, 320, 240, 1, 48000, 2, 1950, 2100},
-        TBilgiDurumu{"video_only.mkv", 1, 320, 240, 0, 0, 0, 1950, 2100},
-        TBilgiDurumu{"mono.wav", 0, 0, 0, 1, 44100, 1, 990, 1010},
-        TBilgiDurumu{"stereo.wav", 0, 0, 0, 1, 48000, 2, 1990, 2010},
-        TBilgiDurumu{"audio.mp3", 0, 0, 0, 1, 48000, 2, 1990, 2100},
-        // 5.1 is mixed down to two channels.
-        TBilgiDurumu{"surround51.mkv", 0, 0, 0, 1, 48000, 2, 990, 1100},
-        // The cover picture of an mp3 is not a video.
-        TBilgiDurumu{"cover.mp3", 0, 0, 0, 1, 44100, 2, 1990, 2100},
-        // Only a cover: opens, with neither stream in use.
-        TBilgiDurumu{"cover_only.mp4", 0, 0, 0, 0, 0, 0, 0, 1000},
-        TBilgiDurumu{"no_duration.mkv", 1, 160, 120, 1, 48000, 2, 0, 0},
-        TBilgiDurumu{"start_1400.ts", 1, 320, 240, 1, 48000, 2, 2900, 3100},
-        TBilgiDurumu{"size_change.ts", 1, 320, 240, 1, 48000, 2, 1900, 2200},
-        TBilgiDurumu{"hd_1080p.mp4", 1, 1920, 1080, 1, 48000, 2, 9950, 10100}),
+    ::testing::Values(TBilgiDurumu{"av.mkv", 1, 320, 240, 1, 48000, 2, 1950, 2100},
+                      TBilgiDurumu{"av.mp4", 1, 320, 240, 1, 48000, 2, 1950, 2100},
+                      TBilgiDurumu{"video_only.mkv", 1, 320, 240, 0, 0, 0, 1950, 2100},
+                      TBilgiDurumu{"mono.wav", 0, 0, 0, 1, 44100, 1, 990, 1010},
+                      TBilgiDurumu{"stereo.wav", 0, 0, 0, 1, 48000, 2, 1990, 2010},
+                      TBilgiDurumu{"audio.mp3", 0, 0, 0, 1, 48000, 2, 1990, 2100},
+                      // 5.1 is mixed down to two channels.
+                      TBilgiDurumu{"surround51.mkv", 0, 0, 0, 1, 48000, 2, 990, 1100},
+                      // The cover picture of an mp3 is not a video.
+                      TBilgiDurumu{"cover.mp3", 0, 0, 0, 1, 44100, 2, 1990, 2100},
+                      // Only a cover: opens, with neither stream in use.
+                      TBilgiDurumu{"cover_only.mp4", 0, 0, 0, 0, 0, 0, 0, 1000},
+                      TBilgiDurumu{"no_duration.mkv", 1, 160, 120, 1, 48000, 2, 0, 0},
+                      TBilgiDurumu{"start_1400.ts", 1, 320, 240, 1, 48000, 2, 2900, 3100},
+                      TBilgiDurumu{"size_change.ts", 1, 320, 240, 1, 48000, 2, 1900, 2200},
+                      TBilgiDurumu{"hd_1080p.mp4", 1, 1920, 1080, 1, 48000, 2, 9950, 10100},
+                      // The size a picture is meant to be seen at: sample aspect applied, turned by
+                      // the display matrix.
+                      TBilgiDurumu{"dvd_64x45.mp4", 1, 1024, 576, 0, 0, 0, 950, 1100},
+                      TBilgiDurumu{"sekil_0.mp4", 1, 320, 240, 0, 0, 0, 950, 1100},
+                      TBilgiDurumu{"sekil_90.mp4", 1, 240, 320, 0, 0, 0, 950, 1100},
+                      TBilgiDurumu{"sekil_180.mp4", 1, 320, 240, 0, 0, 0, 950, 1100},
+                      TBilgiDurumu{"sekil_270.mp4", 1, 240, 320, 0, 0, 0, 950, 1100}),
     [](const auto& ABilgi) {
         std::string Ad = ABilgi.param.Dosya;
         for (char& c : Ad)
@@ -77,13 +86,13 @@ TEST(ZlvBilgi, BosCiktilarYazilmaz)
 {
     TOturum o(MedyaAc("av.mkv"));
     ASSERT_TRUE(o);
-    EXPECT_EQ(ZlvYukle()->Bilgi(o.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr),
-              0);
+    EXPECT_EQ(
+        ZlvYukle()->Bilgi(o.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        0);
     int32_t Genislik = -7;
-    EXPECT_EQ(ZlvYukle()->Bilgi(o.get(), nullptr, &Genislik, nullptr, nullptr, nullptr,
-                                nullptr, nullptr),
-              0);
+    EXPECT_EQ(
+        ZlvYukle()->Bilgi(o.get(), nullptr, &Genislik, nullptr, nullptr, nullptr, nullptr, nullptr),
+        0);
     EXPECT_EQ(Genislik, 320);
 }
 
@@ -134,14 +143,12 @@ TEST(ZlvAc, HataTamponununBoyutunaUyulur)
     struct {
         int32_t Boyut;
         std::string Beklenen;
-    } const Durumlar[] = {{256, Tam}, {43, Tam}, {42, Tam.substr(0, 41)}, {8, "dosya a"},
-                          {1, ""}};
+    } const Durumlar[] = {{256, Tam}, {43, Tam}, {42, Tam.substr(0, 41)}, {8, "dosya a"}, {1, ""}};
     for (const auto& d : Durumlar) {
         SCOPED_TRACE(d.Boyut);
         TKorumaliTampon t(static_cast<std::size_t>(d.Boyut));
         t.Doldur('x');
-        EXPECT_EQ(ZlvYukle()->Ac(Yol.c_str(), reinterpret_cast<char*>(t.Veri()), d.Boyut),
-                  nullptr);
+        EXPECT_EQ(ZlvYukle()->Ac(Yol.c_str(), reinterpret_cast<char*>(t.Veri()), d.Boyut), nullptr);
         EXPECT_EQ(t.Veri()[d.Boyut - 1], 0);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(t.Veri())), d.Beklenen);
         EXPECT_TRUE(t.KorumaSaglam());
@@ -216,7 +223,8 @@ TEST(ZlvAc, SiniraYakinUzunYolDosyayiAcar)
 
 TEST(ZlvAc, TurkceVeEmojiliAdlar)
 {
-    const std::string Adlar[] = {"\xC5\x9F" "ark\xC4\xB1 \xC4\x9F\xC3\xBC\xC4\xB0\xC3\xB6.mkv",
+    const std::string Adlar[] = {"\xC5\x9F"
+                                 "ark\xC4\xB1 \xC4\x9F\xC3\xBC\xC4\xB0\xC3\xB6.mkv",
                                  "m\xC3\xBCzik \xF0\x9F\x8E\xB5.mkv"};
     for (const std::string& Ad : Adlar) {
         SCOPED_TRACE(Ad);

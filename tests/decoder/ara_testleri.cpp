@@ -82,20 +82,18 @@ TEST_P(AraTablosu, AramaSonrasiDuzCozumleAyni)
 
 INSTANTIATE_TEST_SUITE_P(
     Hedefler, AraTablosu,
-    ::testing::Values(TAraDurumu{"av_10s.mp4", 0, 0, 0}, TAraDurumu{"av_10s.mp4", 1000, 1000, 1000},
-                      TAraDurumu{"av_10s.mp4", 2500, 2000, 2000},
-                      TAraDurumu{"av_10s.mp4", 5000, 5000, 5000},
-                      TAraDurumu{"av_10s.mp4", 9980, 9000, 9000},
-                      TAraDurumu{"av_10s.mp4", -500, 0, 0}, TAraDurumu{"av.mkv", 1500, 1021, 1021},
-                      TAraDurumu{"video_only.mkv", 1960, 1000, 1000},
-                      // Counted from the start of its own time line at 1.4 s; a seek to 0
-                      // brings back its very first picture.
-                      // (Its first picture comes 21 ms after its first sound.)
-                      TAraDurumu{"start_1400.ts", 0, 21, 21},
-                      TAraDurumu{"start_1400.ts", 1000, 21, 21},
-                      TAraDurumu{"start_1400.ts", 1030, 1021, 1021},
-                      TAraDurumu{"start_1400.ts", 1500, 1021, 1021},
-                      TAraDurumu{"start_1400.ts", 2500, 2021, 2021}));
+    ::testing::Values(
+        TAraDurumu{"av_10s.mp4", 0, 0, 0}, TAraDurumu{"av_10s.mp4", 1000, 1000, 1000},
+        TAraDurumu{"av_10s.mp4", 2500, 2000, 2000}, TAraDurumu{"av_10s.mp4", 5000, 5000, 5000},
+        TAraDurumu{"av_10s.mp4", 9980, 9000, 9000}, TAraDurumu{"av_10s.mp4", -500, 0, 0},
+        TAraDurumu{"av.mkv", 1500, 1021, 1021}, TAraDurumu{"video_only.mkv", 1960, 1000, 1000},
+        // Counted from the start of its own time line at 1.4 s; a seek to 0
+        // brings back its very first picture.
+        // (Its first picture comes 21 ms after its first sound.)
+        TAraDurumu{"start_1400.ts", 0, 21, 21}, TAraDurumu{"start_1400.ts", 1000, 21, 21},
+        TAraDurumu{"start_1400.ts", 1030, 1021, 1021},
+        TAraDurumu{"start_1400.ts", 1500, 1021, 1021},
+        TAraDurumu{"start_1400.ts", 2500, 2021, 2021}));
 
 TEST(ZlvAra, MpegtsBasaDonunceIlkResimVeSes)
 {
@@ -144,21 +142,82 @@ TEST(ZlvAra, YalnizSesKesinKonumaGider)
     }
 }
 
+// A target past the end lands at the end: the seek succeeds, what follows is at most the last
+// key frame's pictures and sound, then the end. A target before the start is the start.
 TEST(ZlvAra, SonunOtesiSonaGider)
 {
-    TOturum o(MedyaAc("av_10s.mp4"));
-    ASSERT_TRUE(o);
-    ZlvYukle()->HedefBoyut(o.get(), W, H);
-    for (int64_t Hedef : {int64_t(20000), int64_t(1) << 50, INT64_MAX, INT64_MIN}) {
-        SCOPED_TRACE(Hedef);
-        int r = ZlvYukle()->Ara(o.get(), Hedef);
-        EXPECT_TRUE(r == 0 || r == -1);
-        if (r == -1) {
-            EXPECT_EQ(std::string(ZlvYukle()->Hata(o.get())).rfind("seek: ", 0), 0u);
+    for (const char* Dosya : {"av_10s.mp4", "ara.mpg", "ara.ts", "ara.mkv"}) {
+        TOturum o(MedyaAc(Dosya));
+        ASSERT_TRUE(o) << Dosya;
+        ZlvYukle()->HedefBoyut(o.get(), W, H);
+        const int64_t Sure = BilgiAl(o.get()).SureMs;
+        ASSERT_GT(Sure, 5000) << Dosya;
+        for (int64_t Hedef : {Sure + 10000, int64_t(1) << 50, INT64_MAX, INT64_MIN}) {
+            SCOPED_TRACE(std::string(Dosya) + " @" + std::to_string(Hedef));
+            ASSERT_EQ(ZlvYukle()->Ara(o.get(), Hedef), 0) << ZlvYukle()->Hata(o.get());
+            std::vector<TBirim> b = HepsiniOku(o.get(), 16384, true, 5000);
+            ASSERT_EQ(b.back().Sonuc, 0) << ZlvYukle()->Hata(o.get());
+            for (const TBirim& u : b) {
+                if (u.Sonuc != 1)
+                    continue;
+                if (Hedef < 0)
+                    EXPECT_LE(u.Ms, 100);
+                else
+                    EXPECT_GE(u.Ms, Sure - 2500);
+                break;
+            }
         }
-        std::vector<TBirim> b = HepsiniOku(o.get(), 16384, true, 2000);
-        EXPECT_EQ(b.back().Sonuc, 0);
     }
 }
+
+// A session with neither stream in use (a file holding only a cover) has nowhere to go: a seek
+// changes nothing and succeeds.
+TEST(ZlvAra, YalnizKapaktaEtkisiz)
+{
+    TOturum o(MedyaAc("cover_only.mp4"));
+    ASSERT_TRUE(o);
+    for (int64_t Hedef : {int64_t(0), int64_t(500), INT64_MAX}) {
+        SCOPED_TRACE(Hedef);
+        EXPECT_EQ(ZlvYukle()->Ara(o.get(), Hedef), 0) << ZlvYukle()->Hata(o.get());
+        EXPECT_EQ(HepsiniOku(o.get(), 8192).back().Sonuc, 0);
+    }
+}
+
+// Every everyday container, 20 s with a key frame every second: a seek to any time gives its
+// first picture at or before the target, by at most one key-frame interval, and the reads
+// that follow never fail.
+class KapTablosu : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KapTablosu, AramaAnahtarKareyeIner)
+{
+    TOturum o(MedyaAc(GetParam()));
+    ASSERT_TRUE(o);
+    ZlvYukle()->HedefBoyut(o.get(), W, H);
+    constexpr int64_t Aralik = 1000; // key-frame interval
+    constexpr int64_t Pay = 45;      // a picture's length, for stamps rounded to the ms
+    for (int64_t Hedef : {5000, 9000, 15000, 10000, 0, 19500, 3040, 12345, 1000, 18000}) {
+        SCOPED_TRACE(Hedef);
+        ASSERT_EQ(ZlvYukle()->Ara(o.get(), Hedef), 0) << ZlvYukle()->Hata(o.get());
+        std::vector<TBirim> b = HepsiniOku(o.get(), 16384, true, 150);
+        int64_t Ilk = -1;
+        int Resim = 0;
+        for (const TBirim& u : b) {
+            ASSERT_GE(u.Sonuc, 0) << "read failed after the seek: " << ZlvYukle()->Hata(o.get());
+            if (u.Sonuc == 1 && Resim++ == 0)
+                Ilk = u.Ms;
+        }
+        ASSERT_GT(Resim, 0);
+        EXPECT_LE(Ilk, Hedef + Pay);
+        EXPECT_GE(Ilk, Hedef - Aralik - Pay);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kaplar, KapTablosu,
+                         ::testing::Values("ara.mp4", "ara.mkv", "ara.webm", "ara.avi", "ara.mov",
+                                           "ara.ts", "ara.mpg"),
+                         [](const auto& ABilgi) {
+                             std::string Ad = ABilgi.param;
+                             return Ad.substr(Ad.find('.') + 1);
+                         });
 
 } // namespace

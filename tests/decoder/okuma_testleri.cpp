@@ -29,13 +29,13 @@ std::vector<uint8_t> DosyaOku(const std::string& AYol)
 
 // The first picture of AKaynak as the ffmpeg command makes it: scaled to AW x AH with the
 // given swscale flag, BGRA.
-std::vector<uint8_t> FfmpegResmi(const std::string& AKaynak, const std::string& AAd, int AW,
-                                 int AH, const char* ABayrak)
+std::vector<uint8_t> FfmpegResmi(const std::string& AKaynak, const std::string& AAd, int AW, int AH,
+                                 const char* ABayrak)
 {
     std::string Hedef = TestKlasoru() + "/" + AAd + ".bgra";
-    EXPECT_TRUE(FfmpegUret(Hedef, "-i '" + AKaynak + "' -frames:v 1 -vf scale=" +
-                                      std::to_string(AW) + ":" + std::to_string(AH) +
-                                      ":flags=" + ABayrak + ",format=bgra -f rawvideo"));
+    EXPECT_TRUE(FfmpegUret(
+        Hedef, "-i '" + AKaynak + "' -frames:v 1 -vf scale=" + std::to_string(AW) + ":" +
+                   std::to_string(AH) + ":flags=" + ABayrak + ",format=bgra -f rawvideo"));
     return DosyaOku(Hedef);
 }
 
@@ -62,8 +62,8 @@ bool IlkResim(zlv_oturum* AOturum, TKorumaliTampon& AResim, int64_t* AMs = nullp
     int32_t Bayt = 0;
     int64_t Ms = 0, SesMs = 0;
     for (int i = 0; i < 1000; ++i) {
-        int r = ZlvYukle()->Oku(AOturum, AResim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()),
-                                &Bayt, &SesMs);
+        int r = ZlvYukle()->Oku(AOturum, AResim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()), &Bayt,
+                                &SesMs);
         if (r == 1) {
             if (AMs)
                 *AMs = Ms;
@@ -83,7 +83,10 @@ struct TResimDurumu {
     const char* FfmpegBayragi; // the filter the library is expected to use
 };
 
-void PrintTo(const TResimDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Ad; }
+void PrintTo(const TResimDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Ad;
+}
 
 class ResimTablosu : public ::testing::TestWithParam<TResimDurumu> {};
 
@@ -112,6 +115,24 @@ TEST_P(ResimTablosu, BoyutAdimVeRenkler)
     std::vector<uint8_t> Beklenen = FfmpegResmi(Medya(d.Dosya), d.Ad, d.W, d.H, d.FfmpegBayragi);
     ASSERT_EQ(Beklenen.size(), Boyut);
     EXPECT_LT(OrtalamaFark(Resim.Veri(), Beklenen.data(), Boyut), 2.0);
+    // Column by column too: a column left unwritten or shifted stands out.
+    double EnKotu = 0;
+    int EnKotuSutun = -1;
+    for (int x = 0; x < d.W; ++x) {
+        double Toplam = 0;
+        for (int y = 0; y < d.H; ++y)
+            for (int c = 0; c < 4; ++c) {
+                std::size_t i =
+                    (std::size_t(y) * std::size_t(d.W) + std::size_t(x)) * 4 + std::size_t(c);
+                Toplam += std::abs(int(Resim.Veri()[i]) - int(Beklenen[i]));
+            }
+        double Ortalama = Toplam / (d.H * 4.0);
+        if (Ortalama > EnKotu) {
+            EnKotu = Ortalama;
+            EnKotuSutun = x;
+        }
+    }
+    EXPECT_LT(EnKotu, 12.0) << "column " << EnKotuSutun;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,8 +146,64 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the height shrinks: the width is not smaller, so plain bilinear.
         TResimDurumu{"alcak", "av.mkv", 320, 100, 320, 100, "bilinear"},
         // Larger than the source: clamped, never scaled up.
-        TResimDurumu{"buyuk_istek", "av.mkv", 1000, 100, 320, 100, "bilinear"}),
+        TResimDurumu{"buyuk_istek", "av.mkv", 1000, 100, 320, 100, "bilinear"},
+        // Widths of everyday files at their own size, where swscale's fast paths write whole
+        // groups of pixels; odd sizes; and the narrowest scaled pictures.
+        TResimDurumu{"g426", "genislik_426x240.mp4", 0, 0, 426, 240, "bilinear"},
+        TResimDurumu{"g640", "genislik_640x360.mp4", 0, 0, 640, 360, "bilinear"},
+        TResimDurumu{"g854", "genislik_854x480.mp4", 0, 0, 854, 480, "bilinear"},
+        TResimDurumu{"g1080", "genislik_1080x1080.mp4", 0, 0, 1080, 1080, "bilinear"},
+        TResimDurumu{"tek420", "tek_321x241_yuv420p.mkv", 0, 0, 321, 241, "bilinear"},
+        TResimDurumu{"tek422", "tek_321x241_yuv422p.mkv", 0, 0, 321, 241, "bilinear"},
+        TResimDurumu{"tek444", "tek_321x241_yuv444p.mkv", 0, 0, 321, 241, "bilinear"},
+        TResimDurumu{"kucuk", "kucuk_26x20.mkv", 0, 0, 26, 20, "bilinear"},
+        TResimDurumu{"iki_piksel", "genislik_854x480.mp4", 2, 2, 2, 2, "fast_bilinear"},
+        TResimDurumu{"dar_uzun", "genislik_1080x1080.mp4", 3, 1079, 3, 1079, "fast_bilinear"},
+        // Shown shape: sample aspect 64:45 widens 720 to 1024 (and bounds what may be asked
+        // for); a display matrix turns the picture upright, as the ffmpeg command shows it.
+        TResimDurumu{"dvd", "dvd_64x45.mp4", 0, 0, 1024, 576, "bilinear"},
+        TResimDurumu{"dvd_genis_istek", "dvd_64x45.mp4", 2000, 500, 1024, 500, "bilinear"},
+        TResimDurumu{"dvd_kucuk", "dvd_64x45.mp4", 512, 288, 512, 288, "fast_bilinear"},
+        TResimDurumu{"donme_0", "sekil_0.mp4", 0, 0, 320, 240, "bilinear"},
+        TResimDurumu{"donme_90", "sekil_90.mp4", 0, 0, 240, 320, "bilinear"},
+        TResimDurumu{"donme_180", "sekil_180.mp4", 0, 0, 320, 240, "bilinear"},
+        TResimDurumu{"donme_270", "sekil_270.mp4", 0, 0, 240, 320, "bilinear"}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+// A turned picture made smaller is scaled as coded and then turned: the same as the ffmpeg
+// command scaling the unturned picture to the turned target and then transposing it.
+TEST(ZlvOku, DonmusResimKucultulur)
+{
+    struct {
+        const char* Dosya;
+        int32_t W, H;
+        const char* Donus; // the ffmpeg filters that turn the coded picture upright
+    } const Durumlar[] = {{"sekil_90.mp4", 120, 160, "transpose=cclock"},
+                          {"sekil_270.mp4", 75, 101, "transpose=clock"},
+                          {"sekil_180.mp4", 161, 77, "hflip,vflip"}};
+    for (const auto& d : Durumlar) {
+        SCOPED_TRACE(d.Dosya);
+        TOturum o(MedyaAc(d.Dosya));
+        ASSERT_TRUE(o);
+        ASSERT_EQ(ZlvYukle()->HedefBoyut(o.get(), d.W, d.H), 1);
+        const std::size_t Boyut = std::size_t(d.W) * std::size_t(d.H) * 4;
+        TKorumaliTampon Resim(Boyut);
+        Resim.Doldur(0);
+        ASSERT_TRUE(IlkResim(o.get(), Resim)) << ZlvYukle()->Hata(o.get());
+        EXPECT_TRUE(AlfaTam(Resim.Veri(), Boyut / 4));
+        const bool Yan = std::strcmp(d.Donus, "hflip,vflip") != 0;
+        const std::string Olcek =
+            std::to_string(Yan ? d.H : d.W) + ":" + std::to_string(Yan ? d.W : d.H);
+        const std::string Hedef =
+            TestKlasoru() + "/donmus_" + std::to_string(d.W) + "x" + std::to_string(d.H) + ".bgra";
+        ASSERT_TRUE(FfmpegUret(
+            Hedef, std::string("-noautorotate -i '") + Medya(d.Dosya) + "' -frames:v 1 -vf scale=" +
+                       Olcek + ":flags=fast_bilinear," + d.Donus + ",format=bgra -f rawvideo"));
+        std::vector<uint8_t> Beklenen = DosyaOku(Hedef);
+        ASSERT_EQ(Beklenen.size(), Boyut);
+        EXPECT_LT(OrtalamaFark(Resim.Veri(), Beklenen.data(), Boyut), 1.0);
+    }
+}
 
 // Making a scaler may mask CPU features for swscale's set-up (on processors where its AVX2
 // routine is slow); the process-wide flags, here set to a value detection would not give, are
@@ -157,11 +234,9 @@ TEST(ZlvHedefBoyut, SinirlarVeSonuclar)
         int32_t SonraW, SonraH;
     } const Adimlar[] = {
         {1920, 1080, 0, 1920, 1080}, // already the source size
-        {320, 180, 1, 320, 180},      {320, 180, 0, 320, 180},
-        {4000, 4000, 1, 1920, 1080},  {4000, 4000, 0, 1920, 1080},
-        {5000, 720, 1, 1920, 720},    {0, 100, -1, 1920, 720},
-        {100, 0, -1, 1920, 720},      {-5, -5, -1, 1920, 720},
-        {1, 1, 1, 1, 1},
+        {320, 180, 1, 320, 180},     {320, 180, 0, 320, 180},   {4000, 4000, 1, 1920, 1080},
+        {4000, 4000, 0, 1920, 1080}, {5000, 720, 1, 1920, 720}, {0, 100, -1, 1920, 720},
+        {100, 0, -1, 1920, 720},     {-5, -5, -1, 1920, 720},   {1, 1, 1, 1, 1},
     };
     for (const auto& a : Adimlar) {
         SCOPED_TRACE(std::to_string(a.W) + "x" + std::to_string(a.H));
@@ -242,17 +317,49 @@ TEST_P(SesTablosu, KapasiteyeSigarVeSesKaybolmaz)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kapasiteler, SesTablosu,
-    ::testing::Values(TSesDurumu{"stereo.wav", 192000, 2, 96000, 1},
-                      TSesDurumu{"stereo.wav", 1003, 2, 96000, 250},
-                      TSesDurumu{"stereo.wav", 256, 2, 96000, 64},
-                      TSesDurumu{"mono.wav", 1001, 1, 44100, 500},
-                      TSesDurumu{"mono.wav", 3, 1, 44100, 1},
-                      TSesDurumu{"av.mp4", 192000, 2, 96000, 2048},
-                      TSesDurumu{"av.mp4", 999, 2, 96000, 2048},
-                      TSesDurumu{"surround51.mkv", 4096, 2, 48000, 1024},
-                      TSesDurumu{"audio.mp3", 777, 2, 96000, 2400}));
+INSTANTIATE_TEST_SUITE_P(Kapasiteler, SesTablosu,
+                         ::testing::Values(TSesDurumu{"stereo.wav", 192000, 2, 96000, 1},
+                                           TSesDurumu{"stereo.wav", 1003, 2, 96000, 250},
+                                           TSesDurumu{"stereo.wav", 256, 2, 96000, 64},
+                                           TSesDurumu{"mono.wav", 1001, 1, 44100, 500},
+                                           TSesDurumu{"mono.wav", 3, 1, 44100, 1},
+                                           TSesDurumu{"av.mp4", 192000, 2, 96000, 2048},
+                                           TSesDurumu{"av.mp4", 999, 2, 96000, 2048},
+                                           TSesDurumu{"surround51.mkv", 4096, 2, 48000, 1024},
+                                           TSesDurumu{"audio.mp3", 777, 2, 96000, 2400}));
+
+// A sound buffer smaller than one sample frame is refused at once with a reason; one of exactly
+// a sample frame works.
+TEST(ZlvOku, BirOrnekCercevesindenKucukSesTamponu)
+{
+    struct {
+        const char* Dosya;
+        int32_t Kapasite;
+        bool Reddedilir;
+    } const Durumlar[] = {{"mono.wav", 1, true}, {"stereo.wav", 1, true}, {"stereo.wav", 3, true},
+                          {"av.mp4", 2, true},   {"mono.wav", 2, false},  {"stereo.wav", 4, false}};
+    for (const auto& d : Durumlar) {
+        SCOPED_TRACE(std::string(d.Dosya) + " " + std::to_string(d.Kapasite));
+        TOturum o(MedyaAc(d.Dosya));
+        ASSERT_TRUE(o);
+        TKorumaliTampon Ses(std::size_t(d.Kapasite));
+        for (int i = 0; i < 20; ++i) {
+            int32_t Bayt = -7;
+            int64_t Ms = -7;
+            int r = ZlvYukle()->Oku(o.get(), nullptr, nullptr, Ses.Veri(), d.Kapasite, &Bayt, &Ms);
+            if (d.Reddedilir) {
+                ASSERT_EQ(r, -1);
+                EXPECT_EQ(Bayt, -7);
+                EXPECT_STREQ(ZlvYukle()->Hata(o.get()),
+                             "ses tamponu bir ornek cercevesinden kucuk");
+            } else {
+                ASSERT_EQ(r, 2) << ZlvYukle()->Hata(o.get());
+                EXPECT_EQ(Bayt, d.Kapasite);
+            }
+        }
+        EXPECT_TRUE(Ses.KorumaSaglam());
+    }
+}
 
 TEST(ZlvOku, KapasiteBirSaniyeyiSinirlar)
 {
@@ -320,8 +427,10 @@ TEST(ZlvOku, SesIcerigiVeKanalKarisimi)
         const char* Dosya;
         int Kanal, Hz;
         bool KanallarEsit; // lossless sources carry the same sine on every channel
-    } const Durumlar[] = {{"stereo.wav", 2, 48000, true}, {"mono.wav", 1, 44100, false},
-                          {"surround51.mkv", 2, 48000, true}, {"av.mkv", 2, 48000, false}};
+    } const Durumlar[] = {{"stereo.wav", 2, 48000, true},
+                          {"mono.wav", 1, 44100, false},
+                          {"surround51.mkv", 2, 48000, true},
+                          {"av.mkv", 2, 48000, false}};
     for (const auto& d : Durumlar) {
         SCOPED_TRACE(d.Dosya);
         TOturum o(MedyaAc(d.Dosya));
@@ -347,11 +456,14 @@ TEST(ZlvOku, SesIcerigiVeKanalKarisimi)
 
 struct TZamanDurumu {
     const char* Dosya;
-    int Resim;           // pictures in the file
-    int64_t IlkEnCok;    // first picture and first chunk no later than this
+    int Resim;        // pictures in the file
+    int64_t IlkEnCok; // first picture and first chunk no later than this
 };
 
-void PrintTo(const TZamanDurumu& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Dosya; }
+void PrintTo(const TZamanDurumu& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Dosya;
+}
 
 class ZamanTablosu : public ::testing::TestWithParam<TZamanDurumu> {};
 
@@ -396,24 +508,21 @@ TEST_P(ZamanTablosu, DamgalarArtarVeSonBosaltilir)
     EXPECT_TRUE(Ses.KorumaSaglam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dosyalar, ZamanTablosu,
-                         ::testing::Values(TZamanDurumu{"av.mp4", 50, 0},
-                                           // Its pictures start 21 ms after its sound.
-                                           TZamanDurumu{"av.mkv", 50, 21},
-                                           TZamanDurumu{"av_10s.mp4", 250, 0},
-                                           TZamanDurumu{"no_duration.mkv", 50, 21},
-                                           // Its own time line starts at 1.4 s.
-                                           TZamanDurumu{"start_1400.ts", 75, 100}),
-                         [](const auto& ABilgi) {
-                             std::string Ad = ABilgi.param.Dosya;
-                             std::replace_if(
-                                 Ad.begin(), Ad.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return Ad;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dosyalar, ZamanTablosu,
+    ::testing::Values(TZamanDurumu{"av.mp4", 50, 0},
+                      // Its pictures start 21 ms after its sound.
+                      TZamanDurumu{"av.mkv", 50, 21}, TZamanDurumu{"av_10s.mp4", 250, 0},
+                      TZamanDurumu{"no_duration.mkv", 50, 21},
+                      // Its own time line starts at 1.4 s.
+                      TZamanDurumu{"start_1400.ts", 75, 100}),
+    [](const auto& ABilgi) {
+        std::string Ad = ABilgi.param.Dosya;
+        std::replace_if(
+            Ad.begin(), Ad.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return Ad;
+    });
 
 TEST(ZlvOku, SondaOnceVideoBosaltilir)
 {
@@ -435,7 +544,9 @@ TEST(ZlvOku, TamponsuzOkumaSonaKadarGider)
         bool Resim, Ses;
         int Beklenen; // the only kind returned before 0; 0 = none
     } const Durumlar[] = {
-        {"av.mkv", false, false, 0}, {"av.mkv", true, false, 1}, {"av.mkv", false, true, 2},
+        {"av.mkv", false, false, 0},
+        {"av.mkv", true, false, 1},
+        {"av.mkv", false, true, 2},
         // A cover picture is never returned.
         {"cover.mp3", true, true, 2},
         // Neither stream in use: every packet is read and dropped.
@@ -505,8 +616,8 @@ TEST(ZlvOku, AkisOrtasindaBicimDegisimi)
         Resim.Doldur(0);
         int64_t Ms = 0;
         int32_t Bayt = 0;
-        Sonuc = ZlvYukle()->Oku(o.get(), Resim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()),
-                                &Bayt, &Ms);
+        Sonuc = ZlvYukle()->Oku(o.get(), Resim.Veri(), &Ms, Ses.data(), int32_t(Ses.size()), &Bayt,
+                                &Ms);
         if (Sonuc == 1) {
             ++ResimSayisi;
             EXPECT_TRUE(AlfaTam(Resim.Veri(), 320 * 240)) << "picture " << ResimSayisi;

@@ -1,6 +1,9 @@
 // Fuzz target of the decoder library: the input becomes a file that is opened, described,
-// read with both buffers, sought in and read again. Any export misbehaving (a write outside
-// the buffers, a failure without a text, a chunk larger than its buffer) stops the run.
+// read at the picture's own size and smaller with both buffers, sought in and read again. Any
+// export misbehaving (a write outside the buffers, a failure without a text, a chunk larger
+// than its buffer) stops the run. The buffers end at a no-access page, so that a write past
+// them faults at once, also one made inside FFmpeg, which the sanitizers do not see.
+#include "sayfa_sonu.h"
 #include "zelvaro_ff.h"
 
 #include <unistd.h>
@@ -10,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -20,24 +22,34 @@ void Denetle(bool AKosul)
         __builtin_trap();
 }
 
-// Reads up to ASayi units; false once the end is reached.
-bool Oku(zlv_oturum* AOturum, std::vector<uint8_t>& AResim, std::vector<uint8_t>& ASes,
-         int ASayi)
+// Reads up to ASayi units; false once the end is reached. AResim holds the target size's
+// picture exactly (or is empty: pictures dropped).
+bool Oku(zlv_oturum* AOturum, TSayfaSonuTampon& AResim, TSayfaSonuTampon& ASes, int ASayi)
 {
     for (int i = 0; i < ASayi; ++i) {
         int64_t ResimMs = 0, SesMs = 0;
         int32_t Bayt = -1;
-        int r = zlv_oku(AOturum, AResim.empty() ? nullptr : AResim.data(), &ResimMs, ASes.data(),
-                        int32_t(ASes.size()), &Bayt, &SesMs);
+        int r = zlv_oku(AOturum, AResim.Boyut() ? AResim.Veri() : nullptr, &ResimMs, ASes.Veri(),
+                        int32_t(ASes.Boyut()), &Bayt, &SesMs);
         Denetle(r >= -3 && r <= 2);
         if (r == 0)
             return false;
         if (r == 2)
-            Denetle(Bayt >= 0 && Bayt <= int32_t(ASes.size()));
+            Denetle(Bayt >= 0 && Bayt <= int32_t(ASes.Boyut()));
         if (r < 0)
             Denetle(zlv_hata(AOturum)[0] != 0);
+        Denetle(AResim.OnuSaglam() && ASes.OnuSaglam());
     }
     return true;
+}
+
+// The current target size of the session.
+std::size_t ResimBoyutu(zlv_oturum* AOturum, int32_t AEnCokW, int32_t AEnCokH)
+{
+    int32_t w = -1, h = -1;
+    zlv_cikti_boyut(AOturum, &w, &h);
+    Denetle(w >= 0 && w <= AEnCokW && h >= 0 && h <= AEnCokH);
+    return std::size_t(w) * std::size_t(h) * 4;
 }
 
 } // namespace
@@ -67,14 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, std::size_t ABoyut)
         int64_t Sure = 0;
         Denetle(zlv_bilgi(o, &Video, &w, &h, &Ses, &Hz, &Kanal, &Sure) == 0);
         Denetle(Sure >= 0 && (Kanal == 0 || Kanal == 1 || Kanal == 2));
+        TSayfaSonuTampon SesTamponu(4001);
+        // At the source's own size first (what the engine asks for when the video fits its
+        // area), when that is small enough for a fuzzing run.
+        if (Video && int64_t(w) * h <= 1024 * 1024) {
+            TSayfaSonuTampon Kaynak(ResimBoyutu(o, w, h));
+            Oku(o, Kaynak, SesTamponu, 12);
+        }
         if (Video)
             Denetle(zlv_hedef_boyut(o, 48, 32) >= 0);
-        int32_t HedefW = 0, HedefH = 0;
-        zlv_cikti_boyut(o, &HedefW, &HedefH);
-        Denetle(HedefW >= 0 && HedefW <= 48 && HedefH >= 0 && HedefH <= 32);
-        // Exactly sized, so that the sanitizer sees any write past them.
-        std::vector<uint8_t> Resim(std::size_t(HedefW) * HedefH * 4);
-        std::vector<uint8_t> SesTamponu(4001);
+        TSayfaSonuTampon Resim(ResimBoyutu(o, 48, 32));
         Oku(o, Resim, SesTamponu, 24);
         if (zlv_ara(o, 500) != 0)
             Denetle(zlv_hata(o)[0] != 0);

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-
 const TZlv* ZlvYukle()
 {
-    static const TZlv* Yuklu = [] () -> const TZlv* {
+    static const TZlv* Yuklu = []() -> const TZlv* {
         static TZlv Zlv;
         std::string neden, eksik;
         if (!ZlvBagla(ZELVARO_BIN_DIR "/libzelvaro_ff.so", Zlv, neden, eksik)) {
@@ -89,18 +88,9 @@ zlv_oturum* MedyaAc(const std::string& AAd, std::string* AHata)
 TBilgi BilgiAl(zlv_oturum* AOturum)
 {
     TBilgi b;
-    ZlvYukle()->Bilgi(AOturum, &b.VideoVar, &b.Genislik, &b.Yukseklik, &b.SesVar, &b.Hz,
-                      &b.Kanal, &b.SureMs);
+    ZlvYukle()->Bilgi(AOturum, &b.VideoVar, &b.Genislik, &b.Yukseklik, &b.SesVar, &b.Hz, &b.Kanal,
+                      &b.SureMs);
     return b;
-}
-
-bool TKorumaliTampon::KorumaSaglam() const
-{
-    for (std::size_t i = 0; i < Koruma; ++i) {
-        if (FVeri[i] != Desen || FVeri[Koruma + FBoyut + i] != Desen)
-            return false;
-    }
-    return true;
 }
 
 uint64_t Ozet(const uint8_t* AVeri, std::size_t ABoyut)
@@ -124,10 +114,10 @@ bool FfmpegUret(const std::string& AHedef, const std::string& AArgumanlar)
         return true;
     std::filesystem::path Hedef(AHedef);
     std::string Gecici = (Hedef.parent_path() /
-                          ("gecici_" + std::to_string(getpid()) + "_" +
-                           Hedef.filename().string())).string();
-    std::string Komut = "ffmpeg -nostdin -hide_banner -loglevel error -y " + AArgumanlar +
-                        " '" + Gecici + "'";
+                          ("gecici_" + std::to_string(getpid()) + "_" + Hedef.filename().string()))
+                             .string();
+    std::string Komut =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + AArgumanlar + " '" + Gecici + "'";
     if (std::system(Komut.c_str()) != 0) {
         std::filesystem::remove(Gecici);
         return false;
@@ -136,8 +126,7 @@ bool FfmpegUret(const std::string& AHedef, const std::string& AArgumanlar)
     return true;
 }
 
-std::vector<TBirim> HepsiniOku(zlv_oturum* AOturum, int32_t ASesKapasite, bool AGoruntu,
-                               int ASinir)
+std::vector<TBirim> HepsiniOku(zlv_oturum* AOturum, int32_t ASesKapasite, bool AGoruntu, int ASinir)
 {
     const TZlv* z = ZlvYukle();
     int32_t w = 0, h = 0;
@@ -149,8 +138,7 @@ std::vector<TBirim> HepsiniOku(zlv_oturum* AOturum, int32_t ASesKapasite, bool A
         TBirim b;
         int64_t ResimMs = -7, SesMs = -7;
         b.Sonuc = z->Oku(AOturum, AGoruntu ? Resim.Veri() : nullptr, &ResimMs,
-                         ASesKapasite > 0 ? Ses.Veri() : nullptr, ASesKapasite, &b.Bayt,
-                         &SesMs);
+                         ASesKapasite > 0 ? Ses.Veri() : nullptr, ASesKapasite, &b.Bayt, &SesMs);
         if (b.Sonuc == 1) {
             b.Ms = ResimMs;
             b.Ozet = Ozet(Resim.Veri(), Resim.Boyut());

@@ -2,6 +2,7 @@
 // and its exports bound by name. Shared by the decoder tests.
 #pragma once
 
+#include "sayfa_sonu.h"
 #include "zlv_bagla.h"
 
 #include <cstdint>
@@ -28,6 +29,13 @@ public:
     TOturum& operator=(const TOturum&) = delete;
     zlv_oturum* get() const { return FOturum; }
     explicit operator bool() const { return FOturum != nullptr; }
+    // Gives the session up without closing it.
+    zlv_oturum* Birak()
+    {
+        zlv_oturum* o = FOturum;
+        FOturum = nullptr;
+        return o;
+    }
 
 private:
     zlv_oturum* FOturum;
@@ -42,23 +50,20 @@ struct TBilgi {
 };
 TBilgi BilgiAl(zlv_oturum* AOturum);
 
-// A buffer with guard bytes on both sides, to catch writes outside what the caller gave.
+// A buffer that ends right before a no-access page (a write past it faults, also from inside
+// FFmpeg, which the sanitizers do not see) and starts after bytes of a pattern that must stay.
 class TKorumaliTampon {
 public:
-    static constexpr std::size_t Koruma = 4096;
-    static constexpr uint8_t Desen = 0xCD;
-    explicit TKorumaliTampon(std::size_t ABoyut)
-        : FBoyut(ABoyut), FVeri(ABoyut + 2 * Koruma, Desen) {}
-    uint8_t* Veri() { return FVeri.data() + Koruma; }
-    const uint8_t* Veri() const { return FVeri.data() + Koruma; }
-    std::size_t Boyut() const { return FBoyut; }
-    // True while no byte outside the usable part was touched.
-    bool KorumaSaglam() const;
-    void Doldur(uint8_t AB) { std::fill(FVeri.begin() + Koruma, FVeri.end() - Koruma, AB); }
+    explicit TKorumaliTampon(std::size_t ABoyut) : FTampon(ABoyut) {}
+    uint8_t* Veri() { return FTampon.Veri(); }
+    const uint8_t* Veri() const { return FTampon.Veri(); }
+    std::size_t Boyut() const { return FTampon.Boyut(); }
+    // True while no byte before the usable part was touched.
+    bool KorumaSaglam() const { return FTampon.OnuSaglam(); }
+    void Doldur(uint8_t AB) { FTampon.Doldur(AB); }
 
 private:
-    std::size_t FBoyut;
-    std::vector<uint8_t> FVeri;
+    TSayfaSonuTampon FTampon;
 };
 
 // One unit read by zlv_oku, for tests that look at the sequence.
