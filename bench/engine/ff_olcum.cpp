@@ -67,6 +67,10 @@ public:
     std::int64_t CalinanBayt() override { return FIc->CalinanBayt(); }
     void SesDuzeyi(std::uint16_t ASol, std::uint16_t ASag) override { FIc->SesDuzeyi(ASol, ASag); }
     std::string Hata() override { return FIc->Hata(); }
+    void BittiBildirimi(std::function<void()> AGeri) override
+    {
+        FIc->BittiBildirimi(std::move(AGeri));
+    }
 
 private:
     std::unique_ptr<ISesCihazi> FIc;

@@ -5,7 +5,9 @@ add_library(zelvaro_motor_ff STATIC
     ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff_ic.h
     ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff.cpp
     ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff_coz.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff_kare.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff_kare.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff_saat.h
+    ${CMAKE_CURRENT_LIST_DIR}/u_zelvaro_motor_ff_saat.cpp)
 target_include_directories(zelvaro_motor_ff PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zelvaro_motor_ff
     PUBLIC zelvaro_motor Qt6::Gui Qt6::Widgets

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,8 @@ public:
     // Drops everything queued: every queued block comes back done and the played position
     // restarts at 0. The pause state is kept.
     virtual void Sifirla() = 0;
-    // Pause and resume playing; the position holds while paused.
+    // Pause and resume playing, effective within one buffer of the output; the position holds
+    // still from the pause to the resume.
     virtual void Duraklat() = 0;
     virtual void Devam() = 0;
     // Bytes actually played since opening or the last reset: bytes handed to the output
@@ -46,6 +48,10 @@ public:
     virtual void SesDuzeyi(std::uint16_t ASol, std::uint16_t ASag) = 0;
     // Why the last Ac failed; empty otherwise.
     virtual std::string Hata() = 0;
+    // AGeri is called on the device's own thread, with no lock of the device held, each time
+    // blocks have come back done, so a writer can sleep until then instead of polling. Set
+    // it while the device is closed; an empty function: none.
+    virtual void BittiBildirimi(std::function<void()> AGeri) = 0;
 };
 
 // The SDL2 audio device (initialises SDL's audio subsystem when nobody has).

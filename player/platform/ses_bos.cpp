@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -75,6 +76,7 @@ public:
         }
         Ilerle();
         FKuyruk.push_back(&ABlok);
+        FUyan.notify_all();
     }
 
     void Sifirla() override
@@ -95,6 +97,7 @@ public:
         std::lock_guard kilit(FKilit);
         Ilerle();
         FDuraklatildi = false;
+        FUyan.notify_all();
     }
 
     std::int64_t CalinanBayt() override
@@ -112,14 +115,24 @@ public:
 
     std::string Hata() override { return FHataMetni; }
 
+    void BittiBildirimi(std::function<void()> AGeri) override { FBittiGeri = std::move(AGeri); }
+
 private:
-    // The device's own thread: moves the play head every 2 ms until Kapat.
+    // The device's own thread: moves the play head every 2 ms while there is something to
+    // play, and sleeps while paused or empty (Yaz and Devam wake it), until Kapat.
     void Calis()
     {
         std::unique_lock kilit(FKilit);
         while (!FDur) {
-            FUyan.wait_for(kilit, std::chrono::milliseconds(2));
+            const bool bekler = FDuraklatildi || FKuyruk.empty() || FAyarlar->BlokVermez.load();
+            FUyan.wait_for(kilit, std::chrono::milliseconds(bekler ? 200 : 2));
             Ilerle();
+            if (FBitenVar && FBittiGeri) {
+                FBitenVar = false;
+                kilit.unlock();
+                FBittiGeri();
+                kilit.lock();
+            }
         }
     }
 
@@ -147,6 +160,7 @@ private:
                 FKuyruk.pop_front();
                 FOnOfset = 0;
                 blok->Bayraklar.store(sbBitti);
+                FBitenVar = true;
             }
         }
         if (FKuyruk.empty())
@@ -181,6 +195,8 @@ private:
     std::int64_t FSonUs = 0;
     std::int32_t FHz = 0;
     std::int32_t FKareBayt = 2;
+    bool FBitenVar = false;  // a block came back done since the last call of FBittiGeri
+    std::function<void()> FBittiGeri;  // set while closed
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -63,6 +64,7 @@ public:
             FHz = AHz;
             FKareBayt = AKanal * 2;
             FKanal = AKanal;
+            FDuraklatildi = false;
             SifirlaKilitli();
         }
         FAygit = SDL_OpenAudioDevice(nullptr, 0, &istek, &elde, 0);
@@ -84,6 +86,7 @@ public:
         FAygit = 0;
         {
             std::lock_guard kilit(FKilit);
+            FDuraklatildi = false;
             SifirlaKilitli();
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -105,16 +108,32 @@ public:
         SifirlaKilitli();
     }
 
+    // While paused SDL calls back no more, and the buffer it holds stops playing: the
+    // position is frozen at the pause and the time of the pause is not counted as played.
     void Duraklat() override
     {
-        if (FAygit != 0)
-            SDL_PauseAudioDevice(FAygit, 1);
+        if (FAygit == 0)
+            return;
+        SDL_PauseAudioDevice(FAygit, 1);
+        std::lock_guard kilit(FKilit);
+        if (!FDuraklatildi) {
+            FDuraklatildi = true;
+            FDuraklatmaUs = SimdiUs();
+        }
     }
 
     void Devam() override
     {
-        if (FAygit != 0)
-            SDL_PauseAudioDevice(FAygit, 0);
+        if (FAygit == 0)
+            return;
+        {
+            std::lock_guard kilit(FKilit);
+            if (FDuraklatildi) {
+                FDuraklatildi = false;
+                FSonUs += SimdiUs() - FDuraklatmaUs;
+            }
+        }
+        SDL_PauseAudioDevice(FAygit, 0);
     }
 
     std::int64_t CalinanBayt() override
@@ -122,7 +141,8 @@ public:
         std::lock_guard kilit(FKilit);
         if (FHz == 0)
             return 0;
-        const std::int64_t gecenKare = (SimdiUs() - FSonUs) * FHz / 1000000;
+        const std::int64_t simdi = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
+        const std::int64_t gecenKare = (simdi - FSonUs) * FHz / 1000000;
         const std::int64_t tutulan =
             std::max<std::int64_t>(0, FSonGercek - std::max<std::int64_t>(0, gecenKare) * FKareBayt);
         return FTuketilen - tutulan;
@@ -136,6 +156,8 @@ public:
 
     std::string Hata() override { return FHataMetni; }
 
+    void BittiBildirimi(std::function<void()> AGeri) override { FBittiGeri = std::move(AGeri); }
+
 private:
     // SDL's audio thread. Holds FKilit only for the copy of one buffer.
     static void SDLCALL GeriCagirma(void* AVeri, Uint8* AAkis, int AUzunluk)
@@ -145,7 +167,15 @@ private:
 
     void Doldur(Uint8* AAkis, int AUzunluk)
     {
+        if (DoldurKilitli(AAkis, AUzunluk) && FBittiGeri)
+            FBittiGeri();
+    }
+
+    // True when a block came back done.
+    bool DoldurKilitli(Uint8* AAkis, int AUzunluk)
+    {
         std::lock_guard kilit(FKilit);
+        bool bitti = false;
         int yazilan = 0;
         while (yazilan < AUzunluk && !FKuyruk.empty()) {
             TSesBlogu* blok = FKuyruk.front();
@@ -158,6 +188,7 @@ private:
                 FKuyruk.pop_front();
                 FOnOfset = 0;
                 blok->Bayraklar.store(sbBitti);
+                bitti = true;
             }
         }
         SesiOlcekle(reinterpret_cast<std::int16_t*>(AAkis), yazilan / 2);
@@ -165,6 +196,7 @@ private:
         FTuketilen += yazilan;
         FSonGercek = yazilan;
         FSonUs = SimdiUs();
+        return bitti;
     }
 
     void SesiOlcekle(std::int16_t* AOrnek, int AAdet)
@@ -192,7 +224,7 @@ private:
         FOnOfset = 0;
         FTuketilen = 0;
         FSonGercek = 0;
-        FSonUs = SimdiUs();
+        FSonUs = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
     }
 
     // Window thread (Ac, Kapat and the pause calls).
@@ -200,6 +232,8 @@ private:
     std::string FHataMetni;
     std::atomic<std::uint16_t> FSol{65535};
     std::atomic<std::uint16_t> FSag{65535};
+    // Set while closed, called on SDL's audio thread.
+    std::function<void()> FBittiGeri;
 
     // Under FKilit: shared with SDL's audio thread.
     std::mutex FKilit;
@@ -211,6 +245,8 @@ private:
     std::int32_t FHz = 0;
     std::int32_t FKanal = 1;
     std::int32_t FKareBayt = 2;
+    bool FDuraklatildi = false;
+    std::int64_t FDuraklatmaUs = 0;
 };
 
 }  // namespace

@@ -67,9 +67,14 @@ TEST(FFBaglamaCocuk, DISABLED_Yuklenemedi)
 {
     QString neden;
     EXPECT_FALSE(TFFMotor::Kullanilabilir(neden));
-    EXPECT_TRUE(neden.startsWith(QStringLiteral("libzelvaro_ff.so yuklenemedi (kod ")))
+    EXPECT_TRUE(neden.startsWith(QStringLiteral("libzelvaro_ff.so yuklenemedi (/")))
         << neden.toStdString();
-    EXPECT_TRUE(neden.contains(QStringLiteral("libzelvaro_ff.so")));
+    // The loader's own reason: the file it read and what is wrong with it, not an errno.
+    EXPECT_TRUE(neden.contains(QStringLiteral("/libzelvaro_ff.so: ")));
+    EXPECT_TRUE(neden.contains(QStringLiteral("invalid ELF header")) ||
+                neden.contains(QStringLiteral("file too short")))
+        << neden.toStdString();
+    EXPECT_FALSE(neden.contains(QStringLiteral("kod "))) << neden.toStdString();
     EXPECT_TRUE(neden.contains(QStringLiteral("libavcodec.so.")));
     EXPECT_TRUE(neden.endsWith(QStringLiteral(") kelmira_zelvaro yaninda mi?")))
         << neden.toStdString();

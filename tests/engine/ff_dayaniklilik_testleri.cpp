@@ -134,6 +134,9 @@ TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
         FAyar->AcmaHatasi = sessiz;
         FAlici.Dogru = 0;
         FAlici.Olay = 0;
+        // A new engine: the same one would keep the first pass's device for this format.
+        FMotor = std::make_unique<TFFMotor>([ayar = FAyar] { return BosSesCihaziYarat(ayar); });
+        FAlici.Motor = FMotor.get();
         ASSERT_TRUE(Ac(Medya("jump.ts")));
         const auto bas = std::chrono::steady_clock::now();
         FMotor->Oynat();

@@ -162,17 +162,40 @@ TEST_F(FFKare, SifirGenislikteCizilmezYenidenBoyutlanmadanSonraYeniKareBeklenir)
     FMotor->VideoYerlestir({0, 0, 400, 300});
     ASSERT_EQ(Bekle(400, 300, QRect(40, 30, 320, 240)).Kutu, QRect(40, 30, 320, 240));
 
-    // Shrinking while paused: the re-size happens at once, then nothing until a new picture.
-    FMotor->Duraklat();
-    Dondur(100ms);
+    // While paused the picture shown keeps being drawn at the source's shape in every new
+    // area, smaller or larger: never blank, never stretched.
+    struct TAlanDurumu {
+        QRect Alan;
+        QRect Beklenen;
+    };
+    auto duraklatinca = [&](std::initializer_list<TAlanDurumu> AAlanlar) {
+        FMotor->Duraklat();
+        Dondur(100ms);
+        for (const TAlanDurumu& a : AAlanlar) {
+            SCOPED_TRACE(a.Alan.width());
+            FMotor->VideoYerlestir(
+                {a.Alan.left(), a.Alan.top(), a.Alan.right() + 1, a.Alan.bottom() + 1});
+            Dondur(150ms);
+            const TCizim d = Ciz(*FMotor, 800, 300);
+            ASSERT_EQ(d.Kutu, a.Beklenen);
+            const QPoint orta = a.Beklenen.center();
+            const int ceyrek = a.Beklenen.height() / 4;
+            EXPECT_TRUE(Kirmizi(d.Tuval.pixel(orta.x(), a.Beklenen.top() + ceyrek)));
+            EXPECT_TRUE(Mavi(d.Tuval.pixel(orta.x(), a.Beklenen.bottom() - ceyrek)));
+        }
+    };
+    // A 320 x 240 picture shown: scaled down into a narrow area, one to one in a wide one.
+    duraklatinca({{QRect(0, 0, 160, 300), QRect(0, 90, 160, 120)},
+                  {QRect(0, 0, 800, 300), QRect(240, 30, 320, 240)}});
     FMotor->VideoYerlestir({0, 0, 160, 300});
-    Dondur(200ms);
-    EXPECT_TRUE(Ciz(*FMotor, 400, 300).Kutu.isNull());
     FMotor->Oynat();
     const TCizim c = Bekle(400, 300, QRect(0, 90, 160, 120));
     ASSERT_EQ(c.Kutu, QRect(0, 90, 160, 120));
     EXPECT_TRUE(Kirmizi(c.Tuval.pixel(80, 100)));
     EXPECT_TRUE(Mavi(c.Tuval.pixel(80, 200)));
+    // A 160 x 120 picture shown, then the area grows (full screen): scaled up to the shape.
+    duraklatinca({{QRect(0, 0, 400, 300), QRect(40, 30, 320, 240)},
+                  {QRect(0, 0, 800, 200), QRect(266, 0, 267, 200)}});
 
     FMotor->Kapat();
     EXPECT_TRUE(Ciz(*FMotor, 400, 300).Kutu.isNull()) << "the frame goes with Kapat";
