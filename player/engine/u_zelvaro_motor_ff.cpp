@@ -239,6 +239,12 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
         FSesVar = false;
     }
     SesSaatiniSifirla(0);
+    // Opened stopped: the device and the clock run from Oynat on.
+    if (FWave) {
+        FWave->Duraklat();
+        std::lock_guard kilit(FSaatKilit);
+        FSaat.Duraklat(SaatMs());
+    }
     // The size asked for the window's area, when it is known already (the same area as the
     // last medium's).
     VideoYerlestir(FVideoRect);
@@ -282,11 +288,9 @@ bool TFFMotor::WaveAc()
     if (FBlokBayt <= 0)
         return false;
     if (FYedekWave && FYedekHz == FHz && FYedekKanal == FKanal) {
-        // Kept from the last medium: reset and paused at its close, so running again here as
-        // a newly opened one.
+        // Kept from the last medium: reset and paused at its close.
         FWave = std::move(FYedekWave);
         FWave->Sifirla();
-        FWave->Devam();
     } else {
         FYedekWave.reset();
         FWave = FSesUretici ? FSesUretici() : nullptr;

@@ -49,7 +49,8 @@ public:
     virtual ~IFFGozlemci() = default;
     // The sound device was reset (a seek, the stall recovery): its count restarts at 0.
     virtual void SesSifirlandi() = 0;
-    // ABayt bytes of sound from media time AMs (-1: unknown) were handed to the device.
+    // ABayt bytes of sound from media time AMs (-1: unknown) were queued for the device, behind
+    // all queued since its last reset.
     virtual void SesYazildi(std::int64_t AMs, std::int32_t ABayt) = 0;
     // The picture stamped AMs (-1: unknown) was handed to the window.
     virtual void KareVerildi(std::int64_t AMs) = 0;
@@ -138,6 +139,9 @@ private:
         // The block being filled and not yet queued (-1: none), and how much it holds.
         int DolanBlok = -1;
         std::int32_t DolanBayt = 0;
+        // Decoded sound the blocks could not take yet, from byte BirikimBas on.
+        std::vector<std::uint8_t> Birikim;
+        size_t BirikimBas = 0;
         // Bytes handed to the device since its last reset.
         std::int64_t GonderilenBayt = 0;
         // The stall watch: the played count last seen and when it last moved while playing.
@@ -159,18 +163,20 @@ private:
     bool AramaVar();
     void SesSaatiniSifirla(std::int64_t AMs);
     std::int64_t SaatOku();
+    std::int64_t SesSonuMs();
     void SesTazele();
     std::int64_t ResimSaatiMs();
     bool SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs);
     void DolanBloguGonder();
     void SesiBesle();
+    void SesiAkit();
     bool TakildiMi();
     int BosBlok();
     std::int32_t HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt);
     void CozDongusu();
     bool AramayiYap(std::int64_t AHedef);
     bool CozmeHatasi(std::int32_t ASonuc);
-    void ZamaniBekle(std::int64_t AMs, bool ASesli);
+    bool ZamaniBekle(std::int64_t AMs, bool ASesli);
     void SesBitisiniBekle();
     void KareleriBoyutlandir(const TKomutlar& AKomut);
     void KareyiTeslimEt(std::int64_t AMs);

@@ -31,6 +31,8 @@ constexpr std::int64_t TakilmaSiniriMs = 2000;
 // A block being filled is queued before it is full once the device holds less than this
 // (ms of sound) still to play: the sound before a long wait, or the last of it.
 constexpr std::int64_t AzalmaSiniriMs = 150;
+// The most decoded sound kept beyond the blocks while pictures are being waited for.
+constexpr std::int64_t BirikimSiniriMs = 8000;
 // A picture this far ahead of the clock cannot be waiting for its turn: with sound, decoding
 // runs at most 1.6 s (the eight blocks) plus the file's audio/video interleave ahead of what
 // is heard, and after a seek the clock is re-based to the sound actually queued. Such a
@@ -110,6 +112,8 @@ void TFFMotor::SesSaatiniSifirla(std::int64_t AMs)
     FCoz.DolanBlok = -1;
     FCoz.DolanBayt = 0;
     FCoz.GonderilenBayt = 0;
+    FCoz.Birikim.clear();
+    FCoz.BirikimBas = 0;
     FCoz.SonCalinan = -1;
     FCoz.CalinanDegisti = SaatMs();
 }
@@ -119,6 +123,12 @@ std::int64_t TFFMotor::SaatOku()
 {
     std::lock_guard kilit(FSaatKilit);
     return FSaat.Ms(FWave ? FWave->CalinanBayt() : 0, SaatMs());
+}
+
+std::int64_t TFFMotor::SesSonuMs()
+{
+    std::lock_guard kilit(FSaatKilit);
+    return FSaat.SonMs();
 }
 
 // Decode thread: the stall recovery. The queued sound is dropped and the clock goes on from
@@ -201,6 +211,7 @@ void TFFMotor::DolanBloguGonder()
 // Decode thread, in its waits: queues the block being filled when the device is running short.
 void TFFMotor::SesiBesle()
 {
+    SesiAkit();
     if (FCoz.DolanBlok < 0 || !FWave)
         return;
     const std::int64_t kalan = FCoz.GonderilenBayt - FWave->CalinanBayt();
@@ -208,49 +219,71 @@ void TFFMotor::SesiBesle()
         DolanBloguGonder();
 }
 
-// Decode thread: adds a chunk of ABayt bytes stamped AMs to the sound queue, filling each block
-// to its size before it is queued. Waits for a free block as long as all are queued; false
-// when a stop or seek ended the wait (the rest of the chunk is dropped).
+// Decode thread: moves decoded sound from the backlog into the blocks, each filled to its
+// size before it is queued, as far as free blocks allow.
+void TFFMotor::SesiAkit()
+{
+    std::vector<std::uint8_t>& birikim = FCoz.Birikim;
+    while (FCoz.BirikimBas < birikim.size()) {
+        if (FCoz.DolanBlok < 0) {
+            const int bos = BosBlok();
+            if (bos < 0)
+                break;
+            FCoz.DolanBlok = bos;
+            FCoz.DolanBayt = 0;
+        }
+        const std::int64_t n = std::min<std::int64_t>(
+            static_cast<std::int64_t>(birikim.size() - FCoz.BirikimBas),
+            FBlokBayt - FCoz.DolanBayt);
+        std::memcpy(FSesTampon[static_cast<size_t>(FCoz.DolanBlok)].data() + FCoz.DolanBayt,
+                    birikim.data() + FCoz.BirikimBas, static_cast<size_t>(n));
+        FCoz.DolanBayt += static_cast<std::int32_t>(n);
+        FCoz.BirikimBas += static_cast<size_t>(n);
+        if (FCoz.DolanBayt >= FBlokBayt)
+            DolanBloguGonder();
+    }
+    if (FCoz.BirikimBas == birikim.size()) {
+        birikim.clear();
+        FCoz.BirikimBas = 0;
+    } else if (FCoz.BirikimBas > birikim.size() / 2) {
+        birikim.erase(birikim.begin(), birikim.begin() + static_cast<std::ptrdiff_t>(FCoz.BirikimBas));
+        FCoz.BirikimBas = 0;
+    }
+}
+
+// Decode thread: adds a chunk of ABayt bytes stamped AMs to the sound queue. What the blocks
+// cannot take yet waits in the backlog. Without pictures the backlog is not used: the thread
+// waits until the blocks have taken the chunk. With pictures decoding goes on (up to
+// BirikimSiniriMs of sound), so that a picture the decoder still holds back comes out before
+// its time; each picture's own wait then bounds how far ahead decoding runs. False when a stop
+// or seek ended the wait.
 bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs)
 {
     {
         std::lock_guard kilit(FSaatKilit);
         FSaat.Yazildi(AMs, ABayt);
     }
-    std::int32_t ofset = 0;
-    while (ofset < ABayt) {
+    if (FGozlemci)
+        FGozlemci->SesYazildi(AMs, ABayt);
+    FCoz.Birikim.insert(FCoz.Birikim.end(), AVeri, AVeri + ABayt);
+    SesiAkit();
+    const std::int64_t sinir = FVideoVar ? BirikimSiniriMs * FSaniyeBayt / 1000 : 0;
+    for (;;) {
+        const auto bekleyen = static_cast<std::int64_t>(FCoz.Birikim.size() - FCoz.BirikimBas);
+        if (bekleyen <= sinir)
+            break;
         if (AramaVar())
             return false;
-        if (FCoz.DolanBlok < 0) {
-            const int bos = BosBlok();
-            if (bos < 0) {
-                // Every block is queued: the device runs short only if the blocks are small.
-                if (TakildiMi()) {
-                    SesTazele();
-                    return false;
-                }
-                KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
-                           [](const TKomutlar& K) {
-                               return K.Dur || K.AraMs >= 0 || K.BlokBitti;
-                           });
-                continue;
-            }
-            FCoz.DolanBlok = bos;
-            FCoz.DolanBayt = 0;
+        if (TakildiMi()) {
+            SesTazele();
+            return false;
         }
-        const std::int32_t n = static_cast<std::int32_t>(
-            std::min<std::int64_t>(ABayt - ofset, FBlokBayt - FCoz.DolanBayt));
-        std::memcpy(FSesTampon[static_cast<size_t>(FCoz.DolanBlok)].data() + FCoz.DolanBayt,
-                    AVeri + ofset, static_cast<size_t>(n));
-        if (FGozlemci)
-            FGozlemci->SesYazildi(AMs < 0 ? -1 : AMs + ofset * 1000 / FSaniyeBayt, n);
-        FCoz.DolanBayt += n;
-        ofset += n;
-        if (FCoz.DolanBayt >= FBlokBayt)
-            DolanBloguGonder();
-        else
-            SesiBesle();
+        KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs, [](const TKomutlar& K) {
+            return K.Dur || K.AraMs >= 0 || K.BlokBitti;
+        });
+        SesiAkit();
     }
+    SesiBesle();
     return true;
 }
 
@@ -395,7 +428,9 @@ void TFFMotor::CozDongusu()
                 continue;
             }
             if (resimMs >= 0) {
-                ZamaniBekle(resimMs, sesli);
+                // A seek or stop meanwhile: the picture belongs to the old place.
+                if (!ZamaniBekle(resimMs, sesli))
+                    continue;
                 if (!sesli)
                     FSonKonumMs = resimMs;
             }
@@ -423,15 +458,15 @@ void TFFMotor::CozDongusu()
 }
 
 // Holds a unit stamped AMs until the clock (ResimSaatiMs when ASesli, else the tick clock) is
-// less than ResimPayiMs short of it, or a stop or seek comes; waits while paused. Bounded: a
-// stamp more than KesintiEsigiMs away is a discontinuity of the time line.
-void TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
+// less than ResimPayiMs short of it; waits while paused. False when a stop or seek came
+// first. Bounded: a stamp more than KesintiEsigiMs away is a discontinuity of the time line.
+bool TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
 {
     bool duraklatildi = false;
     for (;;) {
         const TKomutlar komut = Komutlar();
         if (komut.Dur || komut.AraMs >= 0)
-            return;
+            return false;
         if (komut.Duraklat) {
             if (!ASesli && !duraklatildi)
                 FCoz.SaatMs = SaatKonumMs();
@@ -453,16 +488,18 @@ void TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
         if (!ASesli && fark < -KesintiEsigiMs) {
             FCoz.SaatMs = AMs;
             FCoz.SaatBaslangic = SaatMs();
-            return;
+            return true;
         }
         if (fark < ResimPayiMs)
-            return;
-        if (fark > KesintiEsigiMs) {
+            return true;
+        // With sound, a stamp that the sound queued already reaches is no discontinuity: the
+        // sound clock gets there as it plays (a jump of the whole time line).
+        if (fark > KesintiEsigiMs && (!ASesli || AMs > SesSonuMs() + KesintiEsigiMs)) {
             if (!ASesli) {
                 FCoz.SaatMs = AMs;
                 FCoz.SaatBaslangic = SaatMs();
             }
-            return;
+            return true;
         }
         // Sleeps until the picture is due by the clock just read (both clocks run at real
         // time), at least 1 ms; a stop, seek or pause wakes it at once.
@@ -475,12 +512,15 @@ void TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
 // Bounded by stop, seek, and a device that stops playing for TakilmaSiniriMs while not paused.
 void TFFMotor::SesBitisiniBekle()
 {
-    DolanBloguGonder();
     for (;;) {
+        SesiAkit();
+        const bool birikimBos = FCoz.BirikimBas == FCoz.Birikim.size();
+        if (birikimBos)
+            DolanBloguGonder();
         const TKomutlar komut = Komutlar();
         if (komut.Dur || komut.AraMs >= 0)
             return;
-        if (FWave->CalinanBayt() >= FCoz.GonderilenBayt || TakildiMi())
+        if ((birikimBos && FWave->CalinanBayt() >= FCoz.GonderilenBayt) || TakildiMi())
             return;
         KomutBekle(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs, [](const TKomutlar& K) {
             return K.Dur || K.AraMs >= 0 || K.BlokBitti;

@@ -34,6 +34,8 @@ public:
     // The media time of the sound heard once the device has played ACalinan bytes since the
     // reset.
     std::int64_t SesMs(std::int64_t ACalinan) const;
+    // The media time where the sound queued so far ends.
+    std::int64_t SonMs() const { return SesMs(FYazilan); }
     // The clock: SesMs while the device still has queued sound to play; once it has played
     // all of it, real time from the moment it ran dry (never less than SesMs), held while
     // paused. A clock held by Tut stays where it was put.

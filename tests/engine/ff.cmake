@@ -20,10 +20,19 @@ if(TARGET zelvaro_motor_ff AND TARGET zelvaro_ff)
                 ${CMAKE_CURRENT_LIST_DIR}/ff_baglama_testleri.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/ff_kare_testleri.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/ff_dayaniklilik_testleri.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/ff_oynatma_testleri.cpp
         LIBS zelvaro_motor_ff zelvaro_ses zelvaro_gunluk Qt6::Widgets
         LABELS engine
         ENV ${ff_tsan_ortam})
     target_compile_definitions(ff_motor_testleri PRIVATE
         ZELVARO_FF_EKSIK="$<TARGET_FILE:ff_eksik_kutuphane>")
     add_dependencies(ff_motor_testleri zelvaro_ff ff_eksik_kutuphane)
+
+    # The clock's arithmetic, on its own.
+    zelvaro_test(ff_saat_testleri
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/ff_saat_testleri.cpp
+                ${PROJECT_SOURCE_DIR}/player/engine/u_zelvaro_motor_ff_saat.cpp
+        LABELS engine)
+    target_include_directories(ff_saat_testleri PRIVATE
+        ${PROJECT_SOURCE_DIR}/player/engine)
 endif()

@@ -384,13 +384,15 @@ TEST_F(FFMotor, SdlAcilamazsaSessizCalar)
 
 namespace {
 
-// flipped.mkv carries runs of 0xFF bytes: its sound decoder refuses a packet midway.
+// cop.mp4 holds nothing but noise from a third on: decoding makes no progress any more, so
+// playback stops with the error (isolated damage is skipped: ff_oynatma_testleri).
 TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
 {
     TDuzen d;
-    ASSERT_TRUE(d.Ac("flipped.mkv"));
+    ASSERT_TRUE(d.Ac("cop.mp4"));
+    d.Motor->KonumaGit(2000);
     d.Motor->Oynat();
-    ASSERT_TRUE(d.BitisBekle(4s));
+    ASSERT_TRUE(d.BitisBekle(6s));
     EXPECT_EQ(d.Motor->Durum(), odHata);
     const QString hata = d.Motor->SonHata();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())

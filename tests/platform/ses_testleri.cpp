@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -139,14 +140,45 @@ TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
         FCihaz->Yaz(blok);
     std::this_thread::sleep_for(200ms);
     FCihaz->Duraklat();
-    std::this_thread::sleep_for(60ms);  // what the output already holds plays out
+    // The position stops at the pause itself: what the output holds does not creep on.
+    const std::int64_t hemen = FCihaz->CalinanBayt();
+    std::this_thread::sleep_for(60ms);
     const std::int64_t durdu = FCihaz->CalinanBayt();
+    EXPECT_EQ(durdu, hemen);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(FCihaz->CalinanBayt(), durdu);
     EXPECT_NEAR(Ms(durdu), 230, 80);
     FCihaz->Devam();
     std::this_thread::sleep_for(200ms);
     EXPECT_NEAR(Ms(FCihaz->CalinanBayt() - durdu), 200, 70);
+}
+
+// A writer can sleep until blocks come back: the device calls the notification on its own
+// thread once for each return (or several at once), never while paused.
+TEST_P(SesCihazi, BitenBloklarBildirilir)
+{
+    FCihaz->Kapat();
+    std::atomic<int> bildirim{0};
+    std::atomic<bool> kendiIpi{true};
+    const auto ben = std::this_thread::get_id();
+    FCihaz->BittiBildirimi([&] {
+        if (std::this_thread::get_id() == ben)
+            kendiIpi = false;
+        ++bildirim;
+    });
+    ASSERT_TRUE(FCihaz->Ac(Hz, Kanal)) << FCihaz->Hata();
+    TBloklar& b = Bloklar(3);
+    FCihaz->Duraklat();
+    for (auto& blok : b.Blok)
+        FCihaz->Yaz(blok);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(bildirim.load(), 0) << "nothing comes back while paused";
+    FCihaz->Devam();
+    ASSERT_TRUE(BekleKadar([&] { return b.Bitti(2); }, 2s));
+    ASSERT_TRUE(BekleKadar([&] { return bildirim.load() >= 1; }, 500ms));
+    EXPECT_LE(bildirim.load(), 3);
+    EXPECT_TRUE(kendiIpi.load()) << "called on the device's thread, not the writer's";
+    FCihaz->Kapat();
 }
 
 TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
