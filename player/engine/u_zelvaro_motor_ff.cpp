@@ -12,9 +12,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,6 +258,7 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
                QLatin1String(Evet(FSesVar)) + QLatin1Char(' ') + QString::number(FHz) +
                QStringLiteral("Hz ") + QString::number(FKanal) + QStringLiteral("k sure=") +
                QString::number(FSureMs) + QStringLiteral("ms"));
+    BildirimAc();
     FThread = std::make_unique<TCozThread>(this);
     return true;
 }
@@ -267,6 +270,7 @@ void TFFMotor::Kapat()
         FThread->Bekle();
         FThread.reset();
     }
+    BildirimKapat();
     WaveKapat();
     if (FCtx != nullptr) {
         FF.Kapat(FCtx);
@@ -336,10 +340,45 @@ void TFFMotor::SesUygula()
     FWave->SesDuzeyi(duzey, duzey);
 }
 
+// Decode thread (and the window thread's Ac): one notification.
 void TFFMotor::Bildir()
 {
-    if (FBildirim != nullptr)
-        QCoreApplication::postEvent(FBildirim, new QEvent(MotorOlayTuru));
+    if (FOlaySayaci < 0)
+        return;
+    const std::uint64_t bir = 1;
+    // Fails only when the counter is near 2^64, which nobody reads that far behind.
+    [[maybe_unused]] const ssize_t n = write(FOlaySayaci, &bir, sizeof bir);
+}
+
+// Window thread, in Ac before the decode thread starts.
+void TFFMotor::BildirimAc()
+{
+    if (FBildirim == nullptr)
+        return;
+    FOlaySayaci = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FOlaySayaci < 0) {
+        GunlukYaz("FF: bildirim sayaci acilamadi");
+        return;
+    }
+    FOlayBildirici = std::make_unique<QSocketNotifier>(FOlaySayaci, QSocketNotifier::Read);
+    QObject::connect(FOlayBildirici.get(), &QSocketNotifier::activated, FBildirim, [this] {
+        std::uint64_t adet = 0;
+        if (read(FOlaySayaci, &adet, sizeof adet) != static_cast<ssize_t>(sizeof adet))
+            return;
+        for (std::uint64_t i = 0; i < adet; ++i)
+            QCoreApplication::postEvent(FBildirim, new QEvent(MotorOlayTuru));
+    });
+}
+
+// Window thread, in Kapat once the decode thread has ended: what it counted and nobody read
+// is dropped with the medium.
+void TFFMotor::BildirimKapat()
+{
+    FOlayBildirici.reset();
+    if (FOlaySayaci >= 0) {
+        close(FOlaySayaci);
+        FOlaySayaci = -1;
+    }
 }
 
 void TFFMotor::Oynat()

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QPainter;
+class QSocketNotifier;
 class QWidget;
 class ISesCihazi;
 struct TSesBlogu;
@@ -159,6 +160,8 @@ private:
     void WaveKapat();
     void SesUygula();
     void Bildir();
+    void BildirimAc();
+    void BildirimKapat();
     TKomutlar Komutlar();
     bool AramaVar();
     void SesSaatiniSifirla(std::int64_t AMs);
@@ -207,6 +210,13 @@ private:
     std::int64_t FSureMs = 0;
     std::int64_t FSaniyeBayt = 0;
     std::unique_ptr<TCozThread> FThread;
+    // The decode thread's notifications: it adds 1 to the event counter FOlaySayaci (an
+    // eventfd); the window thread's notifier reads it and posts that many WM_MOTOR_OLAY to
+    // FBildirim. So the notification crosses threads through the kernel, which orders the
+    // decode thread's writes before the window's reads, and every event is made and freed on
+    // the window thread. -1 / null without a receiver.
+    int FOlaySayaci = -1;
+    std::unique_ptr<QSocketNotifier> FOlayBildirici;
     // The sound device of the open medium. Opened and closed by the window thread; the decode
     // thread queues blocks and resets it, the window thread pauses and resumes it (the device
     // allows both).

@@ -3,6 +3,8 @@
 // blocks back, or throw from Yaz.
 #include "ses.h"
 
+#include "u_zelvaro_gunluk.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -122,6 +124,7 @@ private:
     // play, and sleeps while paused or empty (Yaz and Devam wake it), until Kapat.
     void Calis()
     {
+        GunlukYedekYiginKur();
         std::unique_lock kilit(FKilit);
         while (!FDur) {
             const bool bekler = FDuraklatildi || FKuyruk.empty() || FAyarlar->BlokVermez.load();
