@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegion>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,11 +56,16 @@ void Dondur(int AMs)
 // Passes everything to the SDL device and lets the watcher read its played count.
 class TAraciCihaz final : public ISesCihazi {
 public:
-    explicit TAraciCihaz(std::atomic<ISesCihazi*>& AGorunen) : FIc(SdlSesCihaziYarat())
+    TAraciCihaz(std::atomic<ISesCihazi*>& AGorunen, std::atomic<std::int32_t>& ASaniyeBayt)
+        : FIc(SdlSesCihaziYarat()), FSaniyeBayt(ASaniyeBayt)
     {
         AGorunen = FIc.get();
     }
-    bool Ac(std::int32_t AHz, std::int32_t AKanal) override { return FIc->Ac(AHz, AKanal); }
+    bool Ac(std::int32_t AHz, std::int32_t AKanal) override
+    {
+        FSaniyeBayt = AHz * AKanal * 2;
+        return FIc->Ac(AHz, AKanal);
+    }
     void Kapat() override { FIc->Kapat(); }
     void Yaz(TSesBlogu& ABlok) override { FIc->Yaz(ABlok); }
     void Sifirla() override { FIc->Sifirla(); }
@@ -74,6 +81,7 @@ public:
 
 private:
     std::unique_ptr<ISesCihazi> FIc;
+    std::atomic<std::int32_t>& FSaniyeBayt;
 };
 
 // The sync watcher: keeps the chunks written since the last reset and, for every picture,
@@ -81,7 +89,8 @@ private:
 class TEsitlemeGozlemci final : public IFFGozlemci {
 public:
     std::atomic<ISesCihazi*> Cihaz{nullptr};
-    std::int32_t SaniyeBayt = 192000;
+    // The format the device was opened with (rate × channels × 2).
+    std::atomic<std::int32_t> SaniyeBayt{192000};
     std::mutex Kilit;
     std::vector<double> Farklar;  // |offset| in ms of the pictures that count
     std::int64_t Hedef = 0;       // a picture before it (catch-up after a seek) does not count
@@ -194,10 +203,12 @@ protected:
     }
 };
 
-int Esitleme(const QString& ADosya)
+// ABekleme: the least time spent after each seek; a file with rare pictures needs several of
+// its picture intervals there, or no picture after the first counts.
+int Esitleme(const QString& ADosya, int ABekleme, const char* AAd)
 {
     TEsitlemeGozlemci g;
-    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz); });
+    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz, g.SaniyeBayt); });
     m.GozlemciAyarla(&g);
     TAlan alan;
     alan.Motor = &m;
@@ -216,16 +227,17 @@ int Esitleme(const QString& ADosya)
     std::mt19937 r(7);
     const std::int64_t sure = m.SureMs();
     for (int i = 0; i < 10; ++i) {
-        const std::int64_t hedef = static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 2500));
+        const std::int64_t hedef = static_cast<std::int64_t>(
+            r() % static_cast<std::uint64_t>(std::max<std::int64_t>(1, sure - 2500 - ABekleme)));
         g.Ara(hedef);
         m.KonumaGit(hedef);
-        Dondur(700 + static_cast<int>(r() % 500));
+        Dondur(ABekleme + static_cast<int>(r() % 500));
     }
     m.Kapat();
     std::lock_guard k(g.Kilit);
-    printf("esitleme: %zu kare, |fark| medyan %.2f ms, p99 %.2f ms, en cok %.2f ms "
+    printf("%s: %zu kare, |fark| medyan %.2f ms, p99 %.2f ms, en cok %.2f ms "
            "(hedef p99 <= 10, en cok <= 40)\n",
-           g.Farklar.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 0.99),
+           AAd, g.Farklar.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 0.99),
            Yuzdelik(g.Farklar, 1.0));
     return 0;
 }
@@ -401,6 +413,176 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
     return 0;
 }
 
+
+// The watcher of the timing run: when each picture was handed over.
+class TZamanGozlemci final : public IFFGozlemci {
+public:
+    std::mutex Kilit;
+    std::vector<std::pair<Saat::time_point, std::int64_t>> Teslim;
+    void SesSifirlandi() override {}
+    void SesYazildi(std::int64_t, std::int32_t) override {}
+    void KareVerildi(std::int64_t AMs) override
+    {
+        std::lock_guard k(Kilit);
+        Teslim.emplace_back(Saat::now(), AMs);
+    }
+};
+
+// Plays the file to its end on SDL's dummy driver: how late each picture is handed over
+// against its stamp, taking the earliest hand-off (time minus stamp) as on time.
+int Zamanlama(const QString& ADosya)
+{
+    TZamanGozlemci g;
+    TFFMotor m;
+    m.GozlemciAyarla(&g);
+    TAlan alan;
+    alan.Motor = &m;
+    if (!m.Ac(ADosya, &alan, &alan)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    m.VideoYerlestir({0, 0, 960, 540});
+    m.Oynat();
+    const auto son = Saat::now() + std::chrono::milliseconds(m.SureMs() + 8000);
+    while (alan.Son == 0 && Saat::now() < son)
+        Dondur(20);
+    m.Kapat();
+    std::lock_guard k(g.Kilit);
+    std::vector<double> gec;
+    double enAz = 1e18;
+    for (const auto& [zaman, ms] : g.Teslim)
+        enAz = std::min(enAz, std::chrono::duration<double, std::milli>(zaman.time_since_epoch())
+                                      .count() - static_cast<double>(ms));
+    for (const auto& [zaman, ms] : g.Teslim)
+        gec.push_back(std::chrono::duration<double, std::milli>(zaman.time_since_epoch()).count() -
+                      static_cast<double>(ms) - enAz);
+    printf("zamanlama_1fps: %zu kare, gecikme medyan %.1f ms, en cok %.1f ms (hedef <= 40)\n",
+           gec.size(), Yuzdelik(gec, 0.5), Yuzdelik(gec, 1.0));
+    return 0;
+}
+
+// CPU time (ms) and context switches (voluntary + involuntary) of the process's threads, in
+// total and for the engine's own (named zlv_*) threads.
+struct TIpOlcu {
+    double CpuMs = 0;
+    long Uyanma = 0;
+    double MotorCpuMs = 0;
+    long MotorUyanma = 0;
+};
+
+TIpOlcu IpleriOlc()
+{
+    TIpOlcu o;
+    const long tik = sysconf(_SC_CLK_TCK);
+    const QDir gorevler(QStringLiteral("/proc/self/task"));
+    for (const QString& g : gorevler.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile durum(gorevler.filePath(g + QStringLiteral("/status")));
+        QFile stat(gorevler.filePath(g + QStringLiteral("/stat")));
+        if (!durum.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray ad;
+        long anahtar = 0;
+        for (const QByteArray& satir : durum.readAll().split('\n')) {
+            if (satir.startsWith("Name:"))
+                ad = satir.mid(5).trimmed();
+            if (satir.startsWith("voluntary_ctxt_switches:") ||
+                satir.startsWith("nonvoluntary_ctxt_switches:"))
+                anahtar += satir.mid(satir.indexOf(':') + 1).trimmed().toLong();
+        }
+        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+        const QByteArray s = stat.readAll();
+        const QList<QByteArray> alan = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        const double cpu = alan.size() > 12 ? (alan[11].toDouble() + alan[12].toDouble()) * 1000.0 /
+                                                  static_cast<double>(tik)
+                                            : 0;
+        o.CpuMs += cpu;
+        o.Uyanma += anahtar;
+        if (ad.startsWith("zlv_")) {
+            o.MotorCpuMs += cpu;
+            o.MotorUyanma += anahtar;
+        }
+    }
+    return o;
+}
+
+// Plays ADosya for a second, pauses, and measures 10 s of the pause without turning the event
+// loop (nothing is painted while paused): CPU and wake-ups of the whole process and of the
+// engine's threads, beside the same figures with the engine closed (the process's own floor).
+int Duraklatma(const QString& ADosya)
+{
+    static constexpr int OlcumMs = 10000;
+    auto olc = [](TIpOlcu& AO) {
+        const TIpOlcu a = IpleriOlc();
+        std::this_thread::sleep_for(std::chrono::milliseconds(OlcumMs));
+        const TIpOlcu b = IpleriOlc();
+        AO = {b.CpuMs - a.CpuMs, b.Uyanma - a.Uyanma, b.MotorCpuMs - a.MotorCpuMs,
+              b.MotorUyanma - a.MotorUyanma};
+    };
+    TIpOlcu duraklatilmis, kapali;
+    {
+        TFFMotor m;
+        TAlan alan;
+        alan.Motor = &m;
+        if (!m.Ac(ADosya, &alan, &alan)) {
+            fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+            return 1;
+        }
+        m.Oynat();
+        Dondur(1000);
+        m.Duraklat();
+        const std::int64_t konum = m.KonumMs();
+        Dondur(200);
+        olc(duraklatilmis);
+        const std::int64_t sonra = m.KonumMs();
+        m.Kapat();
+        printf("duraklatma: konum %lld ms, 10 s sonra %lld ms (hedef: ayni)\n",
+               static_cast<long long>(konum), static_cast<long long>(sonra));
+    }
+    olc(kapali);
+    const double saniye = OlcumMs / 1000.0;
+    printf("duraklatma: motor iplikleri %.3f %% cekirdek, %.1f uyanma/s (hedef <= 5); surec %.3f "
+           "%% cekirdek, %.1f uyanma/s (hedef <= 0.2 %%); motor kapaliyken surec %.3f %%, "
+           "%.1f uyanma/s\n",
+           duraklatilmis.MotorCpuMs / OlcumMs * 100, duraklatilmis.MotorUyanma / saniye,
+           duraklatilmis.CpuMs / OlcumMs * 100, duraklatilmis.Uyanma / saniye,
+           kapali.CpuMs / OlcumMs * 100, kapali.Uyanma / saniye);
+    return 0;
+}
+
+// Switching items as the N key does: Kapat then Ac of the next file and Oynat, on the window
+// thread, 30 times between two files of the same sound format, then 30 times between files
+// of different formats (ADiger). Median and largest window-thread time of a switch.
+int Gecis(const QString& ADosya, const QString& ADiger)
+{
+    TFFMotor m;
+    TAlan alan;
+    alan.Motor = &m;
+    auto tur = [&](const QString& AIkinci, std::vector<double>& ASure) {
+        for (int i = 0; i < 31; ++i) {
+            const auto bas = Saat::now();
+            if (!m.Ac(i % 2 ? AIkinci : ADosya, &alan, &alan))
+                return false;
+            m.Oynat();
+            const double ms = MsFarki(bas, Saat::now());
+            if (i > 0)
+                ASure.push_back(ms);
+            Dondur(150);
+        }
+        return true;
+    };
+    std::vector<double> ayni, farkli;
+    if (!tur(ADosya, ayni) || !tur(ADiger, farkli)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    m.Kapat();
+    printf("gecis: ayni bicimde medyan %.1f ms, en cok %.1f ms (hedef <= 15); farkli bicimde "
+           "medyan %.1f ms, en cok %.1f ms; oran %.2f\n",
+           Yuzdelik(ayni, 0.5), Yuzdelik(ayni, 1.0), Yuzdelik(farkli, 0.5), Yuzdelik(farkli, 1.0),
+           Yuzdelik(ayni, 0.5) / Yuzdelik(farkli, 0.5));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -410,11 +592,19 @@ int main(int argc, char** argv)
     QApplication uygulama(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() >= 3 && a[1] == QLatin1String("esitleme"))
-        return Esitleme(a[2]);
+        return Esitleme(a[2], a.size() >= 4 ? a[3].toInt() : 700,
+                        a.size() >= 4 ? "esitleme_1fps" : "esitleme");
+    if (a.size() >= 3 && a[1] == QLatin1String("zamanlama"))
+        return Zamanlama(a[2]);
+    if (a.size() >= 3 && a[1] == QLatin1String("duraklatma"))
+        return Duraklatma(a[2]);
+    if (a.size() >= 4 && a[1] == QLatin1String("gecis"))
+        return Gecis(a[2], a[3]);
     if (a.size() >= 3 && a[1] == QLatin1String("gecikme"))
         return Gecikme(a[2]);
     if (a.size() >= 4 && (a[1] == QLatin1String("oynat") || a[1] == QLatin1String("dongu")))
         return Oynat(a[2], a[3].toInt(), a[1] == QLatin1String("dongu"));
-    fprintf(stderr, "kullanim: ff_olcum esitleme|gecikme DOSYA | oynat|dongu DOSYA SANIYE\n");
+    fprintf(stderr, "kullanim: ff_olcum esitleme DOSYA [BEKLEME_MS] | gecikme|zamanlama|"
+                    "duraklatma DOSYA | gecis DOSYA DIGER | oynat|dongu DOSYA SANIYE\n");
     return 2;
 }

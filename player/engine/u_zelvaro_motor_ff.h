@@ -164,7 +164,7 @@ private:
     void BildirimKapat();
     TKomutlar Komutlar();
     bool AramaVar();
-    void SesSaatiniSifirla(std::int64_t AMs);
+    void SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle = true);
     std::int64_t SaatOku();
     std::int64_t SesSonuMs();
     void SesTazele();

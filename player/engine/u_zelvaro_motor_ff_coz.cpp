@@ -95,14 +95,14 @@ template <class TKosul> void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosu
 }
 
 // Decode thread; Ac calls it before the thread starts. Resets the device (when open), drops
-// the block being filled, and restarts the clock at AMs.
-void TFFMotor::SesSaatiniSifirla(std::int64_t AMs)
+// the block being filled and the backlog, and restarts the clock at AMs (see TFFSaat::Sifirla).
+void TFFMotor::SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle)
 {
     {
         std::lock_guard kilit(FSaatKilit);
         if (FWave)
             FWave->Sifirla();
-        FSaat.Sifirla(AMs, SaatMs());
+        FSaat.Sifirla(AMs, SaatMs(), AIlkSesiBekle);
     }
     if (FGozlemci)
         FGozlemci->SesSifirlandi();
@@ -139,7 +139,8 @@ void TFFMotor::SesTazele()
     IpGunlukYaz(QStringLiteral("FF ses: surucu 2 sn tampon vermedi (konum=%1 ms) - "
                                "waveOut TAZELENIYOR")
                     .arg(konum));
-    SesSaatiniSifirla(konum);
+    // The decoder is ahead of the dropped sound: the clock goes on in real time at once.
+    SesSaatiniSifirla(konum, false);
 }
 
 // Decode thread: true when the device has not moved for TakilmaSiniriMs of playing time while

@@ -5,8 +5,9 @@
 
 TFFSaat::TFFSaat(std::int64_t ASaniyeBayt) : FSaniyeBayt(ASaniyeBayt) {}
 
-void TFFSaat::Sifirla(std::int64_t AMs, std::int64_t ASimdi)
+void TFFSaat::Sifirla(std::int64_t AMs, std::int64_t ASimdi, bool AIlkSesiBekle)
 {
+    FIlkSesiBekle = AIlkSesiBekle;
     FBaslangicMs = AMs;
     FParcaAdet = 0;
     FYazilan = 0;
@@ -56,7 +57,12 @@ std::int64_t TFFSaat::SesMs(std::int64_t ACalinan) const
 
 std::int64_t TFFSaat::KuruMs(std::int64_t ASimdi) const
 {
-    return FDuraklatildi ? FKuruMs : FKuruMs + std::max<std::int64_t>(0, ASimdi - FKuruBas);
+    if (FDuraklatildi)
+        return FKuruMs;
+    // Before the first sound after a reset the clock waits a while for it, so that it does not
+    // run ahead only to step back when the sound starts.
+    const std::int64_t bekleme = FYazilan == 0 && FIlkSesiBekle ? IlkSesBeklemeMs : 0;
+    return FKuruMs + std::max<std::int64_t>(0, ASimdi - FKuruBas - bekleme);
 }
 
 std::int64_t TFFSaat::Ms(std::int64_t ACalinan, std::int64_t ASimdi)

@@ -17,14 +17,18 @@ public:
     // continuous sound stays within 1-2 ms of the expectation.
     static constexpr std::int64_t KaymaToleransiMs = 15;
     static constexpr int ParcaSayisi = 16;
+    // How long after a reset the clock stands still waiting for the first sound before it runs
+    // on in real time without it.
+    static constexpr std::int64_t IlkSesBeklemeMs = 500;
 
     // ASaniyeBayt: bytes per second of the sound (rate × channels × 2); 0 or less: no sound.
     // Starts reset at 0.
     explicit TFFSaat(std::int64_t ASaniyeBayt = 0);
 
     // The device was reset: nothing is queued and its count restarts at 0. Until the first
-    // chunk after this the sound stands at AMs. The pause state is kept.
-    void Sifirla(std::int64_t AMs, std::int64_t ASimdi);
+    // chunk after this the sound stands at AMs (for IlkSesBeklemeMs when AIlkSesiBekle, then
+    // running in real time). The pause state is kept.
+    void Sifirla(std::int64_t AMs, std::int64_t ASimdi, bool AIlkSesiBekle = true);
     // ABayt bytes stamped AMs (-1: unknown, continuing the time line) were queued behind all
     // queued before.
     void Yazildi(std::int64_t AMs, std::int64_t ABayt);
@@ -68,6 +72,7 @@ private:
     bool FKuru = false;
     std::int64_t FKuruMs = 0;
     std::int64_t FKuruBas = 0;
+    bool FIlkSesiBekle = true;
     bool FTutuldu = false;
     std::int64_t FTutulanMs = 0;
 };

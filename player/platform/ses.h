@@ -1,7 +1,7 @@
 // Sound output: a device that plays interleaved signed 16-bit PCM written in blocks, the
-// platform's counterpart of a wave-out device. The owner (one thread at a time for Ac/Kapat)
-// may call Yaz from one thread while another calls Duraklat, Devam, SesDuzeyi and
-// CalinanBayt; every operation is safe against the device's own playing thread and returns
+// platform's counterpart of a wave-out device. The owner calls Ac, Kapat, Duraklat and Devam
+// from one thread of its own, and may call Yaz and Sifirla from another one meanwhile;
+// SesDuzeyi and CalinanBayt from any; every operation is safe against the device's own playing thread and returns
 // within a bounded time.
 #pragma once
 

@@ -81,6 +81,7 @@ public:
     {
         if (FAygit == 0)
             return;
+        Uyandir();
         // Returns after the callback has finished for good.
         SDL_CloseAudioDevice(FAygit);
         FAygit = 0;
@@ -110,15 +111,23 @@ public:
 
     // While paused SDL calls back no more, and the buffer it holds stops playing: the
     // position is frozen at the pause and the time of the pause is not counted as played.
+    // SDL's audio thread goes on filling silence while a device is paused; holding the
+    // device's lock keeps it asleep instead, so a paused device costs no wake-ups.
     void Duraklat() override
     {
         if (FAygit == 0)
             return;
         SDL_PauseAudioDevice(FAygit, 1);
-        std::lock_guard kilit(FKilit);
-        if (!FDuraklatildi) {
-            FDuraklatildi = true;
-            FDuraklatmaUs = SimdiUs();
+        {
+            std::lock_guard kilit(FKilit);
+            if (!FDuraklatildi) {
+                FDuraklatildi = true;
+                FDuraklatmaUs = SimdiUs();
+            }
+        }
+        if (!FUyutuldu) {
+            SDL_LockAudioDevice(FAygit);
+            FUyutuldu = true;
         }
     }
 
@@ -133,6 +142,7 @@ public:
                 FSonUs += SimdiUs() - FDuraklatmaUs;
             }
         }
+        Uyandir();
         SDL_PauseAudioDevice(FAygit, 0);
     }
 
@@ -159,6 +169,15 @@ public:
     void BittiBildirimi(std::function<void()> AGeri) override { FBittiGeri = std::move(AGeri); }
 
 private:
+    // Lets SDL's audio thread run again after Duraklat put it to sleep.
+    void Uyandir()
+    {
+        if (FUyutuldu) {
+            FUyutuldu = false;
+            SDL_UnlockAudioDevice(FAygit);
+        }
+    }
+
     // SDL's audio thread. Holds FKilit only for the copy of one buffer.
     static void SDLCALL GeriCagirma(void* AVeri, Uint8* AAkis, int AUzunluk)
     {
@@ -227,8 +246,11 @@ private:
         FSonUs = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
     }
 
-    // Window thread (Ac, Kapat and the pause calls).
+    // The owner's thread (Ac, Kapat and the pause calls).
     SDL_AudioDeviceID FAygit = 0;
+    // The device's lock is held by the owner's thread since Duraklat (SDL's lock must be
+    // released by the thread that took it).
+    bool FUyutuldu = false;
     std::string FHataMetni;
     std::atomic<std::uint16_t> FSol{65535};
     std::atomic<std::uint16_t> FSag{65535};

@@ -108,6 +108,27 @@ TEST(FFSaat, KisaKurulukSesiGeriBirakmaz)
     EXPECT_FALSE(s.Kuru());
 }
 
+// Right after a reset nothing is queued yet: the clock waits for the first sound for a while
+// instead of running ahead, then runs on without it (a sound stream that delivers nothing).
+TEST(FFSaat, IlkSesBeklenir)
+{
+    TFFSaat s(SaniyeBayt);
+    s.Sifirla(3000, 10000);
+    EXPECT_EQ(s.Ms(0, 10000), 3000);
+    EXPECT_EQ(s.Ms(0, 10000 + TFFSaat::IlkSesBeklemeMs), 3000);
+    EXPECT_EQ(s.Ms(0, 10000 + TFFSaat::IlkSesBeklemeMs + 700), 3700);
+    TFFSaat t(SaniyeBayt);
+    t.Sifirla(3000, 10000);
+    EXPECT_EQ(t.Ms(0, 10200), 3000);
+    t.Yazildi(3000, Ms(1000));
+    EXPECT_EQ(t.Ms(Ms(100), 10300), 3100) << "the sound, not a step back";
+    // After the stall recovery the decoder is ahead of the dropped sound: no wait.
+    TFFSaat u(SaniyeBayt);
+    u.Sifirla(3000, 10000, false);
+    EXPECT_EQ(u.Ms(0, 10000), 3000);
+    EXPECT_EQ(u.Ms(0, 10200), 3200);
+}
+
 TEST(FFSaat, SessizSaatBaslangictaKalir)
 {
     TFFSaat s(0);
