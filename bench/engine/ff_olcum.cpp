@@ -11,9 +11,9 @@
 #include "zelvaro_ff.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegion>
@@ -92,9 +92,9 @@ public:
     // The format the device was opened with (rate × channels × 2).
     std::atomic<std::int32_t> SaniyeBayt{192000};
     std::mutex Kilit;
-    std::vector<double> Farklar;  // |offset| in ms of the pictures that count
-    std::int64_t Hedef = 0;       // a picture before it (catch-up after a seek) does not count
-    bool IlkAtla = true;          // the first picture at or after Hedef does not count
+    std::vector<double> Farklar; // |offset| in ms of the pictures that count
+    std::int64_t Hedef = 0;      // a picture before it (catch-up after a seek) does not count
+    bool IlkAtla = true;         // the first picture at or after Hedef does not count
     bool Sayiyor = false;
 
     void SesSifirlandi() override
@@ -124,7 +124,8 @@ public:
                 p = &q;
         if (p == nullptr || p->Ms < 0)
             return;
-        const double sesMs = p->Ms + (calinan - p->Bas) * 1000.0 / SaniyeBayt;
+        const double sesMs = static_cast<double>(p->Ms) +
+                             static_cast<double>(calinan - p->Bas) * 1000.0 / SaniyeBayt.load();
         std::lock_guard k(Kilit);
         if (!Sayiyor || !FYapildi || AMs < Hedef)
             return;
@@ -132,11 +133,15 @@ public:
             IlkAtla = false;
             return;
         }
-        Farklar.push_back(std::fabs(AMs - sesMs));
-        if (getenv("FF_AYRINTI") && std::fabs(AMs - sesMs) > 10)
-            fprintf(stderr, "fark %.1f kare %lld ses %.1f hedef %lld calinan %lld yazilan %lld "
-                    "parca %zu\n", AMs - sesMs, (long long)AMs, sesMs, (long long)Hedef,
-                    (long long)calinan, (long long)FToplam, FParca.size());
+        const double fark = static_cast<double>(AMs) - sesMs;
+        Farklar.push_back(std::fabs(fark));
+        if (getenv("FF_AYRINTI") && std::fabs(fark) > 10)
+            fprintf(stderr,
+                    "fark %.1f kare %lld ses %.1f hedef %lld calinan %lld yazilan %lld "
+                    "parca %zu\n",
+                    fark, static_cast<long long>(AMs), sesMs, static_cast<long long>(Hedef),
+                    static_cast<long long>(calinan), static_cast<long long>(FToplam),
+                    FParca.size());
     }
     void Ara(std::int64_t AHedef)
     {
@@ -153,7 +158,7 @@ private:
         std::int64_t Ms;
         std::int32_t Bayt;
     };
-    std::vector<TParca> FParca;  // decode thread only
+    std::vector<TParca> FParca; // decode thread only
     std::int64_t FToplam = 0;
     // Under Kilit: a seek was asked for / the engine has carried it out (reset the device).
     bool FBekleyen = false;
@@ -165,7 +170,8 @@ double Yuzdelik(std::vector<double> A, double AOran)
     if (A.empty())
         return NAN;
     std::sort(A.begin(), A.end());
-    const size_t i = std::min(A.size() - 1, static_cast<size_t>(std::ceil(AOran * A.size())) - 1);
+    const size_t i = std::min(
+        A.size() - 1, static_cast<size_t>(std::ceil(AOran * static_cast<double>(A.size()))) - 1);
     return A[i];
 }
 
@@ -286,7 +292,8 @@ int Gecikme(const QString& ADosya)
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    TTaban t{reinterpret_cast<zlv_ac_t>(dlsym(k, "zlv_ac")), reinterpret_cast<zlv_ara_t>(dlsym(k, "zlv_ara")),
+    TTaban t{reinterpret_cast<zlv_ac_t>(dlsym(k, "zlv_ac")),
+             reinterpret_cast<zlv_ara_t>(dlsym(k, "zlv_ara")),
              reinterpret_cast<zlv_oku_t>(dlsym(k, "zlv_oku")),
              reinterpret_cast<zlv_hedef_boyut_t>(dlsym(k, "zlv_hedef_boyut")),
              reinterpret_cast<zlv_kapat_t>(dlsym(k, "zlv_kapat"))};
@@ -318,7 +325,8 @@ int Gecikme(const QString& ADosya)
     const std::int64_t sure = m.SureMs();
     std::vector<double> bizim, taban;
     for (int i = 0; i < 20; ++i) {
-        const std::int64_t hedef = static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 1500));
+        const std::int64_t hedef =
+            static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 1500));
         Dondur(150);
         g.Geldi = false;
         g.Esik = hedef;
@@ -413,7 +421,6 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
     return 0;
 }
 
-
 // The watcher of the timing run: when each picture was handed over.
 class TZamanGozlemci final : public IFFGozlemci {
 public:
@@ -451,8 +458,9 @@ int Zamanlama(const QString& ADosya)
     std::vector<double> gec;
     double enAz = 1e18;
     for (const auto& [zaman, ms] : g.Teslim)
-        enAz = std::min(enAz, std::chrono::duration<double, std::milli>(zaman.time_since_epoch())
-                                      .count() - static_cast<double>(ms));
+        enAz = std::min(
+            enAz, std::chrono::duration<double, std::milli>(zaman.time_since_epoch()).count() -
+                      static_cast<double>(ms));
     for (const auto& [zaman, ms] : g.Teslim)
         gec.push_back(std::chrono::duration<double, std::milli>(zaman.time_since_epoch()).count() -
                       static_cast<double>(ms) - enAz);
@@ -543,9 +551,10 @@ int Duraklatma(const QString& ADosya)
     printf("duraklatma: motor iplikleri %.3f %% cekirdek, %.1f uyanma/s (hedef <= 5); surec %.3f "
            "%% cekirdek, %.1f uyanma/s (hedef <= 0.2 %%); motor kapaliyken surec %.3f %%, "
            "%.1f uyanma/s\n",
-           duraklatilmis.MotorCpuMs / OlcumMs * 100, duraklatilmis.MotorUyanma / saniye,
-           duraklatilmis.CpuMs / OlcumMs * 100, duraklatilmis.Uyanma / saniye,
-           kapali.CpuMs / OlcumMs * 100, kapali.Uyanma / saniye);
+           duraklatilmis.MotorCpuMs / OlcumMs * 100,
+           static_cast<double>(duraklatilmis.MotorUyanma) / saniye,
+           duraklatilmis.CpuMs / OlcumMs * 100, static_cast<double>(duraklatilmis.Uyanma) / saniye,
+           kapali.CpuMs / OlcumMs * 100, static_cast<double>(kapali.Uyanma) / saniye);
     return 0;
 }
 
@@ -583,7 +592,7 @@ int Gecis(const QString& ADosya, const QString& ADiger)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,9 +15,9 @@
 #include <gst/video/videooverlay.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <cxxabi.h>
 #include <mutex>
@@ -387,8 +387,8 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         if (durum == GST_STATE_CHANGE_NO_PREROLL) {
             // A live source prerolls nothing; a connection it cannot make fails shortly after,
             // so it is given a short time to fail before the open counts as done.
-            GstMessage* mesaj = gst_bus_timed_pop_filtered(FOlay, CanliDenemeSuresi,
-                                                           GST_MESSAGE_ERROR);
+            GstMessage* mesaj =
+                gst_bus_timed_pop_filtered(FOlay, CanliDenemeSuresi, GST_MESSAGE_ERROR);
             if (mesaj) {
                 hr = MesajHatasi(mesaj, &ayrinti);
                 gst_message_unref(mesaj);

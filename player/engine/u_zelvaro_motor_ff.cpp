@@ -69,8 +69,7 @@ bool FFYukle(QString& ANeden)
         // The loader's own text names the file or symbol it could not resolve.
         FFNeden = QStringLiteral("libzelvaro_ff.so yuklenemedi (") +
                   QString::fromLocal8Bit(neden.c_str()).trimmed() +
-                  QStringLiteral(") - ffmpeg DLL'leri (") +
-                  QStringLiteral(ZELVARO_FF_SONAMELER) +
+                  QStringLiteral(") - ffmpeg DLL'leri (") + QStringLiteral(ZELVARO_FF_SONAMELER) +
                   QStringLiteral(") kelmira_zelvaro yaninda mi?");
         GunlukYazQ(QStringLiteral("FF: ") + FFNeden);
         ANeden = FFNeden;
@@ -103,7 +102,7 @@ const char* Evet(bool ADeger)
     return ADeger ? "True" : "False";
 }
 
-}  // namespace
+} // namespace
 
 void GunlukYazQ(const QString& AMetin)
 {
@@ -299,9 +298,8 @@ bool TFFMotor::WaveAc()
         FYedekWave.reset();
         FWave = FSesUretici ? FSesUretici() : nullptr;
         if (FWave)
-            FWave->BittiBildirimi([this] {
-                KomutVer(FKomutKilit, FUyanma, [this] { FKomut.BlokBitti = true; });
-            });
+            FWave->BittiBildirimi(
+                [this] { KomutVer(FKomutKilit, FUyanma, [this] { FKomut.BlokBitti = true; }); });
         if (!FWave || !FWave->Ac(FHz, FKanal)) {
             FWave.reset();
             return false;

@@ -115,11 +115,11 @@ private:
     struct TKomutlar {
         bool Dur = false;
         bool Duraklat = true;
-        std::int64_t AraMs = -1;  // the last seek asked for and not yet taken; -1: none
+        std::int64_t AraMs = -1; // the last seek asked for and not yet taken; -1: none
         std::int32_t IstenenW = 0;
         std::int32_t IstenenH = 0;
-        bool BoyutDegisti = false;  // IstenenW/H changed since the decode thread last looked
-        bool BlokBitti = false;     // the device gave a block back (set from its thread)
+        bool BoyutDegisti = false; // IstenenW/H changed since the decode thread last looked
+        bool BlokBitti = false;    // the device gave a block back (set from its thread)
     };
 
     // The decode thread's own state: only that thread touches it (Ac sets it up before the

@@ -44,7 +44,7 @@ constexpr std::int64_t KesintiEsigiMs = 3000;
 constexpr std::int32_t HataDizisiSiniri = 200;
 constexpr std::int64_t HataSuresiSiniriMs = 2000;
 
-}  // namespace
+} // namespace
 
 TCozThread::TCozThread(TFFMotor* AM) : FM(AM), FIs([this] { Execute(); }) {}
 
@@ -233,9 +233,9 @@ void TFFMotor::SesiAkit()
             FCoz.DolanBlok = bos;
             FCoz.DolanBayt = 0;
         }
-        const std::int64_t n = std::min<std::int64_t>(
-            static_cast<std::int64_t>(birikim.size() - FCoz.BirikimBas),
-            FBlokBayt - FCoz.DolanBayt);
+        const std::int64_t n =
+            std::min<std::int64_t>(static_cast<std::int64_t>(birikim.size() - FCoz.BirikimBas),
+                                   FBlokBayt - FCoz.DolanBayt);
         std::memcpy(FSesTampon[static_cast<size_t>(FCoz.DolanBlok)].data() + FCoz.DolanBayt,
                     birikim.data() + FCoz.BirikimBas, static_cast<size_t>(n));
         FCoz.DolanBayt += static_cast<std::int32_t>(n);
@@ -247,7 +247,8 @@ void TFFMotor::SesiAkit()
         birikim.clear();
         FCoz.BirikimBas = 0;
     } else if (FCoz.BirikimBas > birikim.size() / 2) {
-        birikim.erase(birikim.begin(), birikim.begin() + static_cast<std::ptrdiff_t>(FCoz.BirikimBas));
+        birikim.erase(birikim.begin(),
+                      birikim.begin() + static_cast<std::ptrdiff_t>(FCoz.BirikimBas));
         FCoz.BirikimBas = 0;
     }
 }
@@ -279,9 +280,8 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
             SesTazele();
             return false;
         }
-        KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs, [](const TKomutlar& K) {
-            return K.Dur || K.AraMs >= 0 || K.BlokBitti;
-        });
+        KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+                   [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
         SesiAkit();
     }
     SesiBesle();
@@ -398,8 +398,8 @@ void TFFMotor::CozDongusu()
                                       &resimMs, sesTampon.data(), SesTamponBayt, &bayt, &sesMs);
         if (r == ZLV_SES || r == ZLV_GORUNTU) {
             if (FCoz.HataDizisi > 0)
-                IpGunlukYaz(QStringLiteral("FF: bozuk veriden sonra devam (%1 hata)")
-                                .arg(FCoz.HataDizisi));
+                IpGunlukYaz(
+                    QStringLiteral("FF: bozuk veriden sonra devam (%1 hata)").arg(FCoz.HataDizisi));
             FCoz.HataDizisi = 0;
         }
         if (r == ZLV_SES) {
@@ -472,9 +472,8 @@ bool TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
             if (!ASesli && !duraklatildi)
                 FCoz.SaatMs = SaatKonumMs();
             duraklatildi = true;
-            KomutBekle(UzunBeklemeMs, [](const TKomutlar& K) {
-                return K.Dur || K.AraMs >= 0 || !K.Duraklat;
-            });
+            KomutBekle(UzunBeklemeMs,
+                       [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || !K.Duraklat; });
             continue;
         }
         if (duraklatildi) {
@@ -523,9 +522,8 @@ void TFFMotor::SesBitisiniBekle()
             return;
         if ((birikimBos && FWave->CalinanBayt() >= FCoz.GonderilenBayt) || TakildiMi())
             return;
-        KomutBekle(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs, [](const TKomutlar& K) {
-            return K.Dur || K.AraMs >= 0 || K.BlokBitti;
-        });
+        KomutBekle(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+                   [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
     }
 }
 

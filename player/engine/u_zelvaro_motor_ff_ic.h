@@ -32,8 +32,8 @@ void Uyu(int AMs);
 
 // Changes the commands with AIslem under their lock, then wakes the decode
 // thread's waits.
-template <class TIslem> void KomutVer(std::mutex& AKilit, std::condition_variable& AUyanma,
-                                      TIslem AIslem)
+template <class TIslem>
+void KomutVer(std::mutex& AKilit, std::condition_variable& AUyanma, TIslem AIslem)
 {
     {
         std::lock_guard kilit(AKilit);

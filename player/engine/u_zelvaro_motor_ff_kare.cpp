@@ -23,7 +23,7 @@ std::int64_t YuvarlaCift(std::int64_t ASay, std::int64_t APayda)
     return bolum;
 }
 
-}  // namespace
+} // namespace
 
 TKareBoyutu UygunKareBoyutu(std::int32_t AKaynakW, std::int32_t AKaynakH, std::int32_t AAlanW,
                             std::int32_t AAlanH)
@@ -55,7 +55,7 @@ std::int32_t Cihaza(std::int32_t AMantiksal, qreal AOran)
     return static_cast<std::int32_t>(std::lround(AMantiksal * AOran));
 }
 
-}  // namespace
+} // namespace
 
 // The rectangle is in the widget's logical pixels; pictures are asked for in its device
 // pixels, so a high-density screen gets them converted at its own resolution.
@@ -64,9 +64,8 @@ void TFFMotor::VideoYerlestir(const TRect& ARect)
     FVideoRect = ARect;
     if (FVideoVar && FW > 0 && FH > 0) {
         const qreal oran = PikselOrani(FPencere);
-        const TKareBoyutu boyut =
-            UygunKareBoyutu(FW, FH, Cihaza(ARect.Right - ARect.Left, oran),
-                            Cihaza(ARect.Bottom - ARect.Top, oran));
+        const TKareBoyutu boyut = UygunKareBoyutu(FW, FH, Cihaza(ARect.Right - ARect.Left, oran),
+                                                  Cihaza(ARect.Bottom - ARect.Top, oran));
         if (boyut.W > 0)
             KomutVer(FKomutKilit, FUyanma, [&] {
                 FKomut.BoyutDegisti |= FKomut.IstenenW != boyut.W || FKomut.IstenenH != boyut.H;

@@ -62,7 +62,7 @@ private:
     std::int64_t KuruMs(std::int64_t ASimdi) const;
 
     std::int64_t FSaniyeBayt;
-    std::int64_t FBaslangicMs = 0;  // the sound before the first segment
+    std::int64_t FBaslangicMs = 0; // the sound before the first segment
     std::array<TParca, ParcaSayisi> FParca{};
     int FParcaAdet = 0;
     std::int64_t FYazilan = 0;

@@ -1,8 +1,8 @@
 // Sound output: a device that plays interleaved signed 16-bit PCM written in blocks, the
 // platform's counterpart of a wave-out device. The owner calls Ac, Kapat, Duraklat and Devam
 // from one thread of its own, and may call Yaz and Sifirla from another one meanwhile;
-// SesDuzeyi and CalinanBayt from any; every operation is safe against the device's own playing thread and returns
-// within a bounded time.
+// SesDuzeyi and CalinanBayt from any; every operation is safe against the device's own playing
+// thread and returns within a bounded time.
 #pragma once
 
 #include <atomic>
@@ -59,10 +59,10 @@ std::unique_ptr<ISesCihazi> SdlSesCihaziYarat();
 
 // Fault switches of the in-process null device; may be flipped from any thread at any time.
 struct TBosSesAyarlari {
-    std::atomic<bool> AcmaHatasi{false};   // Ac fails
-    std::atomic<bool> BlokVermez{false};   // playing stops: no block comes back, position holds
-    std::atomic<bool> YazIstisnasi{false}; // Yaz throws std::runtime_error
-    std::atomic<std::int32_t> AcilanSayisi{0};  // successful Ac calls so far
+    std::atomic<bool> AcmaHatasi{false};       // Ac fails
+    std::atomic<bool> BlokVermez{false};       // playing stops: no block comes back, position holds
+    std::atomic<bool> YazIstisnasi{false};     // Yaz throws std::runtime_error
+    std::atomic<std::int32_t> AcilanSayisi{0}; // successful Ac calls so far
     std::atomic<std::uint32_t> SolDuzey{65535};
     std::atomic<std::uint32_t> SagDuzey{65535};
 };

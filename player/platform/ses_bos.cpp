@@ -5,6 +5,7 @@
 
 #include "u_zelvaro_gunluk.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <atomic>
 
 namespace {
 
@@ -167,7 +167,7 @@ private:
             }
         }
         if (FKuyruk.empty())
-            FArtikUs = 0;  // an empty device plays silence; time spent so does not carry over
+            FArtikUs = 0; // an empty device plays silence; time spent so does not carry over
     }
 
     void SifirlaKilitli()
@@ -182,8 +182,8 @@ private:
     }
 
     std::shared_ptr<TBosSesAyarlari> FAyarlar;
-    std::string FHataMetni;  // owner's thread
-    bool FAcik = false;      // owner's thread
+    std::string FHataMetni; // owner's thread
+    bool FAcik = false;     // owner's thread
     std::thread FIs;
 
     // Under FKilit: shared with the device thread.
@@ -194,15 +194,15 @@ private:
     std::deque<TSesBlogu*> FKuyruk;
     std::uint32_t FOnOfset = 0;
     std::int64_t FCalinan = 0;
-    std::int64_t FArtikUs = 0;  // microseconds × rate not yet played as whole frames
+    std::int64_t FArtikUs = 0; // microseconds × rate not yet played as whole frames
     std::int64_t FSonUs = 0;
     std::int32_t FHz = 0;
     std::int32_t FKareBayt = 2;
-    bool FBitenVar = false;  // a block came back done since the last call of FBittiGeri
-    std::function<void()> FBittiGeri;  // set while closed
+    bool FBitenVar = false;           // a block came back done since the last call of FBittiGeri
+    std::function<void()> FBittiGeri; // set while closed
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ISesCihazi> BosSesCihaziYarat(std::shared_ptr<TBosSesAyarlari> AAyarlar)
 {

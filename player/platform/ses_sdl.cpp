@@ -153,8 +153,8 @@ public:
             return 0;
         const std::int64_t simdi = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
         const std::int64_t gecenKare = (simdi - FSonUs) * FHz / 1000000;
-        const std::int64_t tutulan =
-            std::max<std::int64_t>(0, FSonGercek - std::max<std::int64_t>(0, gecenKare) * FKareBayt);
+        const std::int64_t tutulan = std::max<std::int64_t>(
+            0, FSonGercek - std::max<std::int64_t>(0, gecenKare) * FKareBayt);
         return FTuketilen - tutulan;
     }
 
@@ -271,7 +271,7 @@ private:
     std::int64_t FDuraklatmaUs = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ISesCihazi> SdlSesCihaziYarat()
 {

@@ -73,7 +73,6 @@ public:
     }
 };
 
-
 QString UretilenKlasor()
 {
     return QStringLiteral(ZELVARO_MEDYA_DIR "/../ds_medya");

@@ -23,8 +23,8 @@ QString Klasor()
 
 void KutuphaneYokDenetle(const QString& AKlasor)
 {
-    const QString beklenen = QStringLiteral("libzelvaro_ff.so yok: ") + AKlasor +
-                             QStringLiteral("/libzelvaro_ff.so");
+    const QString beklenen =
+        QStringLiteral("libzelvaro_ff.so yok: ") + AKlasor + QStringLiteral("/libzelvaro_ff.so");
     QString neden;
     EXPECT_FALSE(TFFMotor::Kullanilabilir(neden));
     EXPECT_EQ(neden, beklenen);
@@ -111,4 +111,4 @@ TEST(FFBaglama, ProgramKlasorundekiKutuphaneYuklenir)
     EXPECT_TRUE(neden.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -34,7 +33,7 @@ protected:
     bool Ac(const QString& AYol) { return FMotor->Ac(AYol, &FAlici, &FAlici); }
 
     std::shared_ptr<TBosSesAyarlari> FAyar = std::make_shared<TBosSesAyarlari>();
-    TAlici FAlici;  // outlives the engine, which posts to it until Kapat
+    TAlici FAlici; // outlives the engine, which posts to it until Kapat
     std::unique_ptr<TFFMotor> FMotor;
 };
 
@@ -76,8 +75,8 @@ TEST_F(FFDayaniklilik, TakilanCihazTazelenirVeCalmaSurer)
     const std::int64_t gunluk = GunlukBoyu();
     FAyar->BlokVermez = true;
     const char* satir = "FF ses: surucu 2 sn tampon vermedi (konum=";
-    ASSERT_TRUE(BekleKadar(
-        [&] { return GunlukSonrasi(gunluk).find(satir) != std::string::npos; }, 5s));
+    ASSERT_TRUE(
+        BekleKadar([&] { return GunlukSonrasi(gunluk).find(satir) != std::string::npos; }, 5s));
     EXPECT_NE(GunlukSonrasi(gunluk).find(" ms) - waveOut TAZELENIYOR"), std::string::npos);
     FAyar->BlokVermez = false;
     const std::int64_t once = FMotor->KonumMs();
@@ -101,7 +100,7 @@ TEST_F(FFDayaniklilik, UzunDuraklatmaTakilmaSayilmaz)
     EXPECT_EQ(FMotor->KonumMs(), durdu);
     FMotor->Oynat();
     Dondur(300ms);
-    EXPECT_NEAR(FMotor->KonumMs(), durdu + 300, 100);
+    EXPECT_NEAR(static_cast<double>(FMotor->KonumMs()), static_cast<double>(durdu + 300), 100);
 }
 
 TEST_F(FFDayaniklilik, IsParcacigiIstisnasiHataOlurVeGunluge)
@@ -203,4 +202,4 @@ TEST(FFDongu, HizliAcOynatGitKapatDonguleri)
     }
 }
 
-}  // namespace
+} // namespace

@@ -23,12 +23,12 @@ TEST(UygunKareBoyutu, EnBoyOraniKorunurYarimlarCifteYuvarlanir)
         TKareBoyutu Beklenen;
     };
     const TDurum durumlar[] = {
-        {1920, 1080, 1000, 1000, {1000, 562}},  // 562.5 → 562
-        {1280, 720, 1920, 800, {1422, 800}},    // the height limits; 1422.2 → 1422
-        {2000, 1000, 1003, 1000, {1003, 502}},  // 501.5 → 502
-        {1000, 2000, 1000, 1001, {500, 1001}},  // the height limits; 500.5 → 500
-        {320, 240, 10, 5, {16, 16}},            // at least 16 × 16
-        {320, 240, 640, 480, {640, 480}},       // larger than the source: asked as it is
+        {1920, 1080, 1000, 1000, {1000, 562}}, // 562.5 → 562
+        {1280, 720, 1920, 800, {1422, 800}},   // the height limits; 1422.2 → 1422
+        {2000, 1000, 1003, 1000, {1003, 502}}, // 501.5 → 502
+        {1000, 2000, 1000, 1001, {500, 1001}}, // the height limits; 500.5 → 500
+        {320, 240, 10, 5, {16, 16}},           // at least 16 × 16
+        {320, 240, 640, 480, {640, 480}},      // larger than the source: asked as it is
         {1920, 1080, 0, 100, {0, 0}},
         {1920, 1080, 100, -3, {0, 0}},
         {0, 0, 100, 100, {0, 0}},
@@ -47,7 +47,7 @@ QString RenkliKlip(int AW, int AH)
 
 struct TCizim {
     QImage Tuval;
-    QRect Kutu;  // where KareCiz drew (opaque pixels)
+    QRect Kutu; // where KareCiz drew (opaque pixels)
 };
 
 TCizim Ciz(TFFMotor& AMotor, int AW, int AH)
@@ -211,4 +211,4 @@ TEST_F(FFKare, SesDosyasindaHicbirSeyCizilmez)
     EXPECT_TRUE(Ciz(*FMotor, 200, 200).Kutu.isNull());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ namespace {
 
 struct TDuzen {
     std::shared_ptr<TBosSesAyarlari> Ayar = std::make_shared<TBosSesAyarlari>();
-    TAlici Alici;  // outlives the engine, which posts to it until Kapat
+    TAlici Alici; // outlives the engine, which posts to it until Kapat
     std::unique_ptr<TFFMotor> Motor;
 
     explicit TDuzen(bool ABosCihaz = true)
@@ -102,7 +102,7 @@ TEST_F(FFMotor, AcBilgiVeGunlukSatiri)
     struct TDurum {
         const char* Ad;
         const char* Bilgi;
-        const char* Satir;  // regular expression of the log line after the path
+        const char* Satir; // regular expression of the log line after the path
     };
     const TDurum durumlar[] = {
         {"av.mp4", "ffmpeg video+ses 320x240 48000Hz",
@@ -171,11 +171,14 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
         ASSERT_EQ(d.Alici.Dogru, 1);
         EXPECT_FALSE(geriGitti);
         // SDL's dummy driver sleeps a buffer's time per buffer, so a loaded machine slows it.
-        EXPECT_NEAR(k2 - k1, d2 - d1, bos ? 60 : (d2 - d1) / 6) << "the position follows real time";
+        EXPECT_NEAR(static_cast<double>(k2 - k1), static_cast<double>(d2 - d1),
+                    static_cast<double>(bos ? 60 : (d2 - d1) / 6))
+            << "the position follows real time";
         EXPECT_GE(gecen, 1900ms);
         EXPECT_LE(gecen, 3000ms);
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
-        EXPECT_NEAR(d.Motor->KonumMs(), d.Motor->SureMs(), 100);
+        EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), static_cast<double>(d.Motor->SureMs()),
+                    100);
         EXPECT_GT(d.Alici.Olay, 30) << "a notification after every picture";
         // Late and repeated notifications give no second true.
         Dondur(200ms);
@@ -217,7 +220,7 @@ TEST_F(FFMotor, KapaliIpGunluguNabizYazmaz)
 TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)
 {
     TDuzen d;
-    d.Alici.Motor = nullptr;  // nobody takes the end event
+    d.Alici.Motor = nullptr; // nobody takes the end event
     ASSERT_TRUE(d.Ac("mono.wav"));
     d.Motor->Oynat();
     ASSERT_TRUE(BekleKadar([&] { return d.Motor->Durum() == odDurdu; }, 3s));
@@ -237,7 +240,7 @@ TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)
     // A seek ends the wait and plays on from there.
     d.Motor->KonumaGit(200);
     Dondur(300ms);
-    EXPECT_NEAR(d.Motor->KonumMs(), 500, 120);
+    EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), 500, 120);
 }
 
 TEST_F(FFMotor, DurdurSonraOynatBastanBaslar)
@@ -305,7 +308,7 @@ TEST_F(FFMotor, KonumaGitSinirlariVeHedefeVarir)
     d.Motor->KonumaGit(sure + 5000);
     ASSERT_TRUE(d.BitisBekle(2s));
     EXPECT_EQ(d.Motor->Durum(), odDurdu);
-    EXPECT_NEAR(d.Motor->KonumMs(), sure, 150);
+    EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), static_cast<double>(sure), 150);
 }
 
 TEST_F(FFMotor, SuresizDosyadaUstSinirYok)
@@ -323,7 +326,7 @@ TEST_F(FFMotor, SuresizDosyadaUstSinirYok)
 TEST_F(FFMotor, SesAyarlaSinirlarVeSonrakiDosyayaUygular)
 {
     TDuzen d;
-    d.Motor->SesAyarla(150);  // nothing open: kept for later
+    d.Motor->SesAyarla(150); // nothing open: kept for later
     ASSERT_TRUE(d.Ac("mono.wav"));
     EXPECT_EQ(d.Ayar->SolDuzey.load(), 65535u);
     EXPECT_EQ(d.Ayar->SagDuzey.load(), 65535u);
@@ -380,7 +383,7 @@ TEST_F(FFMotor, SdlAcilamazsaSessizCalar)
     ASSERT_TRUE(d.BitisBekle(4s));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -395,7 +398,8 @@ TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
     ASSERT_TRUE(d.BitisBekle(6s));
     EXPECT_EQ(d.Motor->Durum(), odHata);
     const QString hata = d.Motor->SonHata();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())
         << hata.toStdString();
     Dondur(200ms);
     EXPECT_EQ(d.Alici.Dogru, 1);
@@ -404,7 +408,7 @@ TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
     EXPECT_EQ(d.Motor->SonHata(), hata);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -443,4 +447,4 @@ TEST_F(FFMotor, SesDuzeyiCihazaUlasir)
     EXPECT_NEAR(static_cast<double>(yarim) / tam, 0.5, 0.01);
 }
 
-}  // namespace
+} // namespace

@@ -107,8 +107,8 @@ protected:
 
 struct TZamanDurumu {
     const char* Ad;
-    int EnAzKare;           // pictures the file holds (a little less, for the first one)
-    std::int64_t SonMs;     // where the end is (the longer of sound and pictures)
+    int EnAzKare;       // pictures the file holds (a little less, for the first one)
+    std::int64_t SonMs; // where the end is (the longer of sound and pictures)
 };
 
 void PrintTo(const TZamanDurumu& ADurum, std::ostream* AAkis)
@@ -146,11 +146,11 @@ TEST_P(FFZaman, HerKareZamanindaVeKonumSonaKadar)
     EXPECT_LE(z.Kayit.EnGec(), 100) << "the latest picture, in ms behind its time";
     if (getenv("FF_AYRINTI"))
         for (const auto& k : teslim)
-            fprintf(stderr, "teslim %lld ms, duvar %lld\n", static_cast<long long>(k.Ms),
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               k.Zaman - bas)
-                                               .count()));
-    EXPECT_NEAR(z.Motor->KonumMs(), d.SonMs, 200);
+            fprintf(
+                stderr, "teslim %lld ms, duvar %lld\n", static_cast<long long>(k.Ms),
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(k.Zaman - bas).count()));
+    EXPECT_NEAR(static_cast<double>(z.Motor->KonumMs()), static_cast<double>(d.SonMs), 200);
     // Over the last second before the end the position moves with real time.
     const std::int64_t sonDuvar = ornek.back().first;
     auto konumDuvarda = [&](std::int64_t ADuvar) {
@@ -161,7 +161,9 @@ TEST_P(FFZaman, HerKareZamanindaVeKonumSonaKadar)
     };
     const auto a = konumDuvarda(sonDuvar - 1300);
     const auto b = konumDuvarda(sonDuvar - 300);
-    EXPECT_NEAR(b.second - a.second, b.first - a.first, 150) << "the position follows real time";
+    EXPECT_NEAR(static_cast<double>(b.second - a.second), static_cast<double>(b.first - a.first),
+                150)
+        << "the position follows real time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dosyalar, FFZaman,
@@ -196,7 +198,7 @@ TEST_P(FFBozuk, BozukPaketAtlanirSonaKadarCalar)
                            std::chrono::milliseconds(sure - bas + 5000)));
     EXPECT_EQ(z.Motor->Durum(), odDurdu) << z.Motor->SonHata().toStdString();
     EXPECT_EQ(z.Motor->SonHata(), QString());
-    EXPECT_NEAR(z.Motor->KonumMs(), sure, 250);
+    EXPECT_NEAR(static_cast<double>(z.Motor->KonumMs()), static_cast<double>(sure), 250);
     const std::string metin = GunlukSonrasi(gunluk);
     const int atlanan = SatirSayisi(metin, "FF: bozuk veri atlandi - cozme hatasi -");
     EXPECT_GE(atlanan, 1) << "the damage was met and logged: " << metin;
@@ -315,8 +317,9 @@ TEST_F(FFOynatma, CozmeIpindeYiginTasmasiHataSatiriYazar)
                             klasor.filePath(QStringLiteral("libzelvaro_ff.so"))));
     QProcess cocuk;
     cocuk.setProcessChannelMode(QProcess::MergedChannels);
-    cocuk.start(program, {QStringLiteral("--gtest_also_run_disabled_tests"),
-                          QStringLiteral("--gtest_filter=FFOynatmaCocuk.DISABLED_CozmeIpindeYiginTasmasi")});
+    cocuk.start(program,
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=FFOynatmaCocuk.DISABLED_CozmeIpindeYiginTasmasi")});
     ASSERT_TRUE(cocuk.waitForFinished(30000));
     EXPECT_EQ(cocuk.exitStatus(), QProcess::CrashExit) << cocuk.readAll().toStdString();
     QFile f(klasor.filePath(QStringLiteral("zelvaro_gunluk.txt")));
@@ -326,4 +329,4 @@ TEST_F(FFOynatma, CozmeIpindeYiginTasmasiHataSatiriYazar)
     EXPECT_EQ(SatirSayisi(metin, "VEH "), 1) << metin;
 }
 
-}  // namespace
+} // namespace

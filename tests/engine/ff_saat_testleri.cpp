@@ -18,7 +18,7 @@ TEST(FFSaat, SesKonumuParcalardanHesaplanir)
 {
     struct TDurum {
         const char* Ad;
-        std::int64_t Calinan;  // ms of sound played since the reset
+        std::int64_t Calinan; // ms of sound played since the reset
         std::int64_t Beklenen;
     };
     // After a reset to 5000: 300 ms stamped 5000, then 200 ms stamped 9000 (a jump), then
@@ -28,12 +28,12 @@ TEST(FFSaat, SesKonumuParcalardanHesaplanir)
     s.Yazildi(5000, Ms(300));
     s.Yazildi(9000, Ms(200));
     s.Yazildi(9210, Ms(100));
-    s.Yazildi(-1, Ms(100));  // unknown stamp: continues the time line
+    s.Yazildi(-1, Ms(100)); // unknown stamp: continues the time line
     EXPECT_EQ(s.Yazilan(), Ms(700));
     EXPECT_EQ(s.SonMs(), 9400) << "where the queued sound ends";
     const TDurum durumlar[] = {
-        {"basta", 0, 5000},         {"ilk parca", 150, 5150},  {"sicrama oncesi", 299, 5299},
-        {"sicramada", 300, 9000},   {"ikinci", 450, 9150},     {"tolerans ici", 550, 9250},
+        {"basta", 0, 5000},        {"ilk parca", 150, 5150}, {"sicrama oncesi", 299, 5299},
+        {"sicramada", 300, 9000},  {"ikinci", 450, 9150},    {"tolerans ici", 550, 9250},
         {"bilinmeyen", 650, 9350},
     };
     for (const TDurum& d : durumlar) {
@@ -137,4 +137,4 @@ TEST(FFSaat, SessizSaatBaslangictaKalir)
     EXPECT_EQ(s.SesMs(4000), 1500);
 }
 
-}  // namespace
+} // namespace

@@ -105,7 +105,7 @@ TEST_P(SesCihazi, GercekZamanliCalarVeBloklariSiraylaVerir)
     const std::int64_t calinan = FCihaz->CalinanBayt();
     const auto gecen = std::chrono::duration_cast<std::chrono::milliseconds>(Saat::now() - bas);
     EXPECT_EQ(calinan % KareBayt, 0);
-    EXPECT_NEAR(Ms(calinan), gecen.count(), 80);
+    EXPECT_NEAR(static_cast<double>(Ms(calinan)), static_cast<double>(gecen.count()), 80);
     EXPECT_TRUE(b.Bitti(0));
     EXPECT_FALSE(b.Bitti(2));
 
@@ -130,7 +130,7 @@ TEST_P(SesCihazi, SifirlamaBloklariGeriVerirVeKonumuSifirlar)
     b.Blok[0].Bayraklar = 0;
     FCihaz->Yaz(b.Blok[0]);
     std::this_thread::sleep_for(100ms);
-    EXPECT_NEAR(Ms(FCihaz->CalinanBayt()), 100, 60);
+    EXPECT_NEAR(static_cast<double>(Ms(FCihaz->CalinanBayt())), 100, 60);
 }
 
 TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
@@ -147,10 +147,10 @@ TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
     EXPECT_EQ(durdu, hemen);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(FCihaz->CalinanBayt(), durdu);
-    EXPECT_NEAR(Ms(durdu), 230, 80);
+    EXPECT_NEAR(static_cast<double>(Ms(durdu)), 230, 80);
     FCihaz->Devam();
     std::this_thread::sleep_for(200ms);
-    EXPECT_NEAR(Ms(FCihaz->CalinanBayt() - durdu), 200, 70);
+    EXPECT_NEAR(static_cast<double>(Ms(FCihaz->CalinanBayt() - durdu)), 200, 70);
 }
 
 // A writer can sleep until blocks come back: the device calls the notification on its own
@@ -189,7 +189,7 @@ TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
     FCihaz->Kapat();
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(b.Bitti(i)) << i;
-    FCihaz->Kapat();  // twice is harmless
+    FCihaz->Kapat(); // twice is harmless
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +202,7 @@ TEST(BosSesCihazi, AcilmaHatasiVeTakilmaAnahtarlari)
 {
     auto ayar = std::make_shared<TBosSesAyarlari>();
     ayar->AcmaHatasi = true;
-    TBloklar b(2);  // outlives the device, which reads it until closed
+    TBloklar b(2); // outlives the device, which reads it until closed
     auto cihaz = BosSesCihaziYarat(ayar);
     EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
     EXPECT_FALSE(cihaz->Hata().empty());
@@ -242,7 +242,7 @@ TEST(SdlSesCihazi, SurucuYoksaTemizceBasarisiz)
     EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
     EXPECT_FALSE(cihaz->Hata().empty());
     TBloklar b(1);
-    cihaz->Yaz(b.Blok[0]);  // a closed device hands the block straight back
+    cihaz->Yaz(b.Blok[0]); // a closed device hands the block straight back
     EXPECT_TRUE(b.Bitti(0));
     EXPECT_EQ(cihaz->CalinanBayt(), 0);
 }
@@ -304,4 +304,4 @@ TEST(SdlSesCihazi, SesDuzeyiOrneklereKanalBasinaUygulanir)
     EXPECT_EQ(farkli, 0u);
 }
 
-}  // namespace
+} // namespace
