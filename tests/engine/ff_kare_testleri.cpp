@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -199,6 +200,49 @@ TEST_F(FFKare, SifirGenislikteCizilmezYenidenBoyutlanmadanSonraYeniKareBeklenir)
 
     FMotor->Kapat();
     EXPECT_TRUE(Ciz(*FMotor, 400, 300).Kutu.isNull()) << "the frame goes with Kapat";
+}
+
+// Child, with a device pixel ratio of 2: a 640 x 360 area (1280 x 720 device pixels) gets the
+// 1280 x 720 source converted at its full size and drawn one to one in device pixels, so its
+// one-pixel columns survive; converted at 640 x 360 and doubled, neighbours would be equal.
+TEST(FFKareCocuk, DISABLED_YuksekYogunluktaCihazPikseli)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    TAlici alici;
+    ASSERT_DOUBLE_EQ(alici.devicePixelRatioF(), 2.0);
+    TFFMotor m([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(m.Ac(QStringLiteral(ZELVARO_MEDYA_DIR "/cizgi_1280x720.mkv"), &alici, &alici));
+    m.VideoYerlestir({0, 0, 640, 360});
+    m.Oynat();
+    QImage tuval(1280, 720, QImage::Format_ARGB32);
+    tuval.setDevicePixelRatio(2);
+    QRect kutu;
+    int farkli = 0;
+    BekleKadar(
+        [&] {
+            tuval.fill(Qt::transparent);
+            QPainter p(&tuval);
+            kutu = m.KareCiz(p);
+            p.end();
+            farkli = 0;
+            const auto* satir = reinterpret_cast<const QRgb*>(tuval.constScanLine(360));
+            for (int x = 0; x + 1 < 1280; ++x)
+                farkli += std::abs(qGreen(satir[x]) - qGreen(satir[x + 1])) > 120 ? 1 : 0;
+            return kutu == QRect(0, 0, 640, 360) && farkli > 1200;
+        },
+        3s);
+    EXPECT_EQ(kutu, QRect(0, 0, 640, 360)) << "in logical pixels";
+    EXPECT_GT(farkli, 1200) << "neighbouring device pixels differ: converted at 1280 x 720";
+}
+
+TEST_F(FFKare, YuksekYogunluktaCihazPikseliIcinCevrilir)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    CocukCalistir("FFKareCocuk.DISABLED_YuksekYogunluktaCihazPikseli",
+                  QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                      QStringLiteral("/libzelvaro_ff.so"));
+    qunsetenv("QT_SCALE_FACTOR");
 }
 
 TEST_F(FFKare, SesDosyasindaHicbirSeyCizilmez)

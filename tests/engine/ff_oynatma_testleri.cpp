@@ -141,9 +141,10 @@ TEST_P(FFZaman, HerKareZamanindaVeKonumSonaKadar)
     EXPECT_EQ(z.Motor->Durum(), odDurdu);
     const auto teslim = z.Kayit.Teslimler();
     EXPECT_GE(static_cast<int>(teslim.size()), d.EnAzKare);
-    // 40 ms is the aim; the bound leaves room for a loaded machine and still tells apart the
-    // faults of a short sound queue (630 ms and more).
-    EXPECT_LE(z.Kayit.EnGec(), 100) << "the latest picture, in ms behind its time";
+    // 40 ms is the aim (bench/engine measures it); the bound leaves room for a loaded machine
+    // and the race detector's slowdown, and still tells apart the faults of a short sound
+    // queue (630 ms and more).
+    EXPECT_LE(z.Kayit.EnGec(), 250) << "the latest picture, in ms behind its time";
     if (getenv("FF_AYRINTI"))
         for (const auto& k : teslim)
             fprintf(
@@ -205,7 +206,7 @@ TEST_P(FFBozuk, BozukPaketAtlanirSonaKadarCalar)
     EXPECT_LE(atlanan, 8) << "once per burst, not per packet";
     // (flipped.mkv loses whole clusters, so its stamps jump: no wall-clock comparison.)
     if (z.Motor->VideoVar() && std::string(GetParam()) == "bozuk.mp4") {
-        EXPECT_LE(z.Kayit.EnGec(bas), 100) << "pictures stay in time after the damage";
+        EXPECT_LE(z.Kayit.EnGec(bas), 250) << "pictures stay in time after the damage";
     }
 }
 
