@@ -82,6 +82,7 @@ if [ ! -f "$sarki" ]; then
         -c:a libmp3lame -b:a 128k "$sarki"
 fi
 QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" duraklatma "$sarki"
-QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" gecis "$sarki" "$build/medya/mono.wav"
+# Three sound formats: 44.1 kHz stereo, 48 kHz stereo, 44.1 kHz mono.
+QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" gecis "$sarki" "$build/medya/audio.mp3" "$build/medya/mono.wav"
 QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" gecikme "$build/medya/hd_1080p.mp4"
 QT_QPA_PLATFORM=xcb "$bin/ff_olcum" dongu "$film" "$dongu"

@@ -558,18 +558,20 @@ int Duraklatma(const QString& ADosya)
     return 0;
 }
 
-// Switching items as the N key does: Kapat then Ac of the next file and Oynat, on the window
-// thread, 30 times between two files of the same sound format, then 30 times between files
-// of different formats (ADiger). Median and largest window-thread time of a switch.
-int Gecis(const QString& ADosya, const QString& ADiger)
+// Switching items as the N key does: Ac of the next file (which closes the current one) and
+// Oynat, on the window thread, 30 times each: between items of one sound format, alternating
+// between two formats, and cycling through three (more formats than the engine keeps devices
+// for, so that every switch closes a device and opens one: the peer). Median and largest
+// window-thread time of a switch.
+int Gecis(const QStringList& ADosyalar)
 {
     TFFMotor m;
     TAlan alan;
     alan.Motor = &m;
-    auto tur = [&](const QString& AIkinci, std::vector<double>& ASure) {
+    auto tur = [&](int AAdet, std::vector<double>& ASure) {
         for (int i = 0; i < 31; ++i) {
             const auto bas = Saat::now();
-            if (!m.Ac(i % 2 ? AIkinci : ADosya, &alan, &alan))
+            if (!m.Ac(ADosyalar[i % AAdet], &alan, &alan))
                 return false;
             m.Oynat();
             const double ms = MsFarki(bas, Saat::now());
@@ -579,16 +581,17 @@ int Gecis(const QString& ADosya, const QString& ADiger)
         }
         return true;
     };
-    std::vector<double> ayni, farkli;
-    if (!tur(ADosya, ayni) || !tur(ADiger, farkli)) {
+    std::vector<double> tek, iki, uc;
+    if (!tur(1, tek) || !tur(2, iki) || !tur(3, uc)) {
         fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
         return 1;
     }
     m.Kapat();
-    printf("gecis: ayni bicimde medyan %.1f ms, en cok %.1f ms (hedef <= 15); farkli bicimde "
+    printf("gecis: ayni bicimde medyan %.1f ms, en cok %.1f ms; iki bicim arasinda medyan %.1f ms, "
+           "en cok %.1f ms (hedef <= 15); uc bicim dolasarak (her geciste cihaz kapanip acilir) "
            "medyan %.1f ms, en cok %.1f ms; oran %.2f\n",
-           Yuzdelik(ayni, 0.5), Yuzdelik(ayni, 1.0), Yuzdelik(farkli, 0.5), Yuzdelik(farkli, 1.0),
-           Yuzdelik(ayni, 0.5) / Yuzdelik(farkli, 0.5));
+           Yuzdelik(tek, 0.5), Yuzdelik(tek, 1.0), Yuzdelik(iki, 0.5), Yuzdelik(iki, 1.0),
+           Yuzdelik(uc, 0.5), Yuzdelik(uc, 1.0), Yuzdelik(iki, 0.5) / Yuzdelik(uc, 0.5));
     return 0;
 }
 
@@ -607,13 +610,13 @@ int main(int argc, char** argv)
         return Zamanlama(a[2]);
     if (a.size() >= 3 && a[1] == QLatin1String("duraklatma"))
         return Duraklatma(a[2]);
-    if (a.size() >= 4 && a[1] == QLatin1String("gecis"))
-        return Gecis(a[2], a[3]);
+    if (a.size() >= 5 && a[1] == QLatin1String("gecis"))
+        return Gecis(a.mid(2, 3));
     if (a.size() >= 3 && a[1] == QLatin1String("gecikme"))
         return Gecikme(a[2]);
     if (a.size() >= 4 && (a[1] == QLatin1String("oynat") || a[1] == QLatin1String("dongu")))
         return Oynat(a[2], a[3].toInt(), a[1] == QLatin1String("dongu"));
     fprintf(stderr, "kullanim: ff_olcum esitleme DOSYA [BEKLEME_MS] | gecikme|zamanlama|"
-                    "duraklatma DOSYA | gecis DOSYA DIGER | oynat|dongu DOSYA SANIYE\n");
+                    "duraklatma DOSYA | gecis A B C | oynat|dongu DOSYA SANIYE\n");
     return 2;
 }

@@ -128,8 +128,8 @@ TFFMotor::TFFMotor(TSesCihaziUretici AUretici) : FSesUretici(std::move(AUretici)
 TFFMotor::~TFFMotor()
 {
     Kapat();
-    if (FYedekWave)
-        FYedekWave->Kapat();
+    for (TYedekCihaz& y : FYedekler)
+        y.Cihaz->Kapat();
 }
 
 bool TFFMotor::Kullanilabilir(QString& ANeden)
@@ -290,12 +290,15 @@ bool TFFMotor::WaveAc()
     FBlokBayt = static_cast<std::int64_t>(FHz / 5) * FKanal * 2;
     if (FBlokBayt <= 0)
         return false;
-    if (FYedekWave && FYedekHz == FHz && FYedekKanal == FKanal) {
-        // Kept from the last medium: reset and paused at its close.
-        FWave = std::move(FYedekWave);
+    const auto yedek =
+        std::find_if(FYedekler.begin(), FYedekler.end(),
+                     [this](const TYedekCihaz& Y) { return Y.Hz == FHz && Y.Kanal == FKanal; });
+    if (yedek != FYedekler.end()) {
+        // Kept from an earlier medium: reset and paused at its close.
+        FWave = std::move(yedek->Cihaz);
+        FYedekler.erase(yedek);
         FWave->Sifirla();
     } else {
-        FYedekWave.reset();
         FWave = FSesUretici ? FSesUretici() : nullptr;
         if (FWave)
             FWave->BittiBildirimi(
@@ -318,16 +321,18 @@ bool TFFMotor::WaveAc()
 }
 
 // Window thread, once the decode thread has ended: the device is reset and paused, and kept
-// for the next medium; a device of another format is closed then.
+// for a later medium of its format; the least recently used beyond YedekSayisi is closed.
 void TFFMotor::WaveKapat()
 {
     if (!FWave)
         return;
     FWave->Duraklat();
     FWave->Sifirla();
-    FYedekWave = std::move(FWave);
-    FYedekHz = FHz;
-    FYedekKanal = FKanal;
+    FYedekler.insert(FYedekler.begin(), TYedekCihaz{FHz, FKanal, std::move(FWave)});
+    if (FYedekler.size() > YedekSayisi) {
+        FYedekler.back().Cihaz->Kapat();
+        FYedekler.pop_back();
+    }
 }
 
 void TFFMotor::SesUygula()

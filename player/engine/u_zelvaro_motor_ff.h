@@ -221,12 +221,16 @@ private:
     // thread queues blocks and resets it, the window thread pauses and resumes it (the device
     // allows both).
     std::unique_ptr<ISesCihazi> FWave;
-    // A device kept open (reset and paused) after Kapat for the next medium of the same
-    // format, so that switching items does not wait for a device to close and open. Window
-    // thread only.
-    std::unique_ptr<ISesCihazi> FYedekWave;
-    std::int32_t FYedekHz = 0;
-    std::int32_t FYedekKanal = 0;
+    // Devices kept open (reset and paused) after Kapat for the next media of the same format,
+    // so that switching items does not wait for a device to close and open; the most recently
+    // used first, at most YedekSayisi. Window thread only.
+    struct TYedekCihaz {
+        std::int32_t Hz = 0;
+        std::int32_t Kanal = 0;
+        std::unique_ptr<ISesCihazi> Cihaz;
+    };
+    static constexpr size_t YedekSayisi = 2;
+    std::vector<TYedekCihaz> FYedekler;
     // The output blocks and their memory; the decode thread fills them, a queued block belongs
     // to FWave until it comes back done or the device is reset.
     std::unique_ptr<TSesBlogu[]> FHdr;
