@@ -134,6 +134,21 @@ TEST_F(FFMotor, AcBilgiVeGunlukSatiri)
     EXPECT_EQ(d.Motor->SureMs(), 0);
 }
 
+// A path that holds place-holder marks is logged as it is.
+TEST_F(FFMotor, YuzdeIsaretliYolGunlukteDegismez)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString yol = klasor.filePath(QStringLiteral("ses %1 %2 %9 %L1 yuzde.wav"));
+    ASSERT_TRUE(QFile::copy(Medya("mono.wav"), yol));
+    TDuzen d;
+    const std::int64_t gunluk = GunlukBoyu();
+    ASSERT_TRUE(d.Motor->Ac(yol, &d.Alici, &d.Alici));
+    const std::string satir =
+        ("FF acildi: " + yol + " video=False 0x0 ses=True 44100Hz 1k sure=1000ms").toStdString();
+    EXPECT_NE(GunlukSonrasi(gunluk).find(satir), std::string::npos) << GunlukSonrasi(gunluk);
+}
+
 // Plays a 2 s file to its end: the position rises steadily with real time, the end comes
 // once the sound has played out and is reported exactly once.
 TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
