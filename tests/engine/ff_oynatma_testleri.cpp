@@ -195,13 +195,22 @@ TEST_P(FFBozuk, BozukPaketAtlanirSonaKadarCalar)
     const std::int64_t bas = sure > 6000 ? 2000 : 0;
     z.Motor->KonumaGit(bas);
     z.Motor->Oynat();
-    ASSERT_TRUE(BekleKadar([&] { return z.Alici.Dogru > 0; },
-                           std::chrono::milliseconds(sure - bas + 5000)));
+    // The shared log may be emptied meanwhile by other test programs writing to it: it is read
+    // as playback goes on.
+    const char* satir = "FF: bozuk veri atlandi - cozme hatasi -";
+    int atlanan = 0;
+    std::string metin;
+    const auto son = TSaat::now() + std::chrono::milliseconds(sure - bas + 5000);
+    while (z.Alici.Dogru == 0 && TSaat::now() < son) {
+        Dondur(50ms);
+        metin = GunlukSonrasi(gunluk);
+        atlanan = std::max(atlanan, SatirSayisi(metin, satir));
+    }
+    ASSERT_EQ(z.Alici.Dogru, 1);
     EXPECT_EQ(z.Motor->Durum(), odDurdu) << z.Motor->SonHata().toStdString();
     EXPECT_EQ(z.Motor->SonHata(), QString());
     EXPECT_NEAR(static_cast<double>(z.Motor->KonumMs()), static_cast<double>(sure), 250);
-    const std::string metin = GunlukSonrasi(gunluk);
-    const int atlanan = SatirSayisi(metin, "FF: bozuk veri atlandi - cozme hatasi -");
+    atlanan = std::max(atlanan, SatirSayisi(GunlukSonrasi(gunluk), satir));
     EXPECT_GE(atlanan, 1) << "the damage was met and logged: " << metin;
     EXPECT_LE(atlanan, 8) << "once per burst, not per packet";
     // (flipped.mkv loses whole clusters, so its stamps jump: no wall-clock comparison.)
@@ -249,21 +258,22 @@ TEST_F(FFOynatma, DuraklatilmisAramaYeniKareyiGosterir)
     }
 }
 
-// Two seeks a few ms apart: the engine always ends at the second.
+// Two seeks 0-1.5 ms apart, so that the second often comes while the first is being carried
+// out: the engine always ends at the second.
 TEST_F(FFOynatma, SonAramaKazanir)
 {
     TDuzen z;
     ASSERT_TRUE(z.Ac("av_10s.mp4"));
     std::mt19937 r(5);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 300; ++i) {
         const std::int64_t birinci = 1000 + static_cast<std::int64_t>(r() % 4000);
         const std::int64_t ikinci = 5500 + static_cast<std::int64_t>(r() % 4000);
         z.Motor->KonumaGit(birinci);
-        std::this_thread::sleep_for(std::chrono::microseconds(r() % 5000));
+        std::this_thread::sleep_for(std::chrono::microseconds(r() % 1500));
         z.Motor->KonumaGit(ikinci);
         ASSERT_TRUE(BekleKadar([&] { return z.Motor->KonumMs() == ikinci; }, 2s))
             << "trial " << i << ": stands at " << z.Motor->KonumMs() << ", not " << ikinci;
-        Dondur(10ms);
+        Dondur(5ms);
         ASSERT_EQ(z.Motor->KonumMs(), ikinci) << "trial " << i;
     }
 }
