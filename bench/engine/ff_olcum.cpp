@@ -435,13 +435,37 @@ public:
     }
 };
 
-// Plays the file to its end on SDL's dummy driver: how late each picture is handed over
-// against its stamp, taking the earliest hand-off (time minus stamp) as on time.
+// Plays the file to its end on SDL's dummy driver. For each picture: the media time of the
+// sound the device is playing when it is handed over, minus its stamp (how late it comes by
+// the sound, as the sync watcher works it out), and its hand-off time minus its stamp against
+// the earliest such difference after the first picture (by the wall clock).
 int Zamanlama(const QString& ADosya)
 {
-    TZamanGozlemci g;
-    TFFMotor m;
-    m.GozlemciAyarla(&g);
+    TEsitlemeGozlemci g;
+    TZamanGozlemci z;
+    struct TIkili final : IFFGozlemci {
+        IFFGozlemci* A;
+        IFFGozlemci* B;
+        TIkili(IFFGozlemci* AA, IFFGozlemci* AB) : A(AA), B(AB) {}
+        void SesSifirlandi() override { A->SesSifirlandi(), B->SesSifirlandi(); }
+        void SesYazildi(std::int64_t AMs, std::int32_t ABayt) override
+        {
+            A->SesYazildi(AMs, ABayt);
+            B->SesYazildi(AMs, ABayt);
+        }
+        void KareVerildi(std::int64_t AMs) override
+        {
+            A->KareVerildi(AMs);
+            B->KareVerildi(AMs);
+        }
+    } ikili(&g, &z);
+    {
+        std::lock_guard k(g.Kilit);
+        g.Sayiyor = true;
+        g.IlkAtla = false;
+    }
+    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz, g.SaniyeBayt); });
+    m.GozlemciAyarla(&ikili);
     TAlan alan;
     alan.Motor = &m;
     if (!m.Ac(ADosya, &alan, &alan)) {
@@ -454,18 +478,22 @@ int Zamanlama(const QString& ADosya)
     while (alan.Son == 0 && Saat::now() < son)
         Dondur(20);
     m.Kapat();
-    std::lock_guard k(g.Kilit);
+    std::lock_guard k(z.Kilit);
     std::vector<double> gec;
     double enAz = 1e18;
-    for (const auto& [zaman, ms] : g.Teslim)
-        enAz = std::min(
-            enAz, std::chrono::duration<double, std::milli>(zaman.time_since_epoch()).count() -
-                      static_cast<double>(ms));
-    for (const auto& [zaman, ms] : g.Teslim)
-        gec.push_back(std::chrono::duration<double, std::milli>(zaman.time_since_epoch()).count() -
-                      static_cast<double>(ms) - enAz);
-    printf("zamanlama_1fps: %zu kare, gecikme medyan %.1f ms, en cok %.1f ms (hedef <= 40)\n",
-           gec.size(), Yuzdelik(gec, 0.5), Yuzdelik(gec, 1.0));
+    auto fark = [](const std::pair<Saat::time_point, std::int64_t>& AT) {
+        return std::chrono::duration<double, std::milli>(AT.first.time_since_epoch()).count() -
+               static_cast<double>(AT.second);
+    };
+    for (size_t i = 1; i < z.Teslim.size(); ++i)
+        enAz = std::min(enAz, fark(z.Teslim[i]));
+    for (size_t i = 1; i < z.Teslim.size(); ++i)
+        gec.push_back(fark(z.Teslim[i]) - enAz);
+    std::lock_guard kg(g.Kilit);
+    printf("zamanlama_1fps: %zu kare; sese gore |fark| medyan %.1f ms, en cok %.1f ms (hedef <= "
+           "40); duvar saatine gore gecikme medyan %.1f ms, en cok %.1f ms\n",
+           z.Teslim.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 1.0), Yuzdelik(gec, 0.5),
+           Yuzdelik(gec, 1.0));
     return 0;
 }
 
