@@ -237,6 +237,9 @@ private:
     std::array<std::vector<std::uint8_t>, BlokSayisi> FSesTampon;
     std::int64_t FBlokBayt = 0;
 
+    // Lock order: FKilit may be held while FSaatKilit is taken (a seek resets the clock under
+    // it); FKomutKilit and FGunlukKilit are taken with no other lock of the engine held, and
+    // FSaatKilit holds no lock of the engine while it is held.
     // The commands (see TKomutlar).
     std::mutex FKomutKilit;
     std::condition_variable FUyanma;
