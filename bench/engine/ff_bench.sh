@@ -63,5 +63,26 @@ sort -n -k5 < <(awk '{ b = $1 + $2; m = $4 + $5; print b, $3, m, $6, b / m }' "$
     }'
 
 QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" esitleme "$build/medya/hd_1080p.mp4"
+# One picture a second with sound (a slide show): sync with 3 s after each seek, and how late
+# each picture comes when played through.
+seyrek=$out/fps1_30s.mp4
+if [ ! -f "$seyrek" ]; then
+    ffmpeg -nostdin -hide_banner -loglevel error -y \
+        -f lavfi -i "testsrc2=size=640x360:rate=1:duration=30" \
+        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 10 -c:a aac -b:a 128k -shortest "$seyrek"
+fi
+QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" esitleme "$seyrek" 3000
+QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" zamanlama "$seyrek"
+# Paused on an mp3: CPU and wake-ups; switching items.
+sarki=$out/sarki.mp3
+if [ ! -f "$sarki" ]; then
+    ffmpeg -nostdin -hide_banner -loglevel error -y \
+        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=20" -ac 2 \
+        -c:a libmp3lame -b:a 128k "$sarki"
+fi
+QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" duraklatma "$sarki"
+# Three sound formats: 44.1 kHz stereo, 48 kHz stereo, 44.1 kHz mono.
+QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" gecis "$sarki" "$build/medya/audio.mp3" "$build/medya/mono.wav"
 QT_QPA_PLATFORM=offscreen "$bin/ff_olcum" gecikme "$build/medya/hd_1080p.mp4"
 QT_QPA_PLATFORM=xcb "$bin/ff_olcum" dongu "$film" "$dongu"

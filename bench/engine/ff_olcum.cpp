@@ -11,6 +11,7 @@
 #include "zelvaro_ff.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,11 +56,16 @@ void Dondur(int AMs)
 // Passes everything to the SDL device and lets the watcher read its played count.
 class TAraciCihaz final : public ISesCihazi {
 public:
-    explicit TAraciCihaz(std::atomic<ISesCihazi*>& AGorunen) : FIc(SdlSesCihaziYarat())
+    TAraciCihaz(std::atomic<ISesCihazi*>& AGorunen, std::atomic<std::int32_t>& ASaniyeBayt)
+        : FIc(SdlSesCihaziYarat()), FSaniyeBayt(ASaniyeBayt)
     {
         AGorunen = FIc.get();
     }
-    bool Ac(std::int32_t AHz, std::int32_t AKanal) override { return FIc->Ac(AHz, AKanal); }
+    bool Ac(std::int32_t AHz, std::int32_t AKanal) override
+    {
+        FSaniyeBayt = AHz * AKanal * 2;
+        return FIc->Ac(AHz, AKanal);
+    }
     void Kapat() override { FIc->Kapat(); }
     void Yaz(TSesBlogu& ABlok) override { FIc->Yaz(ABlok); }
     void Sifirla() override { FIc->Sifirla(); }
@@ -67,9 +74,14 @@ public:
     std::int64_t CalinanBayt() override { return FIc->CalinanBayt(); }
     void SesDuzeyi(std::uint16_t ASol, std::uint16_t ASag) override { FIc->SesDuzeyi(ASol, ASag); }
     std::string Hata() override { return FIc->Hata(); }
+    void BittiBildirimi(std::function<void()> AGeri) override
+    {
+        FIc->BittiBildirimi(std::move(AGeri));
+    }
 
 private:
     std::unique_ptr<ISesCihazi> FIc;
+    std::atomic<std::int32_t>& FSaniyeBayt;
 };
 
 // The sync watcher: keeps the chunks written since the last reset and, for every picture,
@@ -77,11 +89,12 @@ private:
 class TEsitlemeGozlemci final : public IFFGozlemci {
 public:
     std::atomic<ISesCihazi*> Cihaz{nullptr};
-    std::int32_t SaniyeBayt = 192000;
+    // The format the device was opened with (rate × channels × 2).
+    std::atomic<std::int32_t> SaniyeBayt{192000};
     std::mutex Kilit;
-    std::vector<double> Farklar;  // |offset| in ms of the pictures that count
-    std::int64_t Hedef = 0;       // a picture before it (catch-up after a seek) does not count
-    bool IlkAtla = true;          // the first picture at or after Hedef does not count
+    std::vector<double> Farklar; // |offset| in ms of the pictures that count
+    std::int64_t Hedef = 0;      // a picture before it (catch-up after a seek) does not count
+    bool IlkAtla = true;         // the first picture at or after Hedef does not count
     bool Sayiyor = false;
 
     void SesSifirlandi() override
@@ -112,7 +125,7 @@ public:
         if (p == nullptr || p->Ms < 0)
             return;
         const double sesMs = static_cast<double>(p->Ms) +
-                             static_cast<double>(calinan - p->Bas) * 1000.0 / SaniyeBayt;
+                             static_cast<double>(calinan - p->Bas) * 1000.0 / SaniyeBayt.load();
         std::lock_guard k(Kilit);
         if (!Sayiyor || !FYapildi || AMs < Hedef)
             return;
@@ -120,14 +133,15 @@ public:
             IlkAtla = false;
             return;
         }
-        Farklar.push_back(std::fabs(static_cast<double>(AMs) - sesMs));
-        if (getenv("FF_AYRINTI") && std::fabs(static_cast<double>(AMs) - sesMs) > 10)
+        const double fark = static_cast<double>(AMs) - sesMs;
+        Farklar.push_back(std::fabs(fark));
+        if (getenv("FF_AYRINTI") && std::fabs(fark) > 10)
             fprintf(stderr,
                     "fark %.1f kare %lld ses %.1f hedef %lld calinan %lld yazilan %lld "
                     "parca %zu\n",
-                    static_cast<double>(AMs) - sesMs, static_cast<long long>(AMs), sesMs,
-                    static_cast<long long>(Hedef), static_cast<long long>(calinan),
-                    static_cast<long long>(FToplam), FParca.size());
+                    fark, static_cast<long long>(AMs), sesMs, static_cast<long long>(Hedef),
+                    static_cast<long long>(calinan), static_cast<long long>(FToplam),
+                    FParca.size());
     }
     void Ara(std::int64_t AHedef)
     {
@@ -144,7 +158,7 @@ private:
         std::int64_t Ms;
         std::int32_t Bayt;
     };
-    std::vector<TParca> FParca;  // decode thread only
+    std::vector<TParca> FParca; // decode thread only
     std::int64_t FToplam = 0;
     // Under Kilit: a seek was asked for / the engine has carried it out (reset the device).
     bool FBekleyen = false;
@@ -195,10 +209,12 @@ protected:
     }
 };
 
-int Esitleme(const QString& ADosya)
+// ABekleme: the least time spent after each seek; a file with rare pictures needs several of
+// its picture intervals there, or no picture after the first counts.
+int Esitleme(const QString& ADosya, int ABekleme, const char* AAd)
 {
     TEsitlemeGozlemci g;
-    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz); });
+    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz, g.SaniyeBayt); });
     m.GozlemciAyarla(&g);
     TAlan alan;
     alan.Motor = &m;
@@ -217,16 +233,17 @@ int Esitleme(const QString& ADosya)
     std::mt19937 r(7);
     const std::int64_t sure = m.SureMs();
     for (int i = 0; i < 10; ++i) {
-        const std::int64_t hedef = static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 2500));
+        const std::int64_t hedef = static_cast<std::int64_t>(
+            r() % static_cast<std::uint64_t>(std::max<std::int64_t>(1, sure - 2500 - ABekleme)));
         g.Ara(hedef);
         m.KonumaGit(hedef);
-        Dondur(700 + static_cast<int>(r() % 500));
+        Dondur(ABekleme + static_cast<int>(r() % 500));
     }
     m.Kapat();
     std::lock_guard k(g.Kilit);
-    printf("esitleme: %zu kare, |fark| medyan %.2f ms, p99 %.2f ms, en cok %.2f ms "
+    printf("%s: %zu kare, |fark| medyan %.2f ms, p99 %.2f ms, en cok %.2f ms "
            "(hedef p99 <= 10, en cok <= 40)\n",
-           g.Farklar.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 0.99),
+           AAd, g.Farklar.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 0.99),
            Yuzdelik(g.Farklar, 1.0));
     return 0;
 }
@@ -275,7 +292,8 @@ int Gecikme(const QString& ADosya)
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    TTaban t{reinterpret_cast<zlv_ac_t>(dlsym(k, "zlv_ac")), reinterpret_cast<zlv_ara_t>(dlsym(k, "zlv_ara")),
+    TTaban t{reinterpret_cast<zlv_ac_t>(dlsym(k, "zlv_ac")),
+             reinterpret_cast<zlv_ara_t>(dlsym(k, "zlv_ara")),
              reinterpret_cast<zlv_oku_t>(dlsym(k, "zlv_oku")),
              reinterpret_cast<zlv_hedef_boyut_t>(dlsym(k, "zlv_hedef_boyut")),
              reinterpret_cast<zlv_kapat_t>(dlsym(k, "zlv_kapat"))};
@@ -307,7 +325,8 @@ int Gecikme(const QString& ADosya)
     const std::int64_t sure = m.SureMs();
     std::vector<double> bizim, taban;
     for (int i = 0; i < 20; ++i) {
-        const std::int64_t hedef = static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 1500));
+        const std::int64_t hedef =
+            static_cast<std::int64_t>(r() % std::max<std::int64_t>(1, sure - 1500));
         Dondur(150);
         g.Geldi = false;
         g.Esik = hedef;
@@ -402,7 +421,209 @@ int Oynat(const QString& ADosya, int ASaniye, bool ADongu)
     return 0;
 }
 
-}  // namespace
+// The watcher of the timing run: when each picture was handed over.
+class TZamanGozlemci final : public IFFGozlemci {
+public:
+    std::mutex Kilit;
+    std::vector<std::pair<Saat::time_point, std::int64_t>> Teslim;
+    void SesSifirlandi() override {}
+    void SesYazildi(std::int64_t, std::int32_t) override {}
+    void KareVerildi(std::int64_t AMs) override
+    {
+        std::lock_guard k(Kilit);
+        Teslim.emplace_back(Saat::now(), AMs);
+    }
+};
+
+// Plays the file to its end on SDL's dummy driver. For each picture: the media time of the
+// sound the device is playing when it is handed over, minus its stamp (how late it comes by
+// the sound, as the sync watcher works it out), and its hand-off time minus its stamp against
+// the earliest such difference after the first picture (by the wall clock).
+int Zamanlama(const QString& ADosya)
+{
+    TEsitlemeGozlemci g;
+    TZamanGozlemci z;
+    struct TIkili final : IFFGozlemci {
+        IFFGozlemci* A;
+        IFFGozlemci* B;
+        TIkili(IFFGozlemci* AA, IFFGozlemci* AB) : A(AA), B(AB) {}
+        void SesSifirlandi() override { A->SesSifirlandi(), B->SesSifirlandi(); }
+        void SesYazildi(std::int64_t AMs, std::int32_t ABayt) override
+        {
+            A->SesYazildi(AMs, ABayt);
+            B->SesYazildi(AMs, ABayt);
+        }
+        void KareVerildi(std::int64_t AMs) override
+        {
+            A->KareVerildi(AMs);
+            B->KareVerildi(AMs);
+        }
+    } ikili(&g, &z);
+    {
+        std::lock_guard k(g.Kilit);
+        g.Sayiyor = true;
+        g.IlkAtla = false;
+    }
+    TFFMotor m([&g] { return std::make_unique<TAraciCihaz>(g.Cihaz, g.SaniyeBayt); });
+    m.GozlemciAyarla(&ikili);
+    TAlan alan;
+    alan.Motor = &m;
+    if (!m.Ac(ADosya, &alan, &alan)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    m.VideoYerlestir({0, 0, 960, 540});
+    m.Oynat();
+    const auto son = Saat::now() + std::chrono::milliseconds(m.SureMs() + 8000);
+    while (alan.Son == 0 && Saat::now() < son)
+        Dondur(20);
+    m.Kapat();
+    std::lock_guard k(z.Kilit);
+    std::vector<double> gec;
+    double enAz = 1e18;
+    auto fark = [](const std::pair<Saat::time_point, std::int64_t>& AT) {
+        return std::chrono::duration<double, std::milli>(AT.first.time_since_epoch()).count() -
+               static_cast<double>(AT.second);
+    };
+    for (size_t i = 1; i < z.Teslim.size(); ++i)
+        enAz = std::min(enAz, fark(z.Teslim[i]));
+    for (size_t i = 1; i < z.Teslim.size(); ++i)
+        gec.push_back(fark(z.Teslim[i]) - enAz);
+    std::lock_guard kg(g.Kilit);
+    printf("zamanlama_1fps: %zu kare; sese gore |fark| medyan %.1f ms, en cok %.1f ms (hedef <= "
+           "40); duvar saatine gore gecikme medyan %.1f ms, en cok %.1f ms\n",
+           z.Teslim.size(), Yuzdelik(g.Farklar, 0.5), Yuzdelik(g.Farklar, 1.0), Yuzdelik(gec, 0.5),
+           Yuzdelik(gec, 1.0));
+    return 0;
+}
+
+// CPU time (ms) and context switches (voluntary + involuntary) of the process's threads, in
+// total and for the engine's own (named zlv_*) threads.
+struct TIpOlcu {
+    double CpuMs = 0;
+    long Uyanma = 0;
+    double MotorCpuMs = 0;
+    long MotorUyanma = 0;
+};
+
+TIpOlcu IpleriOlc()
+{
+    TIpOlcu o;
+    const long tik = sysconf(_SC_CLK_TCK);
+    const QDir gorevler(QStringLiteral("/proc/self/task"));
+    for (const QString& g : gorevler.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile durum(gorevler.filePath(g + QStringLiteral("/status")));
+        QFile stat(gorevler.filePath(g + QStringLiteral("/stat")));
+        if (!durum.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray ad;
+        long anahtar = 0;
+        for (const QByteArray& satir : durum.readAll().split('\n')) {
+            if (satir.startsWith("Name:"))
+                ad = satir.mid(5).trimmed();
+            if (satir.startsWith("voluntary_ctxt_switches:") ||
+                satir.startsWith("nonvoluntary_ctxt_switches:"))
+                anahtar += satir.mid(satir.indexOf(':') + 1).trimmed().toLong();
+        }
+        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+        const QByteArray s = stat.readAll();
+        const QList<QByteArray> alan = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        const double cpu = alan.size() > 12 ? (alan[11].toDouble() + alan[12].toDouble()) * 1000.0 /
+                                                  static_cast<double>(tik)
+                                            : 0;
+        o.CpuMs += cpu;
+        o.Uyanma += anahtar;
+        if (ad.startsWith("zlv_")) {
+            o.MotorCpuMs += cpu;
+            o.MotorUyanma += anahtar;
+        }
+    }
+    return o;
+}
+
+// Plays ADosya for a second, pauses, and measures 10 s of the pause without turning the event
+// loop (nothing is painted while paused): CPU and wake-ups of the whole process and of the
+// engine's threads, beside the same figures with the engine closed (the process's own floor).
+int Duraklatma(const QString& ADosya)
+{
+    static constexpr int OlcumMs = 10000;
+    auto olc = [](TIpOlcu& AO) {
+        const TIpOlcu a = IpleriOlc();
+        std::this_thread::sleep_for(std::chrono::milliseconds(OlcumMs));
+        const TIpOlcu b = IpleriOlc();
+        AO = {b.CpuMs - a.CpuMs, b.Uyanma - a.Uyanma, b.MotorCpuMs - a.MotorCpuMs,
+              b.MotorUyanma - a.MotorUyanma};
+    };
+    TIpOlcu duraklatilmis, kapali;
+    {
+        TFFMotor m;
+        TAlan alan;
+        alan.Motor = &m;
+        if (!m.Ac(ADosya, &alan, &alan)) {
+            fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+            return 1;
+        }
+        m.Oynat();
+        Dondur(1000);
+        m.Duraklat();
+        const std::int64_t konum = m.KonumMs();
+        Dondur(200);
+        olc(duraklatilmis);
+        const std::int64_t sonra = m.KonumMs();
+        m.Kapat();
+        printf("duraklatma: konum %lld ms, 10 s sonra %lld ms (hedef: ayni)\n",
+               static_cast<long long>(konum), static_cast<long long>(sonra));
+    }
+    olc(kapali);
+    const double saniye = OlcumMs / 1000.0;
+    printf("duraklatma: motor iplikleri %.3f %% cekirdek, %.1f uyanma/s (hedef <= 5); surec %.3f "
+           "%% cekirdek, %.1f uyanma/s (hedef <= 0.2 %%); motor kapaliyken surec %.3f %%, "
+           "%.1f uyanma/s\n",
+           duraklatilmis.MotorCpuMs / OlcumMs * 100,
+           static_cast<double>(duraklatilmis.MotorUyanma) / saniye,
+           duraklatilmis.CpuMs / OlcumMs * 100, static_cast<double>(duraklatilmis.Uyanma) / saniye,
+           kapali.CpuMs / OlcumMs * 100, static_cast<double>(kapali.Uyanma) / saniye);
+    return 0;
+}
+
+// Switching items as the N key does: Ac of the next file (which closes the current one) and
+// Oynat, on the window thread, 30 times each: between items of one sound format, alternating
+// between two formats, and cycling through three (more formats than the engine keeps devices
+// for, so that every switch closes a device and opens one: the peer). Median and largest
+// window-thread time of a switch.
+int Gecis(const QStringList& ADosyalar)
+{
+    TFFMotor m;
+    TAlan alan;
+    alan.Motor = &m;
+    auto tur = [&](int AAdet, std::vector<double>& ASure) {
+        for (int i = 0; i < 31; ++i) {
+            const auto bas = Saat::now();
+            if (!m.Ac(ADosyalar[i % AAdet], &alan, &alan))
+                return false;
+            m.Oynat();
+            const double ms = MsFarki(bas, Saat::now());
+            if (i > 0)
+                ASure.push_back(ms);
+            Dondur(150);
+        }
+        return true;
+    };
+    std::vector<double> tek, iki, uc;
+    if (!tur(1, tek) || !tur(2, iki) || !tur(3, uc)) {
+        fprintf(stderr, "acilamadi: %s\n", qPrintable(m.SonHata()));
+        return 1;
+    }
+    m.Kapat();
+    printf("gecis: ayni bicimde medyan %.1f ms, en cok %.1f ms; iki bicim arasinda medyan %.1f ms, "
+           "en cok %.1f ms (hedef <= 15); uc bicim dolasarak (her geciste cihaz kapanip acilir) "
+           "medyan %.1f ms, en cok %.1f ms; oran %.2f\n",
+           Yuzdelik(tek, 0.5), Yuzdelik(tek, 1.0), Yuzdelik(iki, 0.5), Yuzdelik(iki, 1.0),
+           Yuzdelik(uc, 0.5), Yuzdelik(uc, 1.0), Yuzdelik(iki, 0.5) / Yuzdelik(uc, 0.5));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -411,11 +632,19 @@ int main(int argc, char** argv)
     QApplication uygulama(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() >= 3 && a[1] == QLatin1String("esitleme"))
-        return Esitleme(a[2]);
+        return Esitleme(a[2], a.size() >= 4 ? a[3].toInt() : 700,
+                        a.size() >= 4 ? "esitleme_1fps" : "esitleme");
+    if (a.size() >= 3 && a[1] == QLatin1String("zamanlama"))
+        return Zamanlama(a[2]);
+    if (a.size() >= 3 && a[1] == QLatin1String("duraklatma"))
+        return Duraklatma(a[2]);
+    if (a.size() >= 5 && a[1] == QLatin1String("gecis"))
+        return Gecis(a.mid(2, 3));
     if (a.size() >= 3 && a[1] == QLatin1String("gecikme"))
         return Gecikme(a[2]);
     if (a.size() >= 4 && (a[1] == QLatin1String("oynat") || a[1] == QLatin1String("dongu")))
         return Oynat(a[2], a[3].toInt(), a[1] == QLatin1String("dongu"));
-    fprintf(stderr, "kullanim: ff_olcum esitleme|gecikme DOSYA | oynat|dongu DOSYA SANIYE\n");
+    fprintf(stderr, "kullanim: ff_olcum esitleme DOSYA [BEKLEME_MS] | gecikme|zamanlama|"
+                    "duraklatma DOSYA | gecis A B C | oynat|dongu DOSYA SANIYE\n");
     return 2;
 }

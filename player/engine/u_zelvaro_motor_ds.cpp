@@ -15,8 +15,10 @@
 #include <gst/video/videooverlay.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <mutex>
 #include <typeinfo>
@@ -25,7 +27,7 @@
 // HRESULT-style codes of this engine's texts, derived from the GStreamer error that stopped
 // the medium (domain and code of its GError). Anything not listed is E_FAIL.
 //   RESOURCE NOT_FOUND                                  0x80070002 file not found
-//   RESOURCE NOT_AUTHORIZED                             0x80070005 access denied
+//   RESOURCE NOT_AUTHORIZED, OPEN_READ(_WRITE) EACCES   0x80070005 access denied
 //   STREAM TYPE_NOT_FOUND, CODEC_NOT_FOUND, WRONG_TYPE,
 //          NOT_IMPLEMENTED; CORE MISSING_PLUGIN         0x80040265 no demuxer or decoder
 //   STREAM DEMUX, FORMAT                                0x8004022F invalid file format
@@ -43,6 +45,8 @@ constexpr std::uint32_t HrBasarisiz = 0x80004005;
 
 // The longest Ac waits for the medium to preroll (a stream that never answers).
 constexpr GstClockTime OnYuklemeSiniri = 5 * GST_SECOND;
+// How long a live source (no preroll) is given to fail to connect in Ac.
+constexpr GstClockTime CanliDenemeSuresi = 1500 * GST_MSECOND;
 // Element names in Bilgi are cut to this many characters.
 constexpr qsizetype FiltreAdiSiniri = 128;
 
@@ -85,7 +89,14 @@ std::uint32_t MesajHatasi(GstMessage* AMesaj, QString* AAyrinti)
     GError* hata = nullptr;
     gchar* ayiklama = nullptr;
     gst_message_parse_error(AMesaj, &hata, &ayiklama);
-    const std::uint32_t hr = HataKodu(hata);
+    std::uint32_t hr = HataKodu(hata);
+    // A file that exists but may not be read: the source reports it as an open failure, with
+    // the system's reason in the details only.
+    if (hr == HrBasarisiz && hata && hata->domain == GST_RESOURCE_ERROR &&
+        (hata->code == GST_RESOURCE_ERROR_OPEN_READ ||
+         hata->code == GST_RESOURCE_ERROR_OPEN_READ_WRITE) &&
+        ayiklama && std::strstr(ayiklama, std::strerror(EACCES)) != nullptr)
+        hr = HrErisimYok;
     if (AAyrinti) {
         *AAyrinti =
             QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(AMesaj))) + QStringLiteral(": ") +
@@ -373,6 +384,16 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         QString ayrinti;
         GstStateChangeReturn durum =
             uriVar ? gst_element_set_state(FGrafik, GST_STATE_PAUSED) : GST_STATE_CHANGE_FAILURE;
+        if (durum == GST_STATE_CHANGE_NO_PREROLL) {
+            // A live source prerolls nothing; a connection it cannot make fails shortly after,
+            // so it is given a short time to fail before the open counts as done.
+            GstMessage* mesaj =
+                gst_bus_timed_pop_filtered(FOlay, CanliDenemeSuresi, GST_MESSAGE_ERROR);
+            if (mesaj) {
+                hr = MesajHatasi(mesaj, &ayrinti);
+                gst_message_unref(mesaj);
+            }
+        }
         if (durum == GST_STATE_CHANGE_ASYNC) {
             const gint64 son = g_get_monotonic_time() + OnYuklemeSiniri / GST_USECOND;
             while (hr == 0) {

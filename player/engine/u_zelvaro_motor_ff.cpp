@@ -6,18 +6,20 @@
 
 #include "ses.h"
 #include "u_zelvaro_gunluk.h"
+#include "zlv_bagla.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 
@@ -43,12 +45,6 @@ QString ProgramKlasoru()
     return QFileInfo(QString::fromLocal8Bit(yol, static_cast<int>(n))).absolutePath();
 }
 
-template <typename T>
-T Bagla(void* AKutuphane, const char* AAd)
-{
-    return reinterpret_cast<T>(dlsym(AKutuphane, AAd));
-}
-
 // Loads libzelvaro_ff.so from the executable's folder and binds its exports. A failure is
 // remembered: later calls return false at once with the same reason. Never unloaded.
 bool FFYukle(QString& ANeden)
@@ -66,36 +62,33 @@ bool FFYukle(QString& ANeden)
         ANeden = FFNeden;
         return false;
     }
-    errno = 0;
-    void* kutuphane = dlopen(QFile::encodeName(yol).constData(), RTLD_LAZY | RTLD_LOCAL);
-    if (kutuphane == nullptr) {
-        const int kod = errno;
-        const char* metin = dlerror();
-        FFNeden = QStringLiteral("libzelvaro_ff.so yuklenemedi (kod %1: %2) - ffmpeg DLL'leri "
-                                 "(%3) kelmira_zelvaro yaninda mi?")
-                      .arg(kod)
-                      .arg(QString::fromLocal8Bit(metin ? metin : "").trimmed(),
-                           QStringLiteral(ZELVARO_FF_SONAMELER));
+    TZlvBaglanti b;
+    std::string neden;
+    std::string eksik;
+    if (!ZlvBagla(QFile::encodeName(yol).constData(), b, neden, eksik, RTLD_LAZY | RTLD_LOCAL)) {
+        // The loader's own text names the file or symbol it could not resolve.
+        FFNeden = QStringLiteral("libzelvaro_ff.so yuklenemedi (") +
+                  QString::fromLocal8Bit(neden.c_str()).trimmed() +
+                  QStringLiteral(") - ffmpeg DLL'leri (") + QStringLiteral(ZELVARO_FF_SONAMELER) +
+                  QStringLiteral(") kelmira_zelvaro yaninda mi?");
         GunlukYazQ(QStringLiteral("FF: ") + FFNeden);
         ANeden = FFNeden;
         return false;
     }
-    TFFBaglanti b;
-    b.Ac = Bagla<zlv_ac_t>(kutuphane, "zlv_ac");
-    b.Kapat = Bagla<zlv_kapat_t>(kutuphane, "zlv_kapat");
-    b.Bilgi = Bagla<zlv_bilgi_t>(kutuphane, "zlv_bilgi");
-    b.Oku = Bagla<zlv_oku_t>(kutuphane, "zlv_oku");
-    b.Ara = Bagla<zlv_ara_t>(kutuphane, "zlv_ara");
-    b.Surum = Bagla<zlv_surum_t>(kutuphane, "zlv_surum");
-    b.Hata = Bagla<zlv_hata_t>(kutuphane, "zlv_hata");
-    b.HedefBoyut = Bagla<zlv_hedef_boyut_t>(kutuphane, "zlv_hedef_boyut");
     if (!b.Ac || !b.Kapat || !b.Bilgi || !b.Oku || !b.Ara) {
         FFNeden = QStringLiteral("libzelvaro_ff.so disa aktarimlari eksik");
         GunlukYazQ(QStringLiteral("FF: ") + FFNeden);
         ANeden = FFNeden;
         return false;
     }
-    FF = b;
+    FF.Ac = b.Ac;
+    FF.Kapat = b.Kapat;
+    FF.Bilgi = b.Bilgi;
+    FF.Oku = b.Oku;
+    FF.Ara = b.Ara;
+    FF.Surum = b.Surum;
+    FF.Hata = b.Hata;
+    FF.HedefBoyut = b.HedefBoyut;
     FFYuklendi = true;
     if (FF.Surum) {
         const char* surum = FF.Surum();
@@ -109,7 +102,7 @@ const char* Evet(bool ADeger)
     return ADeger ? "True" : "False";
 }
 
-}  // namespace
+} // namespace
 
 void GunlukYazQ(const QString& AMetin)
 {
@@ -135,12 +128,23 @@ TFFMotor::TFFMotor(TSesCihaziUretici AUretici) : FSesUretici(std::move(AUretici)
 TFFMotor::~TFFMotor()
 {
     Kapat();
+    for (TYedekCihaz& y : FYedekler)
+        y.Cihaz->Kapat();
 }
 
 bool TFFMotor::Kullanilabilir(QString& ANeden)
 {
     ANeden.clear();
     return FFYukle(ANeden);
+}
+
+QString TFFMotor::KutuphaneSurumu()
+{
+    QString neden;
+    if (!FFYukle(neden) || FF.Surum == nullptr)
+        return QString();
+    const char* surum = FF.Surum();
+    return surum ? QString::fromUtf8(surum) : QString();
 }
 
 QString TFFMotor::Ad()
@@ -161,14 +165,9 @@ void TFFMotor::IpGunlukYaz(const QString& AMetin)
         GunlukYazQ(AMetin);
 }
 
-// Window thread, after changing a control flag. Taking the lock orders the change before
-// the decode thread's next test of its wait condition, so no wake-up is lost.
 void TFFMotor::Uyandir()
 {
-    {
-        std::lock_guard kilit(FUyanmaKilit);
-    }
-    FUyanma.notify_all();
+    KomutVer(FKomutKilit, FUyanma, [] {});
 }
 
 void TFFMotor::IpGunlugunuKapat()
@@ -212,42 +211,53 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
     FSesVar = sesVar != 0 && hz > 0 && (kanal == 1 || kanal == 2);
     FHz = hz;
     FKanal = kanal;
+    FSaniyeBayt = static_cast<std::int64_t>(std::max(0, hz)) * std::max(0, kanal) * 2;
     FSureMs = std::max<std::int64_t>(0, sure);
     {
         std::lock_guard kilit(FKilit);
-        if (FVideoVar) {
-            const size_t bayt = static_cast<size_t>(FW) * static_cast<size_t>(FH) * 4;
-            FKare.assign(bayt, 0);
-            FKareCalis.assign(bayt, 0);
-        }
-        FKareW = FW;
-        FKareH = FH;
+        const size_t bayt = FVideoVar ? static_cast<size_t>(FW) * static_cast<size_t>(FH) * 4 : 0;
+        FKare.assign(bayt, 0);
+        FKareCalis.assign(bayt, 0);
+        FKareW = FCalisW = FW;
+        FKareH = FCalisH = FH;
+        FKareMs = -1;
+        FKareHazir = false;
     }
-    FIstenenW = 0;
-    FIstenenH = 0;
-    FKareHazir = false;
-    FDuraklat = true;
-    FDur = false;
-    FAraMs = -1;
+    {
+        std::lock_guard kilit(FKomutKilit);
+        FKomut = TKomutlar{};
+    }
+    FCoz = TCozDurumu{};
     FBittiOlayi = false;
     FSonKonumMs = 0;
-    FSesBaslangicMs = 0;
-    FAtlaMs = -1;
-    SesSaatiniSifirla();
+    {
+        std::lock_guard kilit(FSaatKilit);
+        FSaat = TFFSaat(FSesVar ? FSaniyeBayt : 0);
+    }
 
     if (FSesVar && !WaveAc()) {
         GunlukYaz("FF: waveOut acilamadi, sessiz devam");
         FSesVar = false;
     }
+    SesSaatiniSifirla(0);
+    // Opened stopped: the device and the clock run from Oynat on.
+    if (FWave) {
+        FWave->Duraklat();
+        std::lock_guard kilit(FSaatKilit);
+        FSaat.Duraklat(SaatMs());
+    }
+    // The size asked for the window's area, when it is known already (the same area as the
+    // last medium's).
+    VideoYerlestir(FVideoRect);
     FDurum = odDurdu;
-    GunlukYazQ(QStringLiteral("FF acildi: %1 video=%2 %3x%4 ses=%5 %6Hz %7k sure=%8ms")
-                   .arg(ADosya, QLatin1String(Evet(FVideoVar)))
-                   .arg(FW)
-                   .arg(FH)
-                   .arg(QLatin1String(Evet(FSesVar)))
-                   .arg(FHz)
-                   .arg(FKanal)
-                   .arg(FSureMs));
+    // Built by joining, so that a %1 in the path is not taken for a place holder.
+    GunlukYazQ(QStringLiteral("FF acildi: ") + ADosya + QStringLiteral(" video=") +
+               QLatin1String(Evet(FVideoVar)) + QLatin1Char(' ') + QString::number(FW) +
+               QLatin1Char('x') + QString::number(FH) + QStringLiteral(" ses=") +
+               QLatin1String(Evet(FSesVar)) + QLatin1Char(' ') + QString::number(FHz) +
+               QStringLiteral("Hz ") + QString::number(FKanal) + QStringLiteral("k sure=") +
+               QString::number(FSureMs) + QStringLiteral("ms"));
+    BildirimAc();
     FThread = std::make_unique<TCozThread>(this);
     return true;
 }
@@ -255,11 +265,11 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
 void TFFMotor::Kapat()
 {
     if (FThread) {
-        FDur = true;
-        Uyandir();
+        KomutVer(FKomutKilit, FUyanma, [this] { FKomut.Dur = true; });
         FThread->Bekle();
         FThread.reset();
     }
+    BildirimKapat();
     WaveKapat();
     if (FCtx != nullptr) {
         FF.Kapat(FCtx);
@@ -280,16 +290,29 @@ bool TFFMotor::WaveAc()
     FBlokBayt = static_cast<std::int64_t>(FHz / 5) * FKanal * 2;
     if (FBlokBayt <= 0)
         return false;
-    FWave = FSesUretici ? FSesUretici() : nullptr;
-    if (!FWave || !FWave->Ac(FHz, FKanal)) {
-        FWave.reset();
-        return false;
+    const auto yedek =
+        std::find_if(FYedekler.begin(), FYedekler.end(),
+                     [this](const TYedekCihaz& Y) { return Y.Hz == FHz && Y.Kanal == FKanal; });
+    if (yedek != FYedekler.end()) {
+        // Kept from an earlier medium: reset and paused at its close.
+        FWave = std::move(yedek->Cihaz);
+        FYedekler.erase(yedek);
+        FWave->Sifirla();
+    } else {
+        FWave = FSesUretici ? FSesUretici() : nullptr;
+        if (FWave)
+            FWave->BittiBildirimi(
+                [this] { KomutVer(FKomutKilit, FUyanma, [this] { FKomut.BlokBitti = true; }); });
+        if (!FWave || !FWave->Ac(FHz, FKanal)) {
+            FWave.reset();
+            return false;
+        }
     }
     if (!FHdr)
         FHdr = std::make_unique<TSesBlogu[]>(BlokSayisi);
     for (int i = 0; i < BlokSayisi; ++i) {
-        FSesTampon[i].resize(static_cast<size_t>(FBlokBayt));
-        FHdr[i].Veri = FSesTampon[i].data();
+        FSesTampon[static_cast<size_t>(i)].resize(static_cast<size_t>(FBlokBayt));
+        FHdr[i].Veri = FSesTampon[static_cast<size_t>(i)].data();
         FHdr[i].Uzunluk = static_cast<std::uint32_t>(FBlokBayt);
         FHdr[i].Bayraklar = sbBitti;
     }
@@ -297,41 +320,87 @@ bool TFFMotor::WaveAc()
     return true;
 }
 
+// Window thread, once the decode thread has ended: the device is reset and paused, and kept
+// for a later medium of its format; the least recently used beyond YedekSayisi is closed.
 void TFFMotor::WaveKapat()
 {
     if (!FWave)
         return;
+    FWave->Duraklat();
     FWave->Sifirla();
-    FWave->Kapat();
-    FWave.reset();
+    FYedekler.insert(FYedekler.begin(), TYedekCihaz{FHz, FKanal, std::move(FWave)});
+    if (FYedekler.size() > YedekSayisi) {
+        FYedekler.back().Cihaz->Kapat();
+        FYedekler.pop_back();
+    }
 }
 
 void TFFMotor::SesUygula()
 {
     if (!FWave)
         return;
-    const auto duzey = static_cast<std::uint16_t>(FSesYuzde.load() * 65535 / 100);
+    const auto duzey = static_cast<std::uint16_t>(FSesYuzde * 65535 / 100);
     FWave->SesDuzeyi(duzey, duzey);
 }
 
+// Decode thread (and the window thread's Ac): one notification.
 void TFFMotor::Bildir()
 {
-    if (FBildirim != nullptr)
-        QCoreApplication::postEvent(FBildirim, new QEvent(MotorOlayTuru));
+    if (FOlaySayaci < 0)
+        return;
+    const std::uint64_t bir = 1;
+    // Fails only when the counter is near 2^64, which nobody reads that far behind.
+    [[maybe_unused]] const ssize_t n = write(FOlaySayaci, &bir, sizeof bir);
+}
+
+// Window thread, in Ac before the decode thread starts.
+void TFFMotor::BildirimAc()
+{
+    if (FBildirim == nullptr)
+        return;
+    FOlaySayaci = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FOlaySayaci < 0) {
+        GunlukYaz("FF: bildirim sayaci acilamadi");
+        return;
+    }
+    FOlayBildirici = std::make_unique<QSocketNotifier>(FOlaySayaci, QSocketNotifier::Read);
+    QObject::connect(FOlayBildirici.get(), &QSocketNotifier::activated, FBildirim, [this] {
+        std::uint64_t adet = 0;
+        if (read(FOlaySayaci, &adet, sizeof adet) != static_cast<ssize_t>(sizeof adet))
+            return;
+        for (std::uint64_t i = 0; i < adet; ++i)
+            QCoreApplication::postEvent(FBildirim, new QEvent(MotorOlayTuru));
+    });
+}
+
+// Window thread, in Kapat once the decode thread has ended: what it counted and nobody read
+// is dropped with the medium.
+void TFFMotor::BildirimKapat()
+{
+    FOlayBildirici.reset();
+    if (FOlaySayaci >= 0) {
+        close(FOlaySayaci);
+        FOlaySayaci = -1;
+    }
 }
 
 void TFFMotor::Oynat()
 {
     if (FCtx == nullptr)
         return;
-    if (FDurum == odDurdu && FBittiOlayi) {
-        FBittiOlayi = false;
-        FAraMs = 0;
-    }
-    FDuraklat = false;
-    Uyandir();
-    if (FWave)
+    const bool basa = FDurum == odDurdu && FBittiOlayi.exchange(false);
+    KomutVer(FKomutKilit, FUyanma, [&] {
+        if (basa)
+            FKomut.AraMs = 0;
+        FKomut.Duraklat = false;
+    });
+    if (FWave) {
+        {
+            std::lock_guard kilit(FSaatKilit);
+            FSaat.Devam(SaatMs());
+        }
         FWave->Devam();
+    }
     FDurum = odOynuyor;
 }
 
@@ -339,10 +408,12 @@ void TFFMotor::Duraklat()
 {
     if (FCtx == nullptr)
         return;
-    FDuraklat = true;
-    Uyandir();
-    if (FWave)
+    KomutVer(FKomutKilit, FUyanma, [this] { FKomut.Duraklat = true; });
+    if (FWave) {
         FWave->Duraklat();
+        std::lock_guard kilit(FSaatKilit);
+        FSaat.Duraklat(SaatMs());
+    }
     FDurum = odDuraklatti;
 }
 
@@ -350,9 +421,15 @@ void TFFMotor::Durdur()
 {
     if (FCtx == nullptr)
         return;
-    FDuraklat = true;
-    FAraMs = 0;
-    Uyandir();
+    KomutVer(FKomutKilit, FUyanma, [this] {
+        FKomut.Duraklat = true;
+        FKomut.AraMs = 0;
+    });
+    if (FWave) {
+        FWave->Duraklat();
+        std::lock_guard kilit(FSaatKilit);
+        FSaat.Duraklat(SaatMs());
+    }
     FDurum = odDurdu;
 }
 
@@ -370,7 +447,7 @@ std::int64_t TFFMotor::KonumMs()
 {
     if (FCtx == nullptr)
         return 0;
-    const std::int64_t konum = (FSesVar && FWave) ? SesKonumMs() : FSonKonumMs.load();
+    const std::int64_t konum = (FSesVar && FWave) ? SaatOku() : FSonKonumMs.load();
     return std::max<std::int64_t>(0, konum);
 }
 
@@ -382,8 +459,7 @@ void TFFMotor::KonumaGit(std::int64_t AMs)
         AMs = 0;
     if (FSureMs > 0 && AMs > FSureMs)
         AMs = FSureMs;
-    FAraMs = AMs;
-    Uyandir();
+    KomutVer(FKomutKilit, FUyanma, [&] { FKomut.AraMs = AMs; });
 }
 
 void TFFMotor::SesAyarla(std::int32_t AYuzde)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "u_zelvaro_motor.h"
+#include "u_zelvaro_motor_ff_saat.h"
 
 #include <QRect>
 #include <QString>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class QPainter;
+class QSocketNotifier;
 class QWidget;
 class ISesCihazi;
 struct TSesBlogu;
@@ -48,7 +50,8 @@ public:
     virtual ~IFFGozlemci() = default;
     // The sound device was reset (a seek, the stall recovery): its count restarts at 0.
     virtual void SesSifirlandi() = 0;
-    // ABayt bytes of sound from media time AMs (-1: unknown) were handed to the device.
+    // ABayt bytes of sound from media time AMs (-1: unknown) were queued for the device, behind
+    // all queued since its last reset.
     virtual void SesYazildi(std::int64_t AMs, std::int32_t ABayt) = 0;
     // The picture stamped AMs (-1: unknown) was handed to the window.
     virtual void KareVerildi(std::int64_t AMs) = 0;
@@ -67,6 +70,9 @@ public:
     // Whether the decoder library loads with its required exports; when not, ANeden says why.
     // The first attempt's outcome holds for the life of the process.
     static bool Kullanilabilir(QString& ANeden);
+    // The decoder library's version text (zlv_surum); empty when it does not load or lacks
+    // the export.
+    static QString KutuphaneSurumu();
 
     // Draws the latest picture inside the rectangle last given to VideoYerlestir: one to one
     // and centred, or squeezed into the rectangle until the decode thread has re-sized.
@@ -104,20 +110,78 @@ private:
 
     static constexpr int BlokSayisi = 8;
 
+    // The commands of the window thread to the decode thread, under FKomutKilit; every change
+    // is followed by FUyanma.notify_all, which ends the decode thread's waits at once.
+    struct TKomutlar {
+        bool Dur = false;
+        bool Duraklat = true;
+        std::int64_t AraMs = -1; // the last seek asked for and not yet taken; -1: none
+        std::int32_t IstenenW = 0;
+        std::int32_t IstenenH = 0;
+        bool BoyutDegisti = false; // IstenenW/H changed since the decode thread last looked
+        bool BlokBitti = false;    // the device gave a block back (set from its thread)
+    };
+
+    // The decode thread's own state: only that thread touches it (Ac sets it up before the
+    // thread starts).
+    struct TCozDurumu {
+        // The tick clock (no sound output): FSaatMs at tick FSaatBaslangic.
+        std::int64_t SaatMs = 0;
+        std::int64_t SaatBaslangic = 0;
+        std::int64_t NabizMs = 0;
+        bool NabizYazildi = false;
+        std::int64_t KareSayaci = 0;
+        std::int64_t SesSayaci = 0;
+        // The target of the last seek while the sound before it is being skipped; -1 otherwise.
+        std::int64_t AtlaMs = -1;
+        // Set by a seek while paused: the first picture at or after AtlaMs is shown at once.
+        bool Onizleme = false;
+        std::int64_t OnizlemeMs = -1;
+        // The block being filled and not yet queued (-1: none), and how much it holds.
+        int DolanBlok = -1;
+        std::int32_t DolanBayt = 0;
+        // Decoded sound the blocks could not take yet, from byte BirikimBas on.
+        std::vector<std::uint8_t> Birikim;
+        size_t BirikimBas = 0;
+        // Bytes handed to the device since its last reset.
+        std::int64_t GonderilenBayt = 0;
+        // The stall watch: the played count last seen and when it last moved while playing.
+        std::int64_t SonCalinan = -1;
+        std::int64_t CalinanDegisti = 0;
+        // Damaged input: decoding errors in a row, since when no unit was delivered (playing
+        // time only), and whether the burst was logged.
+        std::int32_t HataDizisi = 0;
+        std::int64_t HataSuresiMs = 0;
+        std::int64_t HataSonMs = 0;
+        std::int64_t ToplamAtlanan = 0;
+    };
+
     bool WaveAc();
     void WaveKapat();
     void SesUygula();
     void Bildir();
-    std::int64_t SesKonumMs();
-    void SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs);
-    std::int32_t HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt);
-    void SesSaatiniSifirla();
+    void BildirimAc();
+    void BildirimKapat();
+    TKomutlar Komutlar();
+    bool AramaVar();
+    void SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle = true);
+    std::int64_t SaatOku();
+    std::int64_t SesSonuMs();
     void SesTazele();
     std::int64_t ResimSaatiMs();
+    bool SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs);
+    void DolanBloguGonder();
+    void SesiBesle();
+    void SesiAkit();
+    bool TakildiMi();
+    int BosBlok();
+    std::int32_t HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt);
     void CozDongusu();
-    void ZamaniBekle(std::int64_t AMs, bool ASesli);
+    bool AramayiYap(std::int64_t AHedef);
+    bool CozmeHatasi(std::int32_t ASonuc);
+    bool ZamaniBekle(std::int64_t AMs, bool ASesli);
     void SesBitisiniBekle();
-    void KareleriBoyutlandir();
+    void KareleriBoyutlandir(const TKomutlar& AKomut);
     void KareyiTeslimEt(std::int64_t AMs);
     std::int64_t SaatKonumMs();
     void HataKoy(const QString& AMetin);
@@ -128,9 +192,11 @@ private:
     // Window thread only; fixed while a medium is open.
     TSesCihaziUretici FSesUretici;
     IFFGozlemci* FGozlemci = nullptr;
+    std::int32_t FSesYuzde = 80;
+    TRect FVideoRect;
 
-    // Window thread; set in Ac, read by the decode thread while it runs (which Ac/Kapat
-    // bracket), so they never change under it.
+    // Window thread; set in Ac before the decode thread starts and fixed until Kapat has joined
+    // it, so the decode thread reads them freely.
     zlv_oturum* FCtx = nullptr;
     QWidget* FPencere = nullptr;
     QWidget* FBildirim = nullptr;
@@ -142,79 +208,75 @@ private:
     std::int32_t FHz = 0;
     std::int32_t FKanal = 0;
     std::int64_t FSureMs = 0;
+    std::int64_t FSaniyeBayt = 0;
     std::unique_ptr<TCozThread> FThread;
+    // The decode thread's notifications: it adds 1 to the event counter FOlaySayaci (an
+    // eventfd); the window thread's notifier reads it and posts that many WM_MOTOR_OLAY to
+    // FBildirim. So the notification crosses threads through the kernel, which orders the
+    // decode thread's writes before the window's reads, and every event is made and freed on
+    // the window thread. -1 / null without a receiver.
+    int FOlaySayaci = -1;
+    std::unique_ptr<QSocketNotifier> FOlayBildirici;
+    // The sound device of the open medium. Opened and closed by the window thread; the decode
+    // thread queues blocks and resets it, the window thread pauses and resumes it (the device
+    // allows both).
     std::unique_ptr<ISesCihazi> FWave;
-    // The 8 output blocks and their memory; queued blocks belong to FWave until it hands them
-    // back (done flag) or is reset.
+    // Devices kept open (reset and paused) after Kapat for the next media of the same format,
+    // so that switching items does not wait for a device to close and open; the most recently
+    // used first, at most YedekSayisi. Window thread only.
+    struct TYedekCihaz {
+        std::int32_t Hz = 0;
+        std::int32_t Kanal = 0;
+        std::unique_ptr<ISesCihazi> Cihaz;
+    };
+    static constexpr size_t YedekSayisi = 2;
+    std::vector<TYedekCihaz> FYedekler;
+    // The output blocks and their memory; the decode thread fills them, a queued block belongs
+    // to FWave until it comes back done or the device is reset.
     std::unique_ptr<TSesBlogu[]> FHdr;
     std::array<std::vector<std::uint8_t>, BlokSayisi> FSesTampon;
     std::int64_t FBlokBayt = 0;
 
-    // The engine's one lock: the seek step, the frame buffers and sizes, and FHata.
+    // Lock order: FKilit may be held while FSaatKilit is taken (a seek resets the clock under
+    // it); FKomutKilit and FGunlukKilit are taken with no other lock of the engine held, and
+    // FSaatKilit holds no lock of the engine while it is held.
+    // The commands (see TKomutlar).
+    std::mutex FKomutKilit;
+    std::condition_variable FUyanma;
+    TKomutlar FKomut;
+
+    // The frames and the error text. The picture shown (FKare, FKareW x FKareH, stamped
+    // FKareMs; valid once FKareHazir) is under FKilit; the work frame FKareCalis
+    // (FCalisW x FCalisH) belongs to the decode thread, and is exchanged with the shown one at
+    // each hand-off under FKilit.
     std::mutex FKilit;
-    // Under FKilit.
     QString FHata;
     std::vector<std::uint8_t> FKare;
-    // Change under FKilit; KareCiz may test them without it.
-    std::atomic<std::int32_t> FKareW{0};
-    std::atomic<std::int32_t> FKareH{0};
-    // The work frame: the decode thread only. Re-sized, and exchanged with FKare at each
-    // hand-off, under FKilit; the window never touches it.
+    std::int32_t FKareW = 0;
+    std::int32_t FKareH = 0;
+    std::int64_t FKareMs = -1;
+    bool FKareHazir = false;
     std::vector<std::uint8_t> FKareCalis;
+    std::int32_t FCalisW = 0;
+    std::int32_t FCalisH = 0;
 
-    // Window thread only.
-    TRect FVideoRect;
+    // The clock, and the device's played count read with it (a reset changes both at once).
+    // FSaatKilit is taken last: nothing else is locked while it is held, except the device's
+    // own lock inside its calls.
+    std::mutex FSaatKilit;
+    TFFSaat FSaat;
 
-    // Single fields shared by both threads without the lock; the last writer wins.
-    std::atomic<TOynatmaDurumu> FDurum{odKapali};
-    std::atomic<std::int32_t> FSesYuzde{80};
-    // Changes under FKilit, read without it.
-    std::atomic<bool> FKareHazir{false};
-    std::atomic<std::int32_t> FIstenenW{0};
-    std::atomic<std::int32_t> FIstenenH{0};
-    std::atomic<bool> FDuraklat{false};
-    // The window thread sets a control flag, then notifies FUyanma under FUyanmaKilit: the
-    // decode thread's waits end at once instead of polling the flags.
-    std::mutex FUyanmaKilit;
-    std::condition_variable FUyanma;
     // The decode thread writes log lines under FGunlukKilit, only while FIpGunlugu is set.
     std::mutex FGunlukKilit;
     bool FIpGunlugu = true;
-    std::atomic<bool> FDur{false};
-    std::atomic<std::int64_t> FAraMs{-1};
+
+    // Written by both threads, the last writer wins.
+    std::atomic<TOynatmaDurumu> FDurum{odKapali};
+    // Set by the decode thread at the end or a failure; taken by OlayIsle.
     std::atomic<bool> FBittiOlayi{false};
+    // Without sound output: the position, written by the decode thread.
     std::atomic<std::int64_t> FSonKonumMs{0};
-    std::atomic<std::int64_t> FSesBaslangicMs{0};
-    std::atomic<std::int64_t> FKareSayaci{0};
-    std::atomic<std::int64_t> FSesSayaci{0};
 
-    // Decode thread only: the tick clock, the heartbeat and the audio clock's segments.
-    std::int64_t FSaatMs = 0;
-    std::int64_t FSaatBaslangic = 0;
-    std::int64_t FNabizMs = 0;
-    bool FNabizYazildi = false;
-    // Bytes handed to the device since its last reset, and the picture clock's state
-    // (ResimSaatiMs): the device ran dry at FBostaMs at tick FBostaBas; the sound clock last
-    // moved at tick FSaatDegisti.
-    std::int64_t FYazilanBayt = 0;
-    // The target of the last seek while the sound before it is being skipped; -1 otherwise.
-    std::int64_t FAtlaMs = -1;
-    bool FBosta = false;
-    std::int64_t FBostaMs = 0;
-    std::int64_t FBostaBas = 0;
-    std::int64_t FSonSesSaati = -1;
-    std::int64_t FSaatDegisti = 0;
-
-    // The audio clock: from byte Bayt of what the device has played since its last reset on,
-    // the sound heard is media time Ms onwards; before the first segment, FSesBaslangicMs.
-    // Several segments exist when the stamps jump while sound of the old time line is still
-    // queued. Under FSaatKilit, which may be taken inside FKilit and takes no lock itself.
-    struct TSesParcasi {
-        std::int64_t Bayt = 0;
-        std::int64_t Ms = 0;
-    };
-    static constexpr int ParcaSayisi = 16;
-    std::mutex FSaatKilit;
-    std::array<TSesParcasi, ParcaSayisi> FSesParca{};
-    int FSesParcaAdet = 0;
+    // The decode thread's own.
+    TCozDurumu FCoz;
 };

@@ -1,10 +1,12 @@
 // The decode thread of the FFmpeg engine: the loop, the sound output with its stall
-// recovery, and the clocks.
+// recovery, damaged input, and the clocks.
 #include "u_zelvaro_motor_ff.h"
 #include "u_zelvaro_motor_ff_ic.h"
 
 #include "ses.h"
 #include "u_zelvaro_gunluk.h"
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,23 +20,31 @@ namespace {
 constexpr std::int32_t SesTamponBayt = 192000;
 // A picture is handed over once its stamp is less than this far ahead of the clock.
 constexpr std::int64_t ResimPayiMs = 4;
-// The longest sleep of a picture's wait, after which the clock is read again (a command ends
-// the sleep at once). Long enough that a picture costs one or two wake-ups, not a poll.
+// The longest sleep of a picture's wait, after which the clock is read again and the sound
+// queue topped up (a command ends the sleep at once).
 constexpr std::int64_t UzakBeklemeMs = 50;
-// Counted waiting for a free block after which the device counts as stalled.
+// The longest sleep of a wait that only a command or the device can end (paused, waiting
+// after the end, a paused device holding every block): one wake-up a second at most.
+constexpr std::int64_t UzunBeklemeMs = 1000;
+// Playing time without a block coming back after which the device counts as stalled.
 constexpr std::int64_t TakilmaSiniriMs = 2000;
+// A block being filled is queued before it is full once the device holds less than this
+// (ms of sound) still to play: the sound before a long wait, or the last of it.
+constexpr std::int64_t AzalmaSiniriMs = 150;
+// The most decoded sound kept beyond the blocks while pictures are being waited for.
+constexpr std::int64_t BirikimSiniriMs = 8000;
 // A picture this far ahead of the clock cannot be waiting for its turn: with sound, decoding
 // runs at most 1.6 s (the eight blocks) plus the file's audio/video interleave ahead of what
 // is heard, and after a seek the clock is re-based to the sound actually queued. Such a
 // stamp is a discontinuity of the file's time line (joined recordings); the picture is shown
 // at once and the clock follows instead of holding the whole thread.
 constexpr std::int64_t KesintiEsigiMs = 3000;
-// A chunk whose stamp differs from where the sound queued before it ends by more than this
-// starts a new segment of the audio clock (a gap or jump in the time line). Stamps are whole
-// milliseconds, so continuous sound stays within 1-2 ms of the expectation.
-constexpr std::int64_t SesKaymaToleransiMs = 15;
+// Damaged input: refused packets are skipped until this many come in a row, or no unit has
+// been delivered for this much playing time.
+constexpr std::int32_t HataDizisiSiniri = 200;
+constexpr std::int64_t HataSuresiSiniriMs = 2000;
 
-}  // namespace
+} // namespace
 
 TCozThread::TCozThread(TFFMotor* AM) : FM(AM), FIs([this] { Execute(); }) {}
 
@@ -51,6 +61,8 @@ void TCozThread::Bekle()
 
 void TCozThread::Execute()
 {
+    GunlukYedekYiginKur();
+    pthread_setname_np(pthread_self(), "zlv_coz");
     try {
         FM->CozDongusu();
     } catch (const std::exception& e) {
@@ -62,97 +74,95 @@ void TCozThread::Execute()
     }
 }
 
-// Decode thread; Ac calls it before the thread starts. Resets the device (when open) and
-// forgets the clock's segments: until the first chunk after this, the sound clock counts
-// from FSesBaslangicMs.
-void TFFMotor::SesSaatiniSifirla()
+TFFMotor::TKomutlar TFFMotor::Komutlar()
+{
+    std::lock_guard kilit(FKomutKilit);
+    return FKomut;
+}
+
+bool TFFMotor::AramaVar()
+{
+    std::lock_guard kilit(FKomutKilit);
+    return FKomut.Dur || FKomut.AraMs >= 0;
+}
+
+// Decode thread: sleeps up to AMs, ending early once AKosul (given the commands) holds.
+template <class TKosul> void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
+{
+    std::unique_lock kilit(FKomutKilit);
+    FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs), [&] { return AKosul(FKomut); });
+    FKomut.BlokBitti = false;
+}
+
+// Decode thread; Ac calls it before the thread starts. Resets the device (when open), drops
+// the block being filled and the backlog, and restarts the clock at AMs (see TFFSaat::Sifirla).
+void TFFMotor::SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle)
 {
     {
         std::lock_guard kilit(FSaatKilit);
         if (FWave)
             FWave->Sifirla();
-        FSesParcaAdet = 0;
+        FSaat.Sifirla(AMs, SaatMs(), AIlkSesiBekle);
     }
     if (FGozlemci)
         FGozlemci->SesSifirlandi();
-    FYazilanBayt = 0;
-    FBosta = false;
-    FSaatDegisti = SaatMs();
-    FSonSesSaati = -1;
+    if (FHdr)
+        for (int i = 0; i < BlokSayisi; ++i)
+            FHdr[i].Bayraklar = sbBitti;
+    FCoz.DolanBlok = -1;
+    FCoz.DolanBayt = 0;
+    FCoz.GonderilenBayt = 0;
+    FCoz.Birikim.clear();
+    FCoz.BirikimBas = 0;
+    FCoz.SonCalinan = -1;
+    FCoz.CalinanDegisti = SaatMs();
 }
 
-// Decode thread: sleeps up to AMs, ending early once AKosul holds after a command.
-template <class TKosul> void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
+// Any thread, while a medium with sound output is open: the clock (see TFFSaat).
+std::int64_t TFFMotor::SaatOku()
 {
-    std::unique_lock kilit(FUyanmaKilit);
-    FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs), AKosul);
+    std::lock_guard kilit(FSaatKilit);
+    return FSaat.Ms(FWave ? FWave->CalinanBayt() : 0, SaatMs());
+}
+
+std::int64_t TFFMotor::SesSonuMs()
+{
+    std::lock_guard kilit(FSaatKilit);
+    return FSaat.SonMs();
 }
 
 // Decode thread: the stall recovery. The queued sound is dropped and the clock goes on from
 // the position reached until the next chunk re-bases it.
 void TFFMotor::SesTazele()
 {
+    const std::int64_t konum = SaatOku();
     IpGunlukYaz(QStringLiteral("FF ses: surucu 2 sn tampon vermedi (konum=%1 ms) - "
                                "waveOut TAZELENIYOR")
-                    .arg(SesKonumMs()));
-    FSesBaslangicMs = SesKonumMs();
-    SesSaatiniSifirla();
-    for (int i = 0; i < BlokSayisi; ++i)
-        FHdr[i].Bayraklar = sbBitti;
+                    .arg(konum));
+    // The decoder is ahead of the dropped sound: the clock goes on in real time at once.
+    SesSaatiniSifirla(konum, false);
 }
 
-// Decode thread: the clock pictures wait for while there is sound. It is the sound clock
-// while the device plays; once the device has played all that was written (the sound ended
-// before the pictures, or decoding fell behind) it goes on with real time from there. A
-// device whose position stands still for TakilmaSiniriMs while not paused gets the stall
-// recovery.
+// Decode thread: true when the device has not moved for TakilmaSiniriMs of playing time while
+// it still had sound queued. A paused device is not stalled.
+bool TFFMotor::TakildiMi()
+{
+    const std::int64_t simdi = SaatMs();
+    const std::int64_t calinan = FWave->CalinanBayt();
+    if (calinan != FCoz.SonCalinan || calinan >= FCoz.GonderilenBayt || Komutlar().Duraklat) {
+        FCoz.SonCalinan = calinan;
+        FCoz.CalinanDegisti = simdi;
+        return false;
+    }
+    return simdi - FCoz.CalinanDegisti > TakilmaSiniriMs;
+}
+
+// Decode thread: the clock pictures wait for while there is sound.
 std::int64_t TFFMotor::ResimSaatiMs()
 {
-    const std::int64_t saat = SesKonumMs();
-    const std::int64_t simdi = SaatMs();
-    if (FWave->CalinanBayt() >= FYazilanBayt) {
-        if (!FBosta) {
-            FBosta = true;
-            FBostaMs = saat;
-            FBostaBas = simdi;
-        }
-        return std::max(saat, FBostaMs + (simdi - FBostaBas));
-    }
-    FBosta = false;
-    if (saat != FSonSesSaati || FDuraklat) {
-        FSonSesSaati = saat;
-        FSaatDegisti = simdi;
-    } else if (simdi - FSaatDegisti > TakilmaSiniriMs) {
+    if (TakildiMi())
         SesTazele();
-        return ResimSaatiMs();
-    }
-    return saat;
-}
-
-// Any thread, while a medium is open.
-std::int64_t TFFMotor::SesKonumMs()
-{
-    if (!FWave)
-        return 0;
-    const std::int64_t saniyeBayt = static_cast<std::int64_t>(FHz) * FKanal * 2;
-    std::lock_guard kilit(FSaatKilit);
-    // The device's count and the segments are read together: a reset changes both at once.
-    const std::int64_t calinan = FWave->CalinanBayt();
-    std::int64_t tabanBayt = 0;
-    std::int64_t tabanMs = FSesBaslangicMs;
-    for (int i = 0; i < FSesParcaAdet; ++i) {
-        if (FSesParca[i].Bayt > calinan)
-            break;
-        tabanBayt = FSesParca[i].Bayt;
-        tabanMs = FSesParca[i].Ms;
-    }
-    return tabanMs + (calinan - tabanBayt) * 1000 / saniyeBayt;
-}
-
-// Decode thread: the tick clock, which holds still while paused.
-std::int64_t TFFMotor::SaatKonumMs()
-{
-    return FSaatMs + (SaatMs() - FSaatBaslangic);
+    return SaatOku();
 }
 
 // Decode thread. After a seek the library resumes at the key frame before the target; the
@@ -160,11 +170,11 @@ std::int64_t TFFMotor::SaatKonumMs()
 // leading bytes of the chunk (stamped AMs, ABayt long) to skip; ABayt skips it all.
 std::int32_t TFFMotor::HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt)
 {
-    const std::int64_t hedef = FAtlaMs;
+    const std::int64_t hedef = FCoz.AtlaMs;
     if (hedef < 0)
         return 0;
     if (AMs < 0 || AMs >= hedef) {
-        FAtlaMs = -1;
+        FCoz.AtlaMs = -1;
         return 0;
     }
     const std::int64_t kareBayt = static_cast<std::int64_t>(FKanal) * 2;
@@ -174,118 +184,210 @@ std::int32_t TFFMotor::HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt)
     return static_cast<std::int32_t>(atla);
 }
 
-void TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs)
+int TFFMotor::BosBlok()
 {
-    const std::int64_t saniyeBayt = static_cast<std::int64_t>(FHz) * FKanal * 2;
-    if (AMs >= 0) {
-        // The chunk starts at byte FYazilanBayt of the device's count: a new segment of the
-        // clock when it is the first since a reset or its stamp breaks the time line.
-        std::lock_guard kilit(FSaatKilit);
-        bool yeni = FSesParcaAdet == 0;
-        if (!yeni) {
-            const TSesParcasi& son = FSesParca[FSesParcaAdet - 1];
-            const std::int64_t beklenen = son.Ms + (FYazilanBayt - son.Bayt) * 1000 / saniyeBayt;
-            yeni = std::llabs(AMs - beklenen) > SesKaymaToleransiMs;
-        }
-        if (yeni) {
-            if (FSesParcaAdet == ParcaSayisi) {
-                std::move(FSesParca.begin() + 1, FSesParca.end(), FSesParca.begin());
-                --FSesParcaAdet;
-            }
-            FSesParca[FSesParcaAdet++] = {FYazilanBayt, AMs};
-            if (FSesParcaAdet == 1)
-                FSesBaslangicMs = AMs;
-        }
-    }
+    for (int i = 0; i < BlokSayisi; ++i)
+        if (i != FCoz.DolanBlok && (FHdr[i].Bayraklar.load() & sbBitti))
+            return i;
+    return -1;
+}
 
-    std::int32_t ofset = 0;
-    std::int32_t kalan = ABayt;
-    std::int64_t bekledi = 0;
-    while (kalan > 0 && !FDur) {
-        if (FAraMs >= 0)
-            return;
-        if (bekledi > TakilmaSiniriMs) {
-            SesTazele();
-            return;
-        }
-        int bos = -1;
-        for (int i = 0; i < BlokSayisi; ++i) {
-            if (FHdr[i].Bayraklar.load() & sbBitti) {
-                bos = i;
+// Decode thread: queues the block being filled, whatever it holds.
+void TFFMotor::DolanBloguGonder()
+{
+    if (FCoz.DolanBlok < 0)
+        return;
+    TSesBlogu& blok = FHdr[FCoz.DolanBlok];
+    const std::int32_t n = FCoz.DolanBayt;
+    FCoz.DolanBlok = -1;
+    FCoz.DolanBayt = 0;
+    if (n <= 0)
+        return;
+    blok.Uzunluk = static_cast<std::uint32_t>(n);
+    blok.Bayraklar = 0;
+    FWave->Yaz(blok);
+    FCoz.GonderilenBayt += n;
+}
+
+// Decode thread, in its waits: queues the block being filled when the device is running short.
+void TFFMotor::SesiBesle()
+{
+    SesiAkit();
+    if (FCoz.DolanBlok < 0 || !FWave)
+        return;
+    const std::int64_t kalan = FCoz.GonderilenBayt - FWave->CalinanBayt();
+    if (kalan * 1000 < AzalmaSiniriMs * FSaniyeBayt)
+        DolanBloguGonder();
+}
+
+// Decode thread: moves decoded sound from the backlog into the blocks, each filled to its
+// size before it is queued, as far as free blocks allow.
+void TFFMotor::SesiAkit()
+{
+    std::vector<std::uint8_t>& birikim = FCoz.Birikim;
+    while (FCoz.BirikimBas < birikim.size()) {
+        if (FCoz.DolanBlok < 0) {
+            const int bos = BosBlok();
+            if (bos < 0)
                 break;
-            }
+            FCoz.DolanBlok = bos;
+            FCoz.DolanBayt = 0;
         }
-        if (bos < 0) {
-            Uyu(2);
-            // A paused device gives nothing back; that is not a stall.
-            if (!FDuraklat)
-                bekledi += 2;
-            continue;
-        }
-        const std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>(kalan, FBlokBayt));
-        std::memcpy(FSesTampon[bos].data(), AVeri + ofset, static_cast<size_t>(n));
-        FHdr[bos].Uzunluk = static_cast<std::uint32_t>(n);
-        FHdr[bos].Bayraklar = 0;
-        FWave->Yaz(FHdr[bos]);
-        if (FGozlemci)
-            FGozlemci->SesYazildi(AMs < 0 ? -1 : AMs + ofset * 1000 / saniyeBayt, n);
-        FYazilanBayt += n;
-        ofset += n;
-        kalan -= n;
-        bekledi = 0;
+        const std::int64_t n =
+            std::min<std::int64_t>(static_cast<std::int64_t>(birikim.size() - FCoz.BirikimBas),
+                                   FBlokBayt - FCoz.DolanBayt);
+        std::memcpy(FSesTampon[static_cast<size_t>(FCoz.DolanBlok)].data() + FCoz.DolanBayt,
+                    birikim.data() + FCoz.BirikimBas, static_cast<size_t>(n));
+        FCoz.DolanBayt += static_cast<std::int32_t>(n);
+        FCoz.BirikimBas += static_cast<size_t>(n);
+        if (FCoz.DolanBayt >= FBlokBayt)
+            DolanBloguGonder();
     }
+    if (FCoz.BirikimBas == birikim.size()) {
+        birikim.clear();
+        FCoz.BirikimBas = 0;
+    } else if (FCoz.BirikimBas > birikim.size() / 2) {
+        birikim.erase(birikim.begin(),
+                      birikim.begin() + static_cast<std::ptrdiff_t>(FCoz.BirikimBas));
+        FCoz.BirikimBas = 0;
+    }
+}
+
+// Decode thread: adds a chunk of ABayt bytes stamped AMs to the sound queue. What the blocks
+// cannot take yet waits in the backlog. Without pictures the backlog is not used: the thread
+// waits until the blocks have taken the chunk. With pictures decoding goes on (up to
+// BirikimSiniriMs of sound), so that a picture the decoder still holds back comes out before
+// its time; each picture's own wait then bounds how far ahead decoding runs. False when a stop
+// or seek ended the wait.
+bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs)
+{
+    {
+        std::lock_guard kilit(FSaatKilit);
+        FSaat.Yazildi(AMs, ABayt);
+    }
+    if (FGozlemci)
+        FGozlemci->SesYazildi(AMs, ABayt);
+    FCoz.Birikim.insert(FCoz.Birikim.end(), AVeri, AVeri + ABayt);
+    SesiAkit();
+    const std::int64_t sinir = FVideoVar ? BirikimSiniriMs * FSaniyeBayt / 1000 : 0;
+    for (;;) {
+        const auto bekleyen = static_cast<std::int64_t>(FCoz.Birikim.size() - FCoz.BirikimBas);
+        if (bekleyen <= sinir)
+            break;
+        if (AramaVar())
+            return false;
+        if (TakildiMi()) {
+            SesTazele();
+            return false;
+        }
+        KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+                   [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
+        SesiAkit();
+    }
+    SesiBesle();
+    return true;
+}
+
+// Decode thread: carries out a seek to AHedef. False when the library refused it.
+bool TFFMotor::AramayiYap(std::int64_t AHedef)
+{
+    std::lock_guard kilit(FKilit);
+    const bool tamam = FF.Ara(FCtx, AHedef) == 0;
+    SesSaatiniSifirla(tamam ? AHedef : SaatOku());
+    if (tamam) {
+        FCoz.SaatMs = AHedef;
+        FCoz.SaatBaslangic = SaatMs();
+        FSonKonumMs = AHedef;
+        FCoz.AtlaMs = AHedef;
+    }
+    return tamam;
+}
+
+// Decode thread: a failed zlv_oku. A refused packet or a frame the decoder could not deliver
+// is damage of the input: logged once per burst and skipped, as long as decoding goes on to
+// deliver units. True when playback is to stop with the error.
+bool TFFMotor::CozmeHatasi(std::int32_t ASonuc)
+{
+    QString metin = QStringLiteral("cozme hatasi %1").arg(ASonuc);
+    if (FF.Hata) {
+        const char* t = FF.Hata(FCtx);
+        metin += QStringLiteral(": ") + QString::fromUtf8(t ? t : "");
+    }
+    const std::int64_t simdi = SaatMs();
+    if (ASonuc == ZLV_HATA_PAKET || ASonuc == ZLV_HATA_COZUCU) {
+        if (FCoz.HataDizisi == 0) {
+            FCoz.HataSuresiMs = 0;
+            IpGunlukYaz(QStringLiteral("FF: bozuk veri atlandi - ") + metin);
+        } else if (!Komutlar().Duraklat) {
+            FCoz.HataSuresiMs += simdi - FCoz.HataSonMs;
+        }
+        FCoz.HataSonMs = simdi;
+        ++FCoz.HataDizisi;
+        ++FCoz.ToplamAtlanan;
+        if (FCoz.HataDizisi < HataDizisiSiniri && FCoz.HataSuresiMs < HataSuresiSiniriMs)
+            return false;
+    }
+    HataKoy(metin);
+    FDurum = odHata;
+    FBittiOlayi = true;
+    Bildir();
+    return true;
 }
 
 void TFFMotor::CozDongusu()
 {
     std::vector<std::uint8_t> sesTampon(SesTamponBayt);
-    FSaatBaslangic = SaatMs();
-    FSaatMs = 0;
+    FCoz.SaatBaslangic = SaatMs();
+    FCoz.SaatMs = 0;
     bool duraklatildi = false;
     const bool sesli = FSesVar && FWave;
 
-    while (!FDur) {
-        // Seek: the device is reset and the library seeks under the lock.
-        const std::int64_t hedef = FAraMs;
-        if (hedef >= 0) {
-            std::lock_guard kilit(FKilit);
-            SesSaatiniSifirla();
-            if (FF.Ara(FCtx, hedef) == 0) {
-                FSesBaslangicMs = hedef;
-                FSaatMs = hedef;
-                FSaatBaslangic = SaatMs();
-                FSonKonumMs = hedef;
-                FAtlaMs = hedef;
+    for (;;) {
+        TKomutlar komut = Komutlar();
+        if (komut.Dur)
+            break;
+        // Seek. The request is taken only if no newer one came meanwhile: the last wins.
+        if (komut.AraMs >= 0) {
+            AramayiYap(komut.AraMs);
+            bool yeniVar;
+            {
+                std::lock_guard kilit(FKomutKilit);
+                yeniVar = FKomut.AraMs != komut.AraMs;
+                if (!yeniVar)
+                    FKomut.AraMs = -1;
             }
-            FAraMs = -1;
+            if (yeniVar)
+                continue;
+            FCoz.Onizleme = komut.Duraklat && FVideoVar && !FKareCalis.empty();
+            FCoz.OnizlemeMs = komut.AraMs;
+            FCoz.HataDizisi = 0;
         }
 
-        KareleriBoyutlandir();
+        KareleriBoyutlandir(komut);
 
-        if (FDuraklat) {
+        if (komut.Duraklat && !FCoz.Onizleme) {
             if (!duraklatildi) {
-                FSaatMs = SaatKonumMs();
-                if (FBosta)
-                    FBostaMs += SaatMs() - FBostaBas;
+                FCoz.SaatMs = SaatKonumMs();
                 duraklatildi = true;
             }
-            KomutBekle(20, [this] { return FDur || FAraMs >= 0 || !FDuraklat; });
+            KomutBekle(UzunBeklemeMs, [](const TKomutlar& K) {
+                return K.Dur || K.AraMs >= 0 || !K.Duraklat || K.BoyutDegisti;
+            });
             continue;
         }
-        if (duraklatildi) {
-            FSaatBaslangic = SaatMs();
-            FBostaBas = FSaatBaslangic;
+        if (duraklatildi && !komut.Duraklat) {
+            FCoz.SaatBaslangic = SaatMs();
             duraklatildi = false;
         }
 
         const std::int64_t simdi = SaatMs();
-        if (!FNabizYazildi || simdi - FNabizMs > 5000) {
-            FNabizMs = simdi;
-            FNabizYazildi = true;
+        if (!FCoz.NabizYazildi || simdi - FCoz.NabizMs > 5000) {
+            FCoz.NabizMs = simdi;
+            FCoz.NabizYazildi = true;
             IpGunlukYaz(QStringLiteral("FF nabiz: konum=%1 ms kare=%2 ses_yazilan=%3 durum=%4")
                             .arg(KonumMs())
-                            .arg(FKareSayaci.load())
-                            .arg(FSesSayaci.load())
+                            .arg(FCoz.KareSayaci)
+                            .arg(FCoz.SesSayaci)
                             .arg(static_cast<int>(FDurum.load())));
         }
 
@@ -294,104 +396,139 @@ void TFFMotor::CozDongusu()
         std::int32_t bayt = 0;
         const std::int32_t r = FF.Oku(FCtx, FKareCalis.empty() ? nullptr : FKareCalis.data(),
                                       &resimMs, sesTampon.data(), SesTamponBayt, &bayt, &sesMs);
+        if (r == ZLV_SES || r == ZLV_GORUNTU) {
+            if (FCoz.HataDizisi > 0)
+                IpGunlukYaz(
+                    QStringLiteral("FF: bozuk veriden sonra devam (%1 hata)").arg(FCoz.HataDizisi));
+            FCoz.HataDizisi = 0;
+        }
         if (r == ZLV_SES) {
             bayt = std::clamp(bayt, 0, SesTamponBayt);
             if (sesli) {
                 const std::int32_t atla = HedeftenOncesi(sesMs, bayt);
                 if (atla < bayt) {
-                    const std::int64_t ms = atla > 0 ? FAtlaMs : sesMs;
-                    FAtlaMs = -1;
+                    const std::int64_t ms = atla > 0 ? FCoz.AtlaMs : sesMs;
+                    FCoz.AtlaMs = -1;
                     SesYaz(sesTampon.data() + atla, bayt - atla, ms);
-                    ++FSesSayaci;
+                    ++FCoz.SesSayaci;
                 }
             } else if (sesMs >= 0 && FKareCalis.empty()) {
                 // Without sound output and without pictures, the stamps of the sound pace the
                 // playback on the tick clock, as pictures would.
                 ZamaniBekle(sesMs, false);
             }
-            if (sesMs >= 0)
+            if (sesMs >= 0 && !FCoz.Onizleme)
                 FSonKonumMs = sesMs;
         } else if (r == ZLV_GORUNTU) {
+            if (FCoz.Onizleme) {
+                // A seek while paused: the picture at the target is shown, still paused.
+                if (resimMs < 0 || resimMs >= FCoz.OnizlemeMs) {
+                    FCoz.Onizleme = false;
+                    KareyiTeslimEt(resimMs);
+                }
+                continue;
+            }
             if (resimMs >= 0) {
-                ZamaniBekle(resimMs, sesli);
+                // A seek or stop meanwhile: the picture belongs to the old place.
+                if (!ZamaniBekle(resimMs, sesli))
+                    continue;
                 if (!sesli)
                     FSonKonumMs = resimMs;
             }
             KareyiTeslimEt(resimMs);
         } else if (r == ZLV_SON) {
+            FCoz.Onizleme = false;
             if (sesli)
                 SesBitisiniBekle();
-            if (FAraMs < 0 && !FDur) {
+            if (!AramaVar()) {
+                if (sesli) {
+                    std::lock_guard kilit(FSaatKilit);
+                    FSaat.Tut(FSaat.Ms(FWave->CalinanBayt(), SaatMs()));
+                }
                 FDurum = odDurdu;
                 FBittiOlayi = true;
                 Bildir();
-                while (!FDur && FAraMs < 0)
-                    KomutBekle(50, [this] { return FDur || FAraMs >= 0; });
+                while (!AramaVar())
+                    KomutBekle(UzunBeklemeMs,
+                               [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0; });
             }
-        } else {
-            QString metin = QStringLiteral("cozme hatasi %1").arg(r);
-            if (FF.Hata) {
-                const char* t = FF.Hata(FCtx);
-                metin += QStringLiteral(": ") + QString::fromUtf8(t ? t : "");
-            }
-            HataKoy(metin);
-            FDurum = odHata;
-            FBittiOlayi = true;
-            Bildir();
+        } else if (CozmeHatasi(r)) {
             break;
         }
     }
 }
 
 // Holds a unit stamped AMs until the clock (ResimSaatiMs when ASesli, else the tick clock) is
-// less than ResimPayiMs short of it, or a stop, seek or pause comes. Bounded: a stamp more
-// than KesintiEsigiMs away is a discontinuity of the time line.
-void TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
+// less than ResimPayiMs short of it; waits while paused. False when a stop or seek came
+// first. Bounded: a stamp more than KesintiEsigiMs away is a discontinuity of the time line.
+bool TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
 {
+    bool duraklatildi = false;
     for (;;) {
-        if (FDur || FAraMs >= 0 || FDuraklat)
-            return;
+        const TKomutlar komut = Komutlar();
+        if (komut.Dur || komut.AraMs >= 0)
+            return false;
+        if (komut.Duraklat) {
+            if (!ASesli && !duraklatildi)
+                FCoz.SaatMs = SaatKonumMs();
+            duraklatildi = true;
+            KomutBekle(UzunBeklemeMs,
+                       [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || !K.Duraklat; });
+            continue;
+        }
+        if (duraklatildi) {
+            duraklatildi = false;
+            if (!ASesli)
+                FCoz.SaatBaslangic = SaatMs();
+        }
+        if (ASesli)
+            SesiBesle();
         const std::int64_t saat = ASesli ? ResimSaatiMs() : SaatKonumMs();
         const std::int64_t fark = AMs - saat;
         if (!ASesli && fark < -KesintiEsigiMs) {
-            FSaatMs = AMs;
-            FSaatBaslangic = SaatMs();
-            return;
+            FCoz.SaatMs = AMs;
+            FCoz.SaatBaslangic = SaatMs();
+            return true;
         }
         if (fark < ResimPayiMs)
-            return;
-        if (fark > KesintiEsigiMs) {
+            return true;
+        // With sound, a stamp that the sound queued already reaches is no discontinuity: the
+        // sound clock gets there as it plays (a jump of the whole time line).
+        if (fark > KesintiEsigiMs && (!ASesli || AMs > SesSonuMs() + KesintiEsigiMs)) {
             if (!ASesli) {
-                FSaatMs = AMs;
-                FSaatBaslangic = SaatMs();
+                FCoz.SaatMs = AMs;
+                FCoz.SaatBaslangic = SaatMs();
             }
-            return;
+            return true;
         }
         // Sleeps until the picture is due by the clock just read (both clocks run at real
         // time), at least 1 ms; a stop, seek or pause wakes it at once.
         KomutBekle(std::clamp<std::int64_t>(fark - ResimPayiMs + 1, 1, UzakBeklemeMs),
-                   [this] { return FDur || FAraMs >= 0 || FDuraklat; });
+                   [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.Duraklat; });
     }
 }
 
-// At the end of the media: waits until the device has played all that was written. Bounded by
-// stop, seek, and a device that stops playing for TakilmaSiniriMs while not paused.
+// At the end of the media: queues what is left and waits until the device has played it.
+// Bounded by stop, seek, and a device that stops playing for TakilmaSiniriMs while not paused.
 void TFFMotor::SesBitisiniBekle()
 {
-    std::int64_t sonCalinan = -1;
-    std::int64_t degisti = SaatMs();
     for (;;) {
-        if (FDur || FAraMs >= 0)
+        SesiAkit();
+        const bool birikimBos = FCoz.BirikimBas == FCoz.Birikim.size();
+        if (birikimBos)
+            DolanBloguGonder();
+        const TKomutlar komut = Komutlar();
+        if (komut.Dur || komut.AraMs >= 0)
             return;
-        const std::int64_t calinan = FWave->CalinanBayt();
-        if (calinan >= FYazilanBayt)
+        if ((birikimBos && FWave->CalinanBayt() >= FCoz.GonderilenBayt) || TakildiMi())
             return;
-        if (calinan != sonCalinan || FDuraklat) {
-            sonCalinan = calinan;
-            degisti = SaatMs();
-        } else if (SaatMs() - degisti > TakilmaSiniriMs) {
-            return;
-        }
-        Uyu(20);
+        KomutBekle(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+                   [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
     }
+}
+
+// Decode thread: the tick clock, which holds still while paused.
+std::int64_t TFFMotor::SaatKonumMs()
+{
+    return FCoz.SaatMs + (SaatMs() - FCoz.SaatBaslangic);
 }

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 // The decoder library's exports, bound once by FFYukle and then only read. The first five are
@@ -27,6 +29,18 @@ void GunlukYazQ(const QString& AMetin);
 // A 64-bit steady millisecond clock (the tick clock's source).
 std::int64_t SaatMs();
 void Uyu(int AMs);
+
+// Changes the commands with AIslem under their lock, then wakes the decode
+// thread's waits.
+template <class TIslem>
+void KomutVer(std::mutex& AKilit, std::condition_variable& AUyanma, TIslem AIslem)
+{
+    {
+        std::lock_guard kilit(AKilit);
+        AIslem();
+    }
+    AUyanma.notify_all();
+}
 
 // The decode thread of one open medium. Starts at construction; Bekle joins it. An escaping
 // std::exception is logged with "FF.thread" and turns the engine to odHata.

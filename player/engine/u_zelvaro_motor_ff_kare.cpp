@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -22,7 +23,7 @@ std::int64_t YuvarlaCift(std::int64_t ASay, std::int64_t APayda)
     return bolum;
 }
 
-}  // namespace
+} // namespace
 
 TKareBoyutu UygunKareBoyutu(std::int32_t AKaynakW, std::int32_t AKaynakH, std::int32_t AAlanW,
                             std::int32_t AAlanH)
@@ -40,47 +41,69 @@ TKareBoyutu UygunKareBoyutu(std::int32_t AKaynakW, std::int32_t AKaynakH, std::i
             static_cast<std::int32_t>(std::clamp<std::int64_t>(h, 16, INT32_MAX))};
 }
 
+namespace {
+
+// The device pixels per logical pixel of the widget the pictures are drawn on.
+qreal PikselOrani(const QWidget* APencere)
+{
+    const qreal oran = APencere != nullptr ? APencere->devicePixelRatioF() : 1.0;
+    return oran > 0 ? oran : 1.0;
+}
+
+std::int32_t Cihaza(std::int32_t AMantiksal, qreal AOran)
+{
+    return static_cast<std::int32_t>(std::lround(AMantiksal * AOran));
+}
+
+} // namespace
+
+// The rectangle is in the widget's logical pixels; pictures are asked for in its device
+// pixels, so a high-density screen gets them converted at its own resolution.
 void TFFMotor::VideoYerlestir(const TRect& ARect)
 {
     FVideoRect = ARect;
     if (FVideoVar && FW > 0 && FH > 0) {
-        const TKareBoyutu boyut =
-            UygunKareBoyutu(FW, FH, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
-        if (boyut.W > 0) {
-            FIstenenW = boyut.W;
-            FIstenenH = boyut.H;
-        }
+        const qreal oran = PikselOrani(FPencere);
+        const TKareBoyutu boyut = UygunKareBoyutu(FW, FH, Cihaza(ARect.Right - ARect.Left, oran),
+                                                  Cihaza(ARect.Bottom - ARect.Top, oran));
+        if (boyut.W > 0)
+            KomutVer(FKomutKilit, FUyanma, [&] {
+                FKomut.BoyutDegisti |= FKomut.IstenenW != boyut.W || FKomut.IstenenH != boyut.H;
+                FKomut.IstenenW = boyut.W;
+                FKomut.IstenenH = boyut.H;
+            });
     }
     if (FPencere != nullptr)
         FPencere->update();
 }
 
-// Decode thread, between two zlv_oku calls, so no picture is being written meanwhile.
-void TFFMotor::KareleriBoyutlandir()
+// Decode thread, between two zlv_oku calls, so no picture is being written meanwhile. Only
+// the work frame changes size: the picture shown stays until the next hand-off.
+void TFFMotor::KareleriBoyutlandir(const TKomutlar& AKomut)
 {
-    const std::int32_t istenenW = FIstenenW;
-    const std::int32_t istenenH = FIstenenH;
+    if (AKomut.BoyutDegisti) {
+        std::lock_guard kilit(FKomutKilit);
+        FKomut.BoyutDegisti = false;
+    }
+    const std::int32_t istenenW = AKomut.IstenenW;
+    const std::int32_t istenenH = AKomut.IstenenH;
     if (istenenW <= 0 || istenenH <= 0 || FF.HedefBoyut == nullptr || FKareCalis.empty())
         return;
     const std::int32_t w = std::min(istenenW, FW);
     const std::int32_t h = std::min(istenenH, FH);
-    if (w == FKareW && h == FKareH)
+    if (w == FCalisW && h == FCalisH)
         return;
     // The library clamps the same pair to the source, so its pictures are w × h from now on.
     if (FF.HedefBoyut(FCtx, istenenW, istenenH) < 0)
         return;
-    const size_t bayt = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    std::lock_guard kilit(FKilit);
-    FKareW = w;
-    FKareH = h;
-    FKare.resize(bayt);
-    FKareCalis.resize(bayt);
-    FKareHazir = false;
+    FCalisW = w;
+    FCalisH = h;
+    FKareCalis.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
 }
 
-// Decode thread, once the picture's time has come. The two frames always have the same
-// size, so handing over is an exchange of buffers under the lock: the window draws the new
-// picture, and the library writes the next one over the old.
+// Decode thread, once the picture's time has come: the work frame and the shown one are
+// exchanged with their sizes under the lock; the window draws the new picture, and the
+// library writes the next one over the old.
 void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
 {
     if (FGozlemci)
@@ -88,35 +111,61 @@ void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
     {
         std::lock_guard kilit(FKilit);
         FKare.swap(FKareCalis);
+        std::swap(FKareW, FCalisW);
+        std::swap(FKareH, FCalisH);
+        FKareMs = AMs;
         FKareHazir = true;
     }
-    ++FKareSayaci;
+    // The work frame now has the old picture's size, which may be outdated.
+    const std::int32_t w = FCalisW;
+    const std::int32_t h = FCalisH;
+    TKomutlar komut = Komutlar();
+    komut.BoyutDegisti = false;
+    if (w != FKareW || h != FKareH) {
+        FCalisW = FKareW;
+        FCalisH = FKareH;
+        FKareCalis.resize(static_cast<size_t>(FCalisW) * static_cast<size_t>(FCalisH) * 4);
+        KareleriBoyutlandir(komut);
+    }
+    ++FCoz.KareSayaci;
     Bildir();
 }
 
+// Draws the picture shown, centred in the video rectangle at the largest size of the source's
+// shape that fits: one device pixel per picture pixel when it was converted for this area,
+// scaled (same shape) when the area changed since, as while paused.
 QRect TFFMotor::KareCiz(QPainter& APainter)
 {
     const std::int32_t alanW = FVideoRect.Right - FVideoRect.Left;
     const std::int32_t alanH = FVideoRect.Bottom - FVideoRect.Top;
-    if (!FVideoVar || !FKareHazir || alanW <= 0 || alanH <= 0)
+    if (!FVideoVar || alanW <= 0 || alanH <= 0)
         return {};
     std::lock_guard kilit(FKilit);
     const std::int32_t w = FKareW;
     const std::int32_t h = FKareH;
-    if (w <= 0 || h <= 0 || FKare.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+    if (!FKareHazir || w <= 0 || h <= 0 ||
+        FKare.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
         return {};
+    const qreal oran = APainter.device() != nullptr ? APainter.device()->devicePixelRatioF() : 1.0;
     // Wraps the shared frame without a copy; drawn before the lock is released.
-    const QImage resim(FKare.data(), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
-    const QRect hedef =
-        w > alanW || h > alanH
-            ? QRect(FVideoRect.Left, FVideoRect.Top, alanW, alanH)
-            : QRect(FVideoRect.Left + (alanW - w) / 2, FVideoRect.Top + (alanH - h) / 2, w, h);
+    QImage resim(FKare.data(), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
+    const QRectF alan(FVideoRect.Left, FVideoRect.Top, alanW, alanH);
+    // The size a picture converted for this area has (never above the source's); a picture
+    // of another size (converted for an earlier area) is scaled to it.
+    TKareBoyutu olcu = UygunKareBoyutu(FW, FH, Cihaza(alanW, oran), Cihaza(alanH, oran));
+    if (olcu.W > FW || olcu.H > FH)
+        olcu = {FW, FH};
+    // Placed on whole device pixels.
+    const std::int32_t cihazW = Cihaza(alanW, oran);
+    const std::int32_t cihazH = Cihaza(alanH, oran);
+    const std::int32_t hw = std::min(cihazW, olcu.W);
+    const std::int32_t hh = std::min(cihazH, olcu.H);
+    const QRectF hedef(alan.left() + ((cihazW - hw) / 2) / oran,
+                       alan.top() + ((cihazH - hh) / 2) / oran, hw / oran, hh / oran);
+    const QRect tam = hedef.toAlignedRect() & alan.toAlignedRect();
     APainter.save();
-    APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (hedef.size() == resim.size())
-        APainter.drawImage(hedef.topLeft(), resim);
-    else
-        APainter.drawImage(hedef, resim);
+    APainter.setRenderHint(QPainter::SmoothPixmapTransform, hw != w || hh != h);
+    APainter.drawImage(hedef, resim);
     APainter.restore();
-    return hedef;
+    return tam;
 }

@@ -1,12 +1,13 @@
 // Sound output: a device that plays interleaved signed 16-bit PCM written in blocks, the
-// platform's counterpart of a wave-out device. The owner (one thread at a time for Ac/Kapat)
-// may call Yaz from one thread while another calls Duraklat, Devam, SesDuzeyi and
-// CalinanBayt; every operation is safe against the device's own playing thread and returns
-// within a bounded time.
+// platform's counterpart of a wave-out device. The owner calls Ac, Kapat, Duraklat and Devam
+// from one thread of its own, and may call Yaz and Sifirla from another one meanwhile;
+// SesDuzeyi and CalinanBayt from any; every operation is safe against the device's own playing
+// thread and returns within a bounded time.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,8 @@ public:
     // Drops everything queued: every queued block comes back done and the played position
     // restarts at 0. The pause state is kept.
     virtual void Sifirla() = 0;
-    // Pause and resume playing; the position holds while paused.
+    // Pause and resume playing, effective within one buffer of the output; the position holds
+    // still from the pause to the resume.
     virtual void Duraklat() = 0;
     virtual void Devam() = 0;
     // Bytes actually played since opening or the last reset: bytes handed to the output
@@ -46,6 +48,10 @@ public:
     virtual void SesDuzeyi(std::uint16_t ASol, std::uint16_t ASag) = 0;
     // Why the last Ac failed; empty otherwise.
     virtual std::string Hata() = 0;
+    // AGeri is called on the device's own thread, with no lock of the device held, each time
+    // blocks have come back done, so a writer can sleep until then instead of polling. Set
+    // it while the device is closed; an empty function: none.
+    virtual void BittiBildirimi(std::function<void()> AGeri) = 0;
 };
 
 // The SDL2 audio device (initialises SDL's audio subsystem when nobody has).
@@ -53,10 +59,10 @@ std::unique_ptr<ISesCihazi> SdlSesCihaziYarat();
 
 // Fault switches of the in-process null device; may be flipped from any thread at any time.
 struct TBosSesAyarlari {
-    std::atomic<bool> AcmaHatasi{false};   // Ac fails
-    std::atomic<bool> BlokVermez{false};   // playing stops: no block comes back, position holds
-    std::atomic<bool> YazIstisnasi{false}; // Yaz throws std::runtime_error
-    std::atomic<std::int32_t> AcilanSayisi{0};  // successful Ac calls so far
+    std::atomic<bool> AcmaHatasi{false};       // Ac fails
+    std::atomic<bool> BlokVermez{false};       // playing stops: no block comes back, position holds
+    std::atomic<bool> YazIstisnasi{false};     // Yaz throws std::runtime_error
+    std::atomic<std::int32_t> AcilanSayisi{0}; // successful Ac calls so far
     std::atomic<std::uint32_t> SolDuzey{65535};
     std::atomic<std::uint32_t> SagDuzey{65535};
 };

@@ -3,13 +3,16 @@
 // blocks back, or throw from Yaz.
 #include "ses.h"
 
+#include "u_zelvaro_gunluk.h"
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <atomic>
 
 namespace {
 
@@ -75,6 +78,7 @@ public:
         }
         Ilerle();
         FKuyruk.push_back(&ABlok);
+        FUyan.notify_all();
     }
 
     void Sifirla() override
@@ -95,6 +99,7 @@ public:
         std::lock_guard kilit(FKilit);
         Ilerle();
         FDuraklatildi = false;
+        FUyan.notify_all();
     }
 
     std::int64_t CalinanBayt() override
@@ -112,14 +117,25 @@ public:
 
     std::string Hata() override { return FHataMetni; }
 
+    void BittiBildirimi(std::function<void()> AGeri) override { FBittiGeri = std::move(AGeri); }
+
 private:
-    // The device's own thread: moves the play head every 2 ms until Kapat.
+    // The device's own thread: moves the play head every 2 ms while there is something to
+    // play, and sleeps while paused or empty (Yaz and Devam wake it), until Kapat.
     void Calis()
     {
+        GunlukYedekYiginKur();
         std::unique_lock kilit(FKilit);
         while (!FDur) {
-            FUyan.wait_for(kilit, std::chrono::milliseconds(2));
+            const bool bekler = FDuraklatildi || FKuyruk.empty() || FAyarlar->BlokVermez.load();
+            FUyan.wait_for(kilit, std::chrono::milliseconds(bekler ? 200 : 2));
             Ilerle();
+            if (FBitenVar && FBittiGeri) {
+                FBitenVar = false;
+                kilit.unlock();
+                FBittiGeri();
+                kilit.lock();
+            }
         }
     }
 
@@ -147,10 +163,11 @@ private:
                 FKuyruk.pop_front();
                 FOnOfset = 0;
                 blok->Bayraklar.store(sbBitti);
+                FBitenVar = true;
             }
         }
         if (FKuyruk.empty())
-            FArtikUs = 0;  // an empty device plays silence; time spent so does not carry over
+            FArtikUs = 0; // an empty device plays silence; time spent so does not carry over
     }
 
     void SifirlaKilitli()
@@ -165,8 +182,8 @@ private:
     }
 
     std::shared_ptr<TBosSesAyarlari> FAyarlar;
-    std::string FHataMetni;  // owner's thread
-    bool FAcik = false;      // owner's thread
+    std::string FHataMetni; // owner's thread
+    bool FAcik = false;     // owner's thread
     std::thread FIs;
 
     // Under FKilit: shared with the device thread.
@@ -177,13 +194,15 @@ private:
     std::deque<TSesBlogu*> FKuyruk;
     std::uint32_t FOnOfset = 0;
     std::int64_t FCalinan = 0;
-    std::int64_t FArtikUs = 0;  // microseconds × rate not yet played as whole frames
+    std::int64_t FArtikUs = 0; // microseconds × rate not yet played as whole frames
     std::int64_t FSonUs = 0;
     std::int32_t FHz = 0;
     std::int32_t FKareBayt = 2;
+    bool FBitenVar = false;           // a block came back done since the last call of FBittiGeri
+    std::function<void()> FBittiGeri; // set while closed
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ISesCihazi> BosSesCihaziYarat(std::shared_ptr<TBosSesAyarlari> AAyarlar)
 {

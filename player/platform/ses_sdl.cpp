@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -63,6 +64,7 @@ public:
             FHz = AHz;
             FKareBayt = AKanal * 2;
             FKanal = AKanal;
+            FDuraklatildi = false;
             SifirlaKilitli();
         }
         FAygit = SDL_OpenAudioDevice(nullptr, 0, &istek, &elde, 0);
@@ -79,11 +81,13 @@ public:
     {
         if (FAygit == 0)
             return;
+        Uyandir();
         // Returns after the callback has finished for good.
         SDL_CloseAudioDevice(FAygit);
         FAygit = 0;
         {
             std::lock_guard kilit(FKilit);
+            FDuraklatildi = false;
             SifirlaKilitli();
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -105,16 +109,41 @@ public:
         SifirlaKilitli();
     }
 
+    // While paused SDL calls back no more, and the buffer it holds stops playing: the
+    // position is frozen at the pause and the time of the pause is not counted as played.
+    // SDL's audio thread goes on filling silence while a device is paused; holding the
+    // device's lock keeps it asleep instead, so a paused device costs no wake-ups.
     void Duraklat() override
     {
-        if (FAygit != 0)
-            SDL_PauseAudioDevice(FAygit, 1);
+        if (FAygit == 0)
+            return;
+        SDL_PauseAudioDevice(FAygit, 1);
+        {
+            std::lock_guard kilit(FKilit);
+            if (!FDuraklatildi) {
+                FDuraklatildi = true;
+                FDuraklatmaUs = SimdiUs();
+            }
+        }
+        if (!FUyutuldu) {
+            SDL_LockAudioDevice(FAygit);
+            FUyutuldu = true;
+        }
     }
 
     void Devam() override
     {
-        if (FAygit != 0)
-            SDL_PauseAudioDevice(FAygit, 0);
+        if (FAygit == 0)
+            return;
+        {
+            std::lock_guard kilit(FKilit);
+            if (FDuraklatildi) {
+                FDuraklatildi = false;
+                FSonUs += SimdiUs() - FDuraklatmaUs;
+            }
+        }
+        Uyandir();
+        SDL_PauseAudioDevice(FAygit, 0);
     }
 
     std::int64_t CalinanBayt() override
@@ -122,9 +151,10 @@ public:
         std::lock_guard kilit(FKilit);
         if (FHz == 0)
             return 0;
-        const std::int64_t gecenKare = (SimdiUs() - FSonUs) * FHz / 1000000;
-        const std::int64_t tutulan =
-            std::max<std::int64_t>(0, FSonGercek - std::max<std::int64_t>(0, gecenKare) * FKareBayt);
+        const std::int64_t simdi = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
+        const std::int64_t gecenKare = (simdi - FSonUs) * FHz / 1000000;
+        const std::int64_t tutulan = std::max<std::int64_t>(
+            0, FSonGercek - std::max<std::int64_t>(0, gecenKare) * FKareBayt);
         return FTuketilen - tutulan;
     }
 
@@ -136,7 +166,18 @@ public:
 
     std::string Hata() override { return FHataMetni; }
 
+    void BittiBildirimi(std::function<void()> AGeri) override { FBittiGeri = std::move(AGeri); }
+
 private:
+    // Lets SDL's audio thread run again after Duraklat put it to sleep.
+    void Uyandir()
+    {
+        if (FUyutuldu) {
+            FUyutuldu = false;
+            SDL_UnlockAudioDevice(FAygit);
+        }
+    }
+
     // SDL's audio thread. Holds FKilit only for the copy of one buffer.
     static void SDLCALL GeriCagirma(void* AVeri, Uint8* AAkis, int AUzunluk)
     {
@@ -145,7 +186,15 @@ private:
 
     void Doldur(Uint8* AAkis, int AUzunluk)
     {
+        if (DoldurKilitli(AAkis, AUzunluk) && FBittiGeri)
+            FBittiGeri();
+    }
+
+    // True when a block came back done.
+    bool DoldurKilitli(Uint8* AAkis, int AUzunluk)
+    {
         std::lock_guard kilit(FKilit);
+        bool bitti = false;
         int yazilan = 0;
         while (yazilan < AUzunluk && !FKuyruk.empty()) {
             TSesBlogu* blok = FKuyruk.front();
@@ -158,6 +207,7 @@ private:
                 FKuyruk.pop_front();
                 FOnOfset = 0;
                 blok->Bayraklar.store(sbBitti);
+                bitti = true;
             }
         }
         SesiOlcekle(reinterpret_cast<std::int16_t*>(AAkis), yazilan / 2);
@@ -165,6 +215,7 @@ private:
         FTuketilen += yazilan;
         FSonGercek = yazilan;
         FSonUs = SimdiUs();
+        return bitti;
     }
 
     void SesiOlcekle(std::int16_t* AOrnek, int AAdet)
@@ -192,14 +243,19 @@ private:
         FOnOfset = 0;
         FTuketilen = 0;
         FSonGercek = 0;
-        FSonUs = SimdiUs();
+        FSonUs = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
     }
 
-    // Window thread (Ac, Kapat and the pause calls).
+    // The owner's thread (Ac, Kapat and the pause calls).
     SDL_AudioDeviceID FAygit = 0;
+    // The device's lock is held by the owner's thread since Duraklat (SDL's lock must be
+    // released by the thread that took it).
+    bool FUyutuldu = false;
     std::string FHataMetni;
     std::atomic<std::uint16_t> FSol{65535};
     std::atomic<std::uint16_t> FSag{65535};
+    // Set while closed, called on SDL's audio thread.
+    std::function<void()> FBittiGeri;
 
     // Under FKilit: shared with SDL's audio thread.
     std::mutex FKilit;
@@ -211,9 +267,11 @@ private:
     std::int32_t FHz = 0;
     std::int32_t FKanal = 1;
     std::int32_t FKareBayt = 2;
+    bool FDuraklatildi = false;
+    std::int64_t FDuraklatmaUs = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ISesCihazi> SdlSesCihaziYarat()
 {

@@ -4,6 +4,7 @@
 #include "u_zelvaro_ana_uygulama.h"
 
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_motor_ff.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLibrary>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,15 +26,11 @@ namespace {
 const QString BosListeBilgisi = QStringLiteral(
     "Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin");
 
-// The decoder library's version text, read from the copy the FFmpeg engine has loaded
-// (resolving in an already loaded library loads nothing new). Empty when unavailable.
+// The decoder library's version text, from the FFmpeg engine's own binding. Empty when
+// unavailable.
 QString DecoderSurumu()
 {
-    QLibrary kitaplik(QCoreApplication::applicationDirPath() + QStringLiteral("/libzelvaro_ff.so"));
-    using TSurum = const char* (*)();
-    const auto surum = reinterpret_cast<TSurum>(kitaplik.resolve("zlv_surum"));
-    const char* metin = surum ? surum() : nullptr;
-    return metin ? QString::fromUtf8(metin) : QString();
+    return TFFMotor::KutuphaneSurumu();
 }
 
 void SatirSec(QListView* AListe, std::int32_t ASatir)

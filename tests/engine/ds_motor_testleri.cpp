@@ -73,7 +73,6 @@ public:
     }
 };
 
-
 QString UretilenKlasor()
 {
     return QStringLiteral(ZELVARO_MEDYA_DIR "/../ds_medya");
@@ -558,6 +557,40 @@ TEST(DsMotor, YanitVermeyenAkisSinirliSuredeVazgecilir)
     EXPECT_EQ(motor.Durum(), odHata);
     EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "800705B4)");
     EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+}
+
+// A live stream whose server is not there: the open fails instead of reporting a medium.
+TEST(DsMotor, KapaliPortaCanliAkisAcilmaz)
+{
+    quint16 port = 0;
+    {
+        QTcpServer sunucu;
+        ASSERT_TRUE(sunucu.listen(QHostAddress::LocalHost));
+        port = sunucu.serverPort();
+    }
+    TDirectShowMotor motor;
+    QElapsedTimer sure;
+    sure.start();
+    EXPECT_FALSE(motor.Ac(QStringLiteral("rtsp://127.0.0.1:%1/yayin").arg(port), nullptr, nullptr));
+    EXPECT_LT(sure.elapsed(), 9000);
+    EXPECT_EQ(motor.Durum(), odHata);
+    EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "80004005)");
+    EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+}
+
+// A file that exists but may not be read gives the access-denied code.
+TEST_F(DsUretilmis, OkunamayanDosyaErisimReddi)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file: this case needs an unprivileged user";
+    const QString yol = Klasor() + QStringLiteral("/okunamaz.wav");
+    QFile::remove(yol);
+    ASSERT_TRUE(QFile::copy(Medya("stereo.wav"), yol));
+    ASSERT_TRUE(QFile::setPermissions(yol, QFileDevice::Permissions()));
+    TDirectShowMotor motor;
+    EXPECT_FALSE(motor.Ac(yol, nullptr, nullptr));
+    EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "80070005)");
+    QFile::setPermissions(yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 int main(int argc, char** argv)

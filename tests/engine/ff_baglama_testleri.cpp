@@ -23,8 +23,8 @@ QString Klasor()
 
 void KutuphaneYokDenetle(const QString& AKlasor)
 {
-    const QString beklenen = QStringLiteral("libzelvaro_ff.so yok: ") + AKlasor +
-                             QStringLiteral("/libzelvaro_ff.so");
+    const QString beklenen =
+        QStringLiteral("libzelvaro_ff.so yok: ") + AKlasor + QStringLiteral("/libzelvaro_ff.so");
     QString neden;
     EXPECT_FALSE(TFFMotor::Kullanilabilir(neden));
     EXPECT_EQ(neden, beklenen);
@@ -67,9 +67,14 @@ TEST(FFBaglamaCocuk, DISABLED_Yuklenemedi)
 {
     QString neden;
     EXPECT_FALSE(TFFMotor::Kullanilabilir(neden));
-    EXPECT_TRUE(neden.startsWith(QStringLiteral("libzelvaro_ff.so yuklenemedi (kod ")))
+    EXPECT_TRUE(neden.startsWith(QStringLiteral("libzelvaro_ff.so yuklenemedi (/")))
         << neden.toStdString();
-    EXPECT_TRUE(neden.contains(QStringLiteral("libzelvaro_ff.so")));
+    // The loader's own reason: the file it read and what is wrong with it, not an errno.
+    EXPECT_TRUE(neden.contains(QStringLiteral("/libzelvaro_ff.so: ")));
+    EXPECT_TRUE(neden.contains(QStringLiteral("invalid ELF header")) ||
+                neden.contains(QStringLiteral("file too short")))
+        << neden.toStdString();
+    EXPECT_FALSE(neden.contains(QStringLiteral("kod "))) << neden.toStdString();
     EXPECT_TRUE(neden.contains(QStringLiteral("libavcodec.so.")));
     EXPECT_TRUE(neden.endsWith(QStringLiteral(") kelmira_zelvaro yaninda mi?")))
         << neden.toStdString();
@@ -106,4 +111,4 @@ TEST(FFBaglama, ProgramKlasorundekiKutuphaneYuklenir)
     EXPECT_TRUE(neden.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -34,7 +33,7 @@ protected:
     bool Ac(const QString& AYol) { return FMotor->Ac(AYol, &FAlici, &FAlici); }
 
     std::shared_ptr<TBosSesAyarlari> FAyar = std::make_shared<TBosSesAyarlari>();
-    TAlici FAlici;  // outlives the engine, which posts to it until Kapat
+    TAlici FAlici; // outlives the engine, which posts to it until Kapat
     std::unique_ptr<TFFMotor> FMotor;
 };
 
@@ -76,8 +75,8 @@ TEST_F(FFDayaniklilik, TakilanCihazTazelenirVeCalmaSurer)
     const std::int64_t gunluk = GunlukBoyu();
     FAyar->BlokVermez = true;
     const char* satir = "FF ses: surucu 2 sn tampon vermedi (konum=";
-    ASSERT_TRUE(BekleKadar(
-        [&] { return GunlukSonrasi(gunluk).find(satir) != std::string::npos; }, 5s));
+    ASSERT_TRUE(
+        BekleKadar([&] { return GunlukSonrasi(gunluk).find(satir) != std::string::npos; }, 5s));
     EXPECT_NE(GunlukSonrasi(gunluk).find(" ms) - waveOut TAZELENIYOR"), std::string::npos);
     FAyar->BlokVermez = false;
     const std::int64_t once = FMotor->KonumMs();
@@ -134,6 +133,9 @@ TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
         FAyar->AcmaHatasi = sessiz;
         FAlici.Dogru = 0;
         FAlici.Olay = 0;
+        // A new engine: the same one would keep the first pass's device for this format.
+        FMotor = std::make_unique<TFFMotor>([ayar = FAyar] { return BosSesCihaziYarat(ayar); });
+        FAlici.Motor = FMotor.get();
         ASSERT_TRUE(Ac(Medya("jump.ts")));
         const auto bas = std::chrono::steady_clock::now();
         FMotor->Oynat();
@@ -200,4 +202,4 @@ TEST(FFDongu, HizliAcOynatGitKapatDonguleri)
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -23,12 +24,12 @@ TEST(UygunKareBoyutu, EnBoyOraniKorunurYarimlarCifteYuvarlanir)
         TKareBoyutu Beklenen;
     };
     const TDurum durumlar[] = {
-        {1920, 1080, 1000, 1000, {1000, 562}},  // 562.5 → 562
-        {1280, 720, 1920, 800, {1422, 800}},    // the height limits; 1422.2 → 1422
-        {2000, 1000, 1003, 1000, {1003, 502}},  // 501.5 → 502
-        {1000, 2000, 1000, 1001, {500, 1001}},  // the height limits; 500.5 → 500
-        {320, 240, 10, 5, {16, 16}},            // at least 16 × 16
-        {320, 240, 640, 480, {640, 480}},       // larger than the source: asked as it is
+        {1920, 1080, 1000, 1000, {1000, 562}}, // 562.5 → 562
+        {1280, 720, 1920, 800, {1422, 800}},   // the height limits; 1422.2 → 1422
+        {2000, 1000, 1003, 1000, {1003, 502}}, // 501.5 → 502
+        {1000, 2000, 1000, 1001, {500, 1001}}, // the height limits; 500.5 → 500
+        {320, 240, 10, 5, {16, 16}},           // at least 16 × 16
+        {320, 240, 640, 480, {640, 480}},      // larger than the source: asked as it is
         {1920, 1080, 0, 100, {0, 0}},
         {1920, 1080, 100, -3, {0, 0}},
         {0, 0, 100, 100, {0, 0}},
@@ -47,7 +48,7 @@ QString RenkliKlip(int AW, int AH)
 
 struct TCizim {
     QImage Tuval;
-    QRect Kutu;  // where KareCiz drew (opaque pixels)
+    QRect Kutu; // where KareCiz drew (opaque pixels)
 };
 
 TCizim Ciz(TFFMotor& AMotor, int AW, int AH)
@@ -162,20 +163,86 @@ TEST_F(FFKare, SifirGenislikteCizilmezYenidenBoyutlanmadanSonraYeniKareBeklenir)
     FMotor->VideoYerlestir({0, 0, 400, 300});
     ASSERT_EQ(Bekle(400, 300, QRect(40, 30, 320, 240)).Kutu, QRect(40, 30, 320, 240));
 
-    // Shrinking while paused: the re-size happens at once, then nothing until a new picture.
-    FMotor->Duraklat();
-    Dondur(100ms);
+    // While paused the picture shown keeps being drawn at the source's shape in every new
+    // area, smaller or larger: never blank, never stretched.
+    struct TAlanDurumu {
+        QRect Alan;
+        QRect Beklenen;
+    };
+    auto duraklatinca = [&](std::initializer_list<TAlanDurumu> AAlanlar) {
+        FMotor->Duraklat();
+        Dondur(100ms);
+        for (const TAlanDurumu& a : AAlanlar) {
+            SCOPED_TRACE(a.Alan.width());
+            FMotor->VideoYerlestir(
+                {a.Alan.left(), a.Alan.top(), a.Alan.right() + 1, a.Alan.bottom() + 1});
+            Dondur(150ms);
+            const TCizim d = Ciz(*FMotor, 800, 300);
+            ASSERT_EQ(d.Kutu, a.Beklenen);
+            const QPoint orta = a.Beklenen.center();
+            const int ceyrek = a.Beklenen.height() / 4;
+            EXPECT_TRUE(Kirmizi(d.Tuval.pixel(orta.x(), a.Beklenen.top() + ceyrek)));
+            EXPECT_TRUE(Mavi(d.Tuval.pixel(orta.x(), a.Beklenen.bottom() - ceyrek)));
+        }
+    };
+    // A 320 x 240 picture shown: scaled down into a narrow area, one to one in a wide one.
+    duraklatinca({{QRect(0, 0, 160, 300), QRect(0, 90, 160, 120)},
+                  {QRect(0, 0, 800, 300), QRect(240, 30, 320, 240)}});
     FMotor->VideoYerlestir({0, 0, 160, 300});
-    Dondur(200ms);
-    EXPECT_TRUE(Ciz(*FMotor, 400, 300).Kutu.isNull());
     FMotor->Oynat();
     const TCizim c = Bekle(400, 300, QRect(0, 90, 160, 120));
     ASSERT_EQ(c.Kutu, QRect(0, 90, 160, 120));
     EXPECT_TRUE(Kirmizi(c.Tuval.pixel(80, 100)));
     EXPECT_TRUE(Mavi(c.Tuval.pixel(80, 200)));
+    // A 160 x 120 picture shown, then the area grows (full screen): scaled up to the shape.
+    duraklatinca({{QRect(0, 0, 400, 300), QRect(40, 30, 320, 240)},
+                  {QRect(0, 0, 800, 200), QRect(266, 0, 267, 200)}});
 
     FMotor->Kapat();
     EXPECT_TRUE(Ciz(*FMotor, 400, 300).Kutu.isNull()) << "the frame goes with Kapat";
+}
+
+// Child, with a device pixel ratio of 2: a 640 x 360 area (1280 x 720 device pixels) gets the
+// 1280 x 720 source converted at its full size and drawn one to one in device pixels, so its
+// one-pixel columns survive; converted at 640 x 360 and doubled, neighbours would be equal.
+TEST(FFKareCocuk, DISABLED_YuksekYogunluktaCihazPikseli)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    TAlici alici;
+    ASSERT_DOUBLE_EQ(alici.devicePixelRatioF(), 2.0);
+    TFFMotor m([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(m.Ac(QStringLiteral(ZELVARO_MEDYA_DIR "/cizgi_1280x720.mkv"), &alici, &alici));
+    m.VideoYerlestir({0, 0, 640, 360});
+    m.Oynat();
+    QImage tuval(1280, 720, QImage::Format_ARGB32);
+    tuval.setDevicePixelRatio(2);
+    QRect kutu;
+    int farkli = 0;
+    BekleKadar(
+        [&] {
+            tuval.fill(Qt::transparent);
+            QPainter p(&tuval);
+            kutu = m.KareCiz(p);
+            p.end();
+            farkli = 0;
+            const auto* satir = reinterpret_cast<const QRgb*>(tuval.constScanLine(360));
+            for (int x = 0; x + 1 < 1280; ++x)
+                farkli += std::abs(qGreen(satir[x]) - qGreen(satir[x + 1])) > 120 ? 1 : 0;
+            return kutu == QRect(0, 0, 640, 360) && farkli > 1200;
+        },
+        3s);
+    EXPECT_EQ(kutu, QRect(0, 0, 640, 360)) << "in logical pixels";
+    EXPECT_GT(farkli, 1200) << "neighbouring device pixels differ: converted at 1280 x 720";
+}
+
+TEST_F(FFKare, YuksekYogunluktaCihazPikseliIcinCevrilir)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    CocukCalistir("FFKareCocuk.DISABLED_YuksekYogunluktaCihazPikseli",
+                  QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                      QStringLiteral("/libzelvaro_ff.so"));
+    qunsetenv("QT_SCALE_FACTOR");
 }
 
 TEST_F(FFKare, SesDosyasindaHicbirSeyCizilmez)
@@ -188,4 +255,4 @@ TEST_F(FFKare, SesDosyasindaHicbirSeyCizilmez)
     EXPECT_TRUE(Ciz(*FMotor, 200, 200).Kutu.isNull());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ namespace {
 
 struct TDuzen {
     std::shared_ptr<TBosSesAyarlari> Ayar = std::make_shared<TBosSesAyarlari>();
-    TAlici Alici;  // outlives the engine, which posts to it until Kapat
+    TAlici Alici; // outlives the engine, which posts to it until Kapat
     std::unique_ptr<TFFMotor> Motor;
 
     explicit TDuzen(bool ABosCihaz = true)
@@ -102,7 +102,7 @@ TEST_F(FFMotor, AcBilgiVeGunlukSatiri)
     struct TDurum {
         const char* Ad;
         const char* Bilgi;
-        const char* Satir;  // regular expression of the log line after the path
+        const char* Satir; // regular expression of the log line after the path
     };
     const TDurum durumlar[] = {
         {"av.mp4", "ffmpeg video+ses 320x240 48000Hz",
@@ -132,6 +132,21 @@ TEST_F(FFMotor, AcBilgiVeGunlukSatiri)
     TDuzen d;
     ASSERT_TRUE(d.Ac("no_duration.mkv"));
     EXPECT_EQ(d.Motor->SureMs(), 0);
+}
+
+// A path that holds place-holder marks is logged as it is.
+TEST_F(FFMotor, YuzdeIsaretliYolGunlukteDegismez)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString yol = klasor.filePath(QStringLiteral("ses %1 %2 %9 %L1 yuzde.wav"));
+    ASSERT_TRUE(QFile::copy(Medya("mono.wav"), yol));
+    TDuzen d;
+    const std::int64_t gunluk = GunlukBoyu();
+    ASSERT_TRUE(d.Motor->Ac(yol, &d.Alici, &d.Alici));
+    const std::string satir =
+        ("FF acildi: " + yol + " video=False 0x0 ses=True 44100Hz 1k sure=1000ms").toStdString();
+    EXPECT_NE(GunlukSonrasi(gunluk).find(satir), std::string::npos) << GunlukSonrasi(gunluk);
 }
 
 // Plays a 2 s file to its end: the position rises steadily with real time, the end comes
@@ -220,7 +235,7 @@ TEST_F(FFMotor, KapaliIpGunluguNabizYazmaz)
 TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)
 {
     TDuzen d;
-    d.Alici.Motor = nullptr;  // nobody takes the end event
+    d.Alici.Motor = nullptr; // nobody takes the end event
     ASSERT_TRUE(d.Ac("mono.wav"));
     d.Motor->Oynat();
     ASSERT_TRUE(BekleKadar([&] { return d.Motor->Durum() == odDurdu; }, 3s));
@@ -326,7 +341,7 @@ TEST_F(FFMotor, SuresizDosyadaUstSinirYok)
 TEST_F(FFMotor, SesAyarlaSinirlarVeSonrakiDosyayaUygular)
 {
     TDuzen d;
-    d.Motor->SesAyarla(150);  // nothing open: kept for later
+    d.Motor->SesAyarla(150); // nothing open: kept for later
     ASSERT_TRUE(d.Ac("mono.wav"));
     EXPECT_EQ(d.Ayar->SolDuzey.load(), 65535u);
     EXPECT_EQ(d.Ayar->SagDuzey.load(), 65535u);
@@ -383,20 +398,23 @@ TEST_F(FFMotor, SdlAcilamazsaSessizCalar)
     ASSERT_TRUE(d.BitisBekle(4s));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-// flipped.mkv carries runs of 0xFF bytes: its sound decoder refuses a packet midway.
+// cop.mp4 holds nothing but noise from a third on: decoding makes no progress any more, so
+// playback stops with the error (isolated damage is skipped: ff_oynatma_testleri).
 TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
 {
     TDuzen d;
-    ASSERT_TRUE(d.Ac("flipped.mkv"));
+    ASSERT_TRUE(d.Ac("cop.mp4"));
+    d.Motor->KonumaGit(2000);
     d.Motor->Oynat();
-    ASSERT_TRUE(d.BitisBekle(4s));
+    ASSERT_TRUE(d.BitisBekle(6s));
     EXPECT_EQ(d.Motor->Durum(), odHata);
     const QString hata = d.Motor->SonHata();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())
         << hata.toStdString();
     Dondur(200ms);
     EXPECT_EQ(d.Alici.Dogru, 1);
@@ -405,7 +423,7 @@ TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
     EXPECT_EQ(d.Motor->SonHata(), hata);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -444,4 +462,4 @@ TEST_F(FFMotor, SesDuzeyiCihazaUlasir)
     EXPECT_NEAR(static_cast<double>(yarim) / tam, 0.5, 0.01);
 }
 
-}  // namespace
+} // namespace

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -131,14 +132,45 @@ TEST_P(SesCihazi, DuraklatmaKonumuTutarDevamSurdurur)
         FCihaz->Yaz(blok);
     std::this_thread::sleep_for(200ms);
     FCihaz->Duraklat();
-    std::this_thread::sleep_for(60ms);  // what the output already holds plays out
+    // The position stops at the pause itself: what the output holds does not creep on.
+    const std::int64_t hemen = FCihaz->CalinanBayt();
+    std::this_thread::sleep_for(60ms);
     const std::int64_t durdu = FCihaz->CalinanBayt();
+    EXPECT_EQ(durdu, hemen);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(FCihaz->CalinanBayt(), durdu);
     EXPECT_NEAR(static_cast<double>(Ms(durdu)), 230, 80);
     FCihaz->Devam();
     std::this_thread::sleep_for(200ms);
     EXPECT_NEAR(static_cast<double>(Ms(FCihaz->CalinanBayt() - durdu)), 200, 70);
+}
+
+// A writer can sleep until blocks come back: the device calls the notification on its own
+// thread once for each return (or several at once), never while paused.
+TEST_P(SesCihazi, BitenBloklarBildirilir)
+{
+    FCihaz->Kapat();
+    std::atomic<int> bildirim{0};
+    std::atomic<bool> kendiIpi{true};
+    const auto ben = std::this_thread::get_id();
+    FCihaz->BittiBildirimi([&] {
+        if (std::this_thread::get_id() == ben)
+            kendiIpi = false;
+        ++bildirim;
+    });
+    ASSERT_TRUE(FCihaz->Ac(Hz, Kanal)) << FCihaz->Hata();
+    TBloklar& b = Bloklar(3);
+    FCihaz->Duraklat();
+    for (auto& blok : b.Blok)
+        FCihaz->Yaz(blok);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(bildirim.load(), 0) << "nothing comes back while paused";
+    FCihaz->Devam();
+    ASSERT_TRUE(BekleKadar([&] { return b.Bitti(2); }, 2s));
+    ASSERT_TRUE(BekleKadar([&] { return bildirim.load() >= 1; }, 500ms));
+    EXPECT_LE(bildirim.load(), 3);
+    EXPECT_TRUE(kendiIpi.load()) << "called on the device's thread, not the writer's";
+    FCihaz->Kapat();
 }
 
 TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
@@ -149,7 +181,7 @@ TEST_P(SesCihazi, KapatmaKuyruktakiBloklariBirakir)
     FCihaz->Kapat();
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(b.Bitti(i)) << i;
-    FCihaz->Kapat();  // twice is harmless
+    FCihaz->Kapat(); // twice is harmless
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +194,7 @@ TEST(BosSesCihazi, AcilmaHatasiVeTakilmaAnahtarlari)
 {
     auto ayar = std::make_shared<TBosSesAyarlari>();
     ayar->AcmaHatasi = true;
-    TBloklar b(2);  // outlives the device, which reads it until closed
+    TBloklar b(2); // outlives the device, which reads it until closed
     auto cihaz = BosSesCihaziYarat(ayar);
     EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
     EXPECT_FALSE(cihaz->Hata().empty());
@@ -202,7 +234,7 @@ TEST(SdlSesCihazi, SurucuYoksaTemizceBasarisiz)
     EXPECT_FALSE(cihaz->Ac(Hz, Kanal));
     EXPECT_FALSE(cihaz->Hata().empty());
     TBloklar b(1);
-    cihaz->Yaz(b.Blok[0]);  // a closed device hands the block straight back
+    cihaz->Yaz(b.Blok[0]); // a closed device hands the block straight back
     EXPECT_TRUE(b.Bitti(0));
     EXPECT_EQ(cihaz->CalinanBayt(), 0);
 }
@@ -264,4 +296,4 @@ TEST(SdlSesCihazi, SesDuzeyiOrneklereKanalBasinaUygulanir)
     EXPECT_EQ(farkli, 0u);
 }
 
-}  // namespace
+} // namespace
