@@ -2,11 +2,6 @@
 #   VeriyoluBaslat   a private session bus (dbus-daemon); exports DBUS_SESSION_BUS_ADDRESS
 #   VeriyoluYok      no session bus at all for the program
 #   OrtamHazirla     APPDATA, HOME and the runtime folder (XDG_RUNTIME_DIR) inside $gecici
-#   baslat ARGS      starts the copied program in the background; sets prog_pid
-#   pencere_bekle RE waits (bounded) for a window whose title matches RE; prints its id
-#   kapat            SIGTERM; the program must end normally within 15 s
-#   anahtar KEY      a key of the user's zelvaro.ini
-#   bekle N CMD...   runs CMD every 0.1 s until it succeeds, at most N seconds
 dbus_pid=
 MasaustuTemizle() {
     [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null || true
@@ -38,41 +33,7 @@ OrtamHazirla() {
     son_liste=$gecici/appdata/Zelvaro/son_liste.m3u8
 }
 
-baslat() {
-    "$gecici/program/kelmira_zelvaro" "$@" >> "$gecici/program.log" 2>&1 &
-    prog_pid=$!
-}
 
-pencere_bekle() {
-    local p=
-    for _ in $(seq 200); do
-        p=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$p" ] && { echo "$p"; return 0; }
-        kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
-        sleep 0.1
-    done
-    hata "pencere gorunmedi: $1"
-}
 
-kapat() {
-    kill -TERM "$prog_pid"
-    for _ in $(seq 150); do
-        kill -0 "$prog_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
-    wait "$prog_pid" || true
-    prog_pid=
-    grep -q 'Run bitti (normal cikis)' "$gunluk" || hata "normal cikis yok"
-}
 
-anahtar() { sed -n "s/^$1=\([^\r]*\)\r\?$/\1/p" "$ini" | head -n1; }
 
-bekle() {
-    local n=$1; shift
-    for _ in $(seq $((n * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}

@@ -31,34 +31,6 @@ XvfbBaslat
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
 
-baslat() {
-    "$gecici/program/kelmira_zelvaro" "$@" >> "$gecici/program.log" 2>&1 &
-    prog_pid=$!
-}
-# Waits (bounded) for a window whose title matches $1 and prints its id.
-pencere_bekle() {
-    local p=
-    for _ in $(seq 200); do
-        p=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$p" ] && { echo "$p"; return 0; }
-        kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
-        sleep 0.1
-    done
-    hata "pencere gorunmedi: $1"
-}
-# SIGTERM closes the window normally; the program must end by itself within 15 s.
-kapat() {
-    kill -TERM "$prog_pid"
-    for _ in $(seq 150); do
-        kill -0 "$prog_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
-    wait "$prog_pid" || true
-    prog_pid=
-    grep -q 'Run bitti (normal cikis)' "$gunluk" || hata "normal cikis yok"
-}
-anahtar() { sed -n "s/^$1=\([^\r]*\)\r\?$/\1/p" "$ini" | head -n1; }
 
 # Waits (bounded) until the running program's autosave has written key $1 with a value other
 # than $2, and prints it.

@@ -39,26 +39,11 @@ XvfbBaslat
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
 
-baslat() {
-    "$gecici/program/kelmira_zelvaro" "$@" >> "$gecici/program.log" 2>&1 &
-    prog_pid=$!
-}
-pencere_bekle() {
-    local p=
-    for _ in $(seq 200); do
-        p=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$p" ] && { echo "$p"; return 0; }
-        kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
-        sleep 0.1
-    done
-    hata "pencere gorunmedi: $1"
-}
 oldur() {
     kill -KILL "$prog_pid" 2>/dev/null || true
     wait "$prog_pid" 2>/dev/null || true
     prog_pid=
 }
-anahtar() { sed -n "s/^$1=\([^\r]*\)\r\?$/\1/p" "$ini" | head -n1; }
 # The links are links, and what they lead to is whole: a list that ends with a line end and
 # names only what was added (each start adds the argument once more), settings with their
 # section.

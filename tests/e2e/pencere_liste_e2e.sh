@@ -26,16 +26,6 @@ baslat() {
     "$gecici/program/kelmira_zelvaro" "$@" >> "$gecici/program.log" 2>&1 &
     prog_pid=$!
 }
-pencere_bekle() {
-    local p=
-    for _ in $(seq 300); do
-        p=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$p" ] && { echo "$p"; return 0; }
-        kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti: $(cat "$gecici/program.log")"
-        sleep 0.1
-    done
-    hata "pencere gorunmedi: $1"
-}
 # Sends signal $1 and waits (bounded, $2 tenths of a second) for the end; sets sure_ms to the
 # time it took in milliseconds.
 kapat() {
@@ -58,7 +48,7 @@ mkdir -p "$gecici/klasor"
 cp "$medya/not_media.mp4" "$gecici/klasor/a_bozuk.mp4"
 cp "$medya/av_10s.mp4" "$gecici/klasor/b_iyi.mp4"
 baslat "$gecici/klasor"
-pencere_bekle '^b_iyi  -  Zelvaro$' > /dev/null
+pencere_bekle '^b_iyi  -  Zelvaro$' 300 > /dev/null
 import -window root "$cikti/bozuk_ilk_sonra_ikinci.png"
 grep -q "oynatilamadi: $gecici/klasor/a_bozuk.mp4 - " "$gunluk" || hata "bozuk dosya gunlukte yok"
 grep -q "FF acildi: $gecici/klasor/b_iyi.mp4" "$gunluk" || hata "ikinci dosya acilmadi"
@@ -73,7 +63,7 @@ for i in $(seq -w 1 40); do ln -s "$medya/av.mp4" "$gecici/cok/parca_$i.mp4"; do
 for sinyal in TERM INT HUP; do
     rm -f "$APPDATA/Zelvaro/son_liste.m3u8"
     baslat "$gecici/cok"
-    p=$(pencere_bekle '^parca_01  -  Zelvaro$')
+    p=$(pencere_bekle '^parca_01  -  Zelvaro$' 300)
     xdotool windowfocus --sync "$p" 2>/dev/null || true
     # 3000 presses of N, sent as fast as the X server takes them, then the signal.
     xdotool key --window "$p" --delay 0 --repeat 3000 n

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QTcpServer>
 #include <QThread>
@@ -583,8 +584,10 @@ TEST_F(DsUretilmis, OkunamayanDosyaErisimReddi)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file: this case needs an unprivileged user";
-    const QString yol = Klasor() + QStringLiteral("/okunamaz.wav");
-    QFile::remove(yol);
+    // A folder of the running user's own: the build tree may belong to another.
+    QTemporaryDir gecici;
+    ASSERT_TRUE(gecici.isValid());
+    const QString yol = gecici.path() + QStringLiteral("/okunamaz.wav");
     ASSERT_TRUE(QFile::copy(Medya("stereo.wav"), yol));
     ASSERT_TRUE(QFile::setPermissions(yol, QFileDevice::Permissions()));
     TDirectShowMotor motor;
