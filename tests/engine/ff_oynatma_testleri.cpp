@@ -280,6 +280,9 @@ TEST_F(FFOynatma, SonAramaKazanir)
 
 // ---- the decode thread's fault report ----
 
+// Plain builds only: the sanitizers take over stack overflows on their own threads, and a
+// case that could only skip there is left out of those builds instead.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Child: a stack overflow on the decode thread (through the watcher, which runs there).
 class TTasiran final : public IFFGozlemci {
 public:
@@ -315,9 +318,6 @@ TEST(FFOynatmaCocuk, DISABLED_CozmeIpindeYiginTasmasi)
 
 TEST_F(FFOynatma, CozmeIpindeYiginTasmasiHataSatiriYazar)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers take over stack overflows on their own threads";
-#endif
     QTemporaryDir klasor;
     ASSERT_TRUE(klasor.isValid());
     const QString program = klasor.filePath(QStringLiteral("ff_cocuk"));
@@ -339,5 +339,6 @@ TEST_F(FFOynatma, CozmeIpindeYiginTasmasiHataSatiriYazar)
     EXPECT_EQ(SatirSayisi(metin, "VEH kod=C00000FD"), 1) << metin;
     EXPECT_EQ(SatirSayisi(metin, "VEH "), 1) << metin;
 }
+#endif
 
 } // namespace
