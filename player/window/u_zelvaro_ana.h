@@ -110,6 +110,45 @@ struct TFormDurumu {
     QString SureMetni;
     QString OynatBasligi, KarisikBasligi, TekrarBasligi; // the buttons' captions
     QString MotorAdi;                                    // the engine in use; empty when none
+    QString MotorNotu;                                   // which engines exist, or why not
+    // The engine in use (odKapali when none); its video, duration and position are read only
+    // when it is neither closed nor failed (else false and 0).
+    TOynatmaDurumu MotorDurumu = odKapali;
+    bool VideoVar = false;
+    std::int64_t SureMs = 0;
+    std::int64_t KonumMs = 0;
+    bool FFVar = false;   // the FFmpeg engine is usable
+    bool FFEtkin = false; // the engine in use is the FFmpeg engine
+    bool DSEtkin = false; // the engine in use is the system-framework engine
+    // The frame drawer is the FFmpeg engine itself (both null without an FFmpeg engine).
+    bool FFCiziciAyni = false;
+    QString FFHatasi, DSHatasi; // each engine's last error (empty without an FFmpeg engine)
+    QString DSAdi;              // the system-framework engine's name; empty when none
+    QStringList Klasorler;      // the library folders
+    bool KonumSurukleniyor = false;
+    QRect EskiSinir; // the window's frame before full screen
+    QString IniVarsayilan, VeriKlasoru, IniKullanici;
+    std::int32_t DevamIndeksKaydi = -1; // the resume index as stored (DevamIndeks: matched)
+    bool SonListeKorunuyor = false;     // an unreadable session list is kept in place
+    bool OtomatikKayitCalisiyor = false;
+};
+
+class TListeModeli;
+
+// The window's widgets, for tests and automation that click, drag, lay out or look at them.
+struct TFormParcalari {
+    QWidget* Alt = nullptr; // the control row
+    QLabel* Bilgi = nullptr;
+    QWidget* Tuval = nullptr;
+    QPushButton *Onceki = nullptr, *Oynat = nullptr, *Durdur = nullptr, *Sonraki = nullptr;
+    QPushButton *Ekle = nullptr, *TamEkran = nullptr, *Karisik = nullptr, *Tekrar = nullptr;
+    QSlider* Ses = nullptr;
+    QLabel* Sure = nullptr;
+    QStatusBar* Durum = nullptr;
+    QSplitter* Ayirici = nullptr;
+    QMenuBar* AnaMenu = nullptr;
+    QMenu* Menu = nullptr; // the list box's pop-up menu
+    TListeModeli* ListeModeli = nullptr;
 };
 
 // The window's commands. Each is one QAction made by KomutlariKur from one table (caption,
@@ -151,8 +190,8 @@ enum TKomut : std::uint8_t {
 
 class TAnaForm : public QMainWindow {
     Q_OBJECT
-    // Desktop integration (u_zelvaro_masaustu.cpp): MPRIS commands over the window's own.
-    friend class TAnaFormDenetimi;
+    // Test seam (tests/window/pencere_ortak.h): the few states a test sets up directly.
+    friend class TAnaFormTestErisimi;
 
 public:
     // The program's window: paths and arguments from the running process, the real engines.
@@ -166,6 +205,30 @@ public:
 
     // A snapshot of the window's state.
     TFormDurumu Durum() const;
+    // The play list, for reading; the window's own operations change it.
+    const TCalmaListesi& Liste() const { return *FCalma; }
+    // The item opened last (-1 when none), as Durum().AcikIndeks.
+    std::int32_t AcikIndeks() const { return FAcikIndeks; }
+    // Raw edits of the play list: the list changes and the window is told nothing (the list
+    // box shows it after ListeyiTazele); for callers that stand in for another editor.
+    void ListeyeEkle(const QString& AYol);
+    void ListedenSil(std::int32_t AIndeks);
+    void ListedeTasi(std::int32_t AEski, std::int32_t AYeni);
+    void ListeyiBosalt();
+    // Seeks the engine in use (none: nothing) and shows the position.
+    void KonumaGit(std::int64_t AMs);
+    // Sets the volume as the volume bar does (0..100).
+    void SesAyarla(std::int32_t AYuzde);
+    // Sets the repeat mode as the repeat menu does.
+    void TekrarAyarla(TTekrarKipi AKip);
+
+    // Test and automation seams: the few widgets a test clicks, drags or looks at with QTest,
+    // and the engine in use (null when none), which a test drives behind the window's back.
+    QListView* ListeKutusu() const { return FListe; }
+    TSurukTrackBar* KonumCubugu() const { return FKonum; }
+    QWidget* VideoAlani() const { return FVideo; }
+    IZelvaroMotor* Motor() const { return FMotor.get(); }
+    TFormParcalari Parcalar() const;
     ~TAnaForm() override;
 
     // The data folder rule for a program in AProgramKlasoru (without creating anything).
@@ -174,59 +237,6 @@ public:
     // After the message loop: the engines' own threads write nothing more to the log, so the
     // program's closing line stays the last one of the run. Playback goes on until destruction.
     void MotorGunlukleriniKapat();
-
-    // --- engines ---
-    TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
-    std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
-    std::shared_ptr<IZelvaroMotor> FMotorDS;  // the system-framework engine, always set
-    std::shared_ptr<IZelvaroMotor> FMotor;    // the engine in use
-    QString FMotorNotu;                       // which engines exist, or why ffmpeg is missing
-
-    // --- the play list and the controls (owned; Qt parents free the widgets) ---
-    std::unique_ptr<TCalmaListesi> FCalma;
-    QListView* FListe = nullptr;
-    TListeModeli* FListeModeli = nullptr;
-    QWidget* FVideo = nullptr; // native window; the engines draw into it
-    QWidget* FTuval = nullptr; // paint surface of the FFmpeg frames
-    QLabel* FBilgi = nullptr;
-    QWidget* FAlt = nullptr;
-    QPushButton* FDOnceki = nullptr;
-    QPushButton* FDOynat = nullptr;
-    QPushButton* FDDurdur = nullptr;
-    QPushButton* FDSonraki = nullptr;
-    QPushButton* FDEkle = nullptr;
-    QPushButton* FDTamEkran = nullptr;
-    QPushButton* FDKarisik = nullptr;
-    QPushButton* FDTekrar = nullptr;
-    TSurukTrackBar* FKonum = nullptr; // 0..1000 per mille of the duration
-    QSlider* FSes = nullptr;          // 0..100 percent
-    QLabel* FSure = nullptr;
-    QStatusBar* FDurum = nullptr;  // one-text status line above FAlt
-    QSplitter* FAyirici = nullptr; // holds FListe | FVideo; its handle is the bar
-    QTimer* FSayac = nullptr;
-    QMenuBar* FAnaMenu = nullptr;
-    QMenu* FMenu = nullptr; // pop-up menu of FListe
-    QAction* FMiKarisik = nullptr;
-    std::array<QAction*, 3> FMiTekrar{};      // indexed by TTekrarKipi
-
-    // --- state ---
-    bool FKonumSurukleniyor = false;
-    bool FTamEkran = false;
-    QRect FEskiSinir;
-    Qt::WindowStates FEskiDurum = Qt::WindowNoState;
-    QString FIniVarsayilan;
-    QString FVeriKlasoru;
-    QString FIniKullanici;
-    QStringList FKlasorler;
-    std::int32_t FSesYuzde = 80;
-    std::int32_t FAcikIndeks = -1;
-    bool FKarisik = false;
-    TTekrarKipi FTekrar = tkYok;
-    std::int32_t FDevamIndeks = -1;
-    std::int64_t FDevamMs = 0;
-    bool FListeDegisti = false;
-    // In full screen the mouse pointer hides when the mouse rests this long (single shot).
-    QTimer* FImlecSayaci = nullptr;
 
     // --- construction (u_zelvaro_ana.cpp) ---
     void MotorlariKur(IMotorFabrikasi& AFabrika);
@@ -377,6 +387,80 @@ public:
     };
     enum class TMesajTuru { Bilgi, Hata };
 
+protected:
+    // The dialog seam of the list commands: every file dialog, folder dialog and message box
+    // they show goes through these four, on the window thread. The defaults are modal Qt
+    // dialogs on this window; tests override them so that nothing waits for a user.
+    // Chosen paths; empty when cancelled.
+    virtual QStringList DosyaDiyalogu(const TDosyaIstegi& AIstek);
+    // The chosen folder; empty when cancelled.
+    virtual QString KlasorDiyalogu(const QString& ABaslik);
+    // A Yes/No question; true for Yes.
+    virtual bool OnaySor(const QString& AMetin);
+    // An information or error box with an OK button; AEsAralikli: monospace text.
+    virtual void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli);
+
+protected:
+    bool event(QEvent* AOlay) override;
+    bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
+    void dragEnterEvent(QDragEnterEvent* AOlay) override;
+    void dragMoveEvent(QDragMoveEvent* AOlay) override;
+    void dropEvent(QDropEvent* AOlay) override;
+
+private:
+    // --- engines ---
+    TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
+    std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
+    std::shared_ptr<IZelvaroMotor> FMotorDS;  // the system-framework engine, always set
+    std::shared_ptr<IZelvaroMotor> FMotor;    // the engine in use
+    QString FMotorNotu;                       // which engines exist, or why ffmpeg is missing
+
+    // --- the play list and the controls (owned; Qt parents free the widgets) ---
+    std::unique_ptr<TCalmaListesi> FCalma;
+    QListView* FListe = nullptr;
+    TListeModeli* FListeModeli = nullptr;
+    QWidget* FVideo = nullptr; // native window; the engines draw into it
+    QWidget* FTuval = nullptr; // paint surface of the FFmpeg frames
+    QLabel* FBilgi = nullptr;
+    QWidget* FAlt = nullptr;
+    QPushButton* FDOnceki = nullptr;
+    QPushButton* FDOynat = nullptr;
+    QPushButton* FDDurdur = nullptr;
+    QPushButton* FDSonraki = nullptr;
+    QPushButton* FDEkle = nullptr;
+    QPushButton* FDTamEkran = nullptr;
+    QPushButton* FDKarisik = nullptr;
+    QPushButton* FDTekrar = nullptr;
+    TSurukTrackBar* FKonum = nullptr; // 0..1000 per mille of the duration
+    QSlider* FSes = nullptr;          // 0..100 percent
+    QLabel* FSure = nullptr;
+    QStatusBar* FDurum = nullptr;  // one-text status line above FAlt
+    QSplitter* FAyirici = nullptr; // holds FListe | FVideo; its handle is the bar
+    QTimer* FSayac = nullptr;
+    QMenuBar* FAnaMenu = nullptr;
+    QMenu* FMenu = nullptr; // pop-up menu of FListe
+    QAction* FMiKarisik = nullptr;
+    std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
+
+    // --- state ---
+    bool FKonumSurukleniyor = false;
+    bool FTamEkran = false;
+    QRect FEskiSinir;
+    Qt::WindowStates FEskiDurum = Qt::WindowNoState;
+    QString FIniVarsayilan;
+    QString FVeriKlasoru;
+    QString FIniKullanici;
+    QStringList FKlasorler;
+    std::int32_t FSesYuzde = 80;
+    std::int32_t FAcikIndeks = -1;
+    bool FKarisik = false;
+    TTekrarKipi FTekrar = tkYok;
+    std::int32_t FDevamIndeks = -1;
+    std::int64_t FDevamMs = 0;
+    bool FListeDegisti = false;
+    // In full screen the mouse pointer hides when the mouse rests this long (single shot).
+    QTimer* FImlecSayaci = nullptr;
+
     // The stored window size read by IniOku (invalid when none) and the list box width
     // ("liste_genislik", -1 when none), applied by OturumuYukle.
     QSize FKayitliBoyut;
@@ -411,6 +495,8 @@ public:
         std::exception_ptr Istisna;
     };
     std::vector<TKayitHatasi> DosyalariKaydet(bool AListe, bool AAyarlar, bool AOturum);
+    // The failure being handled, for the file ADosya. Call inside a catch block.
+    static TKayitHatasi KayitHatasi(const QString& ADosya);
     QTimer* FKayitSayaci = nullptr;
     TKayitOzeti FKayitOzeti;
     std::uint64_t FKayitliListe = ~std::uint64_t{0}; // list version last written
@@ -418,30 +504,6 @@ public:
     std::int64_t FKayitKonumu = -1;                  // position it stored, -1 none
     QString FKayitHatasi;                            // why the last autosave failed
 
-protected:
-    // The dialog seam of the list commands: every file dialog, folder dialog and message box
-    // they show goes through these four, on the window thread. The defaults are modal Qt
-    // dialogs on this window; tests override them so that nothing waits for a user.
-    // Chosen paths; empty when cancelled.
-    virtual QStringList DosyaDiyalogu(const TDosyaIstegi& AIstek);
-    // The chosen folder; empty when cancelled.
-    virtual QString KlasorDiyalogu(const QString& ABaslik);
-    // A Yes/No question; true for Yes.
-    virtual bool OnaySor(const QString& AMetin);
-    // An information or error box with an OK button; AEsAralikli: monospace text.
-    virtual void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli);
-
-public:
-    // --- son ---
-
-protected:
-    bool event(QEvent* AOlay) override;
-    bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
-    void dragEnterEvent(QDragEnterEvent* AOlay) override;
-    void dragMoveEvent(QDragMoveEvent* AOlay) override;
-    void dropEvent(QDropEvent* AOlay) override;
-
-private:
     void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
 
     QString FProgramYolu;
