@@ -229,6 +229,7 @@ public:
     QWidget* VideoAlani() const { return FVideo; }
     IZelvaroMotor* Motor() const { return FMotor.get(); }
     TFormParcalari Parcalar() const;
+
     ~TAnaForm() override;
 
     // The data folder rule for a program in AProgramKlasoru (without creating anything).
@@ -238,32 +239,13 @@ public:
     // program's closing line stays the last one of the run. Playback goes on until destruction.
     void MotorGunlukleriniKapat();
 
-    // --- construction (u_zelvaro_ana.cpp) ---
-    void MotorlariKur(IMotorFabrikasi& AFabrika);
-    void ArayuzuKur();
-    void MenuleriKur();
-    // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
-    void KomutlariKur();
-    // Captions, checks and enabled states of every command, from the window's state.
-    void KomutlariGuncelle();
+    // --- commands ---
+    // The QAction of command AKomut (caption, keys, enabled and checked state); trigger() runs
+    // it as its button, its menu item and its keys do.
     QAction* Komut(TKomut AKomut) const { return FKomutlar[AKomut]; }
-    // A push button bound to a command: a click triggers it, its caption is the command's.
-    QPushButton* DugmeEkle(TKomut AKomut, int AGenislik);
-    // The "Kısayollar" text, from the command table.
-    QString KisayolMetni() const;
-    // A key press no shortcut took: a key of the window's commands held with Shift or Alt
-    // (not Ctrl) acts as the plain key. True when consumed.
-    bool DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers AKipler);
-    // Space and the arrows: the keys a focused list box keeps for itself.
-    static bool ListeninTusu(int ATus);
-    // Moves the keyboard focus off the list box to the video area (when the list has it).
-    void OdagiListedenAl();
-    const QString& ProgramYolu() const { return FProgramYolu; }
 
     // --- playback control (u_zelvaro_ana_oynatma.cpp) ---
     void ParcaOynat(std::int32_t AIndeks);
-    void DurumYaz(const QString& AMetin);
-    void VideoYerlesimi();
     static QString SureYazisi(std::int64_t AMs);
     void KonumGoster();
     void SayacTiki();
@@ -273,31 +255,16 @@ public:
     void SonrakiKomutu();
     void KarisikKomutu();
     void TekrarKomutu();
-    void TekrarMenuKomutu(QAction* AOge);
-    void KipleriGoster();
-    void SesDegisti();
     void SesArtirKomutu();
     void SesAzaltKomutu();
     void SessizKomutu();
-    // The volume the engine is given: 0 while muted.
-    std::int32_t EtkinSes() const { return FSessiz ? 0 : FSesYuzde; }
     void GeriKomutu();
     void IleriKomutu();
     void TamEkrandanCikKomutu();
-    // After an unplayable item (opening or playing failed): logs it, and plays the next one
-    // after a short pause unless a whole pass found nothing playable.
-    void BozukParca(const QString& ANeden);
-    void BozukAtla();
-    // The last item ended with nothing to follow: "liste bitti".
-    void ListeBitti();
-    // Cancels a pending skip (a command or an edit took over).
-    void AtlamayiIptal();
     void SecileniOynat();
     void WMMotorOlay();
     // The current row of FListe, -1 when none.
     std::int32_t GecerliSatir() const;
-    // The engine is idle: none set, or odKapali, odDurdu or odHata.
-    bool MotorBosta();
 
     // --- video area, full screen, seek bar, keys, drops (u_zelvaro_ana_video.cpp) ---
     void VideoBoyutDegisti();
@@ -317,46 +284,19 @@ public:
     void OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir, bool ASecili,
                 bool AOdakli);
 
-    // --- ayarlar, oturum, kitaplık ve liste komutları ---
-    // Settings and session (u_zelvaro_ana_ayar.cpp). The saves throw (TIniHatasi,
-    // TListeDosyaHatasi) and leave the previous file in place when a write fails; each file
-    // is written on its own, so one that fails never keeps the other from being written.
-    void AyarlariYukle();
-    void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor);
-    void AyarlariKaydet();
-    void OturumuYukle();
-    void OturumuKaydet();
-    // Shutdown: the session list and the user file (both sections), each failure logged
-    // under "kapanis kaydi". Never throws.
-    void KapanisKaydi();
-    // Resizes the window to the stored (or the default 1100 × 700) size and centres it.
-    void PencereBoyutunuUygula();
-    // The data folder's "son_liste.m3u8".
-    QString SonListeYolu() const;
+    // --- session and list commands (u_zelvaro_ana_ayar.cpp, u_zelvaro_ana_liste.cpp) ---
     // The resume point belongs to its item: the row that now holds the path it was stored
     // with (FDevamYol), -1 when there is none or the item is gone.
     std::int32_t DevamIndeksi() const;
-    // For ParcaOynat: where item AIndeks starts, the pending resume point when it is that
-    // item and beyond 5 s, else 0. Starting an item uses the resume point up either way.
-    std::int64_t DevamKonumuAl(std::int32_t AIndeks);
     // The autosave, every 500 ms from the end of OturumuYukle on: a change of the list, the
     // open item, the engine's state (play, pause, stop), the resume point or the settings
     // saves the session and the settings, at most once per 2 s; while playing the position
     // is saved at least every 30 s. A failed save is shown in the status line, with why.
     void OtomatikKayitTiki();
-    // Starts the autosave from what OturumuYukle has just loaded (its last step).
-    void OtomatikKaydiBaslat();
-
-    // Library folders and list commands (u_zelvaro_ana_liste.cpp).
-    void KitapligiTara();
     void ListeyiTazele();
-    void OzetiGoster();
     // A list file that cannot be read raises TListeDosyaHatasi after the list box has been
     // refreshed with what was added before it.
     void YollariEkle(const QStringList& AYollar, bool ABaslat);
-    void SecilenleriKaldir();
-    void SecileniTasi(std::int32_t AAdim);
-    bool KlasorSec(QString& AKlasor);
     void DosyaEkleKomutu();
     void KlasorEkleKomutu();
     void ListeAcKomutu();
@@ -408,6 +348,75 @@ protected:
     void dropEvent(QDropEvent* AOlay) override;
 
 private:
+    // --- the window's own steps ---
+    // Construction and the command table (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp).
+    void MotorlariKur(IMotorFabrikasi& AFabrika);
+    void ArayuzuKur();
+    void MenuleriKur();
+    // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
+    void KomutlariKur();
+    // Captions, checks and enabled states of every command, from the window's state.
+    void KomutlariGuncelle();
+    // A push button bound to a command: a click triggers it, its caption is the command's.
+    QPushButton* DugmeEkle(TKomut AKomut, int AGenislik);
+    // The "Kısayollar" text, from the command table.
+    QString KisayolMetni() const;
+    // A key press no shortcut took: a key of the window's commands held with Shift or Alt
+    // (not Ctrl) acts as the plain key. True when consumed.
+    bool DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers AKipler);
+    // Space and the arrows: the keys a focused list box keeps for itself.
+    static bool ListeninTusu(int ATus);
+    // Moves the keyboard focus off the list box to the video area (when the list has it).
+    void OdagiListedenAl();
+    const QString& ProgramYolu() const { return FProgramYolu; }
+
+    // Playback (u_zelvaro_ana_oynatma.cpp).
+    void DurumYaz(const QString& AMetin);
+    void VideoYerlesimi();
+    void TekrarMenuKomutu(QAction* AOge);
+    void KipleriGoster();
+    void SesDegisti();
+    // The volume the engine is given: 0 while muted.
+    std::int32_t EtkinSes() const { return FSessiz ? 0 : FSesYuzde; }
+    // After an unplayable item (opening or playing failed): logs it, and plays the next one
+    // after a short pause unless a whole pass found nothing playable.
+    void BozukParca(const QString& ANeden);
+    void BozukAtla();
+    // The last item ended with nothing to follow: "liste bitti".
+    void ListeBitti();
+    // Cancels a pending skip (a command or an edit took over).
+    void AtlamayiIptal();
+    // The engine is idle: none set, or odKapali, odDurdu or odHata.
+    bool MotorBosta();
+
+    // Settings and session (u_zelvaro_ana_ayar.cpp). The saves throw (TIniHatasi,
+    // TListeDosyaHatasi) and leave the previous file in place when a write fails; each file
+    // is written on its own, so one that fails never keeps the other from being written.
+    void AyarlariYukle();
+    void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor);
+    void AyarlariKaydet();
+    void OturumuYukle();
+    void OturumuKaydet();
+    // Shutdown: the session list and the user file (both sections), each failure logged
+    // under "kapanis kaydi". Never throws.
+    void KapanisKaydi();
+    // Resizes the window to the stored (or the default 1100 × 700) size and centres it.
+    void PencereBoyutunuUygula();
+    // The data folder's "son_liste.m3u8".
+    QString SonListeYolu() const;
+    // For ParcaOynat: where item AIndeks starts, the pending resume point when it is that
+    // item and beyond 5 s, else 0. Starting an item uses the resume point up either way.
+    std::int64_t DevamKonumuAl(std::int32_t AIndeks);
+    // Starts the autosave from what OturumuYukle has just loaded (its last step).
+    void OtomatikKaydiBaslat();
+
+    // Library folders and list commands (u_zelvaro_ana_liste.cpp).
+    void KitapligiTara();
+    void OzetiGoster();
+    void SecilenleriKaldir();
+    void SecileniTasi(std::int32_t AAdim);
+    bool KlasorSec(QString& AKlasor);
+
     // --- engines ---
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
     std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
