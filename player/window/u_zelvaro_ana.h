@@ -133,8 +133,6 @@ struct TFormDurumu {
     bool OtomatikKayitCalisiyor = false;
 };
 
-class TListeModeli;
-
 // The window's widgets, for tests and automation that click, drag, lay out or look at them.
 struct TFormParcalari {
     QWidget* Alt = nullptr; // the control row
