@@ -43,7 +43,7 @@ TOlcum Olc(const QString& AKlasor, const QString& AVeri, const QString& AProgram
     // The rows exist (the session or the scan is in the model) when this returns.
     QCoreApplication::processEvents();
     O.GosterimMs = static_cast<double>(Saat.nsecsElapsed()) / 1e6;
-    O.Satir = Form->FCalma->Sayi();
+    O.Satir = Form->Liste().Sayi();
 
     // A 5 ms timer: the gaps between its ticks are how long the window thread was busy.
     QElapsedTimer Ara;
@@ -55,15 +55,15 @@ TOlcum Olc(const QString& AKlasor, const QString& AVeri, const QString& AProgram
         Ara.restart();
     });
     Nabiz.start();
-    TEtiketDoldurucu& D = *Form->FListeModeli->Doldurucu();
+    TEtiketDoldurucu& D = *Form->Parcalar().ListeModeli->Doldurucu();
     QElapsedTimer Sinir;
     Sinir.start();
     while (!D.Bitti() && Sinir.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     O.DolumMs = static_cast<double>(Saat.nsecsElapsed()) / 1e6;
     Nabiz.stop();
-    for (std::int32_t i = 0; i < Form->FCalma->Sayi(); ++i)
-        if (Form->FCalma->GetOge(i).SureSn >= 0)
+    for (std::int32_t i = 0; i < Form->Liste().Sayi(); ++i)
+        if (Form->Liste().GetOge(i).SureSn >= 0)
             ++O.SureliSatir;
     O.Okunan = D.Havuz().Okunan();
     O.Isabet = D.Havuz().Isabet();

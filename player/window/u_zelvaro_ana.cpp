@@ -77,13 +77,17 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         // The frame surface, filling this area, paints all of it when shown.
-        if (FForm.FTuval && FForm.FTuval->isVisible())
+        if (Tuval && Tuval->isVisible())
             return;
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
     }
     void resizeEvent(QResizeEvent*) override { FForm.VideoBoyutDegisti(); }
     void mouseDoubleClickEvent(QMouseEvent*) override { FForm.TamEkranKomutu(); }
+
+public:
+    // The frame surface over this area (set once it exists): while shown it paints all.
+    QWidget* Tuval = nullptr;
 
 private:
     TAnaForm& FForm;
@@ -424,7 +428,8 @@ void TAnaForm::ArayuzuKur()
             FMenu->popup(FListe->viewport()->mapToGlobal(APos));
     });
 
-    FVideo = new TVideoAlani(*this, FAyirici);
+    auto* video = new TVideoAlani(*this, FAyirici);
+    FVideo = video;
     FAyirici->addWidget(FListe);
     FAyirici->addWidget(FVideo);
     FAyirici->setStretchFactor(0, 0);
@@ -433,6 +438,7 @@ void TAnaForm::ArayuzuKur()
     FAyirici->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #C8102E; }"));
 
     FTuval = new TTuvalAlani(*this, FVideo);
+    video->Tuval = FTuval;
     new TDoldurucu(FVideo, FTuval);
     FTuval->hide();
 
@@ -507,7 +513,92 @@ TFormDurumu TAnaForm::Durum() const
     d.KarisikBasligi = FDKarisik->text();
     d.TekrarBasligi = FDTekrar->text();
     d.MotorAdi = FMotor ? FMotor->Ad() : QString();
+    d.MotorNotu = FMotorNotu;
+    d.MotorDurumu = FMotor ? FMotor->Durum() : odKapali;
+    if (d.MotorDurumu != odKapali && d.MotorDurumu != odHata) {
+        d.VideoVar = FMotor->VideoVar();
+        d.SureMs = FMotor->SureMs();
+        d.KonumMs = FMotor->KonumMs();
+    }
+    d.FFVar = FMotorFFI != nullptr;
+    d.FFEtkin = FMotor && FMotor == FMotorFFI;
+    d.DSEtkin = FMotor && FMotor == FMotorDS;
+    d.FFCiziciAyni = static_cast<IZelvaroMotor*>(FMotorFF) == FMotorFFI.get();
+    d.FFHatasi = FMotorFFI ? FMotorFFI->SonHata() : QString();
+    d.DSHatasi = FMotorDS ? FMotorDS->SonHata() : QString();
+    d.DSAdi = FMotorDS ? FMotorDS->Ad() : QString();
+    d.Klasorler = FKlasorler;
+    d.KonumSurukleniyor = FKonumSurukleniyor;
+    d.EskiSinir = FEskiSinir;
+    d.IniVarsayilan = FIniVarsayilan;
+    d.VeriKlasoru = FVeriKlasoru;
+    d.IniKullanici = FIniKullanici;
+    d.DevamIndeksKaydi = FDevamIndeks;
+    d.SonListeKorunuyor = FSonListeKorunuyor;
+    d.OtomatikKayitCalisiyor = FKayitSayaci && FKayitSayaci->isActive();
     return d;
+}
+
+TFormParcalari TAnaForm::Parcalar() const
+{
+    TFormParcalari p;
+    p.Alt = FAlt;
+    p.Bilgi = FBilgi;
+    p.Tuval = FTuval;
+    p.Onceki = FDOnceki;
+    p.Oynat = FDOynat;
+    p.Durdur = FDDurdur;
+    p.Sonraki = FDSonraki;
+    p.Ekle = FDEkle;
+    p.TamEkran = FDTamEkran;
+    p.Karisik = FDKarisik;
+    p.Tekrar = FDTekrar;
+    p.Ses = FSes;
+    p.Sure = FSure;
+    p.Durum = FDurum;
+    p.Ayirici = FAyirici;
+    p.AnaMenu = FAnaMenu;
+    p.Menu = FMenu;
+    p.ListeModeli = FListeModeli;
+    return p;
+}
+
+void TAnaForm::ListeyeEkle(const QString& AYol)
+{
+    FCalma->Ekle(AYol);
+}
+
+void TAnaForm::ListedenSil(std::int32_t AIndeks)
+{
+    FCalma->Sil(AIndeks);
+}
+
+void TAnaForm::ListedeTasi(std::int32_t AEski, std::int32_t AYeni)
+{
+    FCalma->Tasi(AEski, AYeni);
+}
+
+void TAnaForm::ListeyiBosalt()
+{
+    FCalma->Temizle();
+}
+
+void TAnaForm::KonumaGit(std::int64_t AMs)
+{
+    if (!FMotor)
+        return;
+    FMotor->KonumaGit(AMs);
+    KonumGoster();
+}
+
+void TAnaForm::SesAyarla(std::int32_t AYuzde)
+{
+    FSes->setValue(AYuzde);
+}
+
+void TAnaForm::TekrarAyarla(TTekrarKipi AKip)
+{
+    TekrarMenuKomutu(FMiTekrar[static_cast<std::size_t>(AKip)]);
 }
 
 bool TAnaForm::event(QEvent* AOlay)

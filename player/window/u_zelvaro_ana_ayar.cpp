@@ -102,10 +102,11 @@ bool IniyeSigar(const QString& AYol)
     return !AYol.contains(u'\r') && !AYol.contains(u'\n') && AYol == AYol.trimmed();
 }
 
-// The failure being handled, for the file ADosya. Call inside a catch block.
-TAnaForm::TKayitHatasi KayitHatasi(const QString& ADosya)
+} // namespace
+
+TAnaForm::TKayitHatasi TAnaForm::KayitHatasi(const QString& ADosya)
 {
-    TAnaForm::TKayitHatasi h{ADosya, {}, std::current_exception()};
+    TKayitHatasi h{ADosya, {}, std::current_exception()};
     try {
         throw;
     } catch (const TListeDosyaHatasi& e) {
@@ -117,8 +118,6 @@ TAnaForm::TKayitHatasi KayitHatasi(const QString& ADosya)
     }
     return h;
 }
-
-} // namespace
 
 QString TAnaForm::SonListeYolu() const
 {

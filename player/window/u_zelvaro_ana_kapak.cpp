@@ -74,16 +74,17 @@ QRect TKapakCizici::SigdirilmisAlan(const QSize& ABoyut, const QRect& AAlan)
 
 QString TKapakCizici::KapakYolu() const
 {
-    const std::shared_ptr<IZelvaroMotor>& Motor = FForm.FMotor;
-    if (!Motor || !FForm.FCalma)
+    IZelvaroMotor* const Motor = FForm.Motor();
+    if (!Motor)
         return {};
     const TOynatmaDurumu Durum = Motor->Durum();
     if (Durum == odKapali || Durum == odHata || Motor->VideoVar())
         return {};
-    const std::int32_t I = FForm.FAcikIndeks;
-    if (I < 0 || I >= FForm.FCalma->Sayi())
+    const std::int32_t I = FForm.AcikIndeks();
+    const TCalmaListesi& Liste = FForm.Liste();
+    if (I < 0 || I >= Liste.Sayi())
         return {};
-    const QString Yol = FForm.FCalma->GetOge(I).Yol;
+    const QString Yol = Liste.GetOge(I).Yol;
     return Yol.startsWith(u'/') ? Yol : QString();
 }
 

@@ -40,8 +40,8 @@ std::u16string U16(const QString& A)
 
 } // namespace
 
-// The window's side of the bus. A friend of TAnaForm: every command is one of the window's
-// own operations, so a bus client does what the buttons, the keys and the menus do.
+// The window's side of the bus: every command is one of the window's own public operations,
+// so a bus client does what the buttons, the keys and the menus do.
 class TAnaFormDenetimi : public IOynaticiDenetimi {
 public:
     explicit TAnaFormDenetimi(TAnaForm& AForm) : FForm(AForm) {}
@@ -49,24 +49,24 @@ public:
     TOynaticiDurumu Durum() override
     {
         TOynaticiDurumu d;
-        const TCalmaListesi& liste = *FForm.FCalma;
-        d.Durum = FForm.FMotor ? FForm.FMotor->Durum() : odKapali;
+        const TCalmaListesi& liste = FForm.Liste();
+        const TFormDurumu f = FForm.Durum();
+        d.Durum = f.MotorDurumu;
         d.ListeSayisi = liste.Sayi();
-        if (FForm.FAcikIndeks >= 0 && FForm.FAcikIndeks < liste.Sayi()) {
-            const TListeOgesi oge = liste.GetOge(FForm.FAcikIndeks);
-            d.Indeks = FForm.FAcikIndeks;
+        if (f.AcikIndeks >= 0 && f.AcikIndeks < liste.Sayi()) {
+            const TListeOgesi oge = liste.GetOge(f.AcikIndeks);
+            d.Indeks = f.AcikIndeks;
             d.Yol = oge.Yol;
             d.Baslik = oge.Baslik;
         }
-        if (d.Durum != odKapali && d.Durum != odHata) {
-            d.VideoVar = FForm.FMotor->VideoVar();
-            d.SureMs = FForm.FMotor->SureMs();
-            d.KonumMs = FForm.FMotor->KonumMs();
-        }
-        d.SesYuzde = FForm.FSesYuzde;
-        d.Tekrar = FForm.FTekrar;
-        d.Karisik = FForm.FKarisik;
-        d.TamEkran = FForm.FTamEkran;
+        // Read only while the engine is neither closed nor failed (see TFormDurumu).
+        d.VideoVar = f.VideoVar;
+        d.SureMs = f.SureMs;
+        d.KonumMs = f.KonumMs;
+        d.SesYuzde = f.SesYuzde;
+        d.Tekrar = f.Tekrar;
+        d.Karisik = f.Karisik;
+        d.TamEkran = f.TamEkran;
         // Without drawing from the shuffle: the list's own Siradaki/Onceki may make a new
         // order, so the answers are worked out from the order as it stands.
         const std::int32_t n = d.ListeSayisi;
@@ -92,48 +92,39 @@ public:
     }
     void Oynat() override
     {
-        if (!FForm.FMotor || FForm.FMotor->Durum() != odOynuyor)
+        if (FForm.Durum().MotorDurumu != odOynuyor)
             FForm.OynatDuraklatKomutu();
     }
     void Duraklat() override
     {
-        if (FForm.FMotor && FForm.FMotor->Durum() == odOynuyor)
+        if (FForm.Durum().MotorDurumu == odOynuyor)
             FForm.OynatDuraklatKomutu();
     }
     void OynatDuraklat() override { FForm.OynatDuraklatKomutu(); }
     void Durdur() override { FForm.DurdurKomutu(); }
     void Sonraki() override { FForm.SonrakiKomutu(); }
     void Onceki() override { FForm.OncekiKomutu(); }
-    void KonumaGit(std::int64_t AMs) override
-    {
-        if (!FForm.FMotor)
-            return;
-        FForm.FMotor->KonumaGit(AMs);
-        FForm.KonumGoster();
-    }
+    void KonumaGit(std::int64_t AMs) override { FForm.KonumaGit(AMs); }
     bool YolAc(const QString& AYol, QString& AHata) override
     {
-        const std::int32_t once = FForm.FCalma->Sayi();
+        const std::int32_t once = FForm.Liste().Sayi();
         try {
             FForm.YollariEkle({AYol}, true);
         } catch (const std::exception& e) {
             AHata = QString::fromUtf8(e.what());
             return false;
         }
-        if (FForm.FCalma->Sayi() == once) {
+        if (FForm.Liste().Sayi() == once) {
             AHata = QStringLiteral("eklenecek medya bulunamadı: ") + AYol;
             return false;
         }
         return true;
     }
-    void SesAyarla(std::int32_t AYuzde) override { FForm.FSes->setValue(AYuzde); }
-    void TekrarAyarla(TTekrarKipi AKip) override
-    {
-        FForm.TekrarMenuKomutu(FForm.FMiTekrar[static_cast<std::size_t>(AKip)]);
-    }
+    void SesAyarla(std::int32_t AYuzde) override { FForm.SesAyarla(AYuzde); }
+    void TekrarAyarla(TTekrarKipi AKip) override { FForm.TekrarAyarla(AKip); }
     void KarisikAyarla(bool AKarisik) override
     {
-        if (FForm.FKarisik != AKarisik)
+        if (FForm.Durum().Karisik != AKarisik)
             FForm.KarisikKomutu();
     }
     void TamEkranAyarla(bool ATamEkran) override { FForm.TamEkranAyarla(ATamEkran); }

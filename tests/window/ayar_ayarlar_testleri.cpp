@@ -59,27 +59,27 @@ TEST_P(AyarlarTablosu, IlkAcilis)
 
     TDenemeFormu& f = FormKur();
     f.show();
-    ASSERT_TRUE(Bekle([&] { return f.FListe->width() > 0 && f.isVisible(); }, 2000));
+    ASSERT_TRUE(Bekle([&] { return f.ListeKutusu()->width() > 0 && f.isVisible(); }, 2000));
 
     QStringList beklenen;
     for (const QString& k : QString::fromUtf8(d.Klasorler).split(u'|', Qt::SkipEmptyParts))
         beklenen << QString(k)
                         .replace(QStringLiteral("{M}"), medya)
                         .replace(QStringLiteral("{U}"), muzik);
-    EXPECT_EQ(f.FKlasorler, beklenen);
-    EXPECT_EQ(f.FSesYuzde, d.Ses);
-    EXPECT_EQ(f.FSes->value(), d.SesCubugu);
-    EXPECT_EQ(f.FKarisik, d.Karisik);
-    EXPECT_EQ(f.FTekrar, d.Tekrar);
+    EXPECT_EQ(f.Durum().Klasorler, beklenen);
+    EXPECT_EQ(f.Durum().SesYuzde, d.Ses);
+    EXPECT_EQ(f.Durum().SesCubugu, d.SesCubugu);
+    EXPECT_EQ(f.Durum().Karisik, d.Karisik);
+    EXPECT_EQ(f.Durum().Tekrar, d.Tekrar);
     EXPECT_EQ(f.size(), d.Boyut);
-    EXPECT_EQ(f.FListe->width(), d.ListeGenisligi);
+    EXPECT_EQ(f.ListeKutusu()->width(), d.ListeGenisligi);
     const QScreen* ekran = QGuiApplication::primaryScreen();
     ASSERT_NE(ekran, nullptr);
     // Centred; the frame (unknown before the first show) may add a few pixels.
     EXPECT_LE((f.frameGeometry().center() - ekran->availableGeometry().center()).manhattanLength(),
               8)
         << "the window opens centred";
-    EXPECT_EQ(f.FDKarisik->text(), d.Karisik ? u"Karışık: Açık"_s : u"Karışık: Kapalı"_s);
+    EXPECT_EQ(f.Durum().KarisikBasligi, d.Karisik ? u"Karışık: Açık"_s : u"Karışık: Kapalı"_s);
 }
 
 const QSize Std(1100, 700);
@@ -243,9 +243,9 @@ TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
                              "klasor1=/a\r\nklasor2=/b\r\nklasor4=/d\r\ntekrar=tum\r\n"
                              "[baska]\r\nx=1\r\n");
     TDenemeFormu& f = FormKur();
-    f.FKlasorler << QStringLiteral("/c");
-    f.FSesYuzde = 65;
-    f.FKarisik = true;
+    TAnaFormTestErisimi::Klasorler(f) << QStringLiteral("/c");
+    f.SesAyarla(65);
+    f.KarisikKomutu();
     FormuKapat();
 
     const QByteArray ini = DosyaOku(KullaniciIni());
@@ -268,15 +268,15 @@ TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
 
     // klasor4 is now the end of an unbroken run and is read again.
     TDenemeFormu& g = FormKur();
-    EXPECT_EQ(g.FKlasorler, (QStringList{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}));
+    EXPECT_EQ(g.Durum().Klasorler, (QStringList{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}));
 }
 
 TEST_F(AyarTesti, KisalanKlasorListesiYalnizKendiDiziniSiler)
 {
     DosyaYaz(KullaniciIni(), "[zelvaro]\nklasor1=/a\nklasor2=/b\nklasor3=/c\nklasor5=/e\n");
     TDenemeFormu& f = FormKur();
-    ASSERT_EQ(f.FKlasorler.size(), 3);
-    f.FKlasorler = QStringList{u"/x"_s};
+    ASSERT_EQ(f.Durum().Klasorler.size(), 3);
+    TAnaFormTestErisimi::Klasorler(f) = QStringList{u"/x"_s};
     FormuKapat();
     const TIniDosyasi oku(KullaniciIni());
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor1", {}), QStringLiteral("/x"));
@@ -305,7 +305,7 @@ TEST_F(AyarTesti, BuyukVeTamEkranPencereBoyutAnahtarlariniKorur)
         TDenemeFormu& f = FormKur();
         f.resize(1000, 650);
         f.setWindowState(d.Durum);
-        f.FTamEkran = d.TamEkran;
+        TAnaFormTestErisimi::TamEkranBayragi(f, d.TamEkran);
         FormuKapat();
         const TIniDosyasi oku(KullaniciIni());
         EXPECT_EQ(oku.SayiOku(u"zelvaro", u"genislik", -1), d.Yazilir ? 1000 : 900);
@@ -319,10 +319,10 @@ TEST_F(AyarTesti, ListeGenisligiHerDurumdaGeriGelir)
     DosyaYaz(KullaniciIni(), "[zelvaro]\nliste_genislik=250\n");
     TDenemeFormu& f = FormKur();
     f.show();
-    ASSERT_TRUE(Bekle([&] { return f.isVisible() && f.FListe->width() == 250; }, 2000))
-        << f.FListe->width();
-    f.FAyirici->setSizes({360, 1100 - 360 - f.FAyirici->handleWidth()});
-    ASSERT_EQ(f.FListe->width(), 360);
+    ASSERT_TRUE(Bekle([&] { return f.isVisible() && f.ListeKutusu()->width() == 250; }, 2000))
+        << f.ListeKutusu()->width();
+    f.Parcalar().Ayirici->setSizes({360, 1100 - 360 - f.Parcalar().Ayirici->handleWidth()});
+    ASSERT_EQ(f.ListeKutusu()->width(), 360);
     FormuKapat();
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"liste_genislik", -1), 360);
 }
@@ -337,7 +337,7 @@ TEST_F(AyarTesti, AyarlarUtf8KlasorYollariniKorur)
     FormuKapat();
     EXPECT_TRUE(DosyaOku(KullaniciIni()).contains(("klasor1=" + klasor + "\r\n").toUtf8()));
     TDenemeFormu& g = FormKur();
-    EXPECT_EQ(g.FKlasorler, QStringList{klasor});
+    EXPECT_EQ(g.Durum().Klasorler, QStringList{klasor});
 }
 
 // Shutdown saves that fail must leave the previous session list and settings as they were.
@@ -362,9 +362,9 @@ protected:
     void Degistir(TDenemeFormu& AForm)
     {
         for (int i = 0; i < 40; ++i)
-            AForm.FCalma->Ekle(Yol(QStringLiteral("muzik/yeni_%1.mp3").arg(i)));
-        AForm.FSesYuzde = 90;
-        AForm.FKlasorler << QStringLiteral("/yeni");
+            AForm.ListeyeEkle(Yol(QStringLiteral("muzik/yeni_%1.mp3").arg(i)));
+        AForm.SesAyarla(90);
+        TAnaFormTestErisimi::Klasorler(AForm) << QStringLiteral("/yeni");
     }
 };
 
@@ -372,7 +372,7 @@ TEST_F(KapanisKaydiHatasi, DiskDolunca)
 {
     OncekiOturum();
     TDenemeFormu& f = FormKur();
-    ASSERT_EQ(f.FCalma->Sayi(), 2);
+    ASSERT_EQ(f.Liste().Sayi(), 2);
     Degistir(f);
     // Every file the process writes from now on is cut at 64 bytes, as on a full disk (this
     // works for root too). The log is beyond the limit already, so nothing is logged here.
@@ -484,20 +484,21 @@ TEST_F(AyarTesti, KayitliBoyutEkranaSigdirilir)
         DosyaYaz(KullaniciIni(), ini);
         TDenemeFormu& f = FormKur();
         f.show();
-        ASSERT_TRUE(Bekle([&] { return f.isVisible() && f.FListe->width() > 0; }, 2000));
+        ASSERT_TRUE(Bekle([&] { return f.isVisible() && f.ListeKutusu()->width() > 0; }, 2000));
         EXPECT_EQ(f.size(), d.Beklenen);
         if (d.Genislik > 0) {
             EXPECT_LE(f.width(), alan.width());
             EXPECT_LE(f.height(), alan.height());
         }
-        const int video = f.FVideo->width();
-        EXPECT_GE(video, 200) << "liste " << f.FListe->width();
+        const int video = f.VideoAlani()->width();
+        EXPECT_GE(video, 200) << "liste " << f.ListeKutusu()->width();
         if (d.BeklenenListe > 0)
-            EXPECT_EQ(f.FListe->width(), d.BeklenenListe);
+            EXPECT_EQ(f.ListeKutusu()->width(), d.BeklenenListe);
         else
-            EXPECT_EQ(f.FListe->width(), f.width() - 200 - f.FAyirici->handleWidth());
+            EXPECT_EQ(f.ListeKutusu()->width(),
+                      f.width() - 200 - f.Parcalar().Ayirici->handleWidth());
         const QSize gosterilen = f.size();
-        const int liste = f.FListe->width();
+        const int liste = f.ListeKutusu()->width();
         FormuKapat();
         const TIniDosyasi oku(KullaniciIni());
         EXPECT_EQ(oku.SayiOku(u"zelvaro", u"genislik", -1), gosterilen.width());
@@ -522,14 +523,14 @@ TEST_F(AyarTesti, KitaplikKlasorleriTamVeTemizSaklanir)
     ASSERT_TRUE(QDir::setCurrent(Yol(u"calisma/ic"_s)));
     TDenemeFormu& f = FormKur();
     QDir::setCurrent(eski);
-    EXPECT_EQ(f.FKlasorler, (QStringList{Yol(u"kitap"_s), Yol(u"kitap/alt"_s)}));
-    ASSERT_EQ(f.FCalma->Sayi(), 2) << "every file once";
-    EXPECT_EQ(f.FCalma->GetOge(0).Yol, Yol(u"kitap/a.mp3"_s));
-    EXPECT_EQ(f.FCalma->GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
+    EXPECT_EQ(f.Durum().Klasorler, (QStringList{Yol(u"kitap"_s), Yol(u"kitap/alt"_s)}));
+    ASSERT_EQ(f.Liste().Sayi(), 2) << "every file once";
+    EXPECT_EQ(f.Liste().GetOge(0).Yol, Yol(u"kitap/a.mp3"_s));
+    EXPECT_EQ(f.Liste().GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
     QDir().mkpath(Yol(u"diger"_s));
     f.KlasorCevaplari.push_back(Yol(u"diger/./../diger/"_s));
     f.KitaplikKlasorEkleKomutu();
-    EXPECT_EQ(f.FKlasorler.back(), Yol(u"diger"_s));
+    EXPECT_EQ(f.Durum().Klasorler.back(), Yol(u"diger"_s));
     FormuKapat();
     const TIniDosyasi oku(KullaniciIni());
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor1", {}), Yol(u"kitap"_s));
@@ -537,8 +538,8 @@ TEST_F(AyarTesti, KitaplikKlasorleriTamVeTemizSaklanir)
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"klasor3", {}), Yol(u"diger"_s));
     // Read back from another folder: the same files.
     TDenemeFormu& g = FormKur();
-    ASSERT_EQ(g.FCalma->Sayi(), 2);
-    EXPECT_EQ(g.FCalma->GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
+    ASSERT_EQ(g.Liste().Sayi(), 2);
+    EXPECT_EQ(g.Liste().GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
 }
 
 // Dropped files are added in the order of a folder scan, also under a C locale.
@@ -549,16 +550,16 @@ TEST_F(AyarTesti, BirakilanDosyalarTaramaSirasiylaEklenir)
     QList<QUrl> adresler;
     for (const char* ad : {"zeytin.mp3", "Çam.mp3", "ılık.mp3", "inci.mp3"})
         adresler << QUrl::fromLocalFile(Kopya("audio.mp3", u"b/"_s + QString::fromUtf8(ad)));
-    TDenemeFormu& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
+    TDenemeFormu& f = FormKur();
     QMimeData veri;
     veri.setUrls(adresler);
     f.WMDropFiles(veri);
     QLocale::setDefault(eski);
-    ASSERT_EQ(f.FCalma->Sayi(), 4);
+    ASSERT_EQ(f.Liste().Sayi(), 4);
     QStringList basliklar;
     for (int i = 0; i < 4; ++i)
-        basliklar << f.FCalma->GetOge(i).Baslik;
+        basliklar << f.Liste().GetOge(i).Baslik;
     EXPECT_EQ(basliklar, (QStringList{u"Çam"_s, u"ılık"_s, u"inci"_s, u"zeytin"_s}));
 }
 
@@ -566,15 +567,15 @@ TEST_F(AyarTesti, BirakilanDosyalarTaramaSirasiylaEklenir)
 // current one on, before "liste bitti".
 TEST_F(AyarTesti, KarisikAcilincaHerParcaBirKezCalar)
 {
-    TDenemeFormu& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
+    TDenemeFormu& f = FormKur();
     QStringList yollar;
     for (int i = 0; i < 12; ++i)
         yollar << Yol(QStringLiteral("m/%1.mp3").arg(i));
     Ogeler(yollar);
     f.ParcaOynat(5);
     f.KarisikKomutu();
-    ASSERT_TRUE(f.FKarisik);
+    ASSERT_TRUE(f.Durum().Karisik);
     for (int adim = 0; adim < 20 && f.DurumMetni().indexOf(u"liste bitti"_s) < 0; ++adim) {
         ff->D = odDurdu;
         ff->OlaySonucu = true;

@@ -6,7 +6,7 @@
 
 QString TDenemeFormu::DurumMetni() const
 {
-    return FDurum->currentMessage();
+    return Durum().DurumMetni;
 }
 
 void AyarTesti::SetUp()
@@ -25,13 +25,17 @@ TDenemeFormu& AyarTesti::FormKur(const QStringList& AYollar)
     TFormOrtami ortam;
     ortam.ProgramYolu = ProgramYolu();
     ortam.Yollar = AYollar;
-    FForm = std::make_unique<TDenemeFormu>(ortam);
+    // The stand-ins are for this window only: the next one has the real engines again.
+    const std::unique_ptr<TSahteFabrika> fabrika = std::move(FFabrika);
+    FForm = fabrika ? std::make_unique<TDenemeFormu>(ortam, *fabrika)
+                    : std::make_unique<TDenemeFormu>(ortam);
     return *FForm;
 }
 
 std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> AyarTesti::SahteMotorlar()
 {
-    return SahteMotorlariKur(*FForm);
+    FFabrika = std::make_unique<TSahteFabrika>();
+    return {FFabrika->FF, FFabrika->DS};
 }
 
 void AyarTesti::DosyaYaz(const QString& AYol, const QByteArray& AVeri)
@@ -75,25 +79,26 @@ QString AyarTesti::UzunSes(const QString& AAd, int ASaniye)
 std::vector<int> AyarTesti::SeciliSatirlar() const
 {
     std::vector<int> sonuc;
-    for (int i = 0; i < FForm->FCalma->Sayi(); ++i)
-        if (FForm->FListe->selectionModel()->isRowSelected(i, QModelIndex()))
+    for (int i = 0; i < FForm->Liste().Sayi(); ++i)
+        if (FForm->ListeKutusu()->selectionModel()->isRowSelected(i, QModelIndex()))
             sonuc.push_back(i);
     return sonuc;
 }
 
 void AyarTesti::Sec(const std::vector<int>& ASatirlar, int AGecerli)
 {
-    QItemSelectionModel* s = FForm->FListe->selectionModel();
+    QItemSelectionModel* s = FForm->ListeKutusu()->selectionModel();
     s->clearSelection();
     for (int r : ASatirlar)
-        s->select(FForm->FListe->model()->index(r, 0), QItemSelectionModel::Select);
-    s->setCurrentIndex(FForm->FListe->model()->index(AGecerli, 0), QItemSelectionModel::NoUpdate);
+        s->select(FForm->ListeKutusu()->model()->index(r, 0), QItemSelectionModel::Select);
+    s->setCurrentIndex(FForm->ListeKutusu()->model()->index(AGecerli, 0),
+                       QItemSelectionModel::NoUpdate);
 }
 
 void AyarTesti::Ogeler(const QStringList& AYollar)
 {
     for (const QString& y : AYollar)
-        FForm->FCalma->Ekle(y);
+        FForm->ListeyeEkle(y);
     FForm->ListeyiTazele();
 }
 

@@ -100,7 +100,8 @@ protected:
     TDenemeFormu& FormKur(const QStringList& AYollar = {});
     // Closes the window the way the program does at exit: the destructor saves.
     void FormuKapat() { FForm.reset(); }
-    // Stand-in engines in place of the real ones (FF first, the system engine as fallback).
+    // Stand-in engines for the window FormKur makes next (FF first, the system engine as
+    // fallback); the window after it has the real ones.
     std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> SahteMotorlar();
 
     static void DosyaYaz(const QString& AYol, const QByteArray& AVeri);
@@ -120,4 +121,5 @@ protected:
 
 private:
     qint64 FGunlukBoyu = 0;
+    std::unique_ptr<TSahteFabrika> FFabrika; // set by SahteMotorlar, used by the next FormKur
 };

@@ -34,16 +34,17 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     yollar << UzunSes(u"muzik/uzun parça.wav"_s, 200);
 
     TDenemeFormu& f = FormKur();
-    ASSERT_EQ(f.FCalma->Sayi(), 0);
+    ASSERT_EQ(f.Liste().Sayi(), 0);
     Ogeler(yollar);
     f.ParcaOynat(7);
-    ASSERT_TRUE(f.FMotor);
-    ASSERT_TRUE(Bekle([&] { return f.FMotor->Durum() == odOynuyor; }, 5000))
-        << f.FMotor->SonHata().toStdString();
-    f.FMotor->Duraklat();
-    f.FMotor->KonumaGit(150900);
-    ASSERT_TRUE(Bekle([&] { return f.FMotor->KonumMs() >= 150900; }, 5000)) << f.FMotor->KonumMs();
-    ASSERT_LT(f.FMotor->KonumMs(), 151000);
+    ASSERT_TRUE(f.Motor());
+    ASSERT_TRUE(Bekle([&] { return f.Motor()->Durum() == odOynuyor; }, 5000))
+        << f.Motor()->SonHata().toStdString();
+    f.Motor()->Duraklat();
+    f.Motor()->KonumaGit(150900);
+    ASSERT_TRUE(Bekle([&] { return f.Motor()->KonumMs() >= 150900; }, 5000))
+        << f.Motor()->KonumMs();
+    ASSERT_LT(f.Motor()->KonumMs(), 151000);
     FormuKapat();
 
     const TIniDosyasi ini(KullaniciIni());
@@ -52,21 +53,21 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     EXPECT_TRUE(DosyaOku(SonListe()).startsWith("#EXTM3U\r\n#EXTINF:-1,p0\r\n"));
 
     TDenemeFormu& g = FormKur();
-    ASSERT_EQ(g.FCalma->Sayi(), 8);
+    ASSERT_EQ(g.Liste().Sayi(), 8);
     EXPECT_EQ(g.GecerliSatir(), 7);
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{7});
-    EXPECT_EQ(g.FBilgi->text(), u"uzun parça\r\n\r\nkaldığı yer: 02:30  (Oynat ile devam)"_s);
-    EXPECT_FALSE(g.FListeDegisti);
+    EXPECT_EQ(g.Durum().BilgiMetni, u"uzun parça\r\n\r\nkaldığı yer: 02:30  (Oynat ile devam)"_s);
+    EXPECT_FALSE(g.Durum().ListeDegisti);
     EXPECT_TRUE(YeniGunluk().contains(u"oturum: son liste yuklendi (8)"_s));
 
     g.OynatDuraklatKomutu();
-    ASSERT_TRUE(g.FMotor);
+    ASSERT_TRUE(g.Motor());
     ASSERT_TRUE(Bekle(
-        [&] { return g.FMotor->Durum() == odOynuyor && g.FMotor->KonumMs() >= 150000; }, 5000))
-        << g.FMotor->KonumMs();
-    EXPECT_LT(g.FMotor->KonumMs(), 153000);
-    EXPECT_EQ(g.FAcikIndeks, 7);
-    EXPECT_EQ(g.FDevamIndeks, -1);
+        [&] { return g.Motor()->Durum() == odOynuyor && g.Motor()->KonumMs() >= 150000; }, 5000))
+        << g.Motor()->KonumMs();
+    EXPECT_LT(g.Motor()->KonumMs(), 153000);
+    EXPECT_EQ(g.Durum().AcikIndeks, 7);
+    EXPECT_EQ(g.Durum().DevamIndeksKaydi, -1);
 }
 
 struct TDevamDurumu {
@@ -102,25 +103,25 @@ TEST_P(DevamTablosu, SecimYaziVeOynatma)
 {
     const TDevamDurumu& d = GetParam();
     Oturum(d.Indeks, d.KonumSn);
+    auto [ff, ds] = SahteMotorlar();
     TDenemeFormu& f = FormKur();
-    ASSERT_EQ(f.FCalma->Sayi(), 3);
+    ASSERT_EQ(f.Liste().Sayi(), 3);
     EXPECT_EQ(f.GecerliSatir(), d.Satir);
     EXPECT_EQ(SeciliSatirlar(), d.Satir >= 0 ? std::vector<int>{d.Satir} : std::vector<int>{});
     static const char* const basliklar[] = {"bir", "iki", "uc"};
     if (d.Yer)
-        EXPECT_EQ(f.FBilgi->text(), QString::fromUtf8(basliklar[d.Satir]) +
-                                        u"\r\n\r\nkaldığı yer: "_s + QString::fromUtf8(*d.Yer) +
-                                        u"  (Oynat ile devam)"_s);
+        EXPECT_EQ(f.Durum().BilgiMetni, QString::fromUtf8(basliklar[d.Satir]) +
+                                            u"\r\n\r\nkaldığı yer: "_s + QString::fromUtf8(*d.Yer) +
+                                            u"  (Oynat ile devam)"_s);
     else
-        EXPECT_EQ(f.FBilgi->text(), IlkIpucu);
+        EXPECT_EQ(f.Durum().BilgiMetni, IlkIpucu);
 
-    auto [ff, ds] = SahteMotorlar();
     f.OynatDuraklatKomutu();
     ASSERT_EQ(ff->Acilanlar.size(), 1);
     EXPECT_EQ(ff->Acilanlar[0],
               Yol(u"m/"_s + QString::fromUtf8(basliklar[std::max(d.Satir, 0)]) + u".mp3"_s));
     EXPECT_EQ(ff->Gidilenler, d.Gidilen);
-    EXPECT_EQ(f.FDevamIndeks, -1);
+    EXPECT_EQ(f.Durum().DevamIndeksKaydi, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,8 +179,8 @@ TEST_F(DevamTablosu, KapanistaSaklananKonum)
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);
         Oturum("1", "100");
-        TDenemeFormu& f = FormKur();
         auto [ff, ds] = SahteMotorlar();
+        TDenemeFormu& f = FormKur();
         d.Yap(f, *ff);
         FormuKapat();
         const TIniDosyasi ini(KullaniciIni());
@@ -202,14 +203,14 @@ protected:
     }
     void KitapliktanKuruldu(TDenemeFormu& AForm)
     {
-        ASSERT_EQ(AForm.FCalma->Sayi(), 2);
-        EXPECT_EQ(AForm.FCalma->GetOge(0).Yol, Yol(u"kitaplik/A.mp3"_s));
+        ASSERT_EQ(AForm.Liste().Sayi(), 2);
+        EXPECT_EQ(AForm.Liste().GetOge(0).Yol, Yol(u"kitaplik/A.mp3"_s));
         EXPECT_EQ(AForm.GecerliSatir(), -1);
-        EXPECT_EQ(AForm.FDevamIndeks, -1);
-        EXPECT_FALSE(AForm.FListeDegisti);
+        EXPECT_EQ(AForm.Durum().DevamIndeksKaydi, -1);
+        EXPECT_FALSE(AForm.Durum().ListeDegisti);
         EXPECT_EQ(AForm.DurumMetni(),
                   u" Zelvaro 0.3.0+KV770  |  2 parça | kitaplık: 1 klasör | motor: "_s +
-                      AForm.FMotorNotu);
+                      AForm.Durum().MotorNotu);
         EXPECT_TRUE(YeniGunluk().contains(u"kitaplik: 2 parca (1 klasor)"_s));
     }
 };
@@ -269,13 +270,13 @@ TEST_F(OturumListesi, KitapliktakiOkunamayanKlasorListesiAcilisiDurdurmaz)
     DosyaYaz(KullaniciIni(), ("[zelvaro]\r\nklasor1=" + Yol(u"iyi"_s) + "\r\nklasor2=" +
                               Yol(u"bozuk"_s) + "\r\nklasor3=" + Yol(u"son"_s) + "\r\n")
                                  .toUtf8());
-    TDenemeFormu& f = FormKur({arguman});
     auto [ff, ds] = SahteMotorlar();
-    ASSERT_EQ(f.FCalma->Sayi(), 4);
-    EXPECT_EQ(f.FCalma->GetOge(1).Yol, Yol(u"bozuk/b.wav"_s));
-    EXPECT_EQ(f.FCalma->GetOge(2).Yol, Yol(u"son/c.wav"_s));
-    EXPECT_EQ(f.FCalma->GetOge(3).Yol, arguman);
-    EXPECT_EQ(f.FListe->model()->rowCount(), 4);
+    TDenemeFormu& f = FormKur({arguman});
+    ASSERT_EQ(f.Liste().Sayi(), 4);
+    EXPECT_EQ(f.Liste().GetOge(1).Yol, Yol(u"bozuk/b.wav"_s));
+    EXPECT_EQ(f.Liste().GetOge(2).Yol, Yol(u"son/c.wav"_s));
+    EXPECT_EQ(f.Liste().GetOge(3).Yol, arguman);
+    EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), 4);
     EXPECT_TRUE(YeniGunluk().contains(u"tarama: klasor listesi okunamadi, yok sayildi: "_s +
                                       Yol(u"bozuk/zelvaro.m3u8"_s)));
     for (const QString& satir : YeniGunluk().split(u'\n'))
@@ -296,7 +297,7 @@ TEST_F(OturumListesi, KenaraAlinamayanListeyeDokunulmaz)
     const QByteArray eskiIni = DosyaOku(KullaniciIni());
     TDenemeFormu& f = FormKur();
     KitapliktanKuruldu(f);
-    EXPECT_TRUE(f.FSonListeKorunuyor);
+    EXPECT_TRUE(f.Durum().SonListeKorunuyor);
     FormuKapat();
     EXPECT_TRUE(QFileInfo(SonListe()).isSymLink());
     const TIniDosyasi ini(KullaniciIni());
@@ -323,25 +324,25 @@ TEST_F(DevamOgesi, SatirlarDegisinceDevamNoktasiOgesindeKalir)
     } durumlar[] = {
         {"ustteki satir silindi",
          [](TDenemeFormu& f, AyarTesti&) {
-             f.FCalma->Sil(0);
+             f.ListedenSil(0);
              f.ListeyiTazele();
          },
          1, 100000, 1},
         {"eski indeksteki baska oge",
          [](TDenemeFormu& f, AyarTesti&) {
-             f.FCalma->Sil(0);
+             f.ListedenSil(0);
              f.ListeyiTazele();
          },
          2, -1, 1},
         {"yukari tasindi",
          [](TDenemeFormu& f, AyarTesti&) {
-             f.FCalma->Tasi(2, 0);
+             f.ListedeTasi(2, 0);
              f.ListeyiTazele();
          },
          0, 100000, 0},
         {"ogenin kendisi silindi",
          [](TDenemeFormu& f, AyarTesti&) {
-             f.FCalma->Sil(2);
+             f.ListedenSil(2);
              f.ListeyiTazele();
          },
          1, -1, -1},
@@ -350,12 +351,12 @@ TEST_F(DevamOgesi, SatirlarDegisinceDevamNoktasiOgesindeKalir)
         SCOPED_TRACE(d.Ad);
         Oturum("2", "100");
         {
+            auto [ff, ds] = SahteMotorlar();
             TDenemeFormu& f = FormKur();
             if (std::string(d.Ad) == "eski indeksteki baska oge")
-                f.FCalma->Ekle(Yol(u"m/dort.mp3"_s));
+                f.ListeyeEkle(Yol(u"m/dort.mp3"_s));
             d.Degistir(f, *this);
             EXPECT_EQ(f.DevamIndeksi(), d.KalanIndeks);
-            auto [ff, ds] = SahteMotorlar();
             FormuKapat();
             const TIniDosyasi ini(KullaniciIni());
             EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), d.KalanIndeks);
@@ -363,11 +364,11 @@ TEST_F(DevamOgesi, SatirlarDegisinceDevamNoktasiOgesindeKalir)
                       d.KalanIndeks >= 0 ? Yol(u"m/uc.mp3"_s) : u"yok"_s);
         }
         Oturum("2", "100");
+        auto [ff, ds] = SahteMotorlar();
         TDenemeFormu& f = FormKur();
         if (std::string(d.Ad) == "eski indeksteki baska oge")
-            f.FCalma->Ekle(Yol(u"m/dort.mp3"_s));
+            f.ListeyeEkle(Yol(u"m/dort.mp3"_s));
         d.Degistir(f, *this);
-        auto [ff, ds] = SahteMotorlar();
         f.ParcaOynat(d.Oynatilan);
         ASSERT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->Gidilenler, d.Beklenen < 0 ? std::vector<std::int64_t>{}
@@ -406,9 +407,9 @@ TEST_F(DevamOgesi, KayitliYolIndeksUyusmazliginiCozer)
         SCOPED_TRACE(d.Ad);
         Oturum("0", "0");
         DosyaYaz(KullaniciIni(), "[oturum]\r\n" + d.Anahtarlar + "\r\nson_konum_sn=40\r\n");
+        auto [ff, ds] = SahteMotorlar();
         TDenemeFormu& f = FormKur();
         EXPECT_EQ(f.GecerliSatir(), d.Satir);
-        auto [ff, ds] = SahteMotorlar();
         f.OynatDuraklatKomutu();
         ASSERT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->Gidilenler, d.Gidilen);
@@ -423,7 +424,7 @@ protected:
     // Ticks the autosave as the timer does, after pretending that ABekle ms went by.
     static void Tik(TDenemeFormu& AForm, std::int64_t AGecen = 2100)
     {
-        AForm.FKayitAni -= AGecen;
+        TAnaFormTestErisimi::KayitAniniGeriAl(AForm, AGecen);
         AForm.OtomatikKayitTiki();
     }
     QString Anahtar(const char* AAnahtar) const
@@ -437,10 +438,9 @@ protected:
 // every 30 s while playing (or at once after a seek).
 TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
 {
-    TDenemeFormu& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
-    ASSERT_NE(f.FKayitSayaci, nullptr);
-    EXPECT_TRUE(f.FKayitSayaci->isActive());
+    TDenemeFormu& f = FormKur();
+    EXPECT_TRUE(f.Durum().OtomatikKayitCalisiyor);
     EXPECT_FALSE(QFileInfo::exists(SonListe())) << "nothing changed yet";
 
     // The list changes: saved within a few ticks of the timer itself.
@@ -484,7 +484,7 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
     EXPECT_EQ(Anahtar("son_konum_sn"), u"0"_s);
 
     // A setting: the volume.
-    f.FSes->setValue(33);
+    f.SesAyarla(33);
     Tik(f);
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"ses", -1), 33);
 
@@ -503,10 +503,10 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
 // the save is tried again.
 TEST_F(OtomatikKayit, BasarisizKayitDurumSatirindaNedeniyle)
 {
-    TDenemeFormu& f = FormKur();
     auto [ff, ds] = SahteMotorlar();
+    TDenemeFormu& f = FormKur();
     for (int i = 0; i < 300; ++i)
-        f.FCalma->Ekle(Yol(QStringLiteral("m/uzunca bir parça adı %1.mp3").arg(i)));
+        f.ListeyeEkle(Yol(QStringLiteral("m/uzunca bir parça adı %1.mp3").arg(i)));
     f.ListeyiTazele();
     Tik(f);
     const QByteArray eski = DosyaOku(SonListe());
@@ -514,8 +514,8 @@ TEST_F(OtomatikKayit, BasarisizKayitDurumSatirindaNedeniyle)
 
     // A full disk (the file-size limit: the new list is much larger than 16 KiB, the INI and
     // the log lines are not).
-    f.FCalma->Ekle(Yol(u"m/yeni.mp3"_s));
-    f.FSesYuzde = 44;
+    f.ListeyeEkle(Yol(u"m/yeni.mp3"_s));
+    f.SesAyarla(44);
     {
         const TDosyaBoyuSiniri sinir(QFileInfo(KullaniciIni()).size() + 4096);
         ASSERT_TRUE(sinir.Kuruldu());
@@ -561,9 +561,9 @@ TEST_F(AyarTesti, BaglantiliOturumDosyalariBaglantiKalir)
     ASSERT_TRUE(QFile::link(Yol(u"depo/ayar.ini"_s), KullaniciIni()));
     {
         TDenemeFormu& f = FormKur();
-        EXPECT_EQ(f.FSesYuzde, 20);
+        EXPECT_EQ(f.Durum().SesYuzde, 20);
         Ogeler({Yol(u"m/a.mp3"_s)});
-        f.FSesYuzde = 30;
+        f.SesAyarla(30);
         f.OtomatikKayitTiki();
         EXPECT_TRUE(DosyaOku(Yol(u"depo/liste.m3u8"_s)).contains("m/a.mp3"));
         FormuKapat();
@@ -579,7 +579,7 @@ TEST_F(AyarTesti, BaglantiliOturumDosyalariBaglantiKalir)
     ASSERT_TRUE(QFile::link(Yol(u"depo/boru"_s), SonListe()));
     {
         TDenemeFormu& f = FormKur();
-        f.FSesYuzde = 40;
+        f.SesAyarla(40);
         FormuKapat();
     }
     struct stat bilgi {};
@@ -616,8 +616,8 @@ TEST_F(OturumListesi, DevBoyuttakiListeKenaraAlinir)
 
     DosyaYaz(SonListe(), "#EXTM3U\r\n/a.mp3\r\n/" + QByteArray(5000, 'x') + "\r\n/b.mp3\r\n");
     TDenemeFormu& g = FormKur();
-    ASSERT_EQ(g.FCalma->Sayi(), 2);
-    EXPECT_EQ(g.FCalma->GetOge(1).Yol, u"/b.mp3"_s);
+    ASSERT_EQ(g.Liste().Sayi(), 2);
+    EXPECT_EQ(g.Liste().GetOge(1).Yol, u"/b.mp3"_s);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ protected:
             Kopya(S.Dosya, QStringLiteral("muzik/") + QString::fromUtf8(S.Dosya));
         FMuzik = Yol(QStringLiteral("muzik"));
     }
-    TEtiketDoldurucu& Doldurucu() { return *FForm->FListeModeli->Doldurucu(); }
+    TEtiketDoldurucu& Doldurucu() { return *FForm->Parcalar().ListeModeli->Doldurucu(); }
     bool Doluncaya()
     {
         return Bekle([this] { return Doldurucu().Bitti(); }, 30000);
@@ -91,38 +91,38 @@ protected:
 
 TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
 {
+    SahteMotorlar();
     TAnaForm& f = FormKur();
-    SahteMotorlariKur(f);
     f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.YollariEkle({FMuzik}, false);
     // The list is there at once, with the file names; the tags come after.
-    ASSERT_EQ(f.FListeModeli->rowCount(), static_cast<int>(std::size(KSatirlar)));
+    ASSERT_EQ(f.Parcalar().ListeModeli->rowCount(), static_cast<int>(std::size(KSatirlar)));
     // A missing file keeps its name and shows no duration.
-    f.FCalma->Ekle(Yol(QStringLiteral("muzik/kayip.mp3")));
+    f.ListeyeEkle(Yol(QStringLiteral("muzik/kayip.mp3")));
     f.ListeyiTazele();
     ASSERT_TRUE(Doluncaya());
 
     for (std::size_t i = 0; i < std::size(KSatirlar); ++i) {
         SCOPED_TRACE(KSatirlar[i].Dosya);
         const auto r = static_cast<int>(i);
-        EXPECT_EQ(f.FListeModeli->data(f.FListeModeli->index(r)).toString(),
+        EXPECT_EQ(f.Parcalar().ListeModeli->data(f.Parcalar().ListeModeli->index(r)).toString(),
                   QString::fromUtf8(KSatirlar[i].Baslik));
-        EXPECT_EQ(f.FCalma->GetOge(r).SureSn, KSatirlar[i].SureSn);
+        EXPECT_EQ(f.Liste().GetOge(r).SureSn, KSatirlar[i].SureSn);
     }
-    const std::int32_t kayip = f.FCalma->Sayi() - 1;
-    EXPECT_EQ(f.FCalma->GetOge(kayip).Baslik, QStringLiteral("kayip"));
-    EXPECT_EQ(f.FCalma->GetOge(kayip).SureSn, -1);
+    const std::int32_t kayip = f.Liste().Sayi() - 1;
+    EXPECT_EQ(f.Liste().GetOge(kayip).Baslik, QStringLiteral("kayip"));
+    EXPECT_EQ(f.Liste().GetOge(kayip).SureSn, -1);
     EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
 
     // The rows: the duration right-aligned ("00:03"), nothing there without one.
     Isle(50);
-    const QImage liste = f.FListe->viewport()->grab().toImage();
+    const QImage liste = f.ListeKutusu()->viewport()->grab().toImage();
     EkranKaydet(liste, QStringLiteral("etiket_liste.png"));
     const int genislik = liste.width();
-    for (std::int32_t r = 0; r < f.FCalma->Sayi(); ++r) {
-        const QRect satir = f.FListe->visualRect(f.FListeModeli->index(r));
+    for (std::int32_t r = 0; r < f.Liste().Sayi(); ++r) {
+        const QRect satir = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(r));
         const QRect sag(genislik - 50, satir.top() + 2, 44, satir.height() - 4);
         const QRect orta(genislik - 110, satir.top() + 2, 50, satir.height() - 4);
         if (r == kayip) {
@@ -136,11 +136,11 @@ TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
         }
     }
     // A narrow list: the title is cut short before it reaches the duration.
-    f.FAyirici->setSizes({150, 950});
+    f.Parcalar().Ayirici->setSizes({150, 950});
     Isle(50);
-    const QImage dar = f.FListe->viewport()->grab().toImage();
+    const QImage dar = f.ListeKutusu()->viewport()->grab().toImage();
     EkranKaydet(dar, QStringLiteral("etiket_liste_dar.png"));
-    const QRect satir0 = f.FListe->visualRect(f.FListeModeli->index(0));
+    const QRect satir0 = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(0));
     EXPECT_GT(AcikPiksel(dar, QRect(dar.width() - 40, satir0.top() + 2, 34, 14)), 10);
     EXPECT_EQ(AcikPiksel(dar, QRect(dar.width() - 50, satir0.top() + 2, 6, 14)), 0);
 }
@@ -148,12 +148,12 @@ TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
 TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)
 {
     {
+        SahteMotorlar();
         TAnaForm& f = FormKur();
-        SahteMotorlariKur(f);
         f.YollariEkle({FMuzik}, false);
         ASSERT_TRUE(Doluncaya());
         const QString liste = Yol(QStringLiteral("kayit.m3u8"));
-        f.FCalma->M3uYaz(liste);
+        f.Liste().M3uYaz(liste);
         const QString metin = QString::fromUtf8(DosyaOku(liste));
         EXPECT_TRUE(metin.startsWith(QStringLiteral("#EXTM3U\r\n#EXTINF:3,Sanatçı Bir - Şarkı Bir"
                                                     "\r\nmuzik/etiket_kirmizi.mp3\r\n")))
@@ -161,6 +161,7 @@ TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)
         EXPECT_TRUE(metin.contains(QStringLiteral("#EXTINF:2,etiketsiz\r\n")));
         EXPECT_FALSE(metin.contains(QStringLiteral("#EXTINF:-1")));
         FForm.reset();
+        FFabrika.reset(); // the second start has the real engines
     }
     // The session as it was written at exit.
     const QStringList satirlar =
@@ -177,13 +178,13 @@ TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)
 
     // Second start: the session comes back, every file answered from the cache.
     TAnaForm& g = FormKur();
-    ASSERT_EQ(g.FCalma->Sayi(), static_cast<std::int32_t>(std::size(KSatirlar)));
+    ASSERT_EQ(g.Liste().Sayi(), static_cast<std::int32_t>(std::size(KSatirlar)));
     ASSERT_TRUE(Doluncaya());
     EXPECT_EQ(Doldurucu().Havuz().Okunan(), 0);
     EXPECT_EQ(Doldurucu().Havuz().Isabet(), static_cast<std::int64_t>(std::size(KSatirlar)));
     for (std::size_t i = 0; i < std::size(KSatirlar); ++i) {
-        EXPECT_EQ(g.FCalma->GetOge(static_cast<std::int32_t>(i)).SureSn, KSatirlar[i].SureSn);
-        EXPECT_EQ(g.FCalma->GetOge(static_cast<std::int32_t>(i)).Baslik,
+        EXPECT_EQ(g.Liste().GetOge(static_cast<std::int32_t>(i)).SureSn, KSatirlar[i].SureSn);
+        EXPECT_EQ(g.Liste().GetOge(static_cast<std::int32_t>(i)).Baslik,
                   QString::fromUtf8(KSatirlar[i].Baslik));
     }
 }
@@ -194,74 +195,74 @@ TEST_F(EtiketPencere, ListeDosyasininBasligiKalirSuresiGelir)
              "#EXTINF:-1,Benim Başlığım\r\netiket_yesil.flac\r\n");
     DosyaYaz(Yol(QStringLiteral("liste.m3u8")),
              "#EXTINF:99,Listedeki Ad\r\nmuzik/etiket_kirmizi.mp3\r\nmuzik/etiket_mavi.m4a\r\n");
+    SahteMotorlar();
     TAnaForm& f = FormKur();
-    SahteMotorlariKur(f);
     f.YollariEkle({FMuzik, Yol(QStringLiteral("liste.m3u8"))}, false);
     ASSERT_TRUE(Doluncaya());
-    ASSERT_EQ(f.FCalma->GetOge(0).Yol, Yol(QStringLiteral("muzik/etiket_yesil.flac")));
-    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("Benim Başlığım"));
-    EXPECT_EQ(f.FCalma->GetOge(0).SureSn, 4);
-    const std::int32_t n = f.FCalma->Sayi();
-    EXPECT_EQ(f.FCalma->GetOge(n - 2).Baslik, QStringLiteral("Listedeki Ad"));
-    EXPECT_EQ(f.FCalma->GetOge(n - 2).SureSn, 3) << "the file's duration, not the list's 99";
-    EXPECT_EQ(f.FCalma->GetOge(n - 1).Baslik, QStringLiteral("Sanatçı Üç - Şarkı Üç"));
+    ASSERT_EQ(f.Liste().GetOge(0).Yol, Yol(QStringLiteral("muzik/etiket_yesil.flac")));
+    EXPECT_EQ(f.Liste().GetOge(0).Baslik, QStringLiteral("Benim Başlığım"));
+    EXPECT_EQ(f.Liste().GetOge(0).SureSn, 4);
+    const std::int32_t n = f.Liste().Sayi();
+    EXPECT_EQ(f.Liste().GetOge(n - 2).Baslik, QStringLiteral("Listedeki Ad"));
+    EXPECT_EQ(f.Liste().GetOge(n - 2).SureSn, 3) << "the file's duration, not the list's 99";
+    EXPECT_EQ(f.Liste().GetOge(n - 1).Baslik, QStringLiteral("Sanatçı Üç - Şarkı Üç"));
     // The same file twice in the list: read once, both rows filled.
-    EXPECT_EQ(f.FCalma->GetOge(1).Baslik, QStringLiteral("Sanatçı Bir - Şarkı Bir"));
+    EXPECT_EQ(f.Liste().GetOge(1).Baslik, QStringLiteral("Sanatçı Bir - Şarkı Bir"));
     EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
 }
 
 TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
 {
+    SahteMotorlar();
     TAnaForm& f = FormKur();
-    SahteMotorlariKur(f);
     f.YollariEkle({FMuzik}, false);
     // Moved and removed before the answers come: each answer finds its own row.
-    f.FCalma->Tasi(0, 6);
-    f.FCalma->Sil(0);
+    f.ListedeTasi(0, 6);
+    f.ListedenSil(0);
     f.ListeyiTazele();
     // And changed without telling anyone: found again by its path.
-    f.FCalma->Tasi(0, 1);
+    f.ListedeTasi(0, 1);
     ASSERT_TRUE(Doluncaya());
     // Cleared while being read, then added again: done, and filled from what was learnt.
     const std::int64_t okunan = Doldurucu().Havuz().Okunan();
-    f.FCalma->Temizle();
+    f.ListeyiBosalt();
     f.ListeyiTazele();
     f.YollariEkle({FMuzik}, false);
-    f.FCalma->Temizle();
+    f.ListeyiBosalt();
     f.ListeyiTazele();
     ASSERT_TRUE(Doluncaya());
     f.YollariEkle({FMuzik}, false);
-    f.FCalma->Tasi(0, 1);
-    f.FCalma->Sil(0);
+    f.ListedeTasi(0, 1);
+    f.ListedenSil(0);
     f.ListeyiTazele();
     ASSERT_TRUE(Doluncaya());
     EXPECT_EQ(Doldurucu().Havuz().Okunan(), okunan) << "nothing is read twice in one run";
-    for (std::int32_t i = 0; i < f.FCalma->Sayi(); ++i) {
-        const QString ad = QFileInfo(f.FCalma->GetOge(i).Yol).fileName();
+    for (std::int32_t i = 0; i < f.Liste().Sayi(); ++i) {
+        const QString ad = QFileInfo(f.Liste().GetOge(i).Yol).fileName();
         const auto* s = std::find_if(std::begin(KSatirlar), std::end(KSatirlar),
                                      [&](const TSatirDurumu& S) { return ad == S.Dosya; });
         ASSERT_NE(s, std::end(KSatirlar));
-        EXPECT_EQ(f.FCalma->GetOge(i).Baslik, QString::fromUtf8(s->Baslik)) << i;
-        EXPECT_EQ(f.FCalma->GetOge(i).SureSn, s->SureSn) << i;
+        EXPECT_EQ(f.Liste().GetOge(i).Baslik, QString::fromUtf8(s->Baslik)) << i;
+        EXPECT_EQ(f.Liste().GetOge(i).SureSn, s->SureSn) << i;
     }
 }
 
 TEST_F(EtiketPencere, EtiketsizBicimlerinSuresiCozucuKutuphanesinden)
 {
+    SahteMotorlar();
     TAnaForm& f = FormKur();
-    SahteMotorlariKur(f);
     // The tag library knows neither Matroska nor MPEG-TS; not_media.mp4 is text.
-    f.FCalma->Ekle(Medya("av.mkv"));
-    f.FCalma->Ekle(Medya("start_1400.ts"));
-    f.FCalma->Ekle(Medya("video_only.mkv"));
-    f.FCalma->Ekle(Medya("not_media.mp4"));
+    f.ListeyeEkle(Medya("av.mkv"));
+    f.ListeyeEkle(Medya("start_1400.ts"));
+    f.ListeyeEkle(Medya("video_only.mkv"));
+    f.ListeyeEkle(Medya("not_media.mp4"));
     f.ListeyiTazele();
     ASSERT_TRUE(Doluncaya());
-    EXPECT_EQ(f.FCalma->GetOge(0).SureSn, 2);
-    EXPECT_EQ(f.FCalma->GetOge(1).SureSn, 3);
-    EXPECT_EQ(f.FCalma->GetOge(2).SureSn, 2);
-    EXPECT_EQ(f.FCalma->GetOge(3).SureSn, -1);
-    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("av"));
+    EXPECT_EQ(f.Liste().GetOge(0).SureSn, 2);
+    EXPECT_EQ(f.Liste().GetOge(1).SureSn, 3);
+    EXPECT_EQ(f.Liste().GetOge(2).SureSn, 2);
+    EXPECT_EQ(f.Liste().GetOge(3).SureSn, -1);
+    EXPECT_EQ(f.Liste().GetOge(0).Baslik, QStringLiteral("av"));
 }
 
 namespace {
@@ -286,15 +287,15 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
         {"klasor/parca.mp3", QColor(255, 165, 0)},
         {"muzik/etiketsiz.mp3", QColor()},
     };
+    auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
-    auto [ff, ds] = SahteMotorlariKur(f);
     f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     for (const TKapakDurumu& d : durumlar)
-        f.FCalma->Ekle(Yol(QString::fromUtf8(d.Dosya)));
+        f.ListeyeEkle(Yol(QString::fromUtf8(d.Dosya)));
     f.ListeyiTazele();
-    auto* cizici = f.FBilgi->findChild<TKapakCizici*>();
+    auto* cizici = f.Parcalar().Bilgi->findChild<TKapakCizici*>();
     ASSERT_NE(cizici, nullptr);
 
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::size(durumlar)); ++i) {
@@ -303,7 +304,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
         ff->Video = false;
         f.ParcaOynat(i);
         Isle(50);
-        const QImage r = f.FVideo->grab().toImage();
+        const QImage r = f.VideoAlani()->grab().toImage();
         EkranKaydet(r, QStringLiteral("kapak_%1.png").arg(i));
         const QPoint orta = r.rect().center();
         // The 2:1 picture across the full width of a taller area: black above and below.
@@ -322,7 +323,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
         } else {
             // Today's title text, light on black.
             EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
-            EXPECT_EQ(f.FBilgi->text(), QStringLiteral("etiketsiz"));
+            EXPECT_EQ(f.Durum().BilgiMetni, QStringLiteral("etiketsiz"));
             EXPECT_GT(AcikPiksel(r, QRect(0, orta.y() - 20, r.width(), 40)), 20);
             EXPECT_EQ(r.pixelColor(4, 4), QColor(Qt::black));
         }
@@ -333,7 +334,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
     f.ParcaOynat(0);
     Isle(50);
     EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
-    EXPECT_FALSE(f.FBilgi->isVisible());
+    EXPECT_FALSE(f.Durum().BilgiGorunur);
     // Opening fails in both engines: the reason in text, no cover.
     ff->Video = false;
     ff->AcSonucu = false;
@@ -341,32 +342,32 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
     f.ParcaOynat(0);
     Isle(50);
     EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
-    const QImage hata = f.FVideo->grab().toImage();
+    const QImage hata = f.VideoAlani()->grab().toImage();
     EXPECT_FALSE(RenkYakin(hata.pixelColor(hata.rect().center()), QColor(255, 0, 0)));
-    EXPECT_TRUE(f.FBilgi->text().contains(QStringLiteral("açılamadı")));
+    EXPECT_TRUE(f.Durum().BilgiMetni.contains(QStringLiteral("açılamadı")));
 }
 
 TEST_F(EtiketPencere, GercekMotorlaKapak)
 {
     TAnaForm& f = FormKur();
-    ASSERT_TRUE(f.FMotorFFI) << f.FMotorNotu.toStdString();
+    ASSERT_TRUE(f.Durum().FFVar) << f.Durum().MotorNotu.toStdString();
     f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.FCalma->Ekle(Yol(QStringLiteral("muzik/etiket_mavi.m4a")));
+    f.ListeyeEkle(Yol(QStringLiteral("muzik/etiket_mavi.m4a")));
     f.ListeyiTazele();
     f.ParcaOynat(0);
-    ASSERT_EQ(f.FMotor, f.FMotorFFI) << f.FDurum->currentMessage().toStdString();
-    ASSERT_FALSE(f.FMotor->VideoVar());
+    ASSERT_TRUE(f.Durum().FFEtkin) << f.Durum().DurumMetni.toStdString();
+    ASSERT_FALSE(f.Motor()->VideoVar());
     Isle(100);
-    const QImage r = f.FVideo->grab().toImage();
+    const QImage r = f.VideoAlani()->grab().toImage();
     EkranKaydet(r, QStringLiteral("kapak_gercek_motor.png"));
     EXPECT_TRUE(RenkYakin(r.pixelColor(r.rect().center()), QColor(0, 0, 255)))
         << r.pixelColor(r.rect().center()).name().toStdString();
-    f.FMotor->Kapat();
-    f.FBilgi->update();
+    f.Motor()->Kapat();
+    f.Parcalar().Bilgi->update();
     Isle(50);
-    const QImage kapali = f.FVideo->grab().toImage();
+    const QImage kapali = f.VideoAlani()->grab().toImage();
     EXPECT_FALSE(RenkYakin(kapali.pixelColor(kapali.rect().center()), QColor(0, 0, 255)))
         << "a closed engine shows no cover";
 }

@@ -27,19 +27,19 @@ protected:
     // A window with no session, stand-in engines and the items a..e (files need not exist).
     TDenemeFormu& Kur(int AAdet = 5)
     {
-        TDenemeFormu& f = FormKur();
         FFF = SahteMotorlar().first;
+        TDenemeFormu& f = FormKur();
         QStringList yollar;
         for (int i = 0; i < AAdet; ++i)
             yollar << Yol(QStringLiteral("m/%1.mp3").arg(QChar(u'a' + i)));
         Ogeler(yollar);
         return f;
     }
-    QString Baslik(int I) const { return FForm->FCalma->GetOge(I).Baslik; }
+    QString Baslik(int I) const { return FForm->Liste().GetOge(I).Baslik; }
     QStringList Basliklar() const
     {
         QStringList s;
-        for (int i = 0; i < FForm->FCalma->Sayi(); ++i)
+        for (int i = 0; i < FForm->Liste().Sayi(); ++i)
             s << Baslik(i);
         return s;
     }
@@ -52,7 +52,7 @@ TEST_F(ListeKomutu, IkiDosyaEklemeOynatmayiKesmez)
     const QString y = Kopya("mono.wav", u"yeni/y.wav"_s);
     f.ParcaOynat(1);
     ASSERT_EQ(FFF->D, odOynuyor);
-    f.FListeDegisti = false;
+    TAnaFormTestErisimi::ListeDegisti(f, false);
     f.DosyaCevaplari.push_back({x, y});
     f.DosyaEkleKomutu();
 
@@ -62,11 +62,11 @@ TEST_F(ListeKomutu, IkiDosyaEklemeOynatmayiKesmez)
     EXPECT_TRUE(istek.Coklu);
     EXPECT_FALSE(istek.Kaydet);
     EXPECT_EQ(istek.Filtre, TAnaForm::QtFiltresi(TCalmaListesi::DosyaFiltresi()));
-    EXPECT_EQ(f.FCalma->Sayi(), 5);
+    EXPECT_EQ(f.Liste().Sayi(), 5);
     EXPECT_EQ(f.DurumMetni(), Onek + u"2 parça eklendi (liste: 5)"_s);
-    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
     EXPECT_EQ(FFF->Acilanlar.size(), 1) << "playback goes on";
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
     EXPECT_TRUE(YeniGunluk().contains(u"eklendi: 2"_s));
 
     // With the engine stopped the first of the added files starts.
@@ -75,7 +75,7 @@ TEST_F(ListeKomutu, IkiDosyaEklemeOynatmayiKesmez)
     f.DosyaEkleKomutu();
     ASSERT_EQ(FFF->Acilanlar.size(), 2);
     EXPECT_EQ(FFF->Acilanlar.back(), y);
-    EXPECT_EQ(f.FAcikIndeks, 5);
+    EXPECT_EQ(f.Durum().AcikIndeks, 5);
     EXPECT_EQ(f.GecerliSatir(), 5);
 }
 
@@ -84,13 +84,13 @@ TEST_F(ListeKomutu, MedyasizKlasorHicbirSeyiDegistirmez)
     TDenemeFormu& f = Kur(2);
     QDir().mkpath(Yol(u"bos/alt"_s));
     DosyaYaz(Yol(u"bos/not.txt"_s), "x");
-    f.FListeDegisti = false;
+    TAnaFormTestErisimi::ListeDegisti(f, false);
     f.KlasorCevaplari.push_back(Yol(u"bos"_s));
     f.KlasorEkleKomutu();
     EXPECT_EQ(f.KlasorBasliklari, QStringList{u"Klasör seç"_s});
     EXPECT_EQ(f.DurumMetni(), Onek + u"eklenecek medya bulunamadı"_s);
-    EXPECT_EQ(f.FCalma->Sayi(), 2);
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_EQ(f.Liste().Sayi(), 2);
+    EXPECT_FALSE(f.Durum().ListeDegisti);
 
     // A folder that does not exist, or a cancelled chooser, ends the command silently.
     const QString once = f.DurumMetni();
@@ -107,9 +107,9 @@ TEST_F(ListeKomutu, EklerkenOkunamayanListeOncekileriGosterir)
     QDir().mkpath(Yol(u"yeni"_s));
     ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"yeni/bozuk.m3u8"_s)));
     EXPECT_THROW(f.YollariEkle({a, Yol(u"yeni/bozuk.m3u8"_s)}, false), TListeDosyaHatasi);
-    EXPECT_EQ(f.FCalma->Sayi(), 2);
-    EXPECT_EQ(f.FListe->model()->rowCount(), 2);
-    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_EQ(f.Liste().Sayi(), 2);
+    EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), 2);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
 }
 
 TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
@@ -121,23 +121,23 @@ TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
     Sec({0, 1}, 1);
     f.KaldirKomutu();
     EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"d"_s, u"e"_s, u"f"_s}));
-    EXPECT_EQ(f.FAcikIndeks, 1) << "the marker stays on d";
+    EXPECT_EQ(f.Durum().AcikIndeks, 1) << "the marker stays on d";
     EXPECT_EQ(FFF->Kapatma, kapatma);
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{0});
     EXPECT_EQ(f.GecerliSatir(), 0);
-    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
 
     // Removing the playing row with the one after it closes the engine.
-    f.FTuval->show();
+    f.Parcalar().Tuval->show();
     Sec({1, 2}, 2);
     f.KaldirKomutu();
     EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"f"_s}));
-    EXPECT_EQ(f.FAcikIndeks, -1);
+    EXPECT_EQ(f.Durum().AcikIndeks, -1);
     EXPECT_EQ(FFF->Kapatma, kapatma + 1);
-    EXPECT_EQ(f.FBilgi->text(), u"Zelvaro"_s);
-    EXPECT_FALSE(f.FBilgi->isHidden());
-    EXPECT_TRUE(f.FTuval->isHidden());
-    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
+    EXPECT_EQ(f.Durum().BilgiMetni, u"Zelvaro"_s);
+    EXPECT_FALSE(f.Parcalar().Bilgi->isHidden());
+    EXPECT_TRUE(f.Parcalar().Tuval->isHidden());
+    EXPECT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{1});
 
     // Removing the last row selects the new last row; removing all leaves no selection.
@@ -146,7 +146,7 @@ TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{0});
     Sec({0}, 0);
     f.KaldirKomutu();
-    EXPECT_EQ(f.FCalma->Sayi(), 0);
+    EXPECT_EQ(f.Liste().Sayi(), 0);
     EXPECT_TRUE(SeciliSatirlar().empty());
     EXPECT_EQ(f.GecerliSatir(), -1);
 }
@@ -154,38 +154,38 @@ TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
 TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
 {
     TDenemeFormu& f = Kur(3);
-    f.FListeDegisti = false;
-    f.FListe->clearSelection();
+    TAnaFormTestErisimi::ListeDegisti(f, false);
+    f.ListeKutusu()->clearSelection();
     f.KaldirKomutu();
-    EXPECT_EQ(f.FCalma->Sayi(), 3);
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_EQ(f.Liste().Sayi(), 3);
+    EXPECT_FALSE(f.Durum().ListeDegisti);
 }
 
 TEST_F(ListeKomutu, TasimaIsaretiIzler)
 {
     TDenemeFormu& f = Kur(5); // a b c d e
     f.ParcaOynat(2);          // c plays
-    f.FListeDegisti = false;
+    TAnaFormTestErisimi::ListeDegisti(f, false);
 
     Sec({0}, 0);
     f.YukariKomutu();
     Sec({4}, 4);
     f.AsagiKomutu();
     EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}));
-    EXPECT_FALSE(f.FListeDegisti) << "moves off the ends change nothing";
+    EXPECT_FALSE(f.Durum().ListeDegisti) << "moves off the ends change nothing";
 
     // The row above the playing item goes down: they swap, the marker follows c.
     Sec({1}, 1);
     f.AsagiKomutu();
     EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"c"_s, u"b"_s, u"d"_s, u"e"_s}));
-    EXPECT_EQ(f.FAcikIndeks, 1);
-    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{2});
 
     // Moving the playing row itself takes the marker along.
     Sec({1}, 1);
     f.YukariKomutu();
-    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
     EXPECT_EQ(Baslik(0), u"c"_s);
 
     // Rows 2, 3 and 4 selected, 4 current: only 4 moves, to 3, and it alone stays selected.
@@ -224,13 +224,13 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     EXPECT_TRUE(istek.Kaydet);
     EXPECT_TRUE(f.Sorular.empty()) << "a new file needs no confirmation";
     EXPECT_EQ(f.DurumMetni(), Onek + u"liste kaydedildi: "_s + hedef + u" (2 parça)"_s);
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_FALSE(f.Durum().ListeDegisti);
     const QByteArray yazilan = DosyaOku(hedef);
     EXPECT_TRUE(yazilan.startsWith("#EXTM3U\r\n#EXTINF:-1,a\r\n"));
 
     // An existing file: No goes back to the dialog (cancelled here), the file stays.
-    f.FCalma->Ekle(Yol(u"m/z.mp3"_s));
-    f.FListeDegisti = true;
+    f.ListeyeEkle(Yol(u"m/z.mp3"_s));
+    TAnaFormTestErisimi::ListeDegisti(f, true);
     f.DosyaCevaplari.push_back({hedef});
     f.OnayCevaplari.push_back(false);
     f.ListeKaydetKomutu();
@@ -238,17 +238,17 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     EXPECT_EQ(f.DosyaIstekleri.size(), 3u);
     EXPECT_EQ(f.DosyaIstekleri.back().OnerilenAd, u"benim.m3u8"_s);
     EXPECT_EQ(DosyaOku(hedef), yazilan);
-    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
 
     // Yes replaces it.
     f.DosyaCevaplari.push_back({hedef});
     f.OnayCevaplari.push_back(true);
     f.ListeKaydetKomutu();
     EXPECT_NE(DosyaOku(hedef), yazilan);
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_FALSE(f.Durum().ListeDegisti);
 
     // A write error: the box with the reason; status and flag unchanged.
-    f.FListeDegisti = true;
+    TAnaFormTestErisimi::ListeDegisti(f, true);
     const QString durum = f.DurumMetni();
     f.DosyaCevaplari.push_back({Yol(u"yok/klasor/x.m3u8"_s)});
     f.ListeKaydetKomutu();
@@ -257,7 +257,7 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Liste kaydedilemedi:\r\n"_s));
     EXPECT_GT(f.Mesajlar[0].Metin.size(), 24);
     EXPECT_EQ(f.DurumMetni(), durum);
-    EXPECT_TRUE(f.FListeDegisti);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
 }
 
 TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
@@ -274,10 +274,10 @@ TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
     EXPECT_EQ(istek.Klasor, VeriKlasoru());
     EXPECT_EQ(Basliklar(), (QStringList{u"Bir"_s, u"İki"_s}));
     EXPECT_EQ(f.DurumMetni(), Onek + u"liste açıldı: iki.m3u8 (2 parça)"_s);
-    EXPECT_EQ(f.FAcikIndeks, -1);
+    EXPECT_EQ(f.Durum().AcikIndeks, -1);
     EXPECT_GE(FFF->Kapatma, 2);
-    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
+    EXPECT_FALSE(f.Durum().ListeDegisti);
 
     // A list that cannot be read: a clear error, and the list box shows the emptied list.
     ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"listeler/bozuk.m3u8"_s)));
@@ -287,13 +287,13 @@ TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Hata);
     EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Liste açılamadı:\r\n"_s));
     EXPECT_TRUE(f.Mesajlar[0].Metin.contains(u"bozuk.m3u8"_s)) << f.Mesajlar[0].Metin.toStdString();
-    EXPECT_EQ(f.FCalma->Sayi(), 0);
-    EXPECT_EQ(f.FListe->model()->rowCount(), 0);
+    EXPECT_EQ(f.Liste().Sayi(), 0);
+    EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), 0);
 
     // Cancel: nothing happens.
     Ogeler({Yol(u"m/q.mp3"_s)});
     f.ListeAcKomutu();
-    EXPECT_EQ(f.FCalma->Sayi(), 1);
+    EXPECT_EQ(f.Liste().Sayi(), 1);
 }
 
 TEST_F(ListeKomutu, TemizlemeSorusu)
@@ -306,22 +306,22 @@ TEST_F(ListeKomutu, TemizlemeSorusu)
         f.Sorular,
         QStringList{
             u"Listedeki 4 parça kaldırılsın mı?\r\n(dosyalar silinmez, yalnız listeden çıkar)"_s});
-    EXPECT_EQ(f.FCalma->Sayi(), 4);
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_EQ(f.Liste().Sayi(), 4);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
 
-    f.FListeDegisti = true;
-    f.FTuval->show();
+    TAnaFormTestErisimi::ListeDegisti(f, true);
+    f.Parcalar().Tuval->show();
     f.OnayCevaplari.push_back(true);
     f.TemizleKomutu();
-    EXPECT_EQ(f.FCalma->Sayi(), 0);
-    EXPECT_EQ(f.FListe->model()->rowCount(), 0);
-    EXPECT_EQ(f.FAcikIndeks, -1);
-    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
-    EXPECT_TRUE(f.FTuval->isHidden());
+    EXPECT_EQ(f.Liste().Sayi(), 0);
+    EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), 0);
+    EXPECT_EQ(f.Durum().AcikIndeks, -1);
+    EXPECT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
+    EXPECT_TRUE(f.Parcalar().Tuval->isHidden());
     EXPECT_EQ(
-        f.FBilgi->text(),
+        f.Durum().BilgiMetni,
         u"Zelvaro\r\n\r\nListe boş\r\nDosya > Dosya ekle ya da dosyaları buraya sürükleyin"_s);
-    EXPECT_TRUE(f.FListeDegisti) << "clearing leaves the flag as it was";
+    EXPECT_TRUE(f.Durum().ListeDegisti) << "clearing leaves the flag as it was";
 }
 
 TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
@@ -330,10 +330,11 @@ TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
     Kopya("mono.wav", u"kitaplik/k2.wav"_s);
     DosyaYaz(KullaniciIni(),
              ("[zelvaro]\nklasor1=" + Yol(u"kitaplik"_s) + "\nklasor2=/yok/boyle\n").toUtf8());
-    TDenemeFormu& f = FormKur();
     FFF = SahteMotorlar().first;
-    ASSERT_EQ(f.FCalma->Sayi(), 2);
-    EXPECT_EQ(f.DurumMetni(), Onek + u"2 parça | kitaplık: 2 klasör | motor: "_s + f.FMotorNotu)
+    TDenemeFormu& f = FormKur();
+    ASSERT_EQ(f.Liste().Sayi(), 2);
+    EXPECT_EQ(f.DurumMetni(),
+              Onek + u"2 parça | kitaplık: 2 klasör | motor: "_s + f.Durum().MotorNotu)
         << "missing library folders are counted";
 
     // Even right after the start (an unchanged list) a non-empty list is replaced only
@@ -343,29 +344,29 @@ TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
     f.ParcaOynat(0);
     f.KitaplikTaraKomutu();
     ASSERT_EQ(f.Sorular, QStringList{soru});
-    EXPECT_EQ(f.FAcikIndeks, 0);
-    EXPECT_EQ(f.FDOynat->text(), u"Duraklat"_s);
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
+    EXPECT_EQ(f.Durum().OynatBasligi, u"Duraklat"_s);
 
     // After an addition it asks too; Yes rebuilds.
     f.YollariEkle({Kopya("audio.mp3", u"baska/x.mp3"_s)}, false);
-    EXPECT_EQ(f.FCalma->Sayi(), 3);
+    EXPECT_EQ(f.Liste().Sayi(), 3);
     f.OnayCevaplari.push_back(true);
     f.KitaplikTaraKomutu();
     EXPECT_EQ(f.Sorular.size(), 2);
-    EXPECT_EQ(f.FCalma->Sayi(), 2);
-    EXPECT_EQ(f.FAcikIndeks, -1);
-    EXPECT_EQ(f.FDOynat->text(), u"Oynat"_s);
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_EQ(f.Liste().Sayi(), 2);
+    EXPECT_EQ(f.Durum().AcikIndeks, -1);
+    EXPECT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
+    EXPECT_FALSE(f.Durum().ListeDegisti);
     EXPECT_TRUE(YeniGunluk().contains(u"kitaplik: 2 parca (2 klasor)"_s));
 
     // An empty list is rebuilt without a question.
     f.OnayCevaplari.push_back(true);
     f.TemizleKomutu();
-    ASSERT_EQ(f.FCalma->Sayi(), 0);
+    ASSERT_EQ(f.Liste().Sayi(), 0);
     const qsizetype sorular = f.Sorular.size();
     f.KitaplikTaraKomutu();
     EXPECT_EQ(f.Sorular.size(), sorular);
-    EXPECT_EQ(f.FCalma->Sayi(), 2);
+    EXPECT_EQ(f.Liste().Sayi(), 2);
 }
 
 // Without a library folder that exists, F5 says so and leaves the list (a restored session)
@@ -377,15 +378,15 @@ TEST_F(ListeKomutu, F5KitaplikKlasoruYoksaListeyiDegistirmez)
         QFile::remove(SonListe());
         DosyaYaz(KullaniciIni(), klasorVar ? QByteArray("[zelvaro]\nklasor1=/yok/boyle\n")
                                            : QByteArray("[zelvaro]\nses=50\n"));
-        TDenemeFormu& f = FormKur();
         FFF = SahteMotorlar().first;
+        TDenemeFormu& f = FormKur();
         Ogeler({u"/m/a.mp3"_s, u"/m/b.mp3"_s});
         f.ParcaOynat(1);
         f.OnayCevaplari.push_back(true);
         f.KitaplikTaraKomutu();
         EXPECT_TRUE(f.Sorular.empty());
-        EXPECT_EQ(f.FCalma->Sayi(), 2);
-        EXPECT_EQ(f.FAcikIndeks, 1);
+        EXPECT_EQ(f.Liste().Sayi(), 2);
+        EXPECT_EQ(f.Durum().AcikIndeks, 1);
         EXPECT_EQ(FFF->D, odOynuyor);
         EXPECT_EQ(f.DurumMetni(),
                   Onek + (klasorVar ? u"kitaplık klasörleri bulunamadı - liste değişmedi"_s
@@ -401,10 +402,10 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
     const QString klasor = Yol(u"Arsiv"_s);
     QDir().mkpath(klasor);
     QDir().mkpath(Yol(u"arsiv"_s));
-    f.FListeDegisti = false;
+    TAnaFormTestErisimi::ListeDegisti(f, false);
     f.KlasorCevaplari.push_back(klasor);
     f.KitaplikKlasorEkleKomutu();
-    EXPECT_EQ(f.FKlasorler, QStringList{klasor});
+    EXPECT_EQ(f.Durum().Klasorler, QStringList{klasor});
     EXPECT_EQ(f.DurumMetni(),
               Onek + u"kitaplığa eklendi: "_s + klasor + u" (F5 ile yeniden tara)"_s);
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
@@ -413,13 +414,13 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
     ASSERT_TRUE(QFile::remove(KullaniciIni()));
     f.KlasorCevaplari.push_back(Yol(u"arsiv"_s));
     f.KitaplikKlasorEkleKomutu();
-    EXPECT_EQ(f.FKlasorler, QStringList{klasor});
+    EXPECT_EQ(f.Durum().Klasorler, QStringList{klasor});
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
     EXPECT_FALSE(TIniDosyasi(KullaniciIni()).AnahtarVar(u"zelvaro", u"klasor2"));
     EXPECT_EQ(f.DurumMetni(),
               Onek + u"kitaplığa eklendi: "_s + Yol(u"arsiv"_s) + u" (F5 ile yeniden tara)"_s);
-    EXPECT_EQ(f.FCalma->Sayi(), 1) << "the list is not rescanned";
-    EXPECT_FALSE(f.FListeDegisti);
+    EXPECT_EQ(f.Liste().Sayi(), 1) << "the list is not rescanned";
+    EXPECT_FALSE(f.Durum().ListeDegisti);
 }
 
 TEST_F(ListeKomutu, YardimKutulari)
@@ -466,7 +467,7 @@ TEST_F(ListeKomutu, YardimKutulari)
     const QString metin = g.Mesajlar[0].Metin;
     EXPECT_FALSE(g.Mesajlar[0].EsAralikli);
     EXPECT_TRUE(metin.startsWith(u"Zelvaro 0.3.0+KV770\r\n"_s)) << metin.toStdString();
-    EXPECT_TRUE(metin.contains(g.FMotorNotu));
+    EXPECT_TRUE(metin.contains(g.Durum().MotorNotu));
     EXPECT_TRUE(metin.contains(VeriKlasoru()));
     EXPECT_TRUE(metin.contains(QString::fromStdString(GunlukDosyasi())));
     QString neden;
@@ -523,10 +524,10 @@ TEST_F(ListeKomutu, GercekKutularMetniGosterir)
     f.TemizleKomutu();
     ASSERT_EQ(gorulen.size(), 3u);
     EXPECT_EQ(gorulen[2].Simge, QMessageBox::Question);
-    EXPECT_EQ(f.FCalma->Sayi(), 3);
+    EXPECT_EQ(f.Liste().Sayi(), 3);
     cevap = QMessageBox::Yes;
     f.TemizleKomutu();
-    EXPECT_EQ(f.FCalma->Sayi(), 0);
+    EXPECT_EQ(f.Liste().Sayi(), 0);
 
     cevap = QMessageBox::Ok;
     Ogeler({Yol(u"m/a.mp3"_s)});
@@ -568,14 +569,16 @@ TEST_F(ListeKomutu, TazelemeUstSatiriKorur)
 {
     TDenemeFormu& f = Kur(300);
     f.show();
-    ASSERT_TRUE(Bekle([&] { return f.FListe->isVisible() && f.FListe->height() > 100; }, 2000));
-    f.FListe->scrollTo(f.FListe->model()->index(120, 0), QAbstractItemView::PositionAtTop);
-    ASSERT_TRUE(Bekle([&] { return f.FListe->indexAt(QPoint(0, 0)).row() == 120; }, 2000));
-    f.FCalma->Ekle(Yol(u"m/son.mp3"_s));
+    ASSERT_TRUE(Bekle(
+        [&] { return f.ListeKutusu()->isVisible() && f.ListeKutusu()->height() > 100; }, 2000));
+    f.ListeKutusu()->scrollTo(f.ListeKutusu()->model()->index(120, 0),
+                              QAbstractItemView::PositionAtTop);
+    ASSERT_TRUE(Bekle([&] { return f.ListeKutusu()->indexAt(QPoint(0, 0)).row() == 120; }, 2000));
+    f.ListeyeEkle(Yol(u"m/son.mp3"_s));
     f.ListeyiTazele();
-    EXPECT_TRUE(Bekle([&] { return f.FListe->indexAt(QPoint(0, 0)).row() == 120; }, 2000))
-        << f.FListe->indexAt(QPoint(0, 0)).row();
-    EXPECT_EQ(f.FListe->model()->rowCount(), 301);
+    EXPECT_TRUE(Bekle([&] { return f.ListeKutusu()->indexAt(QPoint(0, 0)).row() == 120; }, 2000))
+        << f.ListeKutusu()->indexAt(QPoint(0, 0)).row();
+    EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), 301);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -123,19 +124,28 @@ public:
     }
 };
 
-// Stand-in engines in place of AForm's real ones (after construction; prefer TSahteFabrika).
-inline std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>>
-SahteMotorlariKur(TAnaForm& AForm)
+// The window's test seam (a friend of TAnaForm): the few states a test sets directly, where
+// going through the window's own operations would set more than the test is about.
+class TAnaFormTestErisimi {
+public:
+    // Marks item AIndeks as the open one without opening it.
+    static void AcikIndeks(TAnaForm& AForm, std::int32_t AIndeks) { AForm.FAcikIndeks = AIndeks; }
+    // Marks the list as edited (or saved).
+    static void ListeDegisti(TAnaForm& AForm, bool ADegisti) { AForm.FListeDegisti = ADegisti; }
+    // The full-screen flag alone, the window's frame left as it is.
+    static void TamEkranBayragi(TAnaForm& AForm, bool ATamEkran) { AForm.FTamEkran = ATamEkran; }
+    // The library folders, as stored.
+    static QStringList& Klasorler(TAnaForm& AForm) { return AForm.FKlasorler; }
+    // As if the last autosave had been AMs earlier.
+    static void KayitAniniGeriAl(TAnaForm& AForm, std::int64_t AMs) { AForm.FKayitAni -= AMs; }
+    // The full-screen pointer's rest timer.
+    static QTimer& ImlecSayaci(TAnaForm& AForm) { return *AForm.FImlecSayaci; }
+};
+
+// The command of repeat mode AKip (the repeat menu's item).
+inline TKomut TekrarKomutu(int AKip)
 {
-    auto ff = std::make_shared<TSahteMotor>(QStringLiteral("Zelvaro ffmpeg motoru"));
-    auto ds = std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
-    if (AForm.FMotor)
-        AForm.FMotor->Kapat();
-    AForm.FMotorFF = nullptr;
-    AForm.FMotorFFI = ff;
-    AForm.FMotorDS = ds;
-    AForm.FMotor = ff;
-    return {ff, ds};
+    return static_cast<TKomut>(static_cast<int>(kmTekrarYok) + AKip);
 }
 
 inline QString Medya(const char* AAd)
@@ -185,7 +195,7 @@ protected:
     void Ogeler(const QStringList& AYollar)
     {
         for (const QString& y : AYollar)
-            FForm->FCalma->Ekle(y);
+            FForm->ListeyeEkle(y);
         FForm->ListeyiTazele();
     }
 

@@ -16,7 +16,7 @@ const QString Onek = QStringLiteral(" Zelvaro 0.3.0+KV770  |  ");
 
 QString Durum(TAnaForm& AForm)
 {
-    return AForm.FDurum->currentMessage();
+    return AForm.Durum().DurumMetni;
 }
 
 } // namespace
@@ -36,50 +36,50 @@ TEST_F(PencereTesti, GercekMotorlaOynatma)
 {
     TAnaForm& f = FormKur();
     f.show();
-    if (!f.FMotorFFI)
-        GTEST_SKIP() << "decoder library not built: " << f.FMotorNotu.toStdString();
+    if (!f.Durum().FFVar)
+        GTEST_SKIP() << "decoder library not built: " << f.Durum().MotorNotu.toStdString();
     Ogeler({Medya("stereo.wav"), Medya("av.mp4")});
     f.ParcaOynat(1);
-    EXPECT_EQ(f.FMotor, f.FMotorFFI);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_TRUE(f.Durum().FFEtkin);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("oynuyor: av | Zelvaro ffmpeg motoru | ffmpeg "
                                               "video+ses 320x240 48000Hz"));
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
     EXPECT_EQ(f.GecerliSatir(), 1);
-    EXPECT_TRUE(f.FListe->selectionModel()->isRowSelected(1, {}));
-    EXPECT_TRUE(f.FTuval->isVisible());
-    EXPECT_FALSE(f.FBilgi->isVisible());
+    EXPECT_TRUE(f.ListeKutusu()->selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(f.Durum().TuvalGorunur);
+    EXPECT_FALSE(f.Durum().BilgiGorunur);
     // The position display starts running.
-    ASSERT_TRUE(Bekle([&] { return f.FMotor->KonumMs() > 300; }, 5000));
+    ASSERT_TRUE(Bekle([&] { return f.Motor()->KonumMs() > 300; }, 5000));
     f.KonumGoster();
-    EXPECT_TRUE(f.FSure->text().endsWith(QStringLiteral(" / 00:02")))
-        << f.FSure->text().toStdString();
+    EXPECT_TRUE(f.Durum().SureMetni.endsWith(QStringLiteral(" / 00:02")))
+        << f.Durum().SureMetni.toStdString();
     // Pause and resume by the command.
     f.OynatDuraklatKomutu();
-    EXPECT_EQ(f.FMotor->Durum(), odDuraklatti);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
+    EXPECT_EQ(f.Motor()->Durum(), odDuraklatti);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
     f.OynatDuraklatKomutu();
-    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(f.Motor()->Durum(), odOynuyor);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
     f.DurdurKomutu();
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
 }
 
 // The last item plays to its end with tkYok: "liste bitti", the item stays open.
 TEST_F(PencereTesti, GercekMotorlaListeSonu)
 {
     TAnaForm& f = FormKur();
-    if (!f.FMotorFFI)
+    if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     Ogeler({Medya("mono.wav")});
     f.ParcaOynat(0);
-    ASSERT_EQ(f.FMotor, f.FMotorFFI);
+    ASSERT_TRUE(f.Durum().FFEtkin);
     ASSERT_TRUE(Bekle([&] { return Durum(f) == Onek + QStringLiteral("liste bitti"); }, 8000))
         << Durum(f).toStdString();
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
-    EXPECT_EQ(f.FAcikIndeks, 0);
-    EXPECT_EQ(f.FMotor->Durum(), odDurdu);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
+    EXPECT_EQ(f.Motor()->Durum(), odDurdu);
 }
 
 TEST_F(PencereTesti, YalnizSistemMotoruAcarsa)
@@ -97,10 +97,10 @@ TEST_F(PencereTesti, YalnizSistemMotoruAcarsa)
     EXPECT_TRUE(
         d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | DirectShow (sistem) | ")))
         << d.DurumMetni.toStdString();
-    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
+    EXPECT_EQ(f.Motor()->Durum(), odOynuyor);
     EXPECT_EQ(d.OynatBasligi, QStringLiteral("Duraklat"));
     EXPECT_FALSE(d.AtlamaBekliyor);
-    f.FMotor->Kapat();
+    f.Motor()->Kapat();
 }
 
 TEST_F(PencereTesti, IkiMotorDaAcamazsa)
@@ -115,17 +115,17 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     ds->AcSonucu = false;
     ds->Hata = QStringLiteral("ds neden");
     f.ParcaOynat(1);
-    EXPECT_EQ(f.FBilgi->text(),
+    EXPECT_EQ(f.Durum().BilgiMetni,
               QStringLiteral("not_media\r\n\r\naçılamadı: ds neden\r\n(ffmpeg: ff neden)"));
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ds neden"));
-    EXPECT_EQ(f.FMotor, f.FMotorDS);
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_TRUE(f.Durum().DSEtkin);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
     // The window caption is left as it was; nothing plays, so the play caption reads "Oynat".
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
     EXPECT_EQ(f.GecerliSatir(), 0);
     f.KonumGoster();
-    EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("00:00 / 00:00"));
 
     // Without an FFmpeg engine the label has no "(ffmpeg: ...)" line.
     FForm.reset();
@@ -134,7 +134,7 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     ds2->AcSonucu = false;
     ds2->Hata = QStringLiteral("ds neden");
     TAnaForm& g = FormKur();
-    EXPECT_EQ(g.FMotorNotu,
+    EXPECT_EQ(g.Durum().MotorNotu,
               QStringLiteral("DirectShow (sistem) (ffmpeg yok: sahte: kitaplik yok)"));
     Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
     g.ParcaOynat(1);
@@ -148,17 +148,18 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
 TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
 {
     TAnaForm& f = FormKur();
-    if (!f.FMotorFFI)
+    if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     Ogeler({Medya("not_media.mp4")});
     f.ParcaOynat(0);
-    const QString ffNeden = f.FMotorFFI->SonHata();
-    const QString dsNeden = f.FMotorDS->SonHata();
+    const TFormDurumu motorlar = f.Durum();
+    const QString ffNeden = motorlar.FFHatasi;
+    const QString dsNeden = motorlar.DSHatasi;
     EXPECT_FALSE(ffNeden.isEmpty());
     EXPECT_FALSE(dsNeden.isEmpty());
-    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("not_media\r\n\r\naçılamadı: ") + dsNeden +
-                                    QStringLiteral("\r\n(ffmpeg: ") + ffNeden +
-                                    QStringLiteral(")"));
+    EXPECT_EQ(f.Durum().BilgiMetni, QStringLiteral("not_media\r\n\r\naçılamadı: ") + dsNeden +
+                                        QStringLiteral("\r\n(ffmpeg: ") + ffNeden +
+                                        QStringLiteral(")"));
     // The only item of the list failed: the pass is over, nothing more is tried.
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ") + dsNeden +
                             QStringLiteral(" | listede oynatılabilir parça yok"));
@@ -178,7 +179,7 @@ TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
         EXPECT_EQ(ff->Kapatma, 1);
         EXPECT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->D, odOynuyor);
-        EXPECT_EQ(f.FAcikIndeks, 0);
+        EXPECT_EQ(f.Durum().AcikIndeks, 0);
         EXPECT_EQ(f.windowTitle(), baslik);
         EXPECT_EQ(Durum(f), durum);
     }
@@ -202,17 +203,17 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     QCoreApplication::processEvents();
     EXPECT_EQ(ff->Acilanlar.size(), 1);
 
-    f.FTekrar = tkYok;
+    f.TekrarAyarla(tkYok);
     sonaErdi();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
     // Play after the end plays the list again from its first item.
     f.OynatDuraklatKomutu();
     EXPECT_EQ(ff->Acilanlar, (QStringList{"/m/b.mp3", "/m/a.mp3"}));
-    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
     EXPECT_EQ(ff->D, odOynuyor);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
     // Stopped (not ended), play resumes the same item.
     f.DurdurKomutu();
     f.OynatDuraklatKomutu();
@@ -220,18 +221,18 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     EXPECT_EQ(ff->D, odOynuyor);
 
     f.ParcaOynat(1);
-    f.FTekrar = tkTek;
+    f.TekrarAyarla(tkTek);
     sonaErdi();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
     EXPECT_EQ(ff->Acilanlar.size(), 4);
     // Next in repeat-one moves on, wrapping.
     f.SonrakiKomutu();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
-    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
 
-    f.FTekrar = tkHepsi;
+    f.TekrarAyarla(tkHepsi);
     sonaErdi();
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
     ASSERT_EQ(ff->Acilanlar.size(), 6);
 
     // A failure while playing: "HATA: " at once; play/pause in the pause that follows
@@ -245,8 +246,8 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     };
     bozuldu();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: okuma hatasi"));
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
-    EXPECT_EQ(f.FAcikIndeks, 1);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
     EXPECT_EQ(ff->Acilanlar.size(), 6);
     f.OynatDuraklatKomutu();
     EXPECT_EQ(ff->Acilanlar.size(), 7);
@@ -258,8 +259,8 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     EXPECT_EQ(ff->Acilanlar.size(), 7);
     ASSERT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() == 8; }, 5000));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
-    EXPECT_EQ(f.FAcikIndeks, 0);
-    EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Duraklat"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
+    EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
 }
 
 // Items that cannot be opened are shown and logged, then skipped after a short pause; a pass
@@ -296,10 +297,10 @@ TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
     for (const TDurum& d : durumlar) {
         SCOPED_TRACE(d.Son);
         f.DurdurKomutu();
-        f.FTekrar = d.Tekrar;
+        f.TekrarAyarla(d.Tekrar);
         ff->Bozuklar = ds->Bozuklar = d.Bozuklar;
         ff->Acilanlar.clear();
-        f.FListe->setCurrentIndex(f.FListeModeli->index(d.Ilk));
+        f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(d.Ilk));
         ff->D = ds->D = odKapali;
         f.OynatDuraklatKomutu();
         ASSERT_FALSE(ff->Acilanlar.isEmpty());
@@ -348,8 +349,8 @@ TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
         yollar << QStringLiteral("/m/%1.mp3").arg(i);
     Ogeler(yollar);
     f.KarisikKomutu();
-    f.FTekrar = tkYok;
-    const std::vector<std::int32_t> sira = f.FCalma->KarisikSira();
+    f.TekrarAyarla(tkYok);
+    const std::vector<std::int32_t> sira = f.Liste().KarisikSira();
     ASSERT_EQ(sira.size(), 12u);
     f.ParcaOynat(sira.back());
     ff->D = odDurdu;
@@ -358,9 +359,9 @@ TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
     QCoreApplication::processEvents();
     ASSERT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
     f.OynatDuraklatKomutu();
-    EXPECT_NE(f.FCalma->KarisikSira(), sira);
-    ASSERT_FALSE(f.FCalma->KarisikSira().empty());
-    EXPECT_EQ(f.FAcikIndeks, f.FCalma->KarisikSira().front());
+    EXPECT_NE(f.Liste().KarisikSira(), sira);
+    ASSERT_FALSE(f.Liste().KarisikSira().empty());
+    EXPECT_EQ(f.Durum().AcikIndeks, f.Liste().KarisikSira().front());
     EXPECT_EQ(ff->D, odOynuyor);
 }
 
@@ -389,10 +390,10 @@ TEST_F(PencereTesti, OncekiUcSaniyeKurali)
         f.OncekiKomutu();
         if (d.Basa) {
             EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{0});
-            EXPECT_EQ(f.FAcikIndeks, 1);
+            EXPECT_EQ(f.Durum().AcikIndeks, 1);
         } else {
             EXPECT_TRUE(ff->Gidilenler.empty());
-            EXPECT_EQ(f.FAcikIndeks, 0);
+            EXPECT_EQ(f.Durum().AcikIndeks, 0);
         }
     }
 }
@@ -407,28 +408,28 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
     f.OynatDuraklatKomutu(); // no current row: the first item
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     f.DurdurKomutu();
-    f.FMotor->Kapat();
-    f.FListe->setCurrentIndex(f.FListeModeli->index(2));
+    f.Motor()->Kapat();
+    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
     f.OynatDuraklatKomutu();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
     // Return and Enter on the focused list play its current row; other keys do not.
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.FListe->setFocus();
-    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
+    f.ListeKutusu()->setFocus();
+    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
     const qsizetype acilan = ff->Acilanlar.size();
-    QTest::keyClick(f.FListe, Qt::Key_X); // no title starts with "x"
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_X); // no title starts with "x"
     EXPECT_EQ(ff->Acilanlar.size(), acilan);
-    QTest::keyClick(f.FListe, Qt::Key_Return);
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_Return);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
-    f.FListe->setCurrentIndex(f.FListeModeli->index(0));
-    QTest::keyClick(f.FListe, Qt::Key_Enter);
+    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_Enter);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     // Double click too.
-    f.FListe->setCurrentIndex(f.FListeModeli->index(2));
-    const QRect satir = f.FListe->visualRect(f.FListeModeli->index(2));
-    QTest::mouseClick(f.FListe->viewport(), Qt::LeftButton, {}, satir.center());
-    QTest::mouseDClick(f.FListe->viewport(), Qt::LeftButton, {}, satir.center());
+    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
+    const QRect satir = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(2));
+    QTest::mouseClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
+    QTest::mouseDClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
 }
 
@@ -436,41 +437,41 @@ TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
 {
     TAnaForm& f = FormKur();
     for (int i = 0; i < 12; ++i)
-        f.FCalma->Ekle(QStringLiteral("/m/%1.mp3").arg(i));
+        f.ListeyeEkle(QStringLiteral("/m/%1.mp3").arg(i));
     f.ListeyiTazele();
     f.KarisikKomutu();
-    EXPECT_EQ(f.FDKarisik->text(), QStringLiteral("Karışık: Açık"));
-    EXPECT_TRUE(f.FMiKarisik->isChecked());
-    const std::vector<std::int32_t> ilk = f.FCalma->KarisikSira();
+    EXPECT_EQ(f.Durum().KarisikBasligi, QStringLiteral("Karışık: Açık"));
+    EXPECT_TRUE(f.Komut(kmKarisik)->isChecked());
+    const std::vector<std::int32_t> ilk = f.Liste().KarisikSira();
     EXPECT_EQ(ilk.size(), 12u);
     f.KarisikKomutu();
-    EXPECT_EQ(f.FDKarisik->text(), QStringLiteral("Karışık: Kapalı"));
-    EXPECT_FALSE(f.FMiKarisik->isChecked());
+    EXPECT_EQ(f.Durum().KarisikBasligi, QStringLiteral("Karışık: Kapalı"));
+    EXPECT_FALSE(f.Komut(kmKarisik)->isChecked());
     f.KarisikKomutu();
-    EXPECT_NE(f.FCalma->KarisikSira(), ilk);
+    EXPECT_NE(f.Liste().KarisikSira(), ilk);
 
     const char* const basliklar[] = {"Tekrar: Hepsi", "Tekrar: Tek", "Tekrar: Yok",
                                      "Tekrar: Hepsi"};
     const TTekrarKipi kipler[] = {tkHepsi, tkTek, tkYok, tkHepsi};
     for (int i = 0; i < 4; ++i) {
-        f.FDTekrar->click();
-        EXPECT_EQ(f.FTekrar, kipler[i]);
-        EXPECT_EQ(f.FDTekrar->text(), QString::fromUtf8(basliklar[i]));
+        f.Parcalar().Tekrar->click();
+        EXPECT_EQ(f.Durum().Tekrar, kipler[i]);
+        EXPECT_EQ(f.Durum().TekrarBasligi, QString::fromUtf8(basliklar[i]));
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(f.FMiTekrar[static_cast<std::size_t>(k)]->isChecked(), k == kipler[i]);
+            EXPECT_EQ(f.Komut(TekrarKomutu(k))->isChecked(), k == kipler[i]);
     }
     // The menu items set the mode by their tags.
-    f.FMiTekrar[tkTek]->trigger();
-    EXPECT_EQ(f.FTekrar, tkTek);
-    EXPECT_EQ(f.FDTekrar->text(), QStringLiteral("Tekrar: Tek"));
-    f.FMiTekrar[tkYok]->trigger();
-    EXPECT_EQ(f.FTekrar, tkYok);
-    EXPECT_TRUE(f.FMiTekrar[tkYok]->isChecked());
-    EXPECT_FALSE(f.FMiTekrar[tkTek]->isChecked());
+    f.Komut(TekrarKomutu(tkTek))->trigger();
+    EXPECT_EQ(f.Durum().Tekrar, tkTek);
+    EXPECT_EQ(f.Durum().TekrarBasligi, QStringLiteral("Tekrar: Tek"));
+    f.Komut(TekrarKomutu(tkYok))->trigger();
+    EXPECT_EQ(f.Durum().Tekrar, tkYok);
+    EXPECT_TRUE(f.Komut(TekrarKomutu(tkYok))->isChecked());
+    EXPECT_FALSE(f.Komut(TekrarKomutu(tkTek))->isChecked());
     // The shuffle menu item follows the flag, not its own click.
-    f.FMiKarisik->trigger();
-    EXPECT_EQ(f.FKarisik, false);
-    EXPECT_FALSE(f.FMiKarisik->isChecked());
+    f.Komut(kmKarisik)->trigger();
+    EXPECT_EQ(f.Durum().Karisik, false);
+    EXPECT_FALSE(f.Komut(kmKarisik)->isChecked());
 }
 
 TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
@@ -478,11 +479,11 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3")});
-    EXPECT_EQ(f.FSes->value(), 80);
+    EXPECT_EQ(f.Durum().SesCubugu, 80);
     f.ParcaOynat(0);
     EXPECT_EQ(ff->SonSes, 80);
-    f.FSes->setValue(35);
-    EXPECT_EQ(f.FSesYuzde, 35);
+    f.SesAyarla(35);
+    EXPECT_EQ(f.Durum().SesYuzde, 35);
     EXPECT_EQ(ff->SonSes, 35);
 
     struct Durum {
@@ -501,13 +502,13 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
         ff->Sure = d.Sure;
         ff->Konum = d.Konum;
         f.SayacTiki();
-        EXPECT_EQ(f.FSure->text(), QLatin1String(d.Metin));
-        EXPECT_EQ(f.FKonum->value(), d.Cubuk) << d.Metin;
+        EXPECT_EQ(f.Durum().SureMetni, QLatin1String(d.Metin));
+        EXPECT_EQ(f.Durum().KonumCubugu, d.Cubuk) << d.Metin;
     }
     ff->D = odKapali;
     f.SayacTiki();
-    EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
-    EXPECT_EQ(f.FKonum->value(), 1000);
+    EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(f.Durum().KonumCubugu, 1000);
 }
 
 // With the real engines: a list file whose first entry is missing plays its second entry
@@ -515,7 +516,7 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
 TEST_F(PencereTesti, ListedeEksikGirdiAtlanir)
 {
     TAnaForm& f = FormKur();
-    if (!f.FMotorFFI)
+    if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     const QString liste = Yol(QStringLiteral("eksik.m3u8"));
     {
@@ -536,12 +537,12 @@ TEST_F(PencereTesti, ListedeEksikGirdiAtlanir)
     EXPECT_EQ(d.PencereBasligi, QStringLiteral("stereo  -  Zelvaro"));
     EXPECT_TRUE(d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | ")))
         << d.DurumMetni.toStdString();
-    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
+    EXPECT_EQ(f.Motor()->Durum(), odOynuyor);
     // The log lies beside the program.
     QFile gunluk(QCoreApplication::applicationDirPath() + QStringLiteral("/zelvaro_gunluk.txt"));
     ASSERT_TRUE(gunluk.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(gunluk.readAll())
                     .contains(QStringLiteral("oynatilamadi: ") +
                               Yol(QStringLiteral("yok/kayip.mp3")) + QStringLiteral(" - ")));
-    f.FMotor->Kapat();
+    f.Motor()->Kapat();
 }

@@ -239,21 +239,22 @@ TEST(VeriKlasoru, OrtamDegiskenlerineGore)
 TEST_F(PencereTesti, YollarVeAyarDosyalari)
 {
     TAnaForm& f = FormKur();
-    EXPECT_EQ(f.FIniVarsayilan, Yol("program/kelmira_zelvaro.ini"));
-    EXPECT_EQ(f.FVeriKlasoru, Yol("appdata/Zelvaro"));
-    EXPECT_EQ(f.FIniKullanici, Yol("appdata/Zelvaro/zelvaro.ini"));
-    EXPECT_TRUE(QFileInfo(f.FVeriKlasoru).isDir());
-    ASSERT_TRUE(f.FMotorDS);
-    EXPECT_EQ(f.FMotorDS->Ad(), "DirectShow (sistem)");
-    ASSERT_TRUE(f.FMotor);
-    if (f.FMotorFFI) {
-        EXPECT_EQ(f.FMotor, f.FMotorFFI);
-        EXPECT_EQ(static_cast<IZelvaroMotor*>(f.FMotorFF), f.FMotorFFI.get());
-        EXPECT_EQ(f.FMotorNotu, "Zelvaro ffmpeg motoru + DirectShow yedek");
+    EXPECT_EQ(f.Durum().IniVarsayilan, Yol("program/kelmira_zelvaro.ini"));
+    EXPECT_EQ(f.Durum().VeriKlasoru, Yol("appdata/Zelvaro"));
+    EXPECT_EQ(f.Durum().IniKullanici, Yol("appdata/Zelvaro/zelvaro.ini"));
+    EXPECT_TRUE(QFileInfo(f.Durum().VeriKlasoru).isDir());
+    const TFormDurumu d = f.Durum();
+    ASSERT_FALSE(d.DSAdi.isEmpty());
+    EXPECT_EQ(d.DSAdi, "DirectShow (sistem)");
+    ASSERT_TRUE(f.Motor());
+    if (d.FFVar) {
+        EXPECT_TRUE(d.FFEtkin);
+        EXPECT_TRUE(d.FFCiziciAyni) << "the FFmpeg engine draws its own frames";
+        EXPECT_EQ(d.MotorNotu, "Zelvaro ffmpeg motoru + DirectShow yedek");
     } else {
-        EXPECT_EQ(f.FMotorFF, nullptr);
-        EXPECT_EQ(f.FMotor, f.FMotorDS);
-        EXPECT_TRUE(f.FMotorNotu.startsWith("DirectShow (sistem) (ffmpeg yok: "));
+        EXPECT_TRUE(d.FFCiziciAyni) << "no frame drawer without an FFmpeg engine";
+        EXPECT_TRUE(d.DSEtkin);
+        EXPECT_TRUE(d.MotorNotu.startsWith("DirectShow (sistem) (ffmpeg yok: "));
     }
 }
 
@@ -265,20 +266,20 @@ TEST_F(PencereTesti, OynatilamayanArgumanHicbirSeyBaslatmaz)
     t.write("x");
     t.close();
     TAnaForm& f = FormKur({metin, Yol("yok.mp3")});
-    EXPECT_EQ(f.FCalma->Sayi(), 0);
-    EXPECT_EQ(f.FAcikIndeks, -1);
-    EXPECT_EQ(f.FDurum->currentMessage(), " Zelvaro 0.3.0+KV770  |  eklenecek medya bulunamadı");
-    EXPECT_TRUE(!f.FMotor || f.FMotor->Durum() == odKapali);
+    EXPECT_EQ(f.Liste().Sayi(), 0);
+    EXPECT_EQ(f.Durum().AcikIndeks, -1);
+    EXPECT_EQ(f.Durum().DurumMetni, " Zelvaro 0.3.0+KV770  |  eklenecek medya bulunamadı");
+    EXPECT_TRUE(!f.Motor() || f.Motor()->Durum() == odKapali);
 }
 
 TEST_F(PencereTesti, IkiArgumanEklenirIlkiCalar)
 {
     TAnaForm& f = FormKur({Medya("stereo.wav"), Medya("mono.wav")});
-    ASSERT_EQ(f.FCalma->Sayi(), 2);
-    EXPECT_EQ(f.FCalma->GetOge(1).Yol, Medya("mono.wav"));
-    EXPECT_EQ(f.FAcikIndeks, 0);
-    ASSERT_TRUE(f.FMotor);
-    EXPECT_EQ(f.FMotor->Durum(), odOynuyor) << f.FMotor->SonHata().toStdString();
+    ASSERT_EQ(f.Liste().Sayi(), 2);
+    EXPECT_EQ(f.Liste().GetOge(1).Yol, Medya("mono.wav"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
+    ASSERT_TRUE(f.Motor());
+    EXPECT_EQ(f.Motor()->Durum(), odOynuyor) << f.Motor()->SonHata().toStdString();
     EXPECT_EQ(f.windowTitle(), "stereo  -  Zelvaro");
 }
 
@@ -302,13 +303,12 @@ TEST_F(PencereTesti, OkunamayanListeArgumaniPencereyiAcikBirakir)
     const QString bozuk = Yol("bozuk.m3u8");
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), bozuk));
     TAnaForm& f = FormKur({Medya("stereo.wav"), bozuk, Medya("mono.wav")});
-    ASSERT_EQ(f.FCalma->Sayi(), 1);
-    EXPECT_EQ(f.FCalma->GetOge(0).Yol, Medya("stereo.wav"));
-    EXPECT_TRUE(f.FDurum->currentMessage().startsWith(" Zelvaro 0.3.0+KV770  |  HATA: "))
-        << f.FDurum->currentMessage().toStdString();
-    EXPECT_TRUE(f.FDurum->currentMessage().contains(bozuk))
-        << f.FDurum->currentMessage().toStdString();
-    EXPECT_EQ(f.FListeModeli->rowCount(), 1);
+    ASSERT_EQ(f.Liste().Sayi(), 1);
+    EXPECT_EQ(f.Liste().GetOge(0).Yol, Medya("stereo.wav"));
+    EXPECT_TRUE(f.Durum().DurumMetni.startsWith(" Zelvaro 0.3.0+KV770  |  HATA: "))
+        << f.Durum().DurumMetni.toStdString();
+    EXPECT_TRUE(f.Durum().DurumMetni.contains(bozuk)) << f.Durum().DurumMetni.toStdString();
+    EXPECT_EQ(f.Parcalar().ListeModeli->rowCount(), 1);
 }
 
 // The application object installs Qt's Turkish translation: Qt's own buttons and dialogs

@@ -46,28 +46,28 @@ TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
     f.ParcaOynat(0);
     ff->Sure = 600000;
     ff->Konum = 0;
-    f.FKonum->setValue(500);
+    f.KonumCubugu()->setValue(500);
     QCoreApplication::processEvents();
 
-    const QPoint tutamak = TutamakOrtasi(f.FKonum);
-    QTest::mousePress(f.FKonum, Qt::LeftButton, {}, tutamak);
-    EXPECT_TRUE(f.FKonumSurukleniyor);
+    const QPoint tutamak = TutamakOrtasi(f.KonumCubugu());
+    QTest::mousePress(f.KonumCubugu(), Qt::LeftButton, {}, tutamak);
+    EXPECT_TRUE(f.Durum().KonumSurukleniyor);
     // While held the time text runs, the thumb stays.
     ff->Konum = 60000;
     f.SayacTiki();
-    EXPECT_EQ(f.FSure->text(), QStringLiteral("01:00 / 10:00"));
-    EXPECT_EQ(f.FKonum->value(), 500);
+    EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("01:00 / 10:00"));
+    EXPECT_EQ(f.Durum().KonumCubugu, 500);
     EXPECT_TRUE(ff->Gidilenler.empty());
-    QTest::mouseRelease(f.FKonum, Qt::LeftButton, {}, tutamak);
-    EXPECT_FALSE(f.FKonumSurukleniyor);
+    QTest::mouseRelease(f.KonumCubugu(), Qt::LeftButton, {}, tutamak);
+    EXPECT_FALSE(f.Durum().KonumSurukleniyor);
     EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{300000});
 
     // Any button counts; the rounding is to the nearest millisecond.
     ff->Gidilenler.clear();
     ff->Sure = 1999;
-    f.FKonum->setValue(333);
-    QTest::mousePress(f.FKonum, Qt::RightButton, {}, TutamakOrtasi(f.FKonum));
-    QTest::mouseRelease(f.FKonum, Qt::RightButton, {}, TutamakOrtasi(f.FKonum));
+    f.KonumCubugu()->setValue(333);
+    QTest::mousePress(f.KonumCubugu(), Qt::RightButton, {}, TutamakOrtasi(f.KonumCubugu()));
+    QTest::mouseRelease(f.KonumCubugu(), Qt::RightButton, {}, TutamakOrtasi(f.KonumCubugu()));
     EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{666});
 
     // Unknown duration: no seek.
@@ -92,17 +92,17 @@ TEST_F(PencereTesti, TusTablosu)
     for (const bool listeOdakta : {false, true}) {
         SCOPED_TRACE(listeOdakta ? "liste odakta" : "liste odakta degil");
         if (listeOdakta) {
-            f.FListe->setFocus();
-            ASSERT_TRUE(f.FListe->hasFocus());
+            f.ListeKutusu()->setFocus();
+            ASSERT_TRUE(f.ListeKutusu()->hasFocus());
         } else {
-            f.FListe->clearFocus();
-            ASSERT_FALSE(f.FListe->hasFocus());
+            f.ListeKutusu()->clearFocus();
+            ASSERT_FALSE(f.ListeKutusu()->hasFocus());
         }
         QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         const auto bas = [&](Qt::Key ATus, Qt::KeyboardModifiers AKip = Qt::NoModifier) {
             QTest::keyClick(hedef, ATus, AKip);
         };
-        f.FListe->setCurrentIndex(f.FListeModeli->index(1));
+        f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
 
         // Space: play/pause only without list focus.
         ff->D = odOynuyor;
@@ -124,22 +124,22 @@ TEST_F(PencereTesti, TusTablosu)
         }
 
         // Up/Down move the volume bar by 5 within 0..100.
-        f.FSes->setValue(98);
+        f.SesAyarla(98);
         bas(Qt::Key_Up);
-        EXPECT_EQ(f.FSes->value(), listeOdakta ? 98 : 100);
+        EXPECT_EQ(f.Durum().SesCubugu, listeOdakta ? 98 : 100);
         EXPECT_EQ(ff->SonSes, listeOdakta ? 98 : 100);
-        f.FSes->setValue(3);
+        f.SesAyarla(3);
         bas(Qt::Key_Down);
-        EXPECT_EQ(f.FSes->value(), listeOdakta ? 3 : 0);
+        EXPECT_EQ(f.Durum().SesCubugu, listeOdakta ? 3 : 0);
 
         // N and P always.
-        f.FAcikIndeks = 1;
+        TAnaFormTestErisimi::AcikIndeks(f, 1);
         ff->Konum = 0;
         bas(Qt::Key_N);
-        EXPECT_EQ(f.FAcikIndeks, 2);
+        EXPECT_EQ(f.Durum().AcikIndeks, 2);
         ff->Konum = 0;
         bas(Qt::Key_P);
-        EXPECT_EQ(f.FAcikIndeks, 1);
+        EXPECT_EQ(f.Durum().AcikIndeks, 1);
 
         // Ctrl combinations pass on untouched.
         const std::size_t acilan = static_cast<std::size_t>(ff->Acilanlar.size());
@@ -149,23 +149,23 @@ TEST_F(PencereTesti, TusTablosu)
         bas(Qt::Key_F, Qt::ControlModifier);
         EXPECT_EQ(static_cast<std::size_t>(ff->Acilanlar.size()), acilan);
         EXPECT_TRUE(ff->Gidilenler.empty());
-        EXPECT_FALSE(f.FTamEkran);
+        EXPECT_FALSE(f.Durum().TamEkran);
 
         // Esc does nothing outside full screen; F toggles both ways, also with Shift.
         bas(Qt::Key_Escape);
-        EXPECT_FALSE(f.FTamEkran);
+        EXPECT_FALSE(f.Durum().TamEkran);
         bas(Qt::Key_F);
-        EXPECT_TRUE(f.FTamEkran);
+        EXPECT_TRUE(f.Durum().TamEkran);
         hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         bas(Qt::Key_F, Qt::ShiftModifier);
-        EXPECT_FALSE(f.FTamEkran);
+        EXPECT_FALSE(f.Durum().TamEkran);
         bas(Qt::Key_F);
-        ASSERT_TRUE(f.FTamEkran);
+        ASSERT_TRUE(f.Durum().TamEkran);
         hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         bas(Qt::Key_Escape);
-        EXPECT_FALSE(f.FTamEkran);
+        EXPECT_FALSE(f.Durum().TamEkran);
         if (listeOdakta)
-            f.FListe->setFocus();
+            f.ListeKutusu()->setFocus();
     }
 }
 
@@ -175,15 +175,15 @@ TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    f.FListe->setFocus();
-    f.FListe->setCurrentIndex(f.FListeModeli->index(0));
-    QTest::keyClick(f.FListe, Qt::Key_Down);
+    f.ListeKutusu()->setFocus();
+    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_Down);
     EXPECT_EQ(f.GecerliSatir(), 1);
-    QTest::keyClick(f.FListe, Qt::Key_Down);
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_Down);
     EXPECT_EQ(f.GecerliSatir(), 2);
-    QTest::keyClick(f.FListe, Qt::Key_Up);
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_Up);
     EXPECT_EQ(f.GecerliSatir(), 1);
-    EXPECT_EQ(f.FSes->value(), 80);
+    EXPECT_EQ(f.Durum().SesCubugu, 80);
 }
 
 TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
@@ -197,42 +197,45 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
     QCoreApplication::processEvents();
     const QRect once = f.geometry();
     const WId anaPencere = f.winId();
-    const WId video = f.FVideo->winId();
+    const WId video = f.VideoAlani()->winId();
     ff->Video = true;
     Ogeler({QStringLiteral("/m/film.mkv")});
     f.ParcaOynat(0);
     ff->Yerlesimler.clear();
 
     f.TamEkranAyarla(true);
-    ASSERT_TRUE(Bekle([&] { return f.FVideo->size() == f.screen()->geometry().size(); }, 3000))
-        << f.FVideo->width() << "x" << f.FVideo->height();
+    ASSERT_TRUE(
+        Bekle([&] { return f.VideoAlani()->size() == f.screen()->geometry().size(); }, 3000))
+        << f.VideoAlani()->width() << "x" << f.VideoAlani()->height();
     EXPECT_TRUE(f.windowState() & Qt::WindowFullScreen);
-    for (QWidget* w : {static_cast<QWidget*>(f.FListe), f.FAlt, static_cast<QWidget*>(f.FDurum),
-                       static_cast<QWidget*>(f.FAnaMenu)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.ListeKutusu()), f.Parcalar().Alt,
+          static_cast<QWidget*>(f.Parcalar().Durum), static_cast<QWidget*>(f.Parcalar().AnaMenu)})
         EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(f.FAyirici->handle(1)->isVisible());
+    EXPECT_FALSE(f.Parcalar().Ayirici->handle(1)->isVisible());
     ASSERT_FALSE(ff->Yerlesimler.empty());
-    EXPECT_EQ(ff->Yerlesimler.back().Right, f.FVideo->width());
-    EXPECT_EQ(ff->Yerlesimler.back().Bottom, f.FVideo->height());
+    EXPECT_EQ(ff->Yerlesimler.back().Right, f.VideoAlani()->width());
+    EXPECT_EQ(ff->Yerlesimler.back().Bottom, f.VideoAlani()->height());
     // A second switch on keeps the bounds saved on entry.
     f.TamEkranAyarla(true);
-    EXPECT_EQ(f.FEskiSinir, once);
+    EXPECT_EQ(f.Durum().EskiSinir, once);
 
     f.TamEkranAyarla(false);
-    ASSERT_TRUE(
-        Bekle([&] { return f.geometry() == once && f.FAyirici->handle(1)->isVisible(); }, 3000))
+    ASSERT_TRUE(Bekle(
+        [&] { return f.geometry() == once && f.Parcalar().Ayirici->handle(1)->isVisible(); }, 3000))
         << f.geometry().x() << "," << f.geometry().y() << " " << f.width() << "x" << f.height();
     EXPECT_FALSE(f.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
-    for (QWidget* w : {static_cast<QWidget*>(f.FListe), f.FAlt, static_cast<QWidget*>(f.FDurum),
-                       static_cast<QWidget*>(f.FAnaMenu)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.ListeKutusu()), f.Parcalar().Alt,
+          static_cast<QWidget*>(f.Parcalar().Durum), static_cast<QWidget*>(f.Parcalar().AnaMenu)})
         EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(f.FAyirici->handle(1)->isVisible());
-    EXPECT_EQ(f.FListe->width(), 300);
+    EXPECT_TRUE(f.Parcalar().Ayirici->handle(1)->isVisible());
+    EXPECT_EQ(f.ListeKutusu()->width(), 300);
     // The status line is back above the panel.
-    EXPECT_EQ(f.FDurum->geometry().bottom() + 1, f.FAlt->geometry().top());
+    EXPECT_EQ(f.Parcalar().Durum->geometry().bottom() + 1, f.Parcalar().Alt->geometry().top());
     // The native windows the engine holds were never re-created.
     EXPECT_EQ(f.winId(), anaPencere);
-    EXPECT_EQ(f.FVideo->winId(), video);
+    EXPECT_EQ(f.VideoAlani()->winId(), video);
     EXPECT_EQ(ff->Kapatma, 1);
     EXPECT_EQ(ff->Acilanlar.size(), 1);
 }
@@ -248,7 +251,7 @@ TEST_F(PencereTesti, TamEkranBuyutulmusPenceredenVeGeri)
     f.TamEkranKomutu();
     ASSERT_TRUE(Bekle([&] { return !(f.windowState() & Qt::WindowFullScreen); }, 2000));
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(f.FAlt->isVisible());
+    EXPECT_TRUE(f.Parcalar().Alt->isVisible());
 }
 
 TEST_F(PencereTesti, CiftTiklamaTamEkranYapar)
@@ -256,11 +259,11 @@ TEST_F(PencereTesti, CiftTiklamaTamEkranYapar)
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QTest::mouseDClick(f.FVideo, Qt::LeftButton);
-    EXPECT_TRUE(f.FTamEkran);
-    f.FTuval->show();
-    QTest::mouseDClick(f.FTuval, Qt::LeftButton);
-    EXPECT_FALSE(f.FTamEkran);
+    QTest::mouseDClick(f.VideoAlani(), Qt::LeftButton);
+    EXPECT_TRUE(f.Durum().TamEkran);
+    f.Parcalar().Tuval->show();
+    QTest::mouseDClick(f.Parcalar().Tuval, Qt::LeftButton);
+    EXPECT_FALSE(f.Durum().TamEkran);
 }
 
 namespace {
@@ -298,14 +301,14 @@ TEST_F(PencereTesti, BostaykenBirakilanlarSiraliEklenirIlkiBaslar)
                                   Kopya("audio.mp3", "birak/c.mp3")};
     std::unique_ptr<QMimeData> veri(Birakilan(dosyalar));
     Birak(f, veri.get());
-    ASSERT_EQ(f.FCalma->Sayi(), 3);
-    EXPECT_EQ(f.FCalma->GetOge(0).Baslik, QStringLiteral("A"));
-    EXPECT_EQ(f.FCalma->GetOge(1).Baslik, QStringLiteral("b"));
-    EXPECT_EQ(f.FCalma->GetOge(2).Baslik, QStringLiteral("c"));
-    EXPECT_EQ(f.FAcikIndeks, 0);
+    ASSERT_EQ(f.Liste().Sayi(), 3);
+    EXPECT_EQ(f.Liste().GetOge(0).Baslik, QStringLiteral("A"));
+    EXPECT_EQ(f.Liste().GetOge(1).Baslik, QStringLiteral("b"));
+    EXPECT_EQ(f.Liste().GetOge(2).Baslik, QStringLiteral("c"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("A  -  Zelvaro"));
-    ASSERT_TRUE(f.FMotor);
-    EXPECT_EQ(f.FMotor->Durum(), odOynuyor) << f.FMotor->SonHata().toStdString();
+    ASSERT_TRUE(f.Motor());
+    EXPECT_EQ(f.Motor()->Durum(), odOynuyor) << f.Motor()->SonHata().toStdString();
 }
 
 TEST_F(PencereTesti, OynarkenBirakilanlarKesmedenEklenir)
@@ -314,27 +317,27 @@ TEST_F(PencereTesti, OynarkenBirakilanlarKesmedenEklenir)
     f.show();
     Ogeler({Medya("av_10s.mp4")});
     f.ParcaOynat(0);
-    ASSERT_EQ(f.FMotor->Durum(), odOynuyor) << f.FMotor->SonHata().toStdString();
-    const auto motor = f.FMotor;
+    ASSERT_EQ(f.Motor()->Durum(), odOynuyor) << f.Motor()->SonHata().toStdString();
+    const auto motor = f.Motor();
     const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"),
                                   Kopya("audio.mp3", "birak/A.mp3"),
                                   Kopya("audio.mp3", "birak/c.mp3")};
     std::unique_ptr<QMimeData> veri(Birakilan(dosyalar));
     Birak(f, veri.get());
-    ASSERT_EQ(f.FCalma->Sayi(), 4);
-    EXPECT_EQ(f.FCalma->GetOge(1).Baslik, QStringLiteral("A"));
-    EXPECT_EQ(f.FCalma->GetOge(3).Baslik, QStringLiteral("c"));
-    EXPECT_EQ(f.FAcikIndeks, 0);
-    EXPECT_EQ(f.FMotor, motor);
-    EXPECT_EQ(f.FMotor->Durum(), odOynuyor);
+    ASSERT_EQ(f.Liste().Sayi(), 4);
+    EXPECT_EQ(f.Liste().GetOge(1).Baslik, QStringLiteral("A"));
+    EXPECT_EQ(f.Liste().GetOge(3).Baslik, QStringLiteral("c"));
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
+    EXPECT_EQ(f.Motor(), motor);
+    EXPECT_EQ(f.Motor()->Durum(), odOynuyor);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av_10s  -  Zelvaro"));
     // Paused counts as busy too.
     f.OynatDuraklatKomutu();
     std::unique_ptr<QMimeData> ikinci(Birakilan({Kopya("audio.mp3", "birak/d.mp3")}));
     Birak(f, ikinci.get());
-    EXPECT_EQ(f.FCalma->Sayi(), 5);
-    EXPECT_EQ(f.FMotor->Durum(), odDuraklatti);
-    EXPECT_EQ(f.FAcikIndeks, 0);
+    EXPECT_EQ(f.Liste().Sayi(), 5);
+    EXPECT_EQ(f.Motor()->Durum(), odDuraklatti);
+    EXPECT_EQ(f.Durum().AcikIndeks, 0);
 }
 
 TEST_F(PencereTesti, YalnizUzakAdresBirakilmaz)
@@ -354,14 +357,14 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    if (!f.FMotorFFI)
+    if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     Ogeler({Medya("av_10s.mp4")});
     f.ParcaOynat(0);
-    ASSERT_EQ(f.FMotor, f.FMotorFFI);
-    ASSERT_TRUE(f.FTuval->isVisible());
+    ASSERT_TRUE(f.Durum().FFEtkin);
+    ASSERT_TRUE(f.Durum().TuvalGorunur);
     const auto renkliMi = [&] {
-        const QImage r = f.FVideo->grab().toImage();
+        const QImage r = f.VideoAlani()->grab().toImage();
         int renkli = 0;
         for (int y = 0; y < r.height(); y += 7)
             for (int x = 0; x < r.width(); x += 7)
@@ -380,13 +383,13 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
             return false;
         }
     } sayac;
-    f.FTuval->installEventFilter(&sayac);
+    f.Parcalar().Tuval->installEventFilter(&sayac);
     EXPECT_TRUE(Bekle([&] { return sayac.Boya >= 10; }, 3000)) << sayac.Boya;
-    f.FTuval->removeEventFilter(&sayac);
+    f.Parcalar().Tuval->removeEventFilter(&sayac);
     // The corners beside the centred, never enlarged picture stay black.
-    const QImage r = f.FVideo->grab().toImage();
+    const QImage r = f.VideoAlani()->grab().toImage();
     EXPECT_EQ(QColor(r.pixel(1, 1)), QColor(Qt::black));
-    f.FMotor->Kapat();
+    f.Motor()->Kapat();
 }
 
 // Resizing the window and dragging the splitter each give the engine the new rectangle.
@@ -402,16 +405,17 @@ TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
     const auto sonDogru = [&, ff = ff] {
         return !ff->Yerlesimler.empty() && ff->Yerlesimler.back().Left == 0 &&
                ff->Yerlesimler.back().Top == 0 &&
-               ff->Yerlesimler.back().Right == f.FVideo->width() &&
-               ff->Yerlesimler.back().Bottom == f.FVideo->height();
+               ff->Yerlesimler.back().Right == f.VideoAlani()->width() &&
+               ff->Yerlesimler.back().Bottom == f.VideoAlani()->height();
     };
     EXPECT_TRUE(sonDogru());
-    const int genislik = f.FVideo->width();
+    const int genislik = f.VideoAlani()->width();
     f.resize(f.width() - 200, f.height() - 100);
-    EXPECT_TRUE(Bekle([&] { return f.FVideo->width() == genislik - 200 && sonDogru(); }, 3000));
-    f.FAyirici->setSizes({400, f.FAyirici->width() - 404});
-    EXPECT_TRUE(Bekle([&] { return f.FListe->width() == 400 && sonDogru(); }, 3000));
-    EXPECT_EQ(f.FVideo->width(), genislik - 300);
+    EXPECT_TRUE(
+        Bekle([&] { return f.VideoAlani()->width() == genislik - 200 && sonDogru(); }, 3000));
+    f.Parcalar().Ayirici->setSizes({400, f.Parcalar().Ayirici->width() - 404});
+    EXPECT_TRUE(Bekle([&] { return f.ListeKutusu()->width() == 400 && sonDogru(); }, 3000));
+    EXPECT_EQ(f.VideoAlani()->width(), genislik - 300);
     // An engine without video is not asked.
     ff->Video = false;
     ff->Yerlesimler.clear();
@@ -426,17 +430,17 @@ TEST_F(PencereTesti, TamEkrandaImlecDinleninceGizlenir)
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.FImlecSayaci->setInterval(20);
+    TAnaFormTestErisimi::ImlecSayaci(f).setInterval(20);
     const auto gizli = [&] { return f.cursor().shape() == Qt::BlankCursor; };
     // Not outside full screen.
-    f.FImlecSayaci->start();
+    TAnaFormTestErisimi::ImlecSayaci(f).start();
     QTest::qWait(60);
     EXPECT_FALSE(gizli());
     f.TamEkranAyarla(true);
     ASSERT_TRUE(Bekle(gizli, 2000));
     QMouseEvent hareket(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton,
                         Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.FVideo, &hareket);
+    QCoreApplication::sendEvent(f.VideoAlani(), &hareket);
     EXPECT_FALSE(gizli());
     EXPECT_TRUE(Bekle(gizli, 2000));
     f.TamEkranAyarla(false);
@@ -458,15 +462,17 @@ TEST_F(PencereTesti, KonumCubugunaTiklamaOrayaAtlar)
     const std::pair<double, int> tiklamalar[] = {{0.75, 0}, {0.25, 900}, {0.5, 100}};
     for (const auto& [oran, bas] : tiklamalar) {
         SCOPED_TRACE(oran);
-        f.FKonum->setValue(bas);
+        f.KonumCubugu()->setValue(bas);
         ff->Gidilenler.clear();
-        const QPoint yer(static_cast<int>(f.FKonum->width() * oran), f.FKonum->height() / 2);
-        ASSERT_GT((yer - TutamakOrtasi(f.FKonum)).manhattanLength(), 40) << "away from the thumb";
-        QTest::mouseClick(f.FKonum, Qt::LeftButton, {}, yer);
+        const QPoint yer(static_cast<int>(f.KonumCubugu()->width() * oran),
+                         f.KonumCubugu()->height() / 2);
+        ASSERT_GT((yer - TutamakOrtasi(f.KonumCubugu())).manhattanLength(), 40)
+            << "away from the thumb";
+        QTest::mouseClick(f.KonumCubugu(), Qt::LeftButton, {}, yer);
         ASSERT_EQ(ff->Gidilenler.size(), 1u);
         // Within the thumb's half width of the clicked point.
         EXPECT_NEAR(static_cast<double>(ff->Gidilenler[0]), 600000.0 * oran, 600000.0 * 0.03);
-        EXPECT_FALSE(f.FKonumSurukleniyor);
+        EXPECT_FALSE(f.Durum().KonumSurukleniyor);
     }
 }
 
@@ -481,15 +487,16 @@ TEST_F(PencereTesti, TiklamaOdagiListedenAlir)
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     f.ParcaOynat(0);
     ff->Sure = 600000;
-    QWidget* const hedefler[] = {f.FVideo, f.FSes, f.FKonum, f.FDDurdur, f.FAlt};
+    QWidget* const hedefler[] = {f.VideoAlani(), f.Parcalar().Ses, f.KonumCubugu(),
+                                 f.Parcalar().Durdur, f.Parcalar().Alt};
     for (QWidget* w : hedefler) {
         SCOPED_TRACE(w->metaObject()->className());
-        f.FListe->setFocus();
-        ASSERT_TRUE(f.FListe->hasFocus());
+        f.ListeKutusu()->setFocus();
+        ASSERT_TRUE(f.ListeKutusu()->hasFocus());
         ff->D = odOynuyor;
         // A click in the lowest corner: the seek bar's thumb would catch its centre.
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
-        EXPECT_FALSE(f.FListe->hasFocus());
+        EXPECT_FALSE(f.ListeKutusu()->hasFocus());
         ff->D = odOynuyor;
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
                         Qt::Key_Space);
@@ -502,7 +509,7 @@ TEST_F(PencereTesti, TiklamaOdagiListedenAlir)
     }
     // Tab still reaches only the list.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), f.FListe);
+    EXPECT_EQ(QApplication::focusWidget(), f.ListeKutusu());
 }
 
 // In full screen the hidden list never holds the focus: Space and the arrows act at once,
@@ -516,10 +523,10 @@ TEST_F(PencereTesti, TamEkrandaTuslarListeyeGitmez)
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     f.ParcaOynat(0);
     ff->Sure = 600000;
-    f.FListe->setFocus();
-    QTest::keyClick(f.FListe, Qt::Key_F);
-    ASSERT_TRUE(f.FTamEkran);
-    EXPECT_FALSE(f.FListe->hasFocus());
+    f.ListeKutusu()->setFocus();
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_F);
+    ASSERT_TRUE(f.Durum().TamEkran);
+    EXPECT_FALSE(f.ListeKutusu()->hasFocus());
     QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
     QTest::keyClick(hedef, Qt::Key_Space);
     EXPECT_EQ(ff->D, odDuraklatti);
@@ -527,9 +534,9 @@ TEST_F(PencereTesti, TamEkrandaTuslarListeyeGitmez)
     QTest::keyClick(hedef, Qt::Key_Left);
     EXPECT_EQ(ff->Gidilenler.back(), 15000);
     QTest::keyClick(hedef, Qt::Key_Down);
-    EXPECT_EQ(f.FSes->value(), 75);
+    EXPECT_EQ(f.Durum().SesCubugu, 75);
     QTest::keyClick(hedef, Qt::Key_Escape);
-    EXPECT_FALSE(f.FTamEkran);
+    EXPECT_FALSE(f.Durum().TamEkran);
 }
 
 // The keyboard's media keys act wherever the focus is, the list and full screen included.
@@ -543,12 +550,12 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
     for (const bool tamEkran : {false, true}) {
         SCOPED_TRACE(tamEkran ? "tam ekran" : "pencere");
         f.ParcaOynat(1);
-        f.FSes->setValue(50);
+        f.SesAyarla(50);
         if (tamEkran) {
             f.TamEkranAyarla(true);
         } else {
-            f.FListe->setFocus();
-            ASSERT_TRUE(f.FListe->hasFocus());
+            f.ListeKutusu()->setFocus();
+            ASSERT_TRUE(f.ListeKutusu()->hasFocus());
         }
         QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         // Media keys carry no text (QTest::keyClick would look one up).
@@ -564,20 +571,20 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
         bas(Qt::Key_MediaPause); // pause does not resume
         EXPECT_EQ(ff->D, odDuraklatti);
         bas(Qt::Key_MediaNext);
-        EXPECT_EQ(f.FAcikIndeks, 2);
+        EXPECT_EQ(f.Durum().AcikIndeks, 2);
         ff->Konum = 0;
         bas(Qt::Key_MediaPrevious);
-        EXPECT_EQ(f.FAcikIndeks, 1);
+        EXPECT_EQ(f.Durum().AcikIndeks, 1);
         bas(Qt::Key_VolumeUp);
-        EXPECT_EQ(f.FSes->value(), 55);
+        EXPECT_EQ(f.Durum().SesCubugu, 55);
         EXPECT_EQ(ff->SonSes, 55);
         bas(Qt::Key_VolumeDown);
         bas(Qt::Key_VolumeDown);
         EXPECT_EQ(ff->SonSes, 45);
         bas(Qt::Key_VolumeMute);
         EXPECT_EQ(ff->SonSes, 0);
-        EXPECT_EQ(f.FSes->value(), 45);
-        EXPECT_EQ(f.FSesYuzde, 45) << "the stored volume stays";
+        EXPECT_EQ(f.Durum().SesCubugu, 45);
+        EXPECT_EQ(f.Durum().SesYuzde, 45) << "the stored volume stays";
         bas(Qt::Key_VolumeMute);
         EXPECT_EQ(ff->SonSes, 45);
         bas(Qt::Key_VolumeMute);
@@ -585,7 +592,7 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
         EXPECT_EQ(ff->SonSes, 50);
         bas(Qt::Key_MediaStop);
         EXPECT_EQ(ff->D, odDurdu);
-        EXPECT_EQ(f.FDOynat->text(), QStringLiteral("Oynat"));
+        EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
         if (tamEkran)
             f.TamEkranAyarla(false);
     }

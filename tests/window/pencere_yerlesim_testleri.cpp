@@ -45,34 +45,34 @@ TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
         int Genislik;
     };
     const Dugme dugmeler[] = {
-        {f.FDOnceki, "|<", 8, 40},
-        {f.FDOynat, "Oynat", 52, 80},
-        {f.FDDurdur, "Durdur", 136, 70},
-        {f.FDSonraki, ">|", 210, 40},
-        {f.FDEkle, "Ekle...", 254, 70},
-        {f.FDTamEkran, "Tam ekran", 328, 80},
-        {f.FDKarisik, "Karışık: Kapalı", 412, 110},
-        {f.FDTekrar, "Tekrar: Yok", 526, 100},
+        {f.Parcalar().Onceki, "|<", 8, 40},
+        {f.Parcalar().Oynat, "Oynat", 52, 80},
+        {f.Parcalar().Durdur, "Durdur", 136, 70},
+        {f.Parcalar().Sonraki, ">|", 210, 40},
+        {f.Parcalar().Ekle, "Ekle...", 254, 70},
+        {f.Parcalar().TamEkran, "Tam ekran", 328, 80},
+        {f.Parcalar().Karisik, "Karışık: Kapalı", 412, 110},
+        {f.Parcalar().Tekrar, "Tekrar: Yok", 526, 100},
     };
     for (int tur = 0; tur < 2; ++tur) {
         for (const Dugme& d : dugmeler) {
             SCOPED_TRACE(d.Baslik);
             EXPECT_EQ(d.D->text(), QString::fromUtf8(d.Baslik));
             EXPECT_EQ(d.D->geometry(), QRect(d.Sol, 8, d.Genislik, 30));
-            EXPECT_EQ(d.D->parentWidget(), f.FAlt);
+            EXPECT_EQ(d.D->parentWidget(), f.Parcalar().Alt);
             EXPECT_EQ(d.D->focusPolicy(), Qt::NoFocus);
         }
-        EXPECT_EQ(f.FSure->geometry(), QRect(638, 15, 110, 18));
-        EXPECT_EQ(f.FSure->text(), QStringLiteral("00:00 / 00:00"));
-        EXPECT_EQ(f.FSes->geometry(), QRect(750, 8, 130, 30));
-        EXPECT_EQ(f.FAlt->height(), 84);
+        EXPECT_EQ(f.Parcalar().Sure->geometry(), QRect(638, 15, 110, 18));
+        EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("00:00 / 00:00"));
+        EXPECT_EQ(f.Parcalar().Ses->geometry(), QRect(750, 8, 130, 30));
+        EXPECT_EQ(f.Parcalar().Alt->height(), 84);
         // The seek bar follows the panel's width in its lowest 30 pixels.
-        EXPECT_EQ(f.FKonum->geometry(), QRect(0, 54, f.FAlt->width(), 30));
-        EXPECT_EQ(f.FKonum->maximum(), 1000);
+        EXPECT_EQ(f.KonumCubugu()->geometry(), QRect(0, 54, f.Parcalar().Alt->width(), 30));
+        EXPECT_EQ(f.KonumCubugu()->maximum(), 1000);
         f.resize(900, 600);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(f.FAlt->width(), f.centralWidget()->width());
+    EXPECT_EQ(f.Parcalar().Alt->width(), f.centralWidget()->width());
 }
 
 TEST_F(PencereTesti, IlkBoyutRenklerVeYerlesim)
@@ -82,30 +82,31 @@ TEST_F(PencereTesti, IlkBoyutRenklerVeYerlesim)
     f.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı"));
-    EXPECT_EQ(f.FListe->width(), 300);
-    EXPECT_EQ(f.FAyirici->handleWidth(), 4);
-    EXPECT_EQ(f.FAyirici->widget(0), f.FListe);
-    EXPECT_EQ(f.FAyirici->widget(1), f.FVideo);
+    EXPECT_EQ(f.ListeKutusu()->width(), 300);
+    EXPECT_EQ(f.Parcalar().Ayirici->handleWidth(), 4);
+    EXPECT_EQ(f.Parcalar().Ayirici->widget(0), f.ListeKutusu());
+    EXPECT_EQ(f.Parcalar().Ayirici->widget(1), f.VideoAlani());
     // Status line directly above the panel, the panel lowest.
-    const QRect durum = f.FDurum->geometry();
-    const QRect alt = f.FAlt->geometry();
+    const QRect durum = f.Parcalar().Durum->geometry();
+    const QRect alt = f.Parcalar().Alt->geometry();
     EXPECT_EQ(durum.bottom() + 1, alt.top());
     EXPECT_EQ(alt.bottom() + 1, f.centralWidget()->height());
-    EXPECT_EQ(f.FAyirici->geometry().bottom() + 1, durum.top());
-    EXPECT_EQ(f.FVideo->testAttribute(Qt::WA_NativeWindow), true);
-    EXPECT_EQ(f.FListe->palette().color(QPalette::Base), QColor(48, 48, 48));
+    EXPECT_EQ(f.Parcalar().Ayirici->geometry().bottom() + 1, durum.top());
+    EXPECT_EQ(f.VideoAlani()->testAttribute(Qt::WA_NativeWindow), true);
+    EXPECT_EQ(f.ListeKutusu()->palette().color(QPalette::Base), QColor(48, 48, 48));
     EXPECT_EQ(f.palette().color(QPalette::Window), QColor(32, 32, 32));
-    EXPECT_EQ(f.FBilgi->text(), QStringLiteral("Zelvaro\r\n\r\nListeden bir parça seçin\r\nya da "
-                                               "dosyaları buraya sürükleyin"));
-    EXPECT_EQ(f.FBilgi->font().pointSize(), 14);
-    EXPECT_TRUE(f.FBilgi->isVisible());
-    EXPECT_FALSE(f.FTuval->isVisible());
+    EXPECT_EQ(f.Durum().BilgiMetni,
+              QStringLiteral("Zelvaro\r\n\r\nListeden bir parça seçin\r\nya da "
+                             "dosyaları buraya sürükleyin"));
+    EXPECT_EQ(f.Parcalar().Bilgi->font().pointSize(), 14);
+    EXPECT_TRUE(f.Durum().BilgiGorunur);
+    EXPECT_FALSE(f.Durum().TuvalGorunur);
     // The font has every Turkish letter.
     const QFontMetrics fm(f.font());
     for (QChar c : QStringLiteral("çğıöşüÇĞİÖŞÜ"))
         EXPECT_TRUE(fm.inFont(c)) << int(c.unicode());
     // The video area and the label show black with light text: grab the picture.
-    const QImage resim = f.FVideo->grab().toImage();
+    const QImage resim = f.VideoAlani()->grab().toImage();
     EXPECT_EQ(QColor(resim.pixel(5, 5)), QColor(Qt::black));
 }
 
@@ -114,11 +115,11 @@ TEST_F(PencereTesti, SekmeTusuYalnizListeyiOdaklar)
     TAnaForm& f = FormKur();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.FListe->setFocus();
+    f.ListeKutusu()->setFocus();
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
                         Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), f.FListe);
+        EXPECT_EQ(QApplication::focusWidget(), f.ListeKutusu());
     }
 }
 
@@ -154,34 +155,34 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Yardım", "&Hakkında", QKeySequence()},
     };
     QStringList ustler;
-    for (QAction* a : f.FAnaMenu->actions())
+    for (QAction* a : f.Parcalar().AnaMenu->actions())
         ustler << a->text();
     EXPECT_EQ(ustler, (QStringList{"&Dosya", "&Liste", "&Oynatma", "&Yardım"}));
     for (const Oge& o : ogeler) {
         SCOPED_TRACE(o.Baslik);
-        QMenu* m = UstMenu(f.FAnaMenu, QString::fromUtf8(o.Menu));
+        QMenu* m = UstMenu(f.Parcalar().AnaMenu, QString::fromUtf8(o.Menu));
         ASSERT_NE(m, nullptr);
         QAction* a = MenuOgesi(m, QString::fromUtf8(o.Baslik));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->shortcut().toString(), o.Kisayol.toString());
     }
     // Separators where the table has them.
-    QMenu* dosya = UstMenu(f.FAnaMenu, QStringLiteral("&Dosya"));
+    QMenu* dosya = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Dosya"));
     ASSERT_EQ(dosya->actions().size(), 7);
     EXPECT_TRUE(dosya->actions()[2]->isSeparator());
     EXPECT_TRUE(dosya->actions()[5]->isSeparator());
 
     // The repeat submenu: three radio items with tags 0..2.
-    QMenu* tekrar =
-        MenuOgesi(UstMenu(f.FAnaMenu, QStringLiteral("&Oynatma")), QStringLiteral("&Tekrar"))
-            ->menu();
+    QMenu* tekrar = MenuOgesi(UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Oynatma")),
+                              QStringLiteral("&Tekrar"))
+                        ->menu();
     ASSERT_NE(tekrar, nullptr);
     ASSERT_EQ(tekrar->actions().size(), 3);
     const char* const adlar[] = {"Yok", "Hepsi", "Tek"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(tekrar->actions()[i]->text(), QString::fromUtf8(adlar[i]));
         EXPECT_EQ(tekrar->actions()[i]->data().toInt(), i);
-        EXPECT_EQ(tekrar->actions()[i], f.FMiTekrar[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(tekrar->actions()[i], f.Komut(TekrarKomutu(i)));
     }
 }
 
@@ -200,7 +201,7 @@ TEST_F(PencereTesti, AcilirMenuAdlariVeBasliklari)
         {"pmKaydet", "Listeyi kaydet..."},
         {"pmTemizle", "Listeyi temizle"},
     };
-    const QList<QAction*> ogeler = f.FMenu->actions();
+    const QList<QAction*> ogeler = f.Parcalar().Menu->actions();
     ASSERT_EQ(ogeler.size(), 10);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(ogeler[i]->objectName(), QLatin1String(beklenen[i].first));
@@ -221,10 +222,10 @@ TEST_F(PencereTesti, MenuKisayollariListeOdaktayken)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler(
         {QStringLiteral("/yok/a.mp3"), QStringLiteral("/yok/b.mp3"), QStringLiteral("/yok/c.mp3")});
-    f.FListe->setFocus();
-    f.FListe->setCurrentIndex(f.FListeModeli->index(1));
-    QMenu* liste = UstMenu(f.FAnaMenu, QStringLiteral("&Liste"));
-    QMenu* dosya = UstMenu(f.FAnaMenu, QStringLiteral("&Dosya"));
+    f.ListeKutusu()->setFocus();
+    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
+    QMenu* liste = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Liste"));
+    QMenu* dosya = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Dosya"));
     const std::pair<QAction*, QKeyCombination> durumlar[] = {
         {MenuOgesi(liste, QStringLiteral("Seçileni &kaldır")), QKeyCombination(Qt::Key_Delete)},
         {MenuOgesi(liste, QStringLiteral("Yukarı &taşı")),
@@ -238,11 +239,11 @@ TEST_F(PencereTesti, MenuKisayollariListeOdaktayken)
         // Disconnected from the commands, so that only the shortcut is observed.
         oge->disconnect(&f);
         QSignalSpy tetik(oge, &QAction::triggered);
-        QTest::keyClick(f.FListe, tus.key(), tus.keyboardModifiers());
+        QTest::keyClick(f.ListeKutusu(), tus.key(), tus.keyboardModifiers());
         EXPECT_EQ(tetik.count(), 1);
         f.TamEkranAyarla(true);
-        QTest::keyClick(f.FListe->isVisible() ? static_cast<QWidget*>(f.FListe) : &f, tus.key(),
-                        tus.keyboardModifiers());
+        QTest::keyClick(f.ListeKutusu()->isVisible() ? static_cast<QWidget*>(f.ListeKutusu()) : &f,
+                        tus.key(), tus.keyboardModifiers());
         EXPECT_EQ(tetik.count(), 1);
         f.TamEkranAyarla(false);
     }
@@ -263,16 +264,17 @@ TEST_F(PencereTesti, SatirlarCalmaListesindenCizilir)
     TAnaForm& f = FormKur();
     f.show();
     Ogeler({QStringLiteral("/yok/Birinci.mp3"), QStringLiteral("/yok/İkinci.mp3")});
-    EXPECT_EQ(f.FListeModeli->rowCount(), 2);
-    EXPECT_EQ(f.FListeModeli->data(f.FListeModeli->index(1)).toString(), QStringLiteral("İkinci"));
-    EXPECT_EQ(f.FListe->visualRect(f.FListeModeli->index(1)).height(), 20);
-    EXPECT_EQ(f.FListe->visualRect(f.FListeModeli->index(1)).top(), 20);
+    EXPECT_EQ(f.Parcalar().ListeModeli->rowCount(), 2);
+    EXPECT_EQ(f.Parcalar().ListeModeli->data(f.Parcalar().ListeModeli->index(1)).toString(),
+              QStringLiteral("İkinci"));
+    EXPECT_EQ(f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(1)).height(), 20);
+    EXPECT_EQ(f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(1)).top(), 20);
 
     // Drawn into an image: unselected, selected and open rows, and a row past the list.
     QImage resim(200, 80, QImage::Format_RGB32);
     resim.fill(Qt::white);
     QPainter p(&resim);
-    f.FAcikIndeks = 1;
+    TAnaFormTestErisimi::AcikIndeks(f, 1);
     f.OgeCiz(p, 0, QRect(0, 0, 200, 20), false, false);
     f.OgeCiz(p, 1, QRect(0, 20, 200, 20), true, false);
     f.OgeCiz(p, 5, QRect(0, 40, 200, 20), false, false);
