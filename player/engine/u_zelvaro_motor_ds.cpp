@@ -277,6 +277,11 @@ GstBusSyncReply DsSenkronIsleyici(GstBus*, GstMessage* AMesaj, gpointer AVeri)
 
 } // namespace
 
+void TDirectShowMotor::SistemiBaslat()
+{
+    gst_init(nullptr, nullptr);
+}
+
 TDirectShowMotor::TDirectShowMotor() = default;
 
 TDirectShowMotor::~TDirectShowMotor()

@@ -5,7 +5,7 @@
 //
 // Every public operation runs on the window thread (the thread of QApplication). GStreamer's
 // streaming threads never touch the engine: they only post WM_MOTOR_OLAY to ABildirim.
-// gst_init must have run before the first Ac (the engine also calls gst_init_check).
+// SistemiBaslat must have run before the first Ac (the engine also calls gst_init_check).
 #pragma once
 
 #include "u_zelvaro_motor.h"
@@ -24,6 +24,10 @@ public:
     ~TDirectShowMotor() override;
     TDirectShowMotor(const TDirectShowMotor&) = delete;
     TDirectShowMotor& operator=(const TDirectShowMotor&) = delete;
+
+    // Starts GStreamer for the process (gst_init: a framework that cannot start ends the
+    // process with its own message). Once, on the window thread, before the first engine.
+    static void SistemiBaslat();
 
     QString Ad() override;
     bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) override;

@@ -54,6 +54,14 @@ public:
     virtual void BittiBildirimi(std::function<void()> AGeri) = 0;
 };
 
+// SDL's audio subsystem for the whole process, started once at program start-up so that
+// devices opened later share it. False when SDL cannot start it; ANeden then says why (the
+// devices then fail to open). Calling it again while it is started changes nothing.
+// SesAltSistemiKapat ends what a successful start began; harmless otherwise. Both on one
+// thread, the program's start-up thread.
+bool SesAltSistemiBaslat(std::string& ANeden);
+void SesAltSistemiKapat();
+
 // The SDL2 audio device (initialises SDL's audio subsystem when nobody has).
 std::unique_ptr<ISesCihazi> SdlSesCihaziYarat();
 

@@ -273,6 +273,30 @@ private:
 
 } // namespace
 
+namespace {
+bool GAltSistemAcik = false;
+} // namespace
+
+bool SesAltSistemiBaslat(std::string& ANeden)
+{
+    if (GAltSistemAcik)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ANeden = SDL_GetError();
+        return false;
+    }
+    GAltSistemAcik = true;
+    return true;
+}
+
+void SesAltSistemiKapat()
+{
+    if (!GAltSistemAcik)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    GAltSistemAcik = false;
+}
+
 std::unique_ptr<ISesCihazi> SdlSesCihaziYarat()
 {
     return std::make_unique<TSdlSesCihazi>();

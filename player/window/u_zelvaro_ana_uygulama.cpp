@@ -1,7 +1,9 @@
 // The application object: error box for escaping exceptions, signals that close the window.
 #include "u_zelvaro_ana_uygulama.h"
 
+#include "ses.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_motor_ds.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,13 +12,11 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <SDL.h>
-#include <gst/gst.h>
-
 #include <cerrno>
 #include <csignal>
 #include <exception>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -35,8 +35,6 @@ extern "C" void SinyalIsleyici(int)
     [[maybe_unused]] ssize_t n = ::write(GSinyalBoru[1], &b, 1);
     errno = eskiHata;
 }
-
-bool GSdlSesAcik = false;
 
 bool GirdiOlayi(QEvent::Type ATur)
 {
@@ -141,18 +139,13 @@ void OrtamiBaslat()
     if (baslatildi)
         return;
     baslatildi = true;
-    gst_init(nullptr, nullptr);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        GSdlSesAcik = true;
-    } else {
-        GunlukYaz(std::string("SDL ses baslatilamadi: ") + SDL_GetError());
-    }
+    TDirectShowMotor::SistemiBaslat();
+    std::string neden;
+    if (!SesAltSistemiBaslat(neden))
+        GunlukYaz("SDL ses baslatilamadi: " + neden);
 }
 
 void OrtamiBitir()
 {
-    if (GSdlSesAcik) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        GSdlSesAcik = false;
-    }
+    SesAltSistemiKapat();
 }

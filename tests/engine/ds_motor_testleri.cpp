@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "motor_yardim.h"
 #include "qt_bekle.h"
+#include "qt_yazdir.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gst/gst.h>
@@ -35,11 +37,6 @@ extern "C" const char* __tsan_default_suppressions()
     return DsTsanBastirma;
 }
 #endif
-
-void PrintTo(const QString& AMetin, std::ostream* AAkis)
-{
-    *AAkis << AMetin.toStdString();
-}
 
 struct TDsMotorDenetimi {
     static GstElement* Grafik(TDirectShowMotor& AMotor) { return AMotor.FGrafik; }
@@ -355,10 +352,8 @@ TEST(DsMotor, SonunaKadarCalarBirKezBildirir)
     TDirectShowMotor motor;
     TAlici alici;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, &alici));
-    motor.Oynat();
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av.mp4"), 300, nullptr, &alici, 3000));
     EXPECT_EQ(motor.Durum(), odOynuyor);
-    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() > 300; }, 3000));
 
     int dogru = 0;
     QElapsedTimer sure;
@@ -384,9 +379,7 @@ TEST(DsMotor, DurdurBasaDonerVeOynatBastanBaslar)
 {
     TDirectShowMotor motor;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, nullptr));
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 700; }, 4000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av_10s.mp4"), 699, nullptr, nullptr, 4000));
     motor.Durdur();
     EXPECT_EQ(motor.Durum(), odDurdu);
     EXPECT_TRUE(Bekle([&] { return motor.KonumMs() == 0; }, 2000)) << motor.KonumMs();
@@ -441,9 +434,7 @@ TEST(DsMotor, OynarkenHataBildirilir)
     TDirectShowMotor motor;
     TAlici alici;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, &alici));
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 200; }, 3000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av_10s.mp4"), 200, nullptr, &alici, 3000));
     Isle(100);
     while (motor.OlayIsle()) {
     }
@@ -488,14 +479,12 @@ TEST(DsMotor, IkinciAcIlkGrafigiBirakir)
     TDirectShowMotor motor;
     TAlici alici;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, &alici));
-    motor.Oynat();
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av.mp4"), 200, nullptr, &alici, 3000));
     GstElement* ilk = TDsMotorDenetimi::Grafik(motor);
     bool birakildi = false;
     g_object_weak_ref(
         G_OBJECT(ilk), [](gpointer AVeri, GObject*) { *static_cast<bool*>(AVeri) = true; },
         &birakildi);
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 200; }, 3000));
 
     ASSERT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, &alici));
     EXPECT_TRUE(birakildi);
@@ -515,9 +504,7 @@ TEST(DsMotor, KapattiktanSonraBildirimGelmez)
     TDirectShowMotor motor;
     TAlici alici;
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, &alici));
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 200; }, 3000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av.mp4"), 200, nullptr, &alici, 3000));
     motor.Kapat();
     EXPECT_EQ(motor.Durum(), odKapali);
     EXPECT_FALSE(motor.VideoVar());
@@ -535,9 +522,7 @@ TEST(DsMotor, AliciYokOlursaMotorSurer)
     TDirectShowMotor motor;
     auto alici = std::make_unique<TAlici>();
     motor.SesAyarla(0);
-    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), nullptr, alici.get()));
-    motor.Oynat();
-    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() > 100; }, 3000));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("av.mp4"), 100, nullptr, alici.get(), 3000));
     alici.reset();
     // The end of the medium is still queued for OlayIsle, with nobody to post to.
     EXPECT_TRUE(Bekle([&] { return motor.OlayIsle(); }, 5000));

@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 QString Medya(const char* AAd)
 {
     return QStringLiteral(ZELVARO_MEDYA_DIR "/") + QString::fromUtf8(AAd);
@@ -27,24 +25,6 @@ bool TAlici::event(QEvent* AOlay)
         return true;
     }
     return QWidget::event(AOlay);
-}
-
-bool BekleKadar(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
-{
-    const auto son = std::chrono::steady_clock::now() + ASure;
-    while (std::chrono::steady_clock::now() < son) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (AKosul())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    QCoreApplication::processEvents();
-    return AKosul();
-}
-
-void Dondur(std::chrono::milliseconds ASure)
-{
-    BekleKadar([] { return false; }, ASure);
 }
 
 std::int64_t GunlukBoyu()
@@ -85,8 +65,8 @@ void CocukCalistir(const char* ATest, const QString& AKutuphane)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication uygulama(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

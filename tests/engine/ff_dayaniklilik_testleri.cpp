@@ -71,16 +71,15 @@ TEST_F(FFDayaniklilik, TakilanCihazTazelenirVeCalmaSurer)
 {
     ASSERT_TRUE(Ac(Medya("av_10s.mp4")));
     FMotor->Oynat();
-    Dondur(500ms);
+    Isle(500ms);
     const std::int64_t gunluk = GunlukBoyu();
     FAyar->BlokVermez = true;
     const char* satir = "FF ses: surucu 2 sn tampon vermedi (konum=";
-    ASSERT_TRUE(
-        BekleKadar([&] { return GunlukSonrasi(gunluk).find(satir) != std::string::npos; }, 5s));
+    ASSERT_TRUE(Bekle([&] { return GunlukSonrasi(gunluk).find(satir) != std::string::npos; }, 5s));
     EXPECT_NE(GunlukSonrasi(gunluk).find(" ms) - waveOut TAZELENIYOR"), std::string::npos);
     FAyar->BlokVermez = false;
     const std::int64_t once = FMotor->KonumMs();
-    Dondur(500ms);
+    Isle(500ms);
     EXPECT_GT(FMotor->KonumMs(), once + 300) << "playback goes on after the recovery";
     EXPECT_EQ(FMotor->Durum(), odOynuyor);
     EXPECT_EQ(FAlici.Dogru, 0);
@@ -92,14 +91,14 @@ TEST_F(FFDayaniklilik, UzunDuraklatmaTakilmaSayilmaz)
 {
     ASSERT_TRUE(Ac(Medya("stereo.wav")));
     FMotor->Oynat();
-    Dondur(300ms);
+    Isle(300ms);
     FMotor->Duraklat();
-    Dondur(50ms);
+    Isle(50ms);
     const std::int64_t durdu = FMotor->KonumMs();
-    Dondur(2600ms);
+    Isle(2600ms);
     EXPECT_EQ(FMotor->KonumMs(), durdu);
     FMotor->Oynat();
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_NEAR(static_cast<double>(FMotor->KonumMs()), static_cast<double>(durdu + 300), 100);
 }
 
@@ -109,11 +108,11 @@ TEST_F(FFDayaniklilik, IsParcacigiIstisnasiHataOlurVeGunluge)
     const std::int64_t gunluk = GunlukBoyu();
     FAyar->YazIstisnasi = true;
     FMotor->Oynat();
-    ASSERT_TRUE(BekleKadar([&] { return FAlici.Dogru > 0; }, 3s));
+    ASSERT_TRUE(Bekle([&] { return FAlici.Dogru > 0; }, 3s));
     EXPECT_EQ(FMotor->Durum(), odHata);
     EXPECT_EQ(FMotor->SonHata(), QStringLiteral("bos cihaz: yazma hatasi"));
     EXPECT_NE(GunlukSonrasi(gunluk).find("ISTISNA @FF.thread: "), std::string::npos);
-    Dondur(200ms);
+    Isle(200ms);
     EXPECT_EQ(FAlici.Dogru, 1);
     // The commands still answer; the thread has ended, so nothing plays.
     FMotor->Oynat();
@@ -139,10 +138,10 @@ TEST_F(FFDayaniklilik, ZamanDamgasiSicramasindaDonmaz)
         ASSERT_TRUE(Ac(Medya("jump.ts")));
         const auto bas = std::chrono::steady_clock::now();
         FMotor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return FMotor->KonumMs() > 10000; }, 5s))
+        ASSERT_TRUE(Bekle([&] { return FMotor->KonumMs() > 10000; }, 5s))
             << "the clock follows the new time line; it stands at " << FMotor->KonumMs();
         const int ortada = FAlici.Olay;
-        ASSERT_TRUE(BekleKadar([&] { return FAlici.Dogru > 0; }, 5s));
+        ASSERT_TRUE(Bekle([&] { return FAlici.Dogru > 0; }, 5s));
         const auto gecen = std::chrono::steady_clock::now() - bas;
         EXPECT_LT(gecen, 6000ms) << "2 s of media, not the 11 s of its stamps";
         EXPECT_GT(FAlici.Olay - ortada, 5) << "pictures keep coming after the jump";
@@ -157,7 +156,7 @@ TEST_F(FFDayaniklilik, SesResimdenOnceBiterseResimlerSurer)
     ASSERT_TRUE(Ac(Medya("kisa_ses.mkv")));
     const auto bas = std::chrono::steady_clock::now();
     FMotor->Oynat();
-    ASSERT_TRUE(BekleKadar([&] { return FAlici.Dogru > 0; }, 5s));
+    ASSERT_TRUE(Bekle([&] { return FAlici.Dogru > 0; }, 5s));
     const auto gecen = std::chrono::steady_clock::now() - bas;
     EXPECT_GE(gecen, 1800ms);
     EXPECT_LE(gecen, 3000ms);

@@ -104,7 +104,7 @@ protected:
     TCizim Bekle(int AW, int AH, const QRect& AKutu)
     {
         TCizim c;
-        BekleKadar(
+        ::Bekle(
             [&] {
                 c = Ciz(*FMotor, AW, AH);
                 return c.Kutu == AKutu;
@@ -156,7 +156,7 @@ TEST_F(FFKare, SifirGenislikteCizilmezYenidenBoyutlanmadanSonraYeniKareBeklenir)
     Ac(320, 240);
     FMotor->VideoYerlestir({0, 0, 0, 300});
     FMotor->Oynat();
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_TRUE(Ciz(*FMotor, 400, 300).Kutu.isNull());
 
     // The source size, centred, once the area is usable.
@@ -171,12 +171,12 @@ TEST_F(FFKare, SifirGenislikteCizilmezYenidenBoyutlanmadanSonraYeniKareBeklenir)
     };
     auto duraklatinca = [&](std::initializer_list<TAlanDurumu> AAlanlar) {
         FMotor->Duraklat();
-        Dondur(100ms);
+        Isle(100ms);
         for (const TAlanDurumu& a : AAlanlar) {
             SCOPED_TRACE(a.Alan.width());
             FMotor->VideoYerlestir(
                 {a.Alan.left(), a.Alan.top(), a.Alan.right() + 1, a.Alan.bottom() + 1});
-            Dondur(150ms);
+            Isle(150ms);
             const TCizim d = Ciz(*FMotor, 800, 300);
             ASSERT_EQ(d.Kutu, a.Beklenen);
             const QPoint orta = a.Beklenen.center();
@@ -219,7 +219,7 @@ TEST(FFKareCocuk, DISABLED_YuksekYogunluktaCihazPikseli)
     tuval.setDevicePixelRatio(2);
     QRect kutu;
     int farkli = 0;
-    BekleKadar(
+    ::Bekle(
         [&] {
             tuval.fill(Qt::transparent);
             QPainter p(&tuval);
@@ -250,7 +250,7 @@ TEST_F(FFKare, SesDosyasindaHicbirSeyCizilmez)
     ASSERT_TRUE(FMotor->Ac(Medya("mono.wav"), &FAlici, &FAlici));
     FMotor->VideoYerlestir({0, 0, 200, 200});
     FMotor->Oynat();
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_FALSE(FMotor->VideoVar());
     EXPECT_TRUE(Ciz(*FMotor, 200, 200).Kutu.isNull());
 }

@@ -36,7 +36,7 @@ struct TDuzen {
     bool Ac(const char* AAd) { return Motor->Ac(Medya(AAd), &Alici, &Alici); }
     bool BitisBekle(std::chrono::milliseconds ASure)
     {
-        return BekleKadar([&] { return Alici.Dogru > 0; }, ASure);
+        return Bekle([&] { return Alici.Dogru > 0; }, ASure);
     }
 };
 
@@ -167,7 +167,7 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
         bool geriGitti = false;
         std::int64_t k1 = -1, d1 = 0, k2 = -1, d2 = 0;
         while (d.Alici.Dogru == 0 && std::chrono::steady_clock::now() - bas < 5s) {
-            Dondur(20ms);
+            Isle(20ms);
             const std::int64_t k = d.Motor->KonumMs();
             const auto duvar = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - bas);
@@ -196,7 +196,7 @@ TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
                     100);
         EXPECT_GT(d.Alici.Olay, 30) << "a notification after every picture";
         // Late and repeated notifications give no second true.
-        Dondur(200ms);
+        Isle(200ms);
         EXPECT_FALSE(d.Motor->OlayIsle());
         EXPECT_EQ(d.Alici.Dogru, 1);
         const std::string metin = GunlukSonrasi(gunluk);
@@ -217,7 +217,7 @@ TEST(FFMotorCocuk, DISABLED_KapaliIpGunluguNabizYazmaz)
         const std::int64_t gunluk = GunlukBoyu();
         ASSERT_TRUE(d.Ac("av.mp4"));
         d.Motor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() >= 300; }, 3s));
+        ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() >= 300; }, 3s));
         d.Motor->Kapat();
         const std::string metin = GunlukSonrasi(gunluk);
         EXPECT_NE(metin.find("FF acildi: "), std::string::npos) << metin;
@@ -238,23 +238,23 @@ TEST_F(FFMotor, AlinmamisSondaOynatBastanAlinmistaSondaBekler)
     d.Alici.Motor = nullptr; // nobody takes the end event
     ASSERT_TRUE(d.Ac("mono.wav"));
     d.Motor->Oynat();
-    ASSERT_TRUE(BekleKadar([&] { return d.Motor->Durum() == odDurdu; }, 3s));
+    ASSERT_TRUE(Bekle([&] { return d.Motor->Durum() == odDurdu; }, 3s));
     EXPECT_GE(d.Motor->KonumMs(), 950);
     d.Motor->Oynat();
     EXPECT_EQ(d.Motor->Durum(), odOynuyor);
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_LT(d.Motor->KonumMs(), 400) << "an untaken end rewinds to 0";
-    ASSERT_TRUE(BekleKadar([&] { return d.Motor->Durum() == odDurdu; }, 3s));
+    ASSERT_TRUE(Bekle([&] { return d.Motor->Durum() == odDurdu; }, 3s));
 
     EXPECT_TRUE(d.Motor->OlayIsle());
     EXPECT_FALSE(d.Motor->OlayIsle());
     d.Motor->Oynat();
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_EQ(d.Motor->Durum(), odOynuyor);
     EXPECT_GE(d.Motor->KonumMs(), 950) << "after a taken end the thread waits at the end";
     // A seek ends the wait and plays on from there.
     d.Motor->KonumaGit(200);
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_NEAR(static_cast<double>(d.Motor->KonumMs()), 500, 120);
 }
 
@@ -265,13 +265,13 @@ TEST_F(FFMotor, DurdurSonraOynatBastanBaslar)
         TDuzen d;
         ASSERT_TRUE(d.Ac(ad));
         d.Motor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 700; }, 3s));
+        ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() > 700; }, 3s));
         d.Motor->Durdur();
         EXPECT_EQ(d.Motor->Durum(), odDurdu);
-        Dondur(100ms);
+        Isle(100ms);
         EXPECT_LT(d.Motor->KonumMs(), 50);
         d.Motor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 100; }, 3s));
+        ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() > 100; }, 3s));
         EXPECT_LT(d.Motor->KonumMs(), 400) << "playing again from 0";
     }
 }
@@ -284,16 +284,16 @@ TEST_F(FFMotor, DuraklatKonumuDondururDevamSurdurur)
         TDuzen d;
         ASSERT_TRUE(d.Ac(ad));
         d.Motor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 400; }, 3s));
+        ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() > 400; }, 3s));
         d.Motor->Duraklat();
         EXPECT_EQ(d.Motor->Durum(), odDuraklatti);
-        Dondur(100ms);
+        Isle(100ms);
         const std::int64_t durdu = d.Motor->KonumMs();
         EXPECT_LT(durdu, 700);
-        Dondur(500ms);
+        Isle(500ms);
         EXPECT_EQ(d.Motor->KonumMs(), durdu);
         d.Motor->Oynat();
-        Dondur(400ms);
+        Isle(400ms);
         const std::int64_t ilerledi = d.Motor->KonumMs() - durdu;
         EXPECT_GT(ilerledi, 150) << "goes on after resuming";
         EXPECT_LT(ilerledi, 520) << "the pause is not counted";
@@ -307,16 +307,16 @@ TEST_F(FFMotor, KonumaGitSinirlariVeHedefeVarir)
     const std::int64_t sure = d.Motor->SureMs();
     ASSERT_GT(sure, 9900);
     d.Motor->Oynat();
-    ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() > 600; }, 3s));
+    ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() > 600; }, 3s));
     d.Motor->KonumaGit(-3000);
-    Dondur(200ms);
+    Isle(200ms);
     EXPECT_LT(d.Motor->KonumMs(), 400) << "a negative target seeks to 0";
 
     // Playback goes on from the target itself, although decoding resumes at the key frame
     // before it (at 6 s for both targets).
     for (std::int64_t hedef : {6000, 6500}) {
         d.Motor->KonumaGit(hedef);
-        ASSERT_TRUE(BekleKadar([&] { return d.Motor->KonumMs() >= hedef; }, 2s)) << hedef;
+        ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() >= hedef; }, 2s)) << hedef;
         EXPECT_LT(d.Motor->KonumMs(), hedef + 150) << hedef;
     }
 
@@ -334,7 +334,7 @@ TEST_F(FFMotor, SuresizDosyadaUstSinirYok)
     d.Motor->Oynat();
     // The key frame before 1.8 s lies at 1 s; a clamp to the unknown duration would give 0.
     d.Motor->KonumaGit(1800);
-    Dondur(300ms);
+    Isle(300ms);
     EXPECT_GE(d.Motor->KonumMs(), 1000);
 }
 
@@ -416,7 +416,7 @@ TEST_F(FFMotor, CozmeHatasiDurumuVeMetniVerir)
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^cozme hatasi -[123]: .+")).match(hata).hasMatch())
         << hata.toStdString();
-    Dondur(200ms);
+    Isle(200ms);
     EXPECT_EQ(d.Alici.Dogru, 1);
     d.Motor->Kapat();
     EXPECT_EQ(d.Motor->Durum(), odHata);

@@ -132,7 +132,7 @@ TEST_P(FFZaman, HerKareZamanindaVeKonumSonaKadar)
     // The position against the wall clock, sampled while playing.
     std::vector<std::pair<std::int64_t, std::int64_t>> ornek;
     while (z.Alici.Dogru == 0 && TSaat::now() - bas < std::chrono::milliseconds(d.SonMs + 4000)) {
-        Dondur(20ms);
+        Isle(20ms);
         ornek.emplace_back(
             std::chrono::duration_cast<std::chrono::milliseconds>(TSaat::now() - bas).count(),
             z.Motor->KonumMs());
@@ -202,7 +202,7 @@ TEST_P(FFBozuk, BozukPaketAtlanirSonaKadarCalar)
     std::string metin;
     const auto son = TSaat::now() + std::chrono::milliseconds(sure - bas + 5000);
     while (z.Alici.Dogru == 0 && TSaat::now() < son) {
-        Dondur(50ms);
+        Isle(50ms);
         metin = GunlukSonrasi(gunluk);
         atlanan = std::max(atlanan, SatirSayisi(metin, satir));
     }
@@ -237,15 +237,15 @@ TEST_F(FFOynatma, DuraklatilmisAramaYeniKareyiGosterir)
         TDuzen z;
         ASSERT_TRUE(z.Ac(ad));
         z.Motor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return z.Motor->KonumMs() > 300; }, 3s));
+        ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > 300; }, 3s));
         z.Motor->Duraklat();
-        Dondur(100ms);
+        Isle(100ms);
         const size_t once = z.Kayit.Teslimler().size();
         const std::int64_t hedef = std::string(ad) == "av_10s.mp4" ? 6500 : 1500;
         z.Motor->KonumaGit(hedef);
-        ASSERT_TRUE(BekleKadar([&] { return z.Kayit.Teslimler().size() > once; }, 2s))
+        ASSERT_TRUE(Bekle([&] { return z.Kayit.Teslimler().size() > once; }, 2s))
             << "a picture is handed over while paused";
-        Dondur(300ms);
+        Isle(300ms);
         const auto t = z.Kayit.Teslimler();
         ASSERT_EQ(t.size(), once + 1) << "one picture, the one at the target";
         EXPECT_GE(t.back().Ms, hedef);
@@ -253,7 +253,7 @@ TEST_F(FFOynatma, DuraklatilmisAramaYeniKareyiGosterir)
         EXPECT_EQ(z.Motor->Durum(), odDuraklatti);
         EXPECT_EQ(z.Motor->KonumMs(), hedef);
         z.Motor->Oynat();
-        ASSERT_TRUE(BekleKadar([&] { return z.Motor->KonumMs() > hedef + 200; }, 2s));
+        ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > hedef + 200; }, 2s));
         EXPECT_LT(z.Motor->KonumMs(), hedef + 600) << "plays on from the target";
     }
 }
@@ -271,9 +271,9 @@ TEST_F(FFOynatma, SonAramaKazanir)
         z.Motor->KonumaGit(birinci);
         std::this_thread::sleep_for(std::chrono::microseconds(r() % 1500));
         z.Motor->KonumaGit(ikinci);
-        ASSERT_TRUE(BekleKadar([&] { return z.Motor->KonumMs() == ikinci; }, 2s))
+        ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() == ikinci; }, 2s))
             << "trial " << i << ": stands at " << z.Motor->KonumMs() << ", not " << ikinci;
-        Dondur(5ms);
+        Isle(5ms);
         ASSERT_EQ(z.Motor->KonumMs(), ikinci) << "trial " << i;
     }
 }
@@ -312,7 +312,7 @@ TEST(FFOynatmaCocuk, DISABLED_CozmeIpindeYiginTasmasi)
     m.GozlemciAyarla(&tasiran);
     ASSERT_TRUE(m.Ac(Medya("av.mp4"), &alici, &alici));
     m.Oynat();
-    Dondur(5s);
+    Isle(5s);
     ADD_FAILURE() << "still alive";
 }
 

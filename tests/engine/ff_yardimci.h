@@ -1,7 +1,8 @@
 // Helpers of the FFmpeg engine tests: the generated media, a receiver of the engine's
-// notifications, bounded waits that keep the event loop turning, and the log.
+// notifications, the bounded waits that keep the event loop turning (qt_bekle.h), and the log.
 #pragma once
 
+#include "qt_bekle.h"
 #include "u_zelvaro_motor.h"
 
 #include <QCoreApplication>
@@ -27,11 +28,6 @@ public:
 protected:
     bool event(QEvent* AOlay) override;
 };
-
-// Turns the event loop until AKosul holds or ASure has passed; returns AKosul().
-bool BekleKadar(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure);
-// Turns the event loop for ASure.
-void Dondur(std::chrono::milliseconds ASure);
 
 // The log file's text from byte ABas on (all of it when the file has been emptied since).
 std::string GunlukSonrasi(std::int64_t ABas);

@@ -1,6 +1,7 @@
 // Helpers shared by the play list tests: real files in a temporary folder.
 #pragma once
 
+#include "qt_yazdir.h"
 #include "u_zelvaro_liste.h"
 
 #include <QByteArray>
@@ -15,11 +16,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& AMetin, std::ostream* AAkis)
-{
-    *AAkis << '"' << AMetin.toStdString() << '"';
-}
 
 inline void PrintTo(const TListeOgesi& AOge, std::ostream* AAkis)
 {

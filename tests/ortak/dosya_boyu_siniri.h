@@ -1,39 +1,28 @@
-// A full disk without privileges: the process's file-size limit, lowered for a scope.
+// A full disk for the tests, without privileges: while a TDosyaBoyuSiniri lives, every file
+// this process writes stops growing at the given size and a write beyond it fails with EFBIG
+// (the soft RLIMIT_FSIZE, with SIGXFSZ ignored), for root as well as for a normal user.
+// Everything the process writes meanwhile is limited, the log included. Only the soft limit
+// moves, so the old limit and signal handling come back when the guard goes out of scope,
+// also when an ASSERT leaves the test early.
 #pragma once
-
-#include <algorithm>
-#include <csignal>
 
 #include <sys/resource.h>
 
-// Lowers the soft file-size limit (RLIMIT_FSIZE) of the whole process for its lifetime, with
-// SIGXFSZ ignored, so that a write past ABayt bytes fails with EFBIG as on a full disk; for
-// root as well as for a normal user. Only the soft limit moves, so the destructor can put it
-// back. Everything the process writes meanwhile is limited, the log included.
+#include <csignal>
+
 class TDosyaBoyuSiniri {
 public:
-    explicit TDosyaBoyuSiniri(rlim_t ABayt)
-    {
-        FEskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
-        FKuruldu = ::getrlimit(RLIMIT_FSIZE, &FEski) == 0;
-        rlimit Yeni = FEski;
-        Yeni.rlim_cur = std::min(ABayt, FEski.rlim_max);
-        FKuruldu = FKuruldu && ::setrlimit(RLIMIT_FSIZE, &Yeni) == 0;
-    }
-    ~TDosyaBoyuSiniri()
-    {
-        if (FKuruldu)
-            ::setrlimit(RLIMIT_FSIZE, &FEski);
-        std::signal(SIGXFSZ, FEskiIsleyici);
-    }
+    explicit TDosyaBoyuSiniri(rlim_t ABayt);
+    ~TDosyaBoyuSiniri();
     TDosyaBoyuSiniri(const TDosyaBoyuSiniri&) = delete;
     TDosyaBoyuSiniri& operator=(const TDosyaBoyuSiniri&) = delete;
 
-    // The limit is in force.
+    // False when the limit could not be set (for one, ABayt above the hard limit: a smaller
+    // limit than asked would change what the test measures): there is then no full disk.
     bool Kuruldu() const noexcept { return FKuruldu; }
 
 private:
-    rlimit FEski{};
+    rlimit FEskiSinir{};
     void (*FEskiIsleyici)(int) = SIG_DFL;
     bool FKuruldu = false;
 };

@@ -26,3 +26,8 @@ void Isle(int AMs)
 {
     Bekle([] { return false; }, AMs);
 }
+
+void Isle(std::chrono::milliseconds ASure)
+{
+    Isle(static_cast<int>(ASure.count()));
+}

@@ -15,3 +15,4 @@ bool Bekle(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
 
 // Runs the event loop for AMs.
 void Isle(int AMs);
+void Isle(std::chrono::milliseconds ASure);

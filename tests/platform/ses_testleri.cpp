@@ -56,7 +56,6 @@ struct TBloklar {
     std::vector<TSesBlogu> Blok;
 };
 
-
 struct TCihazDurumu {
     std::string Ad;
     std::function<std::unique_ptr<ISesCihazi>()> Yarat;
@@ -252,6 +251,44 @@ TEST(SdlSesCihazi, ProgramSdlyiKendisiBaslattigindaDaCalisir)
     // Closing the device leaves the program's own initialisation in place.
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The program's own start of the subsystem: once however often it is asked, ended by one
+// stop, and devices opened meanwhile leave it in place.
+TEST(SesAltSistemi, BirKezBaslarTekKapatmaBitirir)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string neden;
+    ASSERT_TRUE(SesAltSistemiBaslat(neden)) << neden;
+    EXPECT_TRUE(neden.empty()) << neden;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(SesAltSistemiBaslat(neden)) << neden;
+    {
+        auto cihaz = SdlSesCihaziYarat();
+        ASSERT_TRUE(cihaz->Ac(44100, 1)) << cihaz->Hata();
+        cihaz->Kapat();
+    }
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SesAltSistemiKapat();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a second start initialised SDL twice";
+    SesAltSistemiKapat(); // harmless once stopped
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(SesAltSistemi, SurucuYoksaNedeniyleBasarisiz)
+{
+    setenv("SDL_AUDIODRIVER", "boyle_bir_surucu_yok", 1);
+    std::string neden;
+    EXPECT_FALSE(SesAltSistemiBaslat(neden));
+    EXPECT_FALSE(neden.empty());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SesAltSistemiKapat(); // nothing was started: nothing to end
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // A later start with a driver that exists succeeds.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    neden.clear();
+    EXPECT_TRUE(SesAltSistemiBaslat(neden)) << neden;
+    SesAltSistemiKapat();
 }
 
 // What the disk driver recorded is exactly the samples written, scaled per channel.

@@ -19,8 +19,8 @@ Kontrol() {
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
     'decoder/zelvaro_ff\.cpp|tests/decoder/[^/]*'
 Kontrol SDL 'SDL' \
-    'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp|player/window/u_zelvaro_ana_uygulama\.cpp'
+    'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp'
 Kontrol GStreamer 'gst/' \
-    'player/engine/u_zelvaro_motor_ds\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*|player/window/u_zelvaro_ana_uygulama\.cpp'
+    'player/engine/u_zelvaro_motor_ds\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
 [ $durum -eq 0 ] && echo "FFmpeg, SDL ve GStreamer basliklari yalnizca sahiplerinde"
 exit $durum

@@ -1,6 +1,6 @@
 // The full-disk stand-in: inside its scope a write past the limit fails with EFBIG and the
 // process lives on; after it, also after an early return, files grow as before.
-#include "dosya_siniri.h"
+#include "dosya_boyu_siniri.h"
 
 #include <gtest/gtest.h>
 

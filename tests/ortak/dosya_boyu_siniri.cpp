@@ -1,10 +1,10 @@
-#include "dosya_siniri.h"
+#include "dosya_boyu_siniri.h"
 
 TDosyaBoyuSiniri::TDosyaBoyuSiniri(rlim_t ABayt)
 {
+    FEskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
     if (getrlimit(RLIMIT_FSIZE, &FEskiSinir) != 0)
         return;
-    FEskiIsleyici = std::signal(SIGXFSZ, SIG_IGN);
     rlimit sinir = FEskiSinir;
     sinir.rlim_cur = ABayt;
     FKuruldu = setrlimit(RLIMIT_FSIZE, &sinir) == 0;
