@@ -1,5 +1,6 @@
 // Settings: what the two INI files give at start, and what the shutdown writes back.
 #include "ayar_ortak.h"
+#include "dosya_boyu_siniri.h"
 
 #include <QGuiApplication>
 #include <QListView>
@@ -376,15 +377,11 @@ TEST_F(KapanisKaydiHatasi, DiskDolunca)
     Degistir(f);
     // Every file the process writes from now on is cut at 64 bytes, as on a full disk (this
     // works for root too). The log is beyond the limit already, so nothing is logged here.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit eski{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &eski), 0);
-    rlimit sinir = eski;
-    sinir.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
-    FormuKapat();
-    setrlimit(RLIMIT_FSIZE, &eski);
-    std::signal(SIGXFSZ, SIG_DFL);
+    {
+        const TDosyaBoyuSiniri sinir(64);
+        ASSERT_TRUE(sinir.Kuruldu());
+        FormuKapat();
+    }
 
     EXPECT_EQ(DosyaOku(SonListe()), FEskiListe);
     EXPECT_EQ(DosyaOku(KullaniciIni()), FEskiIni);

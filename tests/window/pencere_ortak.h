@@ -2,6 +2,7 @@
 // bounded waits.
 #pragma once
 
+#include "qt_yazdir.h"
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_motor.h"
 
@@ -25,11 +26,6 @@
 #include <utility>
 #include <vector>
 
-// Failure messages show texts as UTF-8.
-inline void PrintTo(const QString& AMetin, std::ostream* AAkis)
-{
-    *AAkis << '"' << AMetin.toStdString() << '"';
-}
 
 // An engine whose answers the test sets and whose calls it records.
 class TSahteMotor : public IZelvaroMotor {
