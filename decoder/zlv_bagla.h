@@ -22,8 +22,7 @@ struct TZlvBaglanti {
 };
 
 namespace zlv_bagla_ic {
-template <typename T>
-bool Bagla(void* AKutuphane, const char* AAd, T& AHedef, std::string& AEksik)
+template <typename T> bool Bagla(void* AKutuphane, const char* AAd, T& AHedef, std::string& AEksik)
 {
     AHedef = reinterpret_cast<T>(dlsym(AKutuphane, AAd));
     if (AHedef == nullptr) {

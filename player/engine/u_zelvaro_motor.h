@@ -13,11 +13,11 @@
 class QWidget;
 
 enum TOynatmaDurumu : std::uint8_t {
-    odKapali = 0,      // nothing open; a new engine and after Kapat
-    odDurdu = 1,       // open and not running: after Ac, Durdur, or the end of the medium
-    odOynuyor = 2,     // playing
-    odDuraklatti = 3,  // paused
-    odHata = 4         // opening or playing failed; SonHata tells why
+    odKapali = 0,     // nothing open; a new engine and after Kapat
+    odDurdu = 1,      // open and not running: after Ac, Durdur, or the end of the medium
+    odOynuyor = 2,    // playing
+    odDuraklatti = 3, // paused
+    odHata = 4        // opening or playing failed; SonHata tells why
 };
 
 // The engine notification, posted with QCoreApplication::postEvent as a plain QEvent of this

@@ -20,7 +20,10 @@ struct TBozukDurum {
     bool Acilir; // whether FFmpeg can make a session of it at all
 };
 
-void PrintTo(const TBozukDurum& ADurum, std::ostream* AAkis) { *AAkis << ADurum.Ad; }
+void PrintTo(const TBozukDurum& ADurum, std::ostream* AAkis)
+{
+    *AAkis << ADurum.Ad;
+}
 
 std::string BozukYol(const TBozukDurum& ADurum)
 {
@@ -43,8 +46,8 @@ TEST_P(BozukGirdi, HataMetniYaDaSon)
 {
     const TBozukDurum& d = GetParam();
     TKorumaliTampon Metin(256);
-    TOturum o(ZlvYukle()->Ac(Utf16(BozukYol(d)).c_str(), reinterpret_cast<char*>(Metin.Veri()),
-                             256));
+    TOturum o(
+        ZlvYukle()->Ac(Utf16(BozukYol(d)).c_str(), reinterpret_cast<char*>(Metin.Veri()), 256));
     EXPECT_TRUE(Metin.KorumaSaglam());
     ASSERT_EQ(bool(o), d.Acilir) << reinterpret_cast<char*>(Metin.Veri());
     if (!o) {
@@ -76,16 +79,15 @@ TEST_P(BozukGirdi, HataMetniYaDaSon)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dosyalar, BozukGirdi,
-                         ::testing::Values(
-                             TBozukDurum{"olmayan", "olmayan.mkv", 100, false},
-                             TBozukDurum{"medya_degil", "not_media.mp4", 100, false},
-                             // Its index (at the end) is cut off.
-                             TBozukDurum{"kesik_mp4", "truncated.mp4", 100, false},
-                             TBozukDurum{"bozuk_mkv", "flipped.mkv", 100, true},
-                             TBozukDurum{"kesik_mkv", "av.mkv", 60, true},
-                             TBozukDurum{"kesik_ts", "start_1400.ts", 45, true},
-                             TBozukDurum{"kesik_hd", "hd_1080p.mp4", 1, false},
-                             TBozukDurum{"bos", "av.mkv", 0, false}),
+                         ::testing::Values(TBozukDurum{"olmayan", "olmayan.mkv", 100, false},
+                                           TBozukDurum{"medya_degil", "not_media.mp4", 100, false},
+                                           // Its index (at the end) is cut off.
+                                           TBozukDurum{"kesik_mp4", "truncated.mp4", 100, false},
+                                           TBozukDurum{"bozuk_mkv", "flipped.mkv", 100, true},
+                                           TBozukDurum{"kesik_mkv", "av.mkv", 60, true},
+                                           TBozukDurum{"kesik_ts", "start_1400.ts", 45, true},
+                                           TBozukDurum{"kesik_hd", "hd_1080p.mp4", 1, false},
+                                           TBozukDurum{"bos", "av.mkv", 0, false}),
                          [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
 
 } // namespace

@@ -4,7 +4,8 @@
 
 typedef uint16_t zlv_karakter;
 
-__attribute__((visibility("default"))) void* zlv_ac(const zlv_karakter* yol, char* hata, int32_t boy)
+__attribute__((visibility("default"))) void* zlv_ac(const zlv_karakter* yol, char* hata,
+                                                    int32_t boy)
 {
     (void)yol;
     if (hata != NULL && boy > 0)

@@ -26,7 +26,6 @@
 #include <utility>
 #include <vector>
 
-
 // An engine whose answers the test sets and whose calls it records.
 class TSahteMotor : public IZelvaroMotor {
 public:
