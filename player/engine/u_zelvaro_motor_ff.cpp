@@ -81,14 +81,7 @@ bool FFYukle(QString& ANeden)
         ANeden = FFNeden;
         return false;
     }
-    FF.Ac = b.Ac;
-    FF.Kapat = b.Kapat;
-    FF.Bilgi = b.Bilgi;
-    FF.Oku = b.Oku;
-    FF.Ara = b.Ara;
-    FF.Surum = b.Surum;
-    FF.Hata = b.Hata;
-    FF.HedefBoyut = b.HedefBoyut;
+    FF = b;
     FFYuklendi = true;
     if (FF.Surum) {
         const char* surum = FF.Surum();

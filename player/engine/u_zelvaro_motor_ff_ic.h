@@ -2,7 +2,7 @@
 #pragma once
 
 #include "u_zelvaro_motor_ff.h"
-#include "zelvaro_ff.h"
+#include "zlv_bagla.h"
 
 #include <QString>
 
@@ -11,18 +11,9 @@
 #include <mutex>
 #include <thread>
 
-// The decoder library's exports, bound once by FFYukle and then only read. The first five are
-// required; Surum, Hata and HedefBoyut may be null.
-struct TFFBaglanti {
-    zlv_ac_t Ac = nullptr;
-    zlv_kapat_t Kapat = nullptr;
-    zlv_bilgi_t Bilgi = nullptr;
-    zlv_oku_t Oku = nullptr;
-    zlv_ara_t Ara = nullptr;
-    zlv_surum_t Surum = nullptr;
-    zlv_hata_t Hata = nullptr;
-    zlv_hedef_boyut_t HedefBoyut = nullptr;
-};
+// The decoder library's exports, bound once by FFYukle and then only read. Ac, Kapat, Bilgi,
+// Oku and Ara are required; the others may be null.
+using TFFBaglanti = TZlvBaglanti;
 extern TFFBaglanti FF;
 
 void GunlukYazQ(const QString& AMetin);

@@ -1,4 +1,5 @@
 #include "u_zelvaro_liste.h"
+#include "yazma_hedefi.h"
 
 #include "u_zelvaro_gunluk.h"
 
@@ -250,51 +251,6 @@ QString Windows1254Coz(QByteArrayView AVeri)
     throw TListeDosyaHatasi(
         ADosya, QStringLiteral("\"%1\" %2: %3").arg(ADosya, QString::fromUtf8(AEylem), ANeden),
         ANeden);
-}
-
-// The file that a write to AYol replaces: AYol itself, or for a symbolic link the file at the
-// end of its chain (a relative target read against the link's folder), so that the link
-// stays. Empty, with ANeden set, when that is not a regular file (nothing but a regular file
-// is ever replaced) or the chain cannot be followed. A name that does not exist is returned
-// as it is: the write creates it. Kept in step with the same rule of the INI writer.
-QString YazmaHedefi(const QString& AYol, QString& ANeden)
-{
-    QString Yol = AYol;
-    for (int Adim = 0; Adim < 40; ++Adim) {
-        const QByteArray Yerel = QFile::encodeName(Yol);
-        struct stat Bilgi {};
-        if (::lstat(Yerel.constData(), &Bilgi) != 0) {
-            if (errno == ENOENT)
-                return Yol;
-            ANeden = QString::fromLocal8Bit(std::strerror(errno));
-            return {};
-        }
-        if (S_ISREG(Bilgi.st_mode))
-            return Yol;
-        if (!S_ISLNK(Bilgi.st_mode)) {
-            const QString Ne = S_ISDIR(Bilgi.st_mode) ? QStringLiteral("bir klasör")
-                                                      : QStringLiteral("normal bir dosya değil");
-            ANeden = Yol == AYol ? Ne : QStringLiteral("bağlantının hedefi \"%1\" %2").arg(Yol, Ne);
-            return {};
-        }
-        char Tampon[4096];
-        const ssize_t N = ::readlink(Yerel.constData(), Tampon, sizeof(Tampon));
-        if (N < 0 || static_cast<std::size_t>(N) >= sizeof(Tampon)) {
-            ANeden = QString::fromLocal8Bit(std::strerror(N < 0 ? errno : ENAMETOOLONG));
-            return {};
-        }
-        const QString Hedef = QFile::decodeName(QByteArray(Tampon, N));
-        Yol = Hedef.startsWith(u'/') ? Hedef : Yol.left(Yol.lastIndexOf(u'/') + 1) + Hedef;
-    }
-    ANeden = QString::fromLocal8Bit(std::strerror(ELOOP));
-    return {};
-}
-
-// The reason of a failed file call: the system's, from AHata (errno right after the call),
-// else the device's own text.
-QString SistemNedeni(const QFileDevice& ADosya, int AHata)
-{
-    return AHata != 0 ? QString::fromLocal8Bit(std::strerror(AHata)) : ADosya.errorString();
 }
 
 // The longest line that can still name a path of TCalmaListesi::YolSiniri bytes: a file URI

@@ -1,4 +1,5 @@
 #include "u_zelvaro_ini.h"
+#include "yazma_hedefi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,51 +16,6 @@
 namespace {
 
 constexpr char kSatirSonu[] = "\r\n";
-
-// The file that a write to AYol replaces: AYol itself, or for a symbolic link the file at the
-// end of its chain (a relative target read against the link's folder), so that the link
-// stays. Empty, with ANeden set, when that is not a regular file (nothing but a regular file
-// is ever replaced) or the chain cannot be followed. A name that does not exist is returned
-// as it is: the write creates it. Kept in step with the same rule of the list writer.
-QString YazmaHedefi(const QString& AYol, QString& ANeden)
-{
-    QString yol = AYol;
-    for (int adim = 0; adim < 40; ++adim) {
-        const QByteArray yerel = QFile::encodeName(yol);
-        struct stat bilgi {};
-        if (::lstat(yerel.constData(), &bilgi) != 0) {
-            if (errno == ENOENT)
-                return yol;
-            ANeden = QString::fromLocal8Bit(std::strerror(errno));
-            return {};
-        }
-        if (S_ISREG(bilgi.st_mode))
-            return yol;
-        if (!S_ISLNK(bilgi.st_mode)) {
-            const QString ne = S_ISDIR(bilgi.st_mode) ? QStringLiteral("bir klasör")
-                                                      : QStringLiteral("normal bir dosya değil");
-            ANeden = yol == AYol ? ne : QStringLiteral("bağlantının hedefi \"%1\" %2").arg(yol, ne);
-            return {};
-        }
-        char tampon[4096];
-        const ssize_t n = ::readlink(yerel.constData(), tampon, sizeof(tampon));
-        if (n < 0 || static_cast<std::size_t>(n) >= sizeof(tampon)) {
-            ANeden = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENAMETOOLONG));
-            return {};
-        }
-        const QString hedef = QFile::decodeName(QByteArray(tampon, n));
-        yol = hedef.startsWith(u'/') ? hedef : yol.left(yol.lastIndexOf(u'/') + 1) + hedef;
-    }
-    ANeden = QString::fromLocal8Bit(std::strerror(ELOOP));
-    return {};
-}
-
-// The reason of a failed file call: the system's, from AHata (errno right after the call),
-// else the device's own text.
-QString SistemNedeni(const QFileDevice& ADosya, int AHata)
-{
-    return AHata != 0 ? QString::fromLocal8Bit(std::strerror(AHata)) : ADosya.errorString();
-}
 
 enum class TSatirTuru { Bos, Yorum, Bolum, Anahtar, Diger };
 
