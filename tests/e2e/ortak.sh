@@ -9,7 +9,7 @@
 #   baslat ARGS          starts the copied program in the background; sets prog_pid
 #   pencere_bekle RE [N] waits (N tenths of a second, 200 unless given) for a window whose
 #                        title matches RE; prints its id
-#   kapat                SIGTERM; the program must end normally within 15 s
+#   kapat                SIGTERM; the program must end normally (exit 0) within 15 s
 #   anahtar KEY          a key of the user's zelvaro.ini
 #   bekle N CMD...       runs CMD every 0.1 s until it succeeds, at most N seconds
 gecici=$(mktemp -d)
@@ -62,7 +62,7 @@ kapat() {
         sleep 0.1
     done
     kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
-    wait "$prog_pid" || true
+    wait "$prog_pid" || hata "cikis kodu sifir degil"
     prog_pid=
     grep -q 'Run bitti (normal cikis)' "$gunluk" || hata "normal cikis yok"
 }

@@ -111,11 +111,7 @@ eval "$(xdotool getwindowgeometry --shell "$pencere")"
 xdotool mousemove --window "$pencere" 92 $((HEIGHT - 61)) click 1
 pencere_bekle '^uzun  -  Zelvaro$' > /dev/null
 sleep 1.5
-kill -TERM "$prog_pid"
-for _ in $(seq 150); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
-wait "$prog_pid" || true
-prog_pid=
+kapat
 butun_mu "kapanis"
 konum2=$(anahtar son_konum_sn)
 { [ "$konum2" -ge "$konum" ] && [ "$konum2" -le $((konum + 5)) ]; } ||

@@ -75,11 +75,7 @@ for bolge in 1280x30+0+0 1280x30+0+770 100x800+0+0 100x800+1180+0; do
     [ "$ortalama" = "0" ] || hata "tam ekranda kenar siyah degil: $bolge ($ortalama)"
 done
 
-kill -TERM "$prog_pid"
-for _ in $(seq 150); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
-wait "$prog_pid" || hata "cikis kodu sifir degil"
-prog_pid=
+kapat
 son=$(tail -n1 "$gunluk" | tr -d '\r' | cut -c26-)
 [ "$son" = "Run bitti (normal cikis)" ] || hata "son satir: '$son'"
 echo "tamam"

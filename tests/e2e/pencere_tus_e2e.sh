@@ -129,11 +129,7 @@ cp "$gecici/ekran_$n.png" "$cikti/pencere_tus_son.png"
 ayni s_on s_bes && hata "tam ekranda Sag tusu islemedi (sure 5 sn'de)"
 ayni s_on s_sifir && hata "tam ekranda Sag tusu islemedi (sure 0'da)"
 
-kill -TERM "$prog_pid"
-for _ in $(seq 150); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$prog_pid" 2>/dev/null && hata "program SIGTERM ile kapanmadi"
-wait "$prog_pid" || hata "cikis kodu sifir degil"
-prog_pid=
-konum=$(sed -n 's/^son_konum_sn=\([^\r]*\)\r\?$/\1/p' "$ini" | head -n1)
+kapat
+konum=$(anahtar son_konum_sn)
 [ "$konum" = 10 ] || hata "son_konum_sn=$konum (10 bekleniyordu: 0'dan iki kez +5 sn, duraklatilmis)"
 echo "tamam: son_konum_sn=$konum"
