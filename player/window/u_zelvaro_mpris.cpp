@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,10 +18,6 @@ const QString KOynaticiArayuz = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString KServisAdi = QStringLiteral("org.mpris.MediaPlayer2.kelmira_zelvaro");
 const QString KParcaYoluOnu = QStringLiteral("/org/kelmira/Zelvaro/parca/");
 const QString KParcaYok = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-// How often the player is compared with the last snapshot.
-constexpr int KKarsilastirmaMs = 250;
-// A position further than this from where playing on would have taken it is a seek.
-constexpr std::int64_t KAramaEsigiMs = 1500;
 
 // The media types the player opens (the extensions of the play list) and its list files;
 // the desktop file lists the same.
@@ -334,12 +329,6 @@ bool TMprisSunucusu::Baslat()
     FSon = Guncel();
     FSonUstveri = Ustveri(FSon, ParcaKimligi(FSon));
     FSonTamEkran = FSon.TamEkran;
-    FSonKonumMs = FSon.KonumMs;
-    FSonKonumZamani.start();
-    auto* sayac = new QTimer(this);
-    sayac->setInterval(KKarsilastirmaMs);
-    connect(sayac, &QTimer::timeout, this, &TMprisSunucusu::Karsilastir);
-    sayac->start();
     return true;
 }
 
@@ -402,8 +391,6 @@ QString TMprisSunucusu::DonguMetni(TTekrarKipi AKip)
 
 void TMprisSunucusu::ArandiBildir(std::int64_t AMs)
 {
-    FSonKonumMs = AMs;
-    FSonKonumZamani.restart();
     if (FKayitli)
         emit FOynatici->Seeked(Mikro(AMs));
 }
@@ -459,13 +446,5 @@ void TMprisSunucusu::Karsilastir()
         OzellikleriDuyur(KKokArayuz, {{QStringLiteral("Fullscreen"), d.TamEkran}});
     }
 
-    // A jump of the position within the same item (a key, the seek bar) is a seek.
-    const std::int64_t gecen = FSonKonumZamani.restart();
-    const std::int64_t beklenen =
-        FSon.Durum == odOynuyor && d.Durum == odOynuyor ? FSonKonumMs + gecen : FSonKonumMs;
-    if (!parcaDegisti && d.Indeks >= 0 && std::llabs(d.KonumMs - beklenen) > KAramaEsigiMs &&
-        d.Durum != odKapali && d.Durum != odHata)
-        emit FOynatici->Seeked(Mikro(d.KonumMs));
-    FSonKonumMs = d.KonumMs;
     FSon = d;
 }

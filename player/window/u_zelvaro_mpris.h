@@ -3,9 +3,10 @@
 // ".instance<pid>" when another player of ours holds that name). Desktop shells, media keys
 // and clients such as playerctl reach the player through it.
 //
-// The adaptor talks to the player only through IOynaticiDenetimi. Changes made anywhere
-// (buttons, keys, the end of an item) are found by comparing snapshots a few times a second
-// and announced with PropertiesChanged and Seeked. Window thread only.
+// The adaptor talks to the player only through IOynaticiDenetimi. The player calls
+// Karsilastir whenever something changed (its signals), and ArandiBildir after a seek; the
+// changes are announced with PropertiesChanged and Seeked. Nothing is polled. Window thread
+// only.
 #pragma once
 
 #include "u_zelvaro_liste.h"
@@ -15,7 +16,6 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -203,8 +203,8 @@ public:
     // Answers the bus call being handled with an error (nothing outside a bus call).
     void HataYanitla(QDBusError::ErrorType ATur, const QString& AMetin);
 
-    // Compares the player with the last snapshot and announces what changed. Runs on a timer;
-    // tests call it to skip the wait.
+    // Compares the player with the last snapshot and announces what changed. Called when the
+    // player announces a change.
     void Karsilastir();
 
 private:
@@ -221,8 +221,6 @@ private:
     QVariantMap FSonUstveri;
     QVariantMap FSonOynatici;
     bool FSonTamEkran = false;
-    std::int64_t FSonKonumMs = 0;
-    QElapsedTimer FSonKonumZamani;
     mutable QString FParcaYolu;
     mutable std::int32_t FParcaIndeksi = -1;
     mutable std::uint64_t FParcaSayaci = 0;

@@ -302,7 +302,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
         const TKapakDurumu& d = durumlar[i];
         SCOPED_TRACE(d.Dosya);
         ff->Video = false;
-        f.ParcaOynat(i);
+        ParcaOynat(f, i);
         Isle(50);
         const QImage r = f.VideoAlani()->grab().toImage();
         EkranKaydet(r, QStringLiteral("kapak_%1.png").arg(i));
@@ -331,7 +331,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
 
     // A video item: the engine's picture, never the cover.
     ff->Video = true;
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     Isle(50);
     EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
     EXPECT_FALSE(f.Durum().BilgiGorunur);
@@ -339,7 +339,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
     ff->Video = false;
     ff->AcSonucu = false;
     ds->AcSonucu = false;
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     Isle(50);
     EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
     const QImage hata = f.VideoAlani()->grab().toImage();
@@ -356,7 +356,7 @@ TEST_F(EtiketPencere, GercekMotorlaKapak)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.ListeyeEkle(Yol(QStringLiteral("muzik/etiket_mavi.m4a")));
     f.ListeyiTazele();
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_TRUE(f.Durum().FFEtkin) << f.Durum().DurumMetni.toStdString();
     ASSERT_FALSE(f.Motor()->VideoVar());
     Isle(100);
