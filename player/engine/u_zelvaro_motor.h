@@ -1,9 +1,19 @@
 // The engine contract: the playback states, the interface every engine implements and the
 // notification by which an engine wakes the window. Declarations only.
 //
-// Every operation is called on the window thread only. Engines never throw to the caller:
-// a failure is a false result or odHata, with a one-line reason from SonHata.
-// Ownership is shared (std::shared_ptr); destroying an engine closes its medium first.
+// Threads. The window thread creates an engine, and makes every call on it, with one
+// exception: Ac may run on a thread of its own (an opener thread), so that a medium slow to
+// open does not hold the window. The caller then, on the window thread, calls Kapat when
+// something was open and creates the video widget's native window (winId) first; makes no
+// other call on that engine until Ac has returned and its result has reached the window thread
+// (a queued Qt event orders the two); and makes every later call, Kapat and the destruction
+// included, on the window thread again. An open the caller has lost interest in simply
+// finishes on its thread; the engine then goes back to the window thread to be closed and
+// released. Ac touches no widget beyond reading the native window id of the video widget,
+// and what the medium posts to ABildirim can only come once Ac has returned.
+// Engines never throw to the caller: a failure is a false result or odHata, with a one-line
+// reason from SonHata. Ownership is shared (std::shared_ptr); destroying an engine closes its
+// medium first.
 #pragma once
 
 #include <QEvent>
@@ -42,7 +52,8 @@ public:
     virtual QString Ad() = 0;
     // Closes what is open, clears the last error, opens ADosya. True: open at 0, odDurdu, not
     // playing. False: odHata with SonHata, nothing open. AVideoPencere: where video is shown
-    // (may be null); ABildirim: receiver of WM_MOTOR_OLAY (may be null).
+    // (may be null; its native window exists); ABildirim: receiver of WM_MOTOR_OLAY (may be
+    // null). On the window thread or an opener thread (see above).
     virtual bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) = 0;
     // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
     // medium posts nothing more.

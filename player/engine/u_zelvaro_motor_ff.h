@@ -2,8 +2,10 @@
 // run time from the executable's folder), a decode thread of its own, the sound output of
 // the platform layer (whose played position is the master clock) and QPainter drawing.
 //
-// Every public operation runs on the window thread. The decode thread reaches the window only
-// by posting WM_MOTOR_OLAY to the notification widget.
+// Every public operation runs on the window thread, except Ac, which may run on an opener
+// thread (see u_zelvaro_motor.h); the constructor and destructor run on the window thread.
+// The decode thread reaches the window only by posting WM_MOTOR_OLAY to the notification
+// widget.
 #pragma once
 
 #include "u_zelvaro_motor.h"
@@ -160,8 +162,11 @@ private:
     void WaveKapat();
     void SesUygula();
     void Bildir();
+    void BlokGeriGeldi();
     void BildirimAc();
+    void BildirimSayaciniBosalt();
     void BildirimKapat();
+    void BoyutIste();
     TKomutlar Komutlar();
     bool AramaVar();
     void SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle = true);
@@ -189,17 +194,19 @@ private:
     void Uyandir();
     template <class TKosul> void KomutBekle(std::int64_t AMs, TKosul AKosul);
 
-    // Window thread only; fixed while a medium is open.
+    // The caller's thread (the window thread, or the opener thread during Ac); fixed while a
+    // medium is open.
     TSesCihaziUretici FSesUretici;
     IFFGozlemci* FGozlemci = nullptr;
     std::int32_t FSesYuzde = 80;
     TRect FVideoRect;
+    // The device pixels per logical pixel of the video widget, read by VideoYerlestir.
+    qreal FPikselOrani = 1.0;
 
-    // Window thread; set in Ac before the decode thread starts and fixed until Kapat has joined
-    // it, so the decode thread reads them freely.
+    // Set in Ac before the decode thread starts and fixed until Kapat has joined it, so the
+    // decode thread reads them freely.
     zlv_oturum* FCtx = nullptr;
     QWidget* FPencere = nullptr;
-    QWidget* FBildirim = nullptr;
     QString FDosya;
     bool FVideoVar = false;
     bool FSesVar = false;
@@ -214,19 +221,23 @@ private:
     // eventfd); the window thread's notifier reads it and posts that many WM_MOTOR_OLAY to
     // FBildirim. So the notification crosses threads through the kernel, which orders the
     // decode thread's writes before the window's reads, and every event is made and freed on
-    // the window thread. -1 / null without a receiver.
+    // the window thread. Counter and notifier are made by the constructor and freed by the
+    // destructor (window thread); -1 / null without an application object. FBildirim is set
+    // by Ac (on whichever thread runs it) and cleared by Kapat.
     int FOlaySayaci = -1;
     std::unique_ptr<QSocketNotifier> FOlayBildirici;
-    // The sound device of the open medium. Opened and closed by the window thread; the decode
-    // thread queues blocks and resets it, the window thread pauses and resumes it (the device
-    // allows both).
+    std::atomic<QWidget*> FBildirim{nullptr};
+    // The sound device of the open medium. Opened by Ac and closed by Kapat; the decode thread
+    // queues blocks and resets it, the window thread pauses and resumes it (the device allows
+    // both, and ties none of its calls to a thread).
     std::unique_ptr<ISesCihazi> FWave;
     // Devices kept open (reset and paused) after Kapat for the next media of the same format,
     // so that switching items does not wait for a device to close and open; the most recently
-    // used first, at most YedekSayisi. Window thread only.
+    // used first, at most YedekSayisi. The caller's thread only (Ac, Kapat).
     struct TYedekCihaz {
         std::int32_t Hz = 0;
         std::int32_t Kanal = 0;
+        bool Seyrek = false; // opened with long buffers, for sound without pictures
         std::unique_ptr<ISesCihazi> Cihaz;
     };
     static constexpr size_t YedekSayisi = 2;
@@ -236,6 +247,9 @@ private:
     std::unique_ptr<TSesBlogu[]> FHdr;
     std::array<std::vector<std::uint8_t>, BlokSayisi> FSesTampon;
     std::int64_t FBlokBayt = 0;
+    // How many free blocks wake the decode thread when the device gives one back: one with
+    // pictures, half of them for sound alone. Set by Ac, read on the device's thread.
+    std::atomic<int> FUyandirmaEsigi{1};
 
     // Lock order: FKilit may be held while FSaatKilit is taken (a seek resets the clock under
     // it); FKomutKilit and FGunlukKilit are taken with no other lock of the engine held, and

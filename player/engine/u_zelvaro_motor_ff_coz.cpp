@@ -280,7 +280,10 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
             SesTazele();
             return false;
         }
-        KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+        // Without pictures nothing but the device needs the thread: it sleeps until half the
+        // blocks are free (BlokGeriGeldi), a command, or the stall watch's next look.
+        const bool uzun = Komutlar().Duraklat || !FVideoVar;
+        KomutBekle(uzun ? UzunBeklemeMs : UzakBeklemeMs,
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
         SesiAkit();
     }
@@ -289,9 +292,10 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
 }
 
 // Decode thread: carries out a seek to AHedef. False when the library refused it.
+// No lock is held meanwhile: a seek may take long (a remote file), and the picture shown
+// stays drawable (under FKilit) the whole time.
 bool TFFMotor::AramayiYap(std::int64_t AHedef)
 {
-    std::lock_guard kilit(FKilit);
     const bool tamam = FF.Ara(FCtx, AHedef) == 0;
     SesSaatiniSifirla(tamam ? AHedef : SaatOku());
     if (tamam) {

@@ -586,7 +586,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!GTEST_FLAG_GET(list_tests))
         GUretildi = UretilenMedya();
-    gst_init(&argc, &argv);
+    // GStreamer is not started here: the engine starts it at its first Ac.
     QApplication uygulama(argc, argv);
     return RUN_ALL_TESTS();
 }
