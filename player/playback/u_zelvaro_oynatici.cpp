@@ -7,6 +7,7 @@
 #include "u_zelvaro_motor_ff.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -143,6 +144,16 @@ TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildi
 
 TOynatici::~TOynatici()
 {
+    // Opens still running: their engines are closed here, on the window thread, once they
+    // end (the decoder gives up on a silent source within seconds). The program itself does
+    // not wait for them at exit (kelmira_zelvaro.cpp).
+    FBekleyen = 0;
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+    while (FSurenAcilis > 0 && std::chrono::steady_clock::now() < son) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (FSurenAcilis > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     {
         const auto i = Alicilar().find(this);
         if (i != Alicilar().end()) {
@@ -174,7 +185,9 @@ void TOynatici::MotorlariKur(IMotorFabrikasi& AFabrika)
         FMotorFF = cizici;
         FMotorFFI = std::move(ff);
         FMotorNotu = FMotorFFI->Ad() + QStringLiteral(" + DirectShow yedek");
+        FMotor = FMotorFFI;
     } else {
+        FMotor = FMotorDS;
         FMotorFF = nullptr;
         FMotorNotu =
             FMotorDS->Ad() + QStringLiteral(" (ffmpeg yok: ") + neden + QStringLiteral(")");
@@ -305,7 +318,6 @@ void TOynatici::AcikParcayiKapat()
 {
     if (FMotor)
         FMotor->Kapat();
-    FMotor = nullptr;
     FKonumSayaci->stop();
 }
 
@@ -317,6 +329,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     FListeBitti = false;
     const TListeOgesi oge = FCalma->GetOge(AIndeks);
     AcikParcayiKapat();
+    // No call reaches an engine while it opens on its thread.
+    FMotor = nullptr;
     FFFHata.clear();
     FAcikIndeks = AIndeks;
     FDuraklatGoster = true;
@@ -424,6 +438,7 @@ void TOynatici::AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden)
 void TOynatici::AcildiBaslat(std::int32_t AIndeks)
 {
     const bool video = FMotor->VideoVar();
+    emit ParcaAcildi(AIndeks);
     emit GoruntuDegisti(video);
     VideoYerlestir();
     FMotor->SesAyarla(EtkinSes());
@@ -818,6 +833,7 @@ void TOynatici::KitapligiTara()
     BekleyeniBirak();
     AtlamayiIptal();
     FListeBitti = false;
+    FDuraklatGoster = false;
     AcikParcayiKapat();
     FAcikIndeks = -1;
     FCalma->Temizle();

@@ -215,6 +215,8 @@ signals:
     void DurumDegisti();
     // Another item is open (or being opened), or none (-1).
     void ParcaDegisti(std::int32_t AIndeks);
+    // Item AIndeks opened and plays.
+    void ParcaAcildi(std::int32_t AIndeks);
     // The open item's title or tags changed.
     void BaslikDegisti(const QString& ABaslik);
     // The volume or the mute.
@@ -326,5 +328,6 @@ private:
     TKayitOzeti FKayitOzeti;
     std::uint64_t FKayitliListe = ~std::uint64_t{0};
     std::int64_t FKayitAni = 0;
+    std::int64_t FKayitKonumu = -1; // the playing position the last save stored; -1 none
     QString FKayitHatasi;
 };

@@ -28,6 +28,8 @@ constexpr qint64 OturumListesiSiniri = 64 * 1024 * 1024;
 // The shortest gap between two saves, and the longest while playing.
 constexpr std::int64_t KayitAraligiMs = 2000;
 constexpr int OynarkenKayitMs = 29000;
+// A jump of the position beyond this (a seek while playing) counts as a change.
+constexpr std::int64_t KonumSicramasiMs = 10000;
 
 QString KlasorAnahtari(qsizetype ASira)
 {
@@ -149,7 +151,7 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     const TIniDosyasi ini(ADosya);
     if (!ini.Var())
         return;
-    FSesYuzde = std::clamp(ini.SayiOku(BolumAyar, u"ses", FSesYuzde), 0, 100);
+    FSesYuzde = ini.SayiOku(BolumAyar, u"ses", FSesYuzde);
 
     if (!ini.MetinOku(BolumAyar, KlasorAnahtari(1), QString()).isEmpty()) {
         FKlasorler.clear();
@@ -240,6 +242,7 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::DosyalariKaydet(bool AListe, boo
                 konum = FMotor->KonumMs();
             else if (FAcikIndeks < 0 && DevamIndeksi() >= 0)
                 konum = FDevamMs;
+            FKayitKonumu = !FBekleyen && d == odOynuyor ? konum : -1;
             const std::int32_t indeks = FAcikIndeks >= 0 ? FAcikIndeks : DevamIndeksi();
             ini.SayiYaz(BolumOturum, u"son_indeks", indeks);
             ini.SayiYaz(BolumOturum, u"son_konum_sn", static_cast<std::int32_t>(konum / 1000));
@@ -352,6 +355,9 @@ void TOynatici::OtomatikKayitTiki()
     // tried again at the pace of the playing position.
     bool gerek = !(ozet == FKayitOzeti) || (oynuyor && gecen >= OynarkenKayitMs - 500) ||
                  (!FKayitHatasi.isEmpty() && gecen >= OynarkenKayitMs - 500) || FAramaOldu;
+    // The position jumped (a seek the engine made, or one made here) while playing.
+    if (!gerek && oynuyor && FKayitKonumu >= 0)
+        gerek = std::abs(FMotor->KonumMs() - (FKayitKonumu + gecen)) > KonumSicramasiMs;
     FAramaOldu = false;
     if (oynuyor)
         FOynarkenSayaci->start(OynarkenKayitMs);

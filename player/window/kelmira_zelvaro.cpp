@@ -7,12 +7,18 @@
 #include "tek_ornek.h"
 #include "u_zelvaro_gunluk.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -55,6 +61,20 @@ int main(int argc, char** argv)
         uygulama.exec();
         masaustu.reset(); // Desktop: screensaver given back, off the bus.
         form->MotorGunlukleriniKapat();
+        // An open that ends soon is closed as usual; one still running after that (a silent
+        // server) is not waited for: the session is saved and the process ends.
+        const auto son = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (TOynatici::ProgramdakiAcilislar() > 0 && std::chrono::steady_clock::now() < son) {
+            QCoreApplication::sendPostedEvents(&form->Oynatici(), QEvent::MetaCall);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (TOynatici::ProgramdakiAcilislar() > 0) {
+            form->Oynatici().KapanisKaydi();
+            GunlukYaz("kapanis: suren acilis beklenmedi");
+            GunlukYaz("Run bitti (normal cikis)");
+            GunlukBitir();
+            std::_Exit(0);
+        }
         GunlukYaz("Run bitti (normal cikis)");
         uygulama.AnaPencereAyarla(nullptr);
         form.reset();

@@ -180,14 +180,12 @@ TFormOrtami TAnaForm::ProgramOrtami()
 
 TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
 {
-    TMotorFabrikasi fabrika;
-    Kur(ProgramOrtami(), fabrika);
+    Kur(ProgramOrtami(), FGercekMotorlar);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner) : QMainWindow(AOwner)
 {
-    TMotorFabrikasi fabrika;
-    Kur(AOrtam, fabrika);
+    Kur(AOrtam, FGercekMotorlar);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner)

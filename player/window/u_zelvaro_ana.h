@@ -376,6 +376,7 @@ private:
     void DurumYaz(const QString& AMetin);
     void DurumMetniGoster(const QString& AMetin);
     void ParcaGoster(std::int32_t AIndeks);
+    void ParcaAcildiGoster(std::int32_t AIndeks);
     void BaslikGoster(const QString& ABaslik);
     void GoruntuGoster(bool AVideo);
     void SesGoster(std::int32_t AYuzde);
@@ -398,6 +399,8 @@ private:
     bool KlasorSec(QString& AKlasor);
 
     // --- the playback object and the controls (Qt parents free them) ---
+    // The real engines, for the constructions that are not given a factory.
+    TMotorFabrikasi FGercekMotorlar;
     TOynatici* FOynatici = nullptr;
     QListView* FListe = nullptr;
     TListeModeli* FListeModeli = nullptr;

@@ -63,6 +63,8 @@ void TAnaForm::ListeyiTazele()
         FListe->scrollTo(FListeModeli->index(ust), QAbstractItemView::PositionAtTop);
     FListe->setUpdatesEnabled(true);
     OzetiGoster();
+    // Whatever changed the list, the autosave writes it.
+    FOynatici->KayitIste();
 }
 
 void TAnaForm::OzetiGoster()

@@ -31,6 +31,7 @@ void TAnaForm::OynaticiyaBaglan()
     TOynatici* o = FOynatici;
     connect(o, &TOynatici::DurumMetniDegisti, this, &TAnaForm::DurumMetniGoster);
     connect(o, &TOynatici::ParcaDegisti, this, &TAnaForm::ParcaGoster);
+    connect(o, &TOynatici::ParcaAcildi, this, &TAnaForm::ParcaAcildiGoster);
     connect(o, &TOynatici::BaslikDegisti, this, &TAnaForm::BaslikGoster);
     connect(o, &TOynatici::GoruntuDegisti, this, &TAnaForm::GoruntuGoster);
     connect(o, &TOynatici::BilgiDegisti, this, [this](const QString& AMetin) {
@@ -51,14 +52,19 @@ void TAnaForm::ParcaOynat(std::int32_t AIndeks)
     FOynatici->ParcaOynat(AIndeks);
 }
 
-void TAnaForm::ParcaGoster(std::int32_t AIndeks)
+void TAnaForm::ParcaGoster(std::int32_t)
 {
     FListe->viewport()->update();
+    KomutlariGuncelle();
+}
+
+void TAnaForm::ParcaAcildiGoster(std::int32_t AIndeks)
+{
+    // The row of the item that plays becomes the current one (not for an item that failed).
     if (AIndeks >= 0 && AIndeks < FOynatici->Liste().Sayi()) {
         const QModelIndex satir = FListe->model()->index(AIndeks, 0);
         FListe->selectionModel()->setCurrentIndex(satir, QItemSelectionModel::ClearAndSelect);
     }
-    KomutlariGuncelle();
 }
 
 void TAnaForm::BaslikGoster(const QString& ABaslik)

@@ -577,6 +577,7 @@ TEST_F(AyarTesti, KarisikAcilincaHerParcaBirKezCalar)
         ff->D = odDurdu;
         ff->OlaySonucu = true;
         f.Oynatici().MotorOlayi();
+        ASSERT_TRUE(AcilisiBekle(f));
     }
     QStringList calinan = ff->Acilanlar;
     EXPECT_EQ(calinan.size(), 12) << calinan.join(u' ').toStdString();

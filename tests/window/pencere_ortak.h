@@ -202,6 +202,7 @@ protected:
         ortam.Yollar = AYollar;
         FForm = FFabrika ? std::make_unique<TAnaForm>(ortam, *FFabrika)
                          : std::make_unique<TAnaForm>(ortam);
+        EXPECT_TRUE(AcilisiBekle(*FForm)) << "an open did not end";
         return *FForm;
     }
 

@@ -169,14 +169,14 @@ TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
-    ff->Kapatma = 0; // the start-up library scan closed the engine once
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     ParcaOynat(f, 0);
+    ff->Kapatma = 0;
     const QString baslik = f.windowTitle();
     const QString durum = Durum(f);
     for (int i : {-1, 2}) {
         ParcaOynat(f, i);
-        EXPECT_EQ(ff->Kapatma, 1);
+        EXPECT_EQ(ff->Kapatma, 0);
         EXPECT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->D, odOynuyor);
         EXPECT_EQ(f.Durum().AcikIndeks, 0);
@@ -196,6 +196,7 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
         ff->OlaySonucu = true;
         QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
         QCoreApplication::processEvents();
+        EXPECT_TRUE(AcilisiBekle(f));
     };
     ParcaOynat(f, 1);
     // A notification that reports nothing changes nothing.
@@ -243,6 +244,7 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
         ff->OlaySonucu = true;
         QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
         QCoreApplication::processEvents();
+        EXPECT_TRUE(AcilisiBekle(f));
     };
     bozuldu();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: okuma hatasi"));
@@ -421,15 +423,18 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
     QTest::keyClick(f.ListeKutusu(), Qt::Key_X); // no title starts with "x"
     EXPECT_EQ(ff->Acilanlar.size(), acilan);
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Return);
+    ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
     f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Enter);
+    ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     // Double click too.
     f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
     const QRect satir = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(2));
     QTest::mouseClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
     QTest::mouseDClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
+    ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
 }
 
@@ -527,12 +532,14 @@ TEST_F(PencereTesti, ListedeEksikGirdiAtlanir)
                     .toUtf8());
     }
     f.YollariEkle({liste}, true);
+    ASSERT_TRUE(AcilisiBekle(f));
     ASSERT_EQ(f.Durum().ParcaSayisi, 2);
     EXPECT_TRUE(f.Durum().DurumMetni.startsWith(Onek + QStringLiteral("HATA: ")))
         << f.Durum().DurumMetni.toStdString();
     EXPECT_TRUE(f.Durum().AtlamaBekliyor);
     ASSERT_TRUE(
         Bekle([&] { return f.Durum().AcikIndeks == 1 && !f.Durum().AtlamaBekliyor; }, 5000));
+    ASSERT_TRUE(AcilisiBekle(f));
     const TFormDurumu d = f.Durum();
     EXPECT_EQ(d.PencereBasligi, QStringLiteral("stereo  -  Zelvaro"));
     EXPECT_TRUE(d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | ")))

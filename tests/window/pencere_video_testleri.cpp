@@ -101,6 +101,7 @@ TEST_F(PencereTesti, TusTablosu)
         QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         const auto bas = [&](Qt::Key ATus, Qt::KeyboardModifiers AKip = Qt::NoModifier) {
             QTest::keyClick(hedef, ATus, AKip);
+            EXPECT_TRUE(AcilisiBekle(f));
         };
         f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
 
@@ -190,7 +191,7 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
-    ff->Kapatma = 0; // the start-up library scan closed the engine once
+    ff->Kapatma = 0;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.setGeometry(QRect(40, 50, 900, 600));
@@ -288,6 +289,7 @@ void Birak(TAnaForm& AForm, QMimeData* AVeri)
     QDropEvent birak(yer, Qt::CopyAction, AVeri, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&AForm, &birak);
     EXPECT_TRUE(birak.isAccepted());
+    EXPECT_TRUE(AcilisiBekle(AForm));
 }
 
 } // namespace
@@ -561,6 +563,7 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
         // Media keys carry no text (QTest::keyClick would look one up).
         const auto bas = [&](Qt::Key ATus) {
             QTest::sendKeyEvent(QTest::Click, hedef, ATus, QString(), Qt::NoModifier);
+            EXPECT_TRUE(AcilisiBekle(f));
         };
         bas(Qt::Key_MediaTogglePlayPause);
         EXPECT_EQ(ff->D, odDuraklatti);
