@@ -590,6 +590,13 @@ void TOynatici::KonumaGit(std::int64_t AMs)
         return;
     FMotor->KonumaGit(AMs);
     FAramaOldu = true;
+    // The engine reaches the new place a moment later (paused, it shows that picture): the
+    // autosave looks again then.
+    QTimer::singleShot(1000, this, [this] {
+        if (Durum() != odOynuyor)
+            KonumBildir();
+        KayitIste();
+    });
     const std::int64_t yeni = KonumMs();
     emit Arandi(yeni);
     KonumBildir();
@@ -654,8 +661,13 @@ void TOynatici::MotorOlayi()
 {
     if (!FMotor || FBekleyen)
         return;
-    if (!FMotor->OlayIsle())
+    if (!FMotor->OlayIsle()) {
+        // Not playing, a notification is a picture after a seek: its place is shown (while
+        // playing the position timer shows it).
+        if (FMotor->Durum() != odOynuyor)
+            KonumBildir();
         return;
+    }
     FKonumSayaci->stop();
     if (FMotor->Durum() == odHata) {
         DurumYaz(QStringLiteral("HATA: ") + FMotor->SonHata());

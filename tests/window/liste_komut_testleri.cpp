@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QFontMetricsF>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -477,6 +480,22 @@ TEST_F(ListeKomutu, YardimKutulari)
         EXPECT_FALSE(metin.contains(u"zelvaro_ff 0.1"_s));
 }
 
+namespace {
+
+// Whether every letter of AMetin takes the same width in AYazi: what makes its columns line
+// up, whatever the font says of itself (Noto Sans Mono, for one, is not "fixed pitch" to Qt).
+bool EsGenislikli(const QFont& AYazi, const QString& AMetin)
+{
+    const QFontMetricsF olcu(AYazi);
+    std::set<qreal> genislikler;
+    for (const QChar c : AMetin)
+        if (c != u'\n' && c != u'\r')
+            genislikler.insert(olcu.horizontalAdvance(c));
+    return genislikler.size() == 1;
+}
+
+} // namespace
+
 // The seam's defaults: real Qt boxes, answered by a timer so that nothing waits for a user.
 TEST_F(ListeKomutu, GercekKutularMetniGosterir)
 {
@@ -498,7 +517,7 @@ TEST_F(ListeKomutu, GercekKutularMetniGosterir)
                 continue;
             const auto* etiket = kutu->findChild<QLabel*>(u"qt_msgbox_label"_s);
             gorulen.push_back({kutu->windowTitle(), kutu->text(),
-                               etiket && QFontInfo(etiket->font()).fixedPitch(), kutu->icon()});
+                               etiket && EsGenislikli(etiket->font(), kutu->text()), kutu->icon()});
             // Kept in the build tree to be looked at.
             const QString ekran = QStringLiteral(ZELVARO_BIN_DIR "/../ayar_ekran");
             QDir().mkpath(ekran);
