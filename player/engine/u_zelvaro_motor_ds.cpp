@@ -376,33 +376,19 @@ bool TDirectShowMotor::CikislariKur(bool AYerelPencere)
     return resimCikisi;
 }
 
-// The entry the bus handler finds by the medium's number, and the watch on the receiver and
-// the video widget going away. Connecting is thread-safe; the watches run on the window
-// thread, where the widgets are destroyed, and touch only the entry (under its lock), an
-// atomic flag and the pipeline's state.
-void TDirectShowMotor::Kaydet(QWidget* AVideoPencere, QWidget* ABildirim)
+// The entry the bus handler finds by the medium's number, and the watch on the video widget
+// going away. Connecting is thread-safe; the watch runs on the window thread, where the
+// widget is destroyed, and touches only the entry (under its lock), an atomic flag and the
+// pipeline's state. The receiver is entered by AliciKaydet once the medium has prerolled.
+void TDirectShowMotor::Kaydet(QWidget* AVideoPencere)
 {
     TDsDefter& defter = Defter();
     {
         std::lock_guard kilit(defter.Kilit);
         FOturum = ++defter.SonOturum;
-        TDsKayit& kayit = defter.Kayitlar[FOturum];
-        kayit.Alici = ABildirim;
-        kayit.Grafik = GST_ELEMENT(gst_object_ref(FGrafik));
+        defter.Kayitlar[FOturum].Grafik = GST_ELEMENT(gst_object_ref(FGrafik));
     }
     const std::uintptr_t oturum = FOturum;
-    if (ABildirim) {
-        FAliciBaglantisi = QObject::connect(
-            ABildirim, &QObject::destroyed, ABildirim,
-            [oturum] {
-                TDsDefter& tumu = Defter();
-                std::lock_guard kilit(tumu.Kilit);
-                const auto kayit = tumu.Kayitlar.find(oturum);
-                if (kayit != tumu.Kayitlar.end())
-                    kayit->second.Alici = nullptr;
-            },
-            Qt::DirectConnection);
-    }
     if (AVideoPencere) {
         // The picture window goes with the widget: the pipeline stops first, so the sink never
         // draws into a window that is gone, and it must not run again.
@@ -428,6 +414,32 @@ void TDirectShowMotor::Kaydet(QWidget* AVideoPencere, QWidget* ABildirim)
             },
             Qt::DirectConnection);
     }
+}
+
+// From here on the bus handler posts WM_MOTOR_OLAY to ABildirim for every message: not while
+// the medium prerolls (Ac reads those messages itself), so an open posts nothing for the
+// preroll. A message that came between Ac's last look at the bus and this stays queued for
+// the next OlayIsle.
+void TDirectShowMotor::AliciKaydet(QWidget* ABildirim)
+{
+    if (!ABildirim)
+        return;
+    const std::uintptr_t oturum = FOturum;
+    {
+        TDsDefter& defter = Defter();
+        std::lock_guard kilit(defter.Kilit);
+        defter.Kayitlar[oturum].Alici = ABildirim;
+    }
+    FAliciBaglantisi = QObject::connect(
+        ABildirim, &QObject::destroyed, ABildirim,
+        [oturum] {
+            TDsDefter& tumu = Defter();
+            std::lock_guard kilit(tumu.Kilit);
+            const auto kayit = tumu.Kayitlar.find(oturum);
+            if (kayit != tumu.Kayitlar.end())
+                kayit->second.Alici = nullptr;
+        },
+        Qt::DirectConnection);
 }
 
 // The engine's own picture window, a child of the video widget. On the widget's thread a
@@ -578,7 +590,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         const bool yerelPencere =
             AVideoPencere && QGuiApplication::platformName() == QStringLiteral("xcb");
         const bool resimCikisi = CikislariKur(yerelPencere);
-        Kaydet(AVideoPencere, ABildirim);
+        Kaydet(AVideoPencere);
         if (resimCikisi)
             PencereYarat(AVideoPencere);
         FOlay = gst_element_get_bus(FGrafik);
@@ -600,6 +612,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             return false;
         }
         AcilisiTamamla();
+        AliciKaydet(ABildirim);
         FDurum = odDurdu;
         GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +
                           (FVideoVar ? QStringLiteral("True") : QStringLiteral("False")) +

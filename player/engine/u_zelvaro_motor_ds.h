@@ -95,7 +95,8 @@ private:
     // The phases of Ac.
     bool GrafikYarat(const QString& ADosya);
     bool CikislariKur(bool AYerelPencere);
-    void Kaydet(QWidget* AVideoPencere, QWidget* ABildirim);
+    void Kaydet(QWidget* AVideoPencere);
+    void AliciKaydet(QWidget* ABildirim);
     void PencereYarat(QWidget* AVideoPencere);
     std::uint32_t OnYukle(QString& AAyrinti);
     void AcilisiTamamla();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ag_sunucu.h"
 #include "motor_yardim.h"
 #include "qt_bekle.h"
 #include "qt_yazdir.h"
@@ -12,10 +13,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gst/gst.h>
 
@@ -26,7 +29,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -579,6 +584,179 @@ TEST_F(DsUretilmis, OkunamayanDosyaErisimReddi)
     EXPECT_FALSE(motor.Ac(yol, nullptr, nullptr));
     EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "80070005)");
     QFile::setPermissions(yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+namespace {
+
+// What an opener thread hands back to the window thread.
+struct TAcmaSonucu {
+    bool Bitti = false;
+    bool Acildi = false;
+    QString Hata;
+};
+
+} // namespace
+
+// Opened on a thread of its own (the video widget's native window made first, as the caller
+// does), then played to its end from this thread, which gets the notifications.
+TEST(DsMotor, AyriIpteAcilirPencereIpindeCalar)
+{
+    for (const char* ad : {"av.mp4", "stereo.wav"}) {
+        SCOPED_TRACE(ad);
+        auto motor = std::make_shared<TDirectShowMotor>();
+        motor->SesAyarla(0);
+        TAlici alici;
+        QWidget video;
+        video.resize(160, 120);
+        video.winId();
+        TAcmaSonucu sonuc;
+        std::thread acici([motor, yol = Medya(ad), &video, &alici, &sonuc] {
+            const bool acildi = motor->Ac(yol, &video, &alici);
+            const QString hata = motor->SonHata();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&sonuc, acildi, hata] {
+                    sonuc.Acildi = acildi;
+                    sonuc.Hata = hata;
+                    sonuc.Bitti = true;
+                },
+                Qt::QueuedConnection);
+        });
+        ASSERT_TRUE(Bekle([&] { return sonuc.Bitti; }, 10000));
+        acici.join();
+        ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
+        EXPECT_EQ(motor->Durum(), odDurdu);
+        motor->VideoYerlestir(TRect{0, 0, 160, 120});
+        motor->Oynat();
+        EXPECT_EQ(motor->Durum(), odOynuyor);
+        int dogru = 0;
+        QElapsedTimer sure;
+        sure.start();
+        while (dogru == 0 && sure.elapsed() < 6000) {
+            const int once = alici.Sayi;
+            Isle(20);
+            for (int i = once; i < alici.Sayi; ++i)
+                if (motor->OlayIsle())
+                    ++dogru;
+        }
+        EXPECT_EQ(dogru, 1);
+        EXPECT_EQ(motor->Durum(), odDurdu);
+        EXPECT_GE(sure.elapsed() + 300, 1500) << "the medium ended far too early";
+        motor->Kapat();
+        EXPECT_EQ(motor->Durum(), odKapali);
+        motor.reset();
+    }
+}
+
+// The caller loses interest in an open that waits on a server that never answers: the open
+// finishes on its thread, the engine comes back here in the result and is closed and
+// released here, while this thread's event loop goes on.
+TEST(DsMotor, VazgecilenYavasAcmaTemizceBirakilir)
+{
+    TAgSunucu sunucu = TAgSunucu::Sessiz(800);
+    ASSERT_TRUE(sunucu.Hazir());
+    TAlici alici;
+    auto motor = std::make_shared<TDirectShowMotor>();
+    std::weak_ptr<TDirectShowMotor> izleyici = motor;
+    int tik = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
+    saat.start(20);
+    bool kapatildi = false;
+    bool acildi = true;
+    QString hata;
+    QElapsedTimer sure;
+    sure.start();
+    std::thread acici([m = std::move(motor), adres = QString::fromStdString(sunucu.Adres("a.mp3")),
+                       &alici, &kapatildi, &acildi, &hata]() mutable {
+        const bool sonuc = m->Ac(adres, nullptr, &alici);
+        QMetaObject::invokeMethod(
+            qApp,
+            [m = std::move(m), sonuc, &kapatildi, &acildi, &hata]() mutable {
+                acildi = sonuc;
+                hata = m->SonHata();
+                m->Kapat();
+                m.reset();
+                kapatildi = true;
+            },
+            Qt::QueuedConnection);
+    });
+    EXPECT_FALSE(izleyici.expired());
+    ASSERT_TRUE(Bekle([&] { return kapatildi; }, 15000));
+    acici.join();
+    EXPECT_FALSE(acildi);
+    EXPECT_TRUE(hata.startsWith(AcilmiyorOnEki)) << hata.toStdString();
+    EXPECT_TRUE(izleyici.expired());
+    EXPECT_GE(sunucu.BaglantiSayisi(), 1);
+    EXPECT_GE(sure.elapsed(), 700) << "the open waited on the server";
+    EXPECT_GE(tik, static_cast<int>(sure.elapsed() / 20 / 2));
+    Isle(100);
+    EXPECT_EQ(alici.Sayi.load(), 0) << "the failed open posted nothing";
+}
+
+// A FIFO with no writer, a device, a link to the FIFO and the FIFO as a file URI are refused
+// at once with the reason; nothing is left open and the next medium opens.
+TEST(DsMotor, NormalOlmayanDosyaHemenReddedilir)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString fifo = klasor.filePath(QStringLiteral("boru.mp3"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString bag = klasor.filePath(QStringLiteral("bag.wav"));
+    ASSERT_TRUE(QFile::link(fifo, bag));
+    const QString uri = QStringLiteral("file://") + fifo;
+    TDirectShowMotor motor;
+    for (const QString& yol : {fifo, QStringLiteral("/dev/zero"), bag, uri}) {
+        SCOPED_TRACE(yol.toStdString());
+        QElapsedTimer sure;
+        sure.start();
+        EXPECT_FALSE(motor.Ac(yol, nullptr, nullptr));
+        EXPECT_LT(sure.elapsed(), 1000);
+        EXPECT_EQ(motor.Durum(), odHata);
+        EXPECT_EQ(motor.SonHata(),
+                  AcilmiyorOnEki + "80004005) - normal bir dosya degil (FIFO, aygit ya da soket)");
+        EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+    }
+    EXPECT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+// GStreamer starts with the first open, not with the program or the engine: what the window
+// does at start-up and with an engine that has opened nothing leaves it unstarted. In a child
+// process of its own, where no other test has opened anything.
+TEST(DsMotorCocuk, DISABLED_GStreamerIlkAcaKadarBaslamaz)
+{
+    ASSERT_FALSE(gst_is_initialized());
+    TDirectShowMotor::SistemiBaslat();
+    TDirectShowMotor motor;
+    motor.SesAyarla(40);
+    EXPECT_EQ(motor.Ad(), QStringLiteral("DirectShow (sistem)"));
+    EXPECT_EQ(motor.Durum(), odKapali);
+    EXPECT_EQ(motor.SureMs(), 0);
+    EXPECT_EQ(motor.KonumMs(), 0);
+    EXPECT_FALSE(motor.OlayIsle());
+    EXPECT_TRUE(motor.Bilgi().isEmpty());
+    motor.Oynat();
+    motor.Kapat();
+    EXPECT_FALSE(motor.Ac(QStringLiteral("/dev/zero"), nullptr, nullptr));
+    EXPECT_FALSE(gst_is_initialized());
+    ASSERT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_TRUE(gst_is_initialized());
+    EXPECT_NEAR(TDsMotorDenetimi::Kazanc(motor), DsSesKazanci(DsSesDegeri(40)), 1e-6);
+}
+
+TEST(DsMotor, GStreamerIlkAcaKadarBaslamaz)
+{
+    QProcess cocuk;
+    cocuk.setProcessChannelMode(QProcess::MergedChannels);
+    cocuk.start(
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=DsMotorCocuk.DISABLED_GStreamerIlkAcaKadarBaslamaz")});
+    ASSERT_TRUE(cocuk.waitForFinished(60000));
+    const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
+    EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
+    EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
 }
 
 int main(int argc, char** argv)
