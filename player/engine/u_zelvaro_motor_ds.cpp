@@ -367,13 +367,60 @@ bool TDirectShowMotor::CikislariKur(bool AYerelPencere)
         videoCikis = SahteCikis();
     if (videoCikis)
         g_object_set(FGrafik, "video-sink", videoCikis, nullptr);
-    // autoaudiosink itself falls back to a clocked fake sink when no device opens.
-    GstElement* sesCikis = gst_element_factory_make("autoaudiosink", nullptr);
-    if (!sesCikis)
-        sesCikis = SahteCikis();
+    GstElement* sesCikis = SesZinciri();
     if (sesCikis)
         g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
     return resimCikisi;
+}
+
+// The sound sink: rgvolume (the gain of KazancAyarla) ! audioconvert ! autoaudiosink, in a
+// bin; autoaudiosink itself falls back to a clocked fake sink when no device opens. Without
+// the replaygain elements the automatic sink alone (the gain is then not applied).
+GstElement* TDirectShowMotor::SesZinciri()
+{
+    GstElement* cikis = gst_element_factory_make("autoaudiosink", nullptr);
+    if (!cikis)
+        return SahteCikis();
+    GstElement* kazanc = gst_element_factory_make("rgvolume", nullptr);
+    GstElement* cevirici = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* zincir = kazanc && cevirici ? gst_bin_new("ses_zinciri") : nullptr;
+    if (!zincir) {
+        for (GstElement* oge : {kazanc, cevirici})
+            if (oge)
+                gst_object_unref(gst_object_ref_sink(oge));
+        GunlukYaz("DS: rgvolume yok, kazanc uygulanmaz");
+        return cikis;
+    }
+    gst_bin_add_many(GST_BIN(zincir), kazanc, cevirici, cikis, nullptr);
+    gst_element_link_many(kazanc, cevirici, cikis, nullptr);
+    GstPad* giris = gst_element_get_static_pad(kazanc, "sink");
+    gst_element_add_pad(zincir, gst_ghost_pad_new("sink", giris));
+    gst_object_unref(giris);
+    FKazanc = GST_ELEMENT(gst_object_ref(kazanc));
+    KazancUygula();
+    return zincir;
+}
+
+void TDirectShowMotor::KazancAyarla(double ADb, double ATepe)
+{
+    double carpan = std::pow(10.0, ADb / 20.0);
+    if (ATepe > 0)
+        carpan = std::min(carpan, 1.0 / ATepe);
+    FKazancDb = std::isfinite(carpan) && carpan > 0 ? 20.0 * std::log10(carpan) : 0.0;
+    KazancUygula();
+}
+
+// The gain goes to rgvolume as its gain for streams without tags, with no pre-amplification.
+// rgvolume takes such a stream's peak for full scale and holds the gain to its headroom, so
+// the headroom is the gain itself (the peak is applied already): a stream without ReplayGain
+// tags is scaled by exactly that.
+void TDirectShowMotor::KazancUygula()
+{
+    if (!FKazanc)
+        return;
+    const double db = std::clamp(FKazancDb, -60.0, 60.0);
+    g_object_set(FKazanc, "album-mode", FALSE, "pre-amp", 0.0, "headroom", std::max(0.0, db),
+                 "fallback-gain", db, nullptr);
 }
 
 // The entry the bus handler finds by the medium's number, and the watch on the video widget
@@ -662,7 +709,7 @@ void TDirectShowMotor::Kapat()
         FOlay = nullptr;
     }
     ResimPenceresiniKaldir();
-    for (GstElement** ref : {&FSes, &FArama, &FKontrol, &FGrafik}) {
+    for (GstElement** ref : {&FKazanc, &FSes, &FArama, &FKontrol, &FGrafik}) {
         if (*ref) {
             gst_object_unref(*ref);
             *ref = nullptr;

@@ -101,6 +101,8 @@ public:
     std::int64_t KonumMs() override;
     void KonumaGit(std::int64_t AMs) override;
     void SesAyarla(std::int32_t AYuzde) override;
+    // Applied to the samples on the decode thread as they are queued, with saturation.
+    void KazancAyarla(double ADb, double ATepe) override;
     bool VideoVar() override;
     void VideoYerlestir(const TRect& ARect) override;
     QString SonHata() override;
@@ -298,6 +300,8 @@ private:
     std::atomic<TOynatmaDurumu> FDurum{odKapali};
     // Set by the decode thread at the end or a failure; taken by OlayIsle.
     std::atomic<bool> FBittiOlayi{false};
+    // The gain of KazancAyarla in 1/65536 (65536: none), read by the decode thread.
+    std::atomic<std::int32_t> FKazancQ16{65536};
     // Without sound output: the position, written by the decode thread.
     std::atomic<std::int64_t> FSonKonumMs{0};
 

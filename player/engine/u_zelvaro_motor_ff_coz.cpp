@@ -46,6 +46,17 @@ constexpr std::int64_t HataSuresiSiniriMs = 2000;
 
 } // namespace
 
+void KazancUygula(std::uint8_t* AVeri, size_t AAdet, std::int32_t AQ16)
+{
+    for (size_t i = 0; i < AAdet; ++i) {
+        std::int16_t ornek;
+        std::memcpy(&ornek, AVeri + 2 * i, 2);
+        const std::int64_t yeni = (static_cast<std::int64_t>(ornek) * AQ16) / 65536;
+        ornek = static_cast<std::int16_t>(std::clamp<std::int64_t>(yeni, -32768, 32767));
+        std::memcpy(AVeri + 2 * i, &ornek, 2);
+    }
+}
+
 TCozThread::TCozThread(TFFMotor* AM) : FM(AM), FIs([this] { Execute(); }) {}
 
 TCozThread::~TCozThread()
@@ -267,7 +278,11 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
     }
     if (FGozlemci)
         FGozlemci->SesYazildi(AMs, ABayt);
+    const size_t bas = FCoz.Birikim.size();
     FCoz.Birikim.insert(FCoz.Birikim.end(), AVeri, AVeri + ABayt);
+    const std::int32_t kazanc = FKazancQ16.load();
+    if (kazanc != 65536)
+        KazancUygula(FCoz.Birikim.data() + bas, static_cast<size_t>(ABayt) / 2, kazanc);
     SesiAkit();
     const std::int64_t sinir = FVideoVar ? BirikimSiniriMs * FSaniyeBayt / 1000 : 0;
     for (;;) {

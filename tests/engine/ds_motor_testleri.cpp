@@ -27,6 +27,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -757,6 +758,59 @@ TEST(DsMotor, GStreamerIlkAcaKadarBaslamaz)
     const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
     EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
     EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
+}
+
+namespace {
+
+// The rgvolume element in AMotor's pipeline; null when there is none.
+GstElement* KazancOgesi(TDirectShowMotor& AMotor)
+{
+    GstElement* grafik = TDsMotorDenetimi::Grafik(AMotor);
+    if (!grafik)
+        return nullptr;
+    GstElement* bulunan = nullptr;
+    GstIterator* yineleyici = gst_bin_iterate_recurse(GST_BIN(grafik));
+    GValue deger = G_VALUE_INIT;
+    while (!bulunan && gst_iterator_next(yineleyici, &deger) == GST_ITERATOR_OK) {
+        auto* oge = GST_ELEMENT(g_value_get_object(&deger));
+        GstElementFactory* fabrika = gst_element_get_factory(oge);
+        if (fabrika && std::strcmp(GST_OBJECT_NAME(fabrika), "rgvolume") == 0)
+            bulunan = oge;
+        g_value_reset(&deger);
+    }
+    g_value_unset(&deger);
+    gst_iterator_free(yineleyici);
+    return bulunan;
+}
+
+double Ozellik(GstElement* AOge, const char* AAd)
+{
+    double deger = -1000;
+    g_object_get(AOge, AAd, &deger, nullptr);
+    return deger;
+}
+
+} // namespace
+
+// The gain goes to the sound sink's own rgvolume, with the peak applied: set before the open
+// (kept for it) and while open; the element applies it to the playing stream.
+TEST(DsMotor, KazancRgvolumeOgesineGider)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    motor.KazancAyarla(6.0206, 0.8); // min(2, 1.25) = 1.25: 1.938 dB
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("stereo.wav"), 200));
+    GstElement* kazanc = KazancOgesi(motor);
+    ASSERT_NE(kazanc, nullptr) << motor.Bilgi().toStdString();
+    EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), 1.9382, 0.001);
+    EXPECT_NEAR(Ozellik(kazanc, "result-gain"), 1.9382, 0.001);
+    EXPECT_NEAR(Ozellik(kazanc, "pre-amp"), 0.0, 1e-9);
+    motor.KazancAyarla(-6.0206, 1.0);
+    EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), -6.0206, 0.001);
+    EXPECT_TRUE(
+        Bekle([&] { return std::abs(Ozellik(kazanc, "result-gain") + 6.0206) < 0.001; }, 2000))
+        << Ozellik(kazanc, "result-gain");
+    motor.Kapat();
 }
 
 int main(int argc, char** argv)

@@ -14,12 +14,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -207,15 +208,6 @@ TEST_F(FFAcici, YavasAramaSirasindaKareCizBeklemez)
     motor.Kapat();
 }
 
-// ffmpeg makes AAd in AKlasor from a lavfi source graph; false when it fails.
-bool Uret(const QString& AKlasor, const char* AAd, const QStringList& AArgumanlar)
-{
-    QStringList arg{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
-    arg += AArgumanlar;
-    arg += QDir(AKlasor).filePath(QString::fromUtf8(AAd));
-    return QProcess::execute(QStringLiteral("ffmpeg"), arg) == 0;
-}
-
 // Non-silent sample frames (48 kHz stereo S16) in AVeri from byte ABas on.
 std::int64_t SesliKareler(const QByteArray& AVeri, qsizetype ABas)
 {
@@ -235,10 +227,8 @@ TEST_F(FFAcici, YalnizSesteKomutlar100MsIcindeDuyulur)
     QTemporaryDir klasor;
     ASSERT_TRUE(klasor.isValid());
     // 440 Hz for 3 s, then 3 s of silence.
-    ASSERT_TRUE(Uret(klasor.path(), "ton_sessiz.wav",
-                     {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3", "-af",
-                      "apad=whole_dur=6", "-ac", "2", "-c:a", "pcm_s16le"}));
-    const QString medya = klasor.filePath(QStringLiteral("ton_sessiz.wav"));
+    const QString medya = UretilenMedya("ton_sessiz.wav");
+    ASSERT_FALSE(medya.isEmpty()) << "ffmpeg could not make the test media";
     constexpr std::int64_t SiniriKare = 48000 / 10; // 100 ms
     enum TKomut { kDuraklat, kSessiz, kAra };
     for (TKomut komut : {kDuraklat, kSessiz, kAra}) {
@@ -306,20 +296,18 @@ std::int64_t Uyanmalar(const char* AOnek)
 // times (a 20 ms buffer and a wake-up per block came to 24 and 47 a second).
 TEST_F(FFAcici, YalnizSesAzUyanir)
 {
-    QTemporaryDir klasor;
-    ASSERT_TRUE(klasor.isValid());
-    ASSERT_TRUE(Uret(klasor.path(), "ton.wav",
-                     {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=6", "-ac",
-                      "2", "-c:a", "pcm_s16le"}));
+    const QString medya = UretilenMedya("ton.wav");
+    ASSERT_FALSE(medya.isEmpty()) << "ffmpeg could not make the test media";
     qputenv("SDL_AUDIODRIVER", "dummy");
     TAlici alici;
     TFFMotor motor;
     alici.Motor = &motor;
-    ASSERT_TRUE(motor.Ac(klasor.filePath(QStringLiteral("ton.wav")), &alici, &alici));
+    ASSERT_TRUE(motor.Ac(medya, &alici, &alici));
     motor.Oynat();
     ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 1500; }, 4s));
     const std::int64_t coz = Uyanmalar("zlv_coz");
     const std::int64_t sdl = Uyanmalar("SDLAudio");
+    const std::clock_t islemci = std::clock();
     const auto bas = std::chrono::steady_clock::now();
     Isle(3s);
     const double saniye =
@@ -330,8 +318,86 @@ TEST_F(FFAcici, YalnizSesAzUyanir)
     EXPECT_GT(sdl, 0) << "SDL's thread was found";
     EXPECT_LE(cozHizi, 5.0);
     EXPECT_LE(sdlHizi, 16.0);
-    std::printf("uyanma/s: zlv_coz %.1f, SDL %.1f\n", cozHizi, sdlHizi);
+    std::printf("uyanma/s: zlv_coz %.1f, SDL %.1f; islemci (surec) %.1f ms/s\n", cozHizi, sdlHizi,
+                static_cast<double>(std::clock() - islemci) * 1000.0 / CLOCKS_PER_SEC / saniye);
     motor.Kapat();
 }
 
 } // namespace
+
+namespace {
+
+// The samples SDL's disk driver recorded while the engine played mono.wav (44.1 kHz, a sine
+// of amplitude 1/8) through to its end, with the gain ADb, ATepe.
+std::vector<std::int16_t> KazancliKayit(double ADb, double ATepe, const QString& ADosya)
+{
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(ADosya));
+    {
+        TAlici alici;
+        TFFMotor motor;
+        alici.Motor = &motor;
+        motor.SesAyarla(100);
+        motor.KazancAyarla(ADb, ATepe);
+        if (motor.Ac(Medya("mono.wav"), &alici, &alici)) {
+            motor.Oynat();
+            Bekle([&] { return alici.Dogru > 0; }, 4s);
+        }
+        motor.Kapat();
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QFile f(ADosya);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray ham = f.readAll();
+    std::vector<std::int16_t> ornekler(static_cast<size_t>(ham.size() / 2));
+    std::memcpy(ornekler.data(), ham.constData(), ornekler.size() * 2);
+    return ornekler;
+}
+
+int Tepe(const std::vector<std::int16_t>& AOrnekler)
+{
+    int tepe = 0;
+    for (std::int16_t o : AOrnekler)
+        tepe = std::max(tepe, std::abs(static_cast<int>(o)));
+    return tepe;
+}
+
+} // namespace
+
+// The ReplayGain reaches the device: the peak of what is played scales by
+// min(10^(dB / 20), 1 / peak); a gain beyond full scale saturates instead of wrapping.
+TEST_F(FFAcici, KazancOrneklereUygulanir)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const int tam = Tepe(KazancliKayit(0, 1, klasor.filePath(QStringLiteral("tam.raw"))));
+    ASSERT_GT(tam, 3000) << "the sine was recorded";
+    struct {
+        double Db;
+        double Tepe;
+        double Oran;
+    } const tablo[] = {{-6.0206, 1.0, 0.5}, {6.0206, 0.8, 1.25}, {3.0, 0.0, 1.4125}};
+    for (const auto& s : tablo) {
+        SCOPED_TRACE(testing::Message() << s.Db << " dB, tepe " << s.Tepe);
+        const int tepe = Tepe(
+            KazancliKayit(s.Db, s.Tepe, klasor.filePath(QStringLiteral("k_%1.raw").arg(s.Db))));
+        EXPECT_NEAR(static_cast<double>(tepe) / tam, s.Oran, 0.01);
+    }
+    // 20 dB with no known peak: ten times a sine of 1/8 of full scale, held at full scale.
+    const std::vector<std::int16_t> doymus =
+        KazancliKayit(20, 0, klasor.filePath(QStringLiteral("doymus.raw")));
+    ASSERT_FALSE(doymus.empty());
+    EXPECT_GE(Tepe(doymus), 32767);
+    double toplam = 0;
+    size_t sesli = 0;
+    for (std::int16_t o : doymus)
+        if (o != 0) {
+            toplam += std::abs(static_cast<double>(o));
+            ++sesli;
+        }
+    ASSERT_GT(sesli, 40000u);
+    // The mean of |min(40960 sin, 32767)|: (2 / pi) (40960 (1 - 0.6) + 32767 (pi / 2 -
+    // asin 0.8)) = 23853; wrapped samples would give another figure.
+    EXPECT_NEAR(toplam / static_cast<double>(sesli), 23853, 400) << "clipped, not wrapped";
+}
