@@ -71,6 +71,15 @@ public:
     virtual void KonumaGit(std::int64_t AMs) = 0;
     // Volume in percent, clamped to 0..100, kept for later media (80 in a new engine).
     virtual void SesAyarla(std::int32_t AYuzde) = 0;
+    // The ReplayGain of the medium: ADb decibels, kept from clipping by ATepe (its loudest
+    // sample, 1 = full scale; 0 or less: unknown): the sound is scaled by
+    // min(10^(ADb / 20), 1 / ATepe), on top of the volume. Kept for later media until changed
+    // (0 dB in a new engine). An engine that cannot scale its sound leaves it as it is.
+    virtual void KazancAyarla(double ADb, double ATepe)
+    {
+        (void)ADb;
+        (void)ATepe;
+    }
     virtual bool VideoVar() = 0;
     // The part of the video widget given to the picture: (0, 0, client width, client height).
     virtual void VideoYerlestir(const TRect& ARect) = 0;

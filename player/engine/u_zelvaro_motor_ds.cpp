@@ -367,42 +367,75 @@ bool TDirectShowMotor::CikislariKur(bool AYerelPencere)
         videoCikis = SahteCikis();
     if (videoCikis)
         g_object_set(FGrafik, "video-sink", videoCikis, nullptr);
-    // autoaudiosink itself falls back to a clocked fake sink when no device opens.
-    GstElement* sesCikis = gst_element_factory_make("autoaudiosink", nullptr);
-    if (!sesCikis)
-        sesCikis = SahteCikis();
+    GstElement* sesCikis = SesZinciri();
     if (sesCikis)
         g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
     return resimCikisi;
 }
 
-// The entry the bus handler finds by the medium's number, and the watch on the receiver and
-// the video widget going away. Connecting is thread-safe; the watches run on the window
-// thread, where the widgets are destroyed, and touch only the entry (under its lock), an
-// atomic flag and the pipeline's state.
-void TDirectShowMotor::Kaydet(QWidget* AVideoPencere, QWidget* ABildirim)
+// The sound sink: rgvolume (the gain of KazancAyarla) ! audioconvert ! autoaudiosink, in a
+// bin; autoaudiosink itself falls back to a clocked fake sink when no device opens. Without
+// the replaygain elements the automatic sink alone (the gain is then not applied).
+GstElement* TDirectShowMotor::SesZinciri()
+{
+    GstElement* cikis = gst_element_factory_make("autoaudiosink", nullptr);
+    if (!cikis)
+        return SahteCikis();
+    GstElement* kazanc = gst_element_factory_make("rgvolume", nullptr);
+    GstElement* cevirici = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* zincir = kazanc && cevirici ? gst_bin_new("ses_zinciri") : nullptr;
+    if (!zincir) {
+        for (GstElement* oge : {kazanc, cevirici})
+            if (oge)
+                gst_object_unref(gst_object_ref_sink(oge));
+        GunlukYaz("DS: rgvolume yok, kazanc uygulanmaz");
+        return cikis;
+    }
+    gst_bin_add_many(GST_BIN(zincir), kazanc, cevirici, cikis, nullptr);
+    gst_element_link_many(kazanc, cevirici, cikis, nullptr);
+    GstPad* giris = gst_element_get_static_pad(kazanc, "sink");
+    gst_element_add_pad(zincir, gst_ghost_pad_new("sink", giris));
+    gst_object_unref(giris);
+    FKazanc = GST_ELEMENT(gst_object_ref(kazanc));
+    KazancUygula();
+    return zincir;
+}
+
+void TDirectShowMotor::KazancAyarla(double ADb, double ATepe)
+{
+    double carpan = std::pow(10.0, ADb / 20.0);
+    if (ATepe > 0)
+        carpan = std::min(carpan, 1.0 / ATepe);
+    FKazancDb = std::isfinite(carpan) && carpan > 0 ? 20.0 * std::log10(carpan) : 0.0;
+    KazancUygula();
+}
+
+// The gain goes to rgvolume as its gain for streams without tags, with no pre-amplification.
+// rgvolume takes such a stream's peak for full scale and holds the gain to its headroom, so
+// the headroom is the gain itself (the peak is applied already): a stream without ReplayGain
+// tags is scaled by exactly that.
+void TDirectShowMotor::KazancUygula()
+{
+    if (!FKazanc)
+        return;
+    const double db = std::clamp(FKazancDb, -60.0, 60.0);
+    g_object_set(FKazanc, "album-mode", FALSE, "pre-amp", 0.0, "headroom", std::max(0.0, db),
+                 "fallback-gain", db, nullptr);
+}
+
+// The entry the bus handler finds by the medium's number, and the watch on the video widget
+// going away. Connecting is thread-safe; the watch runs on the window thread, where the
+// widget is destroyed, and touches only the entry (under its lock), an atomic flag and the
+// pipeline's state. The receiver is entered by AliciKaydet once the medium has prerolled.
+void TDirectShowMotor::Kaydet(QWidget* AVideoPencere)
 {
     TDsDefter& defter = Defter();
     {
         std::lock_guard kilit(defter.Kilit);
         FOturum = ++defter.SonOturum;
-        TDsKayit& kayit = defter.Kayitlar[FOturum];
-        kayit.Alici = ABildirim;
-        kayit.Grafik = GST_ELEMENT(gst_object_ref(FGrafik));
+        defter.Kayitlar[FOturum].Grafik = GST_ELEMENT(gst_object_ref(FGrafik));
     }
     const std::uintptr_t oturum = FOturum;
-    if (ABildirim) {
-        FAliciBaglantisi = QObject::connect(
-            ABildirim, &QObject::destroyed, ABildirim,
-            [oturum] {
-                TDsDefter& tumu = Defter();
-                std::lock_guard kilit(tumu.Kilit);
-                const auto kayit = tumu.Kayitlar.find(oturum);
-                if (kayit != tumu.Kayitlar.end())
-                    kayit->second.Alici = nullptr;
-            },
-            Qt::DirectConnection);
-    }
     if (AVideoPencere) {
         // The picture window goes with the widget: the pipeline stops first, so the sink never
         // draws into a window that is gone, and it must not run again.
@@ -428,6 +461,32 @@ void TDirectShowMotor::Kaydet(QWidget* AVideoPencere, QWidget* ABildirim)
             },
             Qt::DirectConnection);
     }
+}
+
+// From here on the bus handler posts WM_MOTOR_OLAY to ABildirim for every message: not while
+// the medium prerolls (Ac reads those messages itself), so an open posts nothing for the
+// preroll. A message that came between Ac's last look at the bus and this stays queued for
+// the next OlayIsle.
+void TDirectShowMotor::AliciKaydet(QWidget* ABildirim)
+{
+    if (!ABildirim)
+        return;
+    const std::uintptr_t oturum = FOturum;
+    {
+        TDsDefter& defter = Defter();
+        std::lock_guard kilit(defter.Kilit);
+        defter.Kayitlar[oturum].Alici = ABildirim;
+    }
+    FAliciBaglantisi = QObject::connect(
+        ABildirim, &QObject::destroyed, ABildirim,
+        [oturum] {
+            TDsDefter& tumu = Defter();
+            std::lock_guard kilit(tumu.Kilit);
+            const auto kayit = tumu.Kayitlar.find(oturum);
+            if (kayit != tumu.Kayitlar.end())
+                kayit->second.Alici = nullptr;
+        },
+        Qt::DirectConnection);
 }
 
 // The engine's own picture window, a child of the video widget. On the widget's thread a
@@ -578,7 +637,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         const bool yerelPencere =
             AVideoPencere && QGuiApplication::platformName() == QStringLiteral("xcb");
         const bool resimCikisi = CikislariKur(yerelPencere);
-        Kaydet(AVideoPencere, ABildirim);
+        Kaydet(AVideoPencere);
         if (resimCikisi)
             PencereYarat(AVideoPencere);
         FOlay = gst_element_get_bus(FGrafik);
@@ -600,6 +659,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             return false;
         }
         AcilisiTamamla();
+        AliciKaydet(ABildirim);
         FDurum = odDurdu;
         GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +
                           (FVideoVar ? QStringLiteral("True") : QStringLiteral("False")) +
@@ -649,7 +709,7 @@ void TDirectShowMotor::Kapat()
         FOlay = nullptr;
     }
     ResimPenceresiniKaldir();
-    for (GstElement** ref : {&FSes, &FArama, &FKontrol, &FGrafik}) {
+    for (GstElement** ref : {&FKazanc, &FSes, &FArama, &FKontrol, &FGrafik}) {
         if (*ref) {
             gst_object_unref(*ref);
             *ref = nullptr;

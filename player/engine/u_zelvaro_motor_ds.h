@@ -48,6 +48,8 @@ public:
     std::int64_t KonumMs() override;
     void KonumaGit(std::int64_t AMs) override;
     void SesAyarla(std::int32_t AYuzde) override;
+    // Through the rgvolume element of the sound sink (see SesZinciri).
+    void KazancAyarla(double ADb, double ATepe) override;
     bool VideoVar() override;
     void VideoYerlestir(const TRect& ARect) override;
     QString SonHata() override;
@@ -79,6 +81,10 @@ private:
     QString FHata;
     bool FVideoVar = false;
     std::int32_t FSesYuzde = 80;
+    // The gain of KazancAyarla in dB (peak applied), and the rgvolume element of the open
+    // medium's sound sink, with a reference of its own.
+    double FKazancDb = 0.0;
+    _GstElement* FKazanc = nullptr;
     QString FDosya;
     // The number under which the bus sync handler of the open medium finds its receiver and
     // window; 0 when nothing is open.
@@ -95,11 +101,14 @@ private:
     // The phases of Ac.
     bool GrafikYarat(const QString& ADosya);
     bool CikislariKur(bool AYerelPencere);
-    void Kaydet(QWidget* AVideoPencere, QWidget* ABildirim);
+    void Kaydet(QWidget* AVideoPencere);
+    void AliciKaydet(QWidget* ABildirim);
     void PencereYarat(QWidget* AVideoPencere);
     std::uint32_t OnYukle(QString& AAyrinti);
     void AcilisiTamamla();
     void CizimIzle();
+    _GstElement* SesZinciri();
+    void KazancUygula();
     bool ResimPenceresiVar() const;
     void ResimPenceresiniKaldir();
 };

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 
 #ifndef ZELVARO_FF_SONAMELER
 #define ZELVARO_FF_SONAMELER "libavformat, libavcodec, libavutil, libswscale, libswresample"
@@ -496,6 +497,19 @@ void TFFMotor::SesAyarla(std::int32_t AYuzde)
 {
     FSesYuzde = std::clamp(AYuzde, 0, 100);
     SesUygula();
+}
+
+double KazancCarpani(double ADb, double ATepe)
+{
+    double carpan = std::pow(10.0, ADb / 20.0);
+    if (ATepe > 0)
+        carpan = std::min(carpan, 1.0 / ATepe);
+    return std::isfinite(carpan) ? std::clamp(carpan, 0.0, 1000.0) : 1.0;
+}
+
+void TFFMotor::KazancAyarla(double ADb, double ATepe)
+{
+    FKazancQ16 = static_cast<std::int32_t>(std::lround(KazancCarpani(ADb, ATepe) * 65536.0));
 }
 
 bool TFFMotor::VideoVar()

@@ -101,6 +101,8 @@ public:
     std::int64_t KonumMs() override;
     void KonumaGit(std::int64_t AMs) override;
     void SesAyarla(std::int32_t AYuzde) override;
+    // Applied to the samples on the decode thread as they are queued, with saturation.
+    void KazancAyarla(double ADb, double ATepe) override;
     bool VideoVar() override;
     void VideoYerlestir(const TRect& ARect) override;
     QString SonHata() override;
@@ -182,6 +184,12 @@ private:
     int BosBlok();
     std::int32_t HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt);
     void CozDongusu();
+    bool AramaKomutu(const TKomutlar& AKomut);
+    bool DuraklatmaBekle(const TKomutlar& AKomut, bool& ADuraklatildi);
+    void NabizYaz();
+    void SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs, bool ASesli);
+    void ResimBirimi(std::int64_t AMs, bool ASesli);
+    void MedyaSonu(bool ASesli);
     bool AramayiYap(std::int64_t AHedef);
     bool CozmeHatasi(std::int32_t ASonuc);
     bool ZamaniBekle(std::int64_t AMs, bool ASesli);
@@ -251,18 +259,21 @@ private:
     // pictures, half of them for sound alone. Set by Ac, read on the device's thread.
     std::atomic<int> FUyandirmaEsigi{1};
 
-    // Lock order: FKilit may be held while FSaatKilit is taken (a seek resets the clock under
-    // it); FKomutKilit and FGunlukKilit are taken with no other lock of the engine held, and
-    // FSaatKilit holds no lock of the engine while it is held.
-    // The commands (see TKomutlar).
+    // The locks: four, each guarding one thing, none held across a decoder call or a wait
+    // that is not its own, and none taken while another of them is held.
+
+    // The command lock: the commands (see TKomutlar) of the window thread and the device's
+    // "a block came back". Every wait of the decode thread is on FUyanma under it, so any
+    // command ends the wait at once.
     std::mutex FKomutKilit;
     std::condition_variable FUyanma;
     TKomutlar FKomut;
 
-    // The frames and the error text. The picture shown (FKare, FKareW x FKareH, stamped
-    // FKareMs; valid once FKareHazir) is under FKilit; the work frame FKareCalis
-    // (FCalisW x FCalisH) belongs to the decode thread, and is exchanged with the shown one at
-    // each hand-off under FKilit.
+    // The frame lock: the picture shown (FKare, FKareW x FKareH, stamped FKareMs; valid once
+    // FKareHazir) and the error text FHata. The work frame FKareCalis (FCalisW x FCalisH)
+    // belongs to the decode thread and is exchanged with the shown one at each hand-off
+    // under this lock. KareCiz holds it for one drawing and the decode thread only for the
+    // exchange: a paint never waits for decoding or a seek.
     std::mutex FKilit;
     QString FHata;
     std::vector<std::uint8_t> FKare;
@@ -274,13 +285,14 @@ private:
     std::int32_t FCalisW = 0;
     std::int32_t FCalisH = 0;
 
-    // The clock, and the device's played count read with it (a reset changes both at once).
-    // FSaatKilit is taken last: nothing else is locked while it is held, except the device's
-    // own lock inside its calls.
+    // The clock lock: the clock, and the device's played count read with it, so that a
+    // device reset and the clock's restart are seen together. Only the device's own lock is
+    // taken inside it (its calls).
     std::mutex FSaatKilit;
     TFFSaat FSaat;
 
-    // The decode thread writes log lines under FGunlukKilit, only while FIpGunlugu is set.
+    // The log gate: the decode thread writes its log lines under it, only while FIpGunlugu
+    // is set, so that once IpGunlugunuKapat has returned no line of it can follow.
     std::mutex FGunlukKilit;
     bool FIpGunlugu = true;
 
@@ -288,6 +300,8 @@ private:
     std::atomic<TOynatmaDurumu> FDurum{odKapali};
     // Set by the decode thread at the end or a failure; taken by OlayIsle.
     std::atomic<bool> FBittiOlayi{false};
+    // The gain of KazancAyarla in 1/65536 (65536: none), read by the decode thread.
+    std::atomic<std::int32_t> FKazancQ16{65536};
     // Without sound output: the position, written by the decode thread.
     std::atomic<std::int64_t> FSonKonumMs{0};
 
