@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -42,6 +43,26 @@ struct TRect {
     std::int32_t Top = 0;
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
+};
+
+// A stream of the open medium the user can choose: a sound track or a subtitle track (one of
+// the file's own, a subtitle file found beside it, or one added by hand).
+enum TIzTuru : std::uint8_t { itSes = 0, itAltyazi = 1 };
+struct TIz {
+    std::int32_t Kimlik = -1; // the engine's id of the track, stable while the medium is open
+    TIzTuru Tur = itSes;
+    QString Dil;    // ISO 639-2 code ("tur", "eng"); empty when unknown
+    QString Baslik; // the track's own title; empty when none
+    QString Kodek;
+    bool Varsayilan = false; // marked default in the file
+    bool Zorunlu = false;    // marked forced
+    bool DisDosya = false;   // a subtitle file beside the medium or added by hand
+};
+// A chapter of the open medium: where it starts (ms, on the time line of KonumMs) and its
+// title (empty when none).
+struct TBolum {
+    std::int64_t BaslangicMs = 0;
+    QString Baslik;
 };
 
 class IZelvaroMotor {
@@ -88,4 +109,54 @@ public:
     virtual QString Bilgi() = 0;
     // Processes what is pending; true exactly once per end of the medium or failure.
     virtual bool OlayIsle() = 0;
+
+    // --- films: tracks, subtitles, chapters (an engine without them keeps the defaults) ---
+    // The sound and subtitle tracks of the open medium.
+    virtual std::vector<TIz> Izler() { return {}; }
+    // The track of kind ATur in use; -1 for none (subtitles off).
+    virtual std::int32_t SeciliIz(TIzTuru ATur)
+    {
+        (void)ATur;
+        return -1;
+    }
+    // Chooses the track AKimlik of kind ATur while playing (sound stays in sync); -1 turns the
+    // subtitles off. False when there is no such track.
+    virtual bool IzSec(TIzTuru ATur, std::int32_t AKimlik)
+    {
+        (void)ATur;
+        (void)AKimlik;
+        return false;
+    }
+    // Adds a subtitle file for the open medium as a track and chooses it. False with SonHata
+    // when it cannot be read.
+    virtual bool AltyaziDosyasiEkle(const QString& ADosya)
+    {
+        (void)ADosya;
+        return false;
+    }
+    // Subtitles are shown AMs later (negative: earlier) than their stamps.
+    virtual void AltyaziGecikmesiAyarla(std::int64_t AMs) { (void)AMs; }
+    virtual std::vector<TBolum> Bolumler() { return {}; }
+
+    // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
+    // engine). False when the engine cannot change it. ---
+    virtual bool HizAyarla(double AHiz) { return AHiz == 1.0; }
+
+    // --- pictures smaller than the video area are enlarged to fit it when drawn (the shape
+    // kept, a smooth filter), or kept at their own size (the default). ---
+    virtual void BuyutAyarla(bool ABuyut) { (void)ABuyut; }
+
+    // --- gapless: ADosya (a sound item) is opened ahead, and its sound follows the last
+    // sample of the open medium in the same device. Once its sound starts the engine has
+    // moved on to it: OlayIsle then returns false and SiradakineGecti true once. An empty
+    // ADosya drops what was prepared. False when the engine cannot (the item then opens
+    // after the end as usual). Window thread; the open ahead runs on a thread of the
+    // engine's. ---
+    virtual bool SiradakiniHazirla(const QString& ADosya)
+    {
+        (void)ADosya;
+        return false;
+    }
+    // True once after the engine moved on to the prepared item (see SiradakiniHazirla).
+    virtual bool SiradakineGecti() { return false; }
 };
