@@ -7,6 +7,7 @@
 #include "u_zelvaro_motor_ff.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -446,13 +448,46 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
         FMotor->KonumaGit(devam);
     FMotor->Oynat();
     FDuraklatGoster = true;
+    FMotor->HizAyarla(FHiz);
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
-    DurumYaz(QStringLiteral("oynuyor: ") + baslik + QStringLiteral(" | ") + FMotor->Ad() +
-             QStringLiteral(" | ") + FMotor->Bilgi());
+    DurumYaz(OynuyorMetni());
     KonumSayaciniAyarla();
     emit DurumDegisti();
     KayitIste();
+}
+
+QString TOynatici::OynuyorMetni() const
+{
+    QString metin = QStringLiteral("oynuyor: ") + Baslik();
+    if (FMotor)
+        metin += QStringLiteral(" | ") + FMotor->Ad() + QStringLiteral(" | ") + FMotor->Bilgi();
+    if (FHiz != 1.0)
+        metin += QStringLiteral(" | hız ") + HizMetni(FHiz);
+    return metin;
+}
+
+QString TOynatici::HizMetni(double AHiz)
+{
+    return QLocale(QLocale::Turkish).toString(AHiz, 'f', AHiz * 10 == std::round(AHiz * 10) ? 1 : 2) +
+           QStringLiteral("×");
+}
+
+void TOynatici::HizAyarla(double AHiz)
+{
+    // 0.5 .. 2.0, in steps of a hundredth (repeated 10 % steps stay on round values).
+    const double hiz = std::clamp(std::round(AHiz * 100.0) / 100.0, EnAzHiz, EnCokHiz);
+    if (hiz == FHiz)
+        return;
+    if (FMotor && !FBekleyen && Durum() != odKapali && Durum() != odHata &&
+        !FMotor->HizAyarla(hiz)) {
+        DurumYaz(QStringLiteral("bu motor hızı değiştiremiyor: ") + FMotor->Ad());
+        return;
+    }
+    FHiz = hiz;
+    emit HizDegisti(FHiz);
+    DurumYaz(Durum() == odOynuyor ? OynuyorMetni()
+                                  : QStringLiteral("hız: ") + HizMetni(FHiz));
 }
 
 void TOynatici::BekleyeniBirak()
@@ -514,6 +549,7 @@ void TOynatici::Oynat(std::int32_t AGecerli)
         FMotor->Oynat();
         FDuraklatGoster = true;
         KonumSayaciniAyarla();
+        DurumYaz(OynuyorMetni());
         emit DurumDegisti();
         KayitIste();
         return;
@@ -532,6 +568,7 @@ void TOynatici::Duraklat()
     FMotor->Duraklat();
     FDuraklatGoster = false;
     KonumSayaciniAyarla();
+    DurumYaz(QStringLiteral("duraklatıldı: ") + Baslik());
     emit DurumDegisti();
     KayitIste();
 }

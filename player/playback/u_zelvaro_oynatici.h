@@ -132,6 +132,13 @@ public:
     void Atla(std::int64_t AFarkMs);
     void SesAyarla(std::int32_t AYuzde);
     void SessizAyarla(bool ASessiz);
+    // Playback speed, 0.5 .. 2.0 (the pitch kept); not kept across starts.
+    void HizAyarla(double AHiz);
+    double Hiz() const { return FHiz; }
+    static constexpr double EnAzHiz = 0.5;
+    static constexpr double EnCokHiz = 2.0;
+    // "1,5×": the speed as the status line shows it.
+    static QString HizMetni(double AHiz);
     void KarisikAyarla(bool AKarisik);
     void TekrarAyarla(TTekrarKipi AKip);
     // The video area changed size: ARect to the engine in use.
@@ -221,6 +228,8 @@ signals:
     void BaslikDegisti(const QString& ABaslik);
     // The volume or the mute.
     void SesDegisti(std::int32_t AYuzde, bool ASessiz);
+    // The playback speed.
+    void HizDegisti(double AHiz);
     // Shuffle or repeat.
     void KiplerDegisti();
     // The list was edited (items added, removed, moved, replaced).
@@ -256,6 +265,8 @@ private:
     void ListeBitti();
     void AtlamayiIptal();
     void KonumSayaciniAyarla();
+    // "oynuyor: <title> | <engine> | <info>", and the speed when it is not 1.
+    QString OynuyorMetni() const;
     void KonumBildir();
     void SesiUygula();
     std::int32_t EtkinSes() const { return FSessiz ? 0 : FSesYuzde; }
@@ -307,6 +318,7 @@ private:
     TTekrarKipi FTekrar = tkYok;
     std::int32_t FSesYuzde = 80;
     bool FSessiz = false;
+    double FHiz = 1.0;
     bool FListeBitti = false;
     bool FDuraklatGoster = false;
     std::int32_t FBozukSeri = 0;

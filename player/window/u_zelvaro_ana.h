@@ -170,12 +170,16 @@ enum TKomut : std::uint8_t {
     kmKitaplikKlasorEkle,
     kmKisayollar,
     kmHakkinda,
+    kmHizArtir,   // 10 % faster
+    kmHizAzalt,   // 10 % slower
+    kmHizSifirla, // back to 1.0
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
     kmKarisikAyarla,  // bool
     kmTekrarAyarla,   // TTekrarKipi
     kmTamEkranAyarla, // bool
+    kmHizAyarla,      // double: the speed (0.5 .. 2.0)
     kmYollarGeldi,    // QStringList: paths from a later start or a bus client, added
     kmOneGetir,       // the window to the front
     kmSayi
@@ -343,6 +347,9 @@ private:
     void HakkindaKomutu();
     void KonumBasildi();
     void KonumBirakildi();
+    void HizArtirKomutu();
+    void HizAzaltKomutu();
+    void HizSifirlaKomutu();
 
     // --- construction (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp) ---
     void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
@@ -424,6 +431,7 @@ private:
     QMenuBar* FAnaMenu = nullptr;
     QMenu* FMenu = nullptr; // pop-up menu of FListe
     std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
+    std::vector<QAction*> FMiHiz;        // the speed menu's steps
     // In full screen the mouse pointer hides when the mouse rests this long (single shot).
     QTimer* FImlecSayaci = nullptr;
 

@@ -57,15 +57,15 @@ const TKomutTanimi* KomutTablosu()
 static const TKomutTanimi Tablo[] = {
     {.Komut = kmOnceki, .Baslik = "&Önceki", .DugmeBasligi = "|<", .Tuslar = {K(Qt::Key_P)}, .MedyaTuslari = {Qt::Key_MediaPrevious}, .Isleyici = &TAnaForm::OncekiKomutu, .Yardim = "Önceki parça"},
     {.Komut = kmOynatDuraklat, .Baslik = "Oynat / &Duraklat", .DugmeBasligi = "Oynat", .Tuslar = {K(Qt::Key_Space)}, .MedyaTuslari = {Qt::Key_MediaTogglePlayPause}, .Isleyici = &TAnaForm::OynatDuraklatKomutu, .Yardim = "Oynat / Duraklat"},
-    {.Komut = kmOynat, .MedyaTuslari = {Qt::Key_MediaPlay}, .Isleyici = &TAnaForm::OynatKomutu},
-    {.Komut = kmDuraklat, .MedyaTuslari = {Qt::Key_MediaPause}, .Isleyici = &TAnaForm::DuraklatKomutu},
+    {.Komut = kmOynat, .Baslik = "Oynat", .MedyaTuslari = {Qt::Key_MediaPlay}, .Isleyici = &TAnaForm::OynatKomutu},
+    {.Komut = kmDuraklat, .Baslik = "Duraklat", .MedyaTuslari = {Qt::Key_MediaPause}, .Isleyici = &TAnaForm::DuraklatKomutu},
     {.Komut = kmDurdur, .Baslik = "Dur&dur", .DugmeBasligi = "Durdur", .MedyaTuslari = {Qt::Key_MediaStop}, .Isleyici = &TAnaForm::DurdurKomutu},
     {.Komut = kmSonraki, .Baslik = "&Sonraki", .DugmeBasligi = ">|", .Tuslar = {K(Qt::Key_N)}, .MedyaTuslari = {Qt::Key_MediaNext}, .Isleyici = &TAnaForm::SonrakiKomutu, .Yardim = "Sonraki parça"},
     {.Komut = kmGeri, .Baslik = "5 sn geri", .Tuslar = {K(Qt::Key_Left)}, .Isleyici = &TAnaForm::GeriKomutu, .Yardim = "5 sn geri"},
     {.Komut = kmIleri, .Baslik = "5 sn ileri", .Tuslar = {K(Qt::Key_Right)}, .Isleyici = &TAnaForm::IleriKomutu, .Yardim = "5 sn ileri"},
     {.Komut = kmSesArtir, .Baslik = "Sesi artır", .Tuslar = {K(Qt::Key_Up)}, .MedyaTuslari = {Qt::Key_VolumeUp}, .Isleyici = &TAnaForm::SesArtirKomutu, .Yardim = "Sesi artır"},
     {.Komut = kmSesAzalt, .Baslik = "Sesi azalt", .Tuslar = {K(Qt::Key_Down)}, .MedyaTuslari = {Qt::Key_VolumeDown}, .Isleyici = &TAnaForm::SesAzaltKomutu, .Yardim = "Sesi azalt"},
-    {.Komut = kmSessiz, .Baslik = "Sesi kapat / aç", .MedyaTuslari = {Qt::Key_VolumeMute}, .Isleyici = &TAnaForm::SessizKomutu},
+    {.Komut = kmSessiz, .Baslik = "Sesi kapat / aç", .Tuslar = {K(Qt::Key_M)}, .MedyaTuslari = {Qt::Key_VolumeMute}, .Isleyici = &TAnaForm::SessizKomutu, .Yardim = "Sesi kapat / aç"},
     {.Komut = kmTamEkran, .Baslik = "&Tam ekran", .DugmeBasligi = "Tam ekran", .Tuslar = {K(Qt::Key_F)}, .Isleyici = &TAnaForm::TamEkranKomutu, .Yardim = "Tam ekran (çift tık da)"},
     {.Komut = kmTamEkrandanCik, .Baslik = "Tam ekrandan çık", .Tuslar = {K(Qt::Key_Escape)}, .Isleyici = &TAnaForm::TamEkrandanCikKomutu, .Yardim = "Tam ekrandan çık"},
     {.Komut = kmKarisik, .Baslik = "&Karışık çal", .DugmeBasligi = "Karışık: Kapalı", .Isleyici = &TAnaForm::KarisikKomutu, .Isaretli = true},
@@ -78,7 +78,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmKlasorEkle, .Baslik = "&Klasör ekle...", .Tuslar = {K(Qt::CTRL | Qt::Key_K)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KlasorEkleKomutu, .Yardim = "Klasör ekle"},
     {.Komut = kmListeAc, .Baslik = "Liste &aç...", .Tuslar = {K(Qt::CTRL | Qt::Key_L)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListeAcKomutu, .Yardim = "Liste aç"},
     {.Komut = kmListeKaydet, .Baslik = "Listeyi &kaydet...", .Tuslar = {K(Qt::CTRL | Qt::Key_S)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListeKaydetKomutu, .Yardim = "Listeyi kaydet"},
-    {.Komut = kmCikis, .Baslik = "Çı&kış", .Kapsam = kpMenu, .Isleyici = &TAnaForm::CikisKomutu},
+    {.Komut = kmCikis, .Baslik = "Çı&kış", .Tuslar = {K(Qt::CTRL | Qt::Key_Q)}, .Isleyici = &TAnaForm::CikisKomutu, .Yardim = "Çıkış"},
     {.Komut = kmKaldir, .Baslik = "Seçileni &kaldır", .Tuslar = {K(Qt::Key_Delete)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KaldirKomutu, .Yardim = "Seçileni listeden kaldır"},
     {.Komut = kmYukari, .Baslik = "Yukarı &taşı", .Tuslar = {K(Qt::CTRL | Qt::Key_Up)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::YukariKomutu, .Yardim = "Seçileni yukarı taşı"},
     {.Komut = kmAsagi, .Baslik = "Aşağı t&aşı", .Tuslar = {K(Qt::CTRL | Qt::Key_Down)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::AsagiKomutu, .Yardim = "Seçileni aşağı taşı"},
@@ -87,12 +87,16 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmKitaplikKlasorEkle, .Baslik = "Kitaplığa klasör ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKlasorEkleKomutu},
     {.Komut = kmKisayollar, .Baslik = "&Kısayollar", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KisayollarKomutu},
     {.Komut = kmHakkinda, .Baslik = "&Hakkında", .Kapsam = kpMenu, .Isleyici = &TAnaForm::HakkindaKomutu},
+    {.Komut = kmHizArtir, .Baslik = "Daha hızlı", .Tuslar = {K(Qt::Key_BracketRight)}, .Isleyici = &TAnaForm::HizArtirKomutu, .Yardim = "Hız %10 artar"},
+    {.Komut = kmHizAzalt, .Baslik = "Daha yavaş", .Tuslar = {K(Qt::Key_BracketLeft)}, .Isleyici = &TAnaForm::HizAzaltKomutu, .Yardim = "Hız %10 azalır"},
+    {.Komut = kmHizSifirla, .Baslik = "Normal hız", .Tuslar = {K(Qt::Key_Backspace)}, .Isleyici = &TAnaForm::HizSifirlaKomutu, .Yardim = "Normal hız (1,0×)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
     {.Komut = kmKarisikAyarla},
     {.Komut = kmTekrarAyarla},
     {.Komut = kmTamEkranAyarla},
+    {.Komut = kmHizAyarla},
     {.Komut = kmYollarGeldi},
     {.Komut = kmOneGetir},
 };
@@ -139,6 +143,8 @@ QString TusAdi(QKeyCombination ATus)
         return ad + QStringLiteral("Enter");
     case Qt::Key_Escape:
         return ad + QStringLiteral("Esc");
+    case Qt::Key_Backspace:
+        return ad + QStringLiteral("Geri silme");
     default:
         return ad + QKeySequence(ATus.key()).toString(QKeySequence::PortableText);
     }
@@ -208,6 +214,9 @@ void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
     case kmTamEkranAyarla:
         TamEkranAyarla(ADeger.toBool());
         return;
+    case kmHizAyarla:
+        FOynatici->HizAyarla(ADeger.toDouble());
+        return;
     case kmYollarGeldi: {
         const QStringList yollar = ADeger.toStringList();
         if (yollar.isEmpty())
@@ -246,6 +255,8 @@ void TAnaForm::KomutlariGuncelle()
     for (std::size_t i = 0; i < FMiTekrar.size(); ++i)
         FMiTekrar[i]->setChecked(i == o.Tekrar());
     FKomutlar[kmTamEkrandanCik]->setEnabled(FTamEkran);
+    for (QAction* a : FMiHiz)
+        a->setChecked(a->data().toDouble() == o.Hiz());
 }
 
 QPushButton* TAnaForm::DugmeEkle(TKomut AKomut, int AGenislik)
@@ -351,6 +362,19 @@ void TAnaForm::MenuleriKur()
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});
+    // The speed: the usual steps, checked on the one in use, and the keys' commands.
+    QMenu* hiz = oynatma->addMenu(QStringLiteral("&Hız"));
+    auto* hizGrubu = new QActionGroup(this);
+    for (const double adim : {0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0}) {
+        QAction* a = hiz->addAction(TOynatici::HizMetni(adim));
+        a->setCheckable(true);
+        a->setData(adim);
+        hizGrubu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, adim] { KomutCalistir(kmHizAyarla, adim); });
+        FMiHiz.push_back(a);
+    }
+    hiz->addSeparator();
+    doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
     doldur(oynatma, {Ayrac, kmTamEkran});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 

@@ -39,6 +39,7 @@ void TAnaForm::OynaticiyaBaglan()
     });
     connect(o, &TOynatici::DurumDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::KiplerDegisti, this, [this] { KomutlariGuncelle(); });
+    connect(o, &TOynatici::HizDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::SesDegisti, this, [this](std::int32_t AYuzde) { SesGoster(AYuzde); });
     connect(o, &TOynatici::KonumDegisti, this, &TAnaForm::KonumCiz);
     connect(o, &TOynatici::ListeDegisti, this, [this] {
@@ -198,6 +199,21 @@ void TAnaForm::GeriKomutu()
 void TAnaForm::IleriKomutu()
 {
     FOynatici->Atla(+5000);
+}
+
+void TAnaForm::HizArtirKomutu()
+{
+    FOynatici->HizAyarla(FOynatici->Hiz() + 0.1);
+}
+
+void TAnaForm::HizAzaltKomutu()
+{
+    FOynatici->HizAyarla(FOynatici->Hiz() - 0.1);
+}
+
+void TAnaForm::HizSifirlaKomutu()
+{
+    FOynatici->HizAyarla(1.0);
 }
 
 void TAnaForm::SecileniOynat()

@@ -69,6 +69,9 @@ public:
         d.TamEkran = FForm.Durum().TamEkran;
         d.SonrakiVar = o.SonrakiVar();
         d.OncekiVar = o.OncekiVar();
+        d.Hiz = o.Hiz();
+        d.EnAzHiz = TOynatici::EnAzHiz;
+        d.EnCokHiz = TOynatici::EnCokHiz;
         return d;
     }
     void Oynat() override { FForm.KomutCalistir(kmOynat); }
@@ -121,6 +124,7 @@ public:
             X11PencereyiOneGetir(static_cast<std::uint64_t>(FForm.winId()));
     }
     void Kapat() override { FForm.KomutCalistir(kmCikis); }
+    void HizAyarla(double AHiz) override { FForm.KomutCalistir(kmHizAyarla, AHiz); }
 
     bool FBustanArama = false;
 
@@ -195,6 +199,7 @@ TMasaustuBaglantisi::TMasaustuBaglantisi(TAnaForm& AForm, TTekOrnek* ATekOrnek, 
     connect(o, &TOynatici::GoruntuDegisti, this, degisti);
     connect(o, &TOynatici::SesDegisti, this, degisti);
     connect(o, &TOynatici::KiplerDegisti, this, degisti);
+    connect(o, &TOynatici::HizDegisti, this, degisti);
     connect(o, &TOynatici::ListeDegisti, this, degisti);
     connect(&FForm, &TAnaForm::TamEkranDegisti, this, degisti);
     connect(o, &TOynatici::Arandi, this, [this](std::int64_t AMs) {

@@ -134,11 +134,36 @@ void TMprisOynatici::SetLoopStatus(const QString& ADeger)
     FSunucu.Karsilastir();
 }
 
+double TMprisOynatici::Rate() const
+{
+    return FSunucu.Guncel().Hiz;
+}
+
+double TMprisOynatici::MinimumRate() const
+{
+    return FSunucu.Guncel().EnAzHiz;
+}
+
+double TMprisOynatici::MaximumRate() const
+{
+    return FSunucu.Guncel().EnCokHiz;
+}
+
 void TMprisOynatici::SetRate(double ADeger)
 {
-    // One rate only; 0 means pause.
-    if (ADeger == 0.0)
+    // 0 means pause; others are kept within the player's range.
+    if (ADeger == 0.0) {
         Pause();
+        return;
+    }
+    const TOynaticiDurumu d = FSunucu.Guncel();
+    if (!(ADeger >= d.EnAzHiz && ADeger <= d.EnCokHiz)) {
+        FSunucu.HataYanitla(QDBusError::InvalidArgs,
+                            QStringLiteral("hız %1 ile %2 arasında olur").arg(d.EnAzHiz).arg(d.EnCokHiz));
+        return;
+    }
+    FSunucu.Denetim().HizAyarla(ADeger);
+    FSunucu.Karsilastir();
 }
 
 bool TMprisOynatici::Shuffle() const
@@ -431,6 +456,7 @@ void TMprisSunucusu::Karsilastir()
     oynatici.insert(QStringLiteral("CanPlay"), d.ListeSayisi > 0);
     oynatici.insert(QStringLiteral("CanPause"), d.ListeSayisi > 0);
     oynatici.insert(QStringLiteral("CanSeek"), FOynatici->CanSeek());
+    oynatici.insert(QStringLiteral("Rate"), d.Hiz);
     QVariantMap degisen;
     for (auto i = oynatici.cbegin(); i != oynatici.cend(); ++i)
         if (FSonOynatici.value(i.key()) != i.value())

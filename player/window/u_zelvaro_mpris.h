@@ -39,6 +39,8 @@ struct TOynaticiDurumu {
     std::int32_t ListeSayisi = 0;
     bool SonrakiVar = false; // the next command would open an item
     bool OncekiVar = false;  // the previous command would do something
+    double Hiz = 1.0;        // playback speed
+    double EnAzHiz = 1.0, EnCokHiz = 1.0;
 };
 
 // The player's side of the bus, implemented by the main window with its own commands. Every
@@ -67,6 +69,8 @@ public:
     virtual void TekrarAyarla(TTekrarKipi AKip) = 0;
     virtual void KarisikAyarla(bool AKarisik) = 0;
     virtual void TamEkranAyarla(bool ATamEkran) = 0;
+    // Playback speed, within EnAzHiz .. EnCokHiz of the state.
+    virtual void HizAyarla(double AHiz) { (void)AHiz; }
     // Brings the window to the front (restored when minimised).
     virtual void OneGetir() = 0;
     // Closes the window as its close button does.
@@ -135,7 +139,7 @@ public:
     QString PlaybackStatus() const;
     QString LoopStatus() const;
     void SetLoopStatus(const QString& ADeger);
-    double Rate() const { return 1.0; }
+    double Rate() const;
     void SetRate(double ADeger);
     bool Shuffle() const;
     void SetShuffle(bool ADeger);
@@ -143,8 +147,8 @@ public:
     double Volume() const;
     void SetVolume(double ADeger);
     qlonglong Position() const;
-    double MinimumRate() const { return 1.0; }
-    double MaximumRate() const { return 1.0; }
+    double MinimumRate() const;
+    double MaximumRate() const;
     bool CanGoNext() const;
     bool CanGoPrevious() const;
     bool CanPlay() const;

@@ -443,6 +443,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"Sağ           5 sn ileri"_s,
         u"Yukarı        Sesi artır"_s,
         u"Aşağı         Sesi azalt"_s,
+        u"M             Sesi kapat / aç"_s,
         u"F             Tam ekran (çift tık da)"_s,
         u"Esc           Tam ekrandan çık"_s,
         u"Enter         Listeden oynat"_s,
@@ -450,14 +451,18 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"Ctrl+K        Klasör ekle"_s,
         u"Ctrl+L        Liste aç"_s,
         u"Ctrl+S        Listeyi kaydet"_s,
+        u"Ctrl+Q        Çıkış"_s,
         u"Del           Seçileni listeden kaldır"_s,
         u"Ctrl+Yukarı   Seçileni yukarı taşı"_s,
         u"Ctrl+Aşağı    Seçileni aşağı taşı"_s,
         u"F5            Kitaplığı yeniden tara"_s,
+        u"]             Hız %10 artar"_s,
+        u"[             Hız %10 azalır"_s,
+        u"Geri silme    Normal hız (1,0×)"_s,
         u""_s,
         u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
-        u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, durdur, "
-        "sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
+        u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
+        "duraklat, durdur, sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
         u""_s,
         u"Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s,
     };
