@@ -372,6 +372,8 @@ TListeSuzgecAlani::TListeSuzgecAlani(QWidget* AParent) : QWidget(AParent)
     FGirdi->installEventFilter(this);
     connect(FGirdi, &QLineEdit::textChanged, this, &TListeSuzgecAlani::MetinDegisti);
     connect(FGirdi, &QLineEdit::returnPressed, this, &TListeSuzgecAlani::IlkSatiriOynat);
+    // Hidden until Ac, also when its parent is shown.
+    hide();
 }
 
 void TListeSuzgecAlani::Ac()

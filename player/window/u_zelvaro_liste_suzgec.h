@@ -74,7 +74,7 @@ private:
 };
 
 // The search field over the list: a line edit with the placeholder "Listede ara..." and a
-// clear button. Ac shows it and gives it the focus; Esc empties and hides it.
+// clear button. Hidden at first; Ac shows it and gives it the focus; Esc empties and hides it.
 class TListeSuzgecAlani : public QWidget {
     Q_OBJECT
 public:

@@ -460,7 +460,6 @@ protected:
         Gorunum->setModel(&Suzgec);
         yerlesim->addWidget(Alan);
         yerlesim->addWidget(Gorunum);
-        Alan->hide();
         EscEylemi = new QAction(&Pencere);
         EscEylemi->setShortcut(Qt::Key_Escape);
         Pencere.addAction(EscEylemi);
@@ -486,6 +485,7 @@ TEST_F(SuzgecAlani, YazEnterEsc)
 {
     EXPECT_EQ(Alan->Girdi()->placeholderText(), QStringLiteral("Listede ara..."));
     EXPECT_TRUE(Alan->Girdi()->isClearButtonEnabled());
+    EXPECT_FALSE(Alan->isVisible()) << "the field shows before Ctrl+F";
     QSignalSpy escTetik(EscEylemi, &QAction::triggered);
     QSignalSpy kapandi(Alan, &TListeSuzgecAlani::Kapandi);
 
