@@ -1,9 +1,10 @@
 // The list search: the narrowing proxy over a real list model and play list (queries, rows
-// added, removed and retitled while narrowed, the selection kept), the same under a model
-// that inserts, removes and changes rows one by one (checked by Qt's model tester), and the
-// search field with real key presses offscreen.
+// added, removed and retitled while narrowed, titles from real files' tags, the selection
+// kept), the same under a model that inserts, removes and changes rows one by one (checked
+// by Qt's model tester), and the search field with real key presses offscreen.
 #include "qt_bekle.h"
 #include "qt_yazdir.h"
+#include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ana_uygulama.h"
 #include "u_zelvaro_katlama.h"
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TSorgu{"cicek dagi", {7}}, TSorgu{"yayin", {6}},
                       // Only the file name of the path counts, not its folders or host.
                       TSorgu{"sarki", {5}}, TSorgu{"kalim", {}}, TSorgu{"example", {}},
-                      // The extension is part of the file name.
+                      // The extension belongs to the file name.
                       TSorgu{".mp3", {0, 3, 4, 5}}, TSorgu{"flac", {1}},
                       // Nothing matches; a match may not run from the title into the file name.
                       TSorgu{"zzz", {}}, TSorgu{"hatirasiistanbul", {}}, TSorgu{"baskasarki", {}},
@@ -287,6 +288,39 @@ TEST_F(SuzgecListesi, RastgeleDegisikliklerdeDogru)
         ASSERT_EQ(Gorunenler(Suzgec), Beklenen(Model, Suzgec.Metin()))
             << "adim " << adim << ", arama " << Suzgec.Metin().toStdString();
     }
+}
+
+// Titles that the files' tags give arrive as data changes of the real list model (not as a
+// reset): the narrowed rows follow them, the artist becomes searchable, and the file name
+// still finds the row whose title it no longer is.
+TEST(SuzgecEtiketler, EtiketBasliklariGelince)
+{
+    const QString medya = QStringLiteral(ZELVARO_MEDYA_DIR);
+    TCalmaListesi liste;
+    liste.Ekle(medya + QStringLiteral("/etiket_kirmizi.mp3"));
+    liste.Ekle(medya + QStringLiteral("/etiketsiz.mp3"));
+    liste.Ekle(medya + QStringLiteral("/etiket_yesil.flac"));
+    TListeModeli model(liste);
+    TListeSuzgeci suzgec;
+    suzgec.setSourceModel(&model);
+    TDenetci denetci(suzgec);
+    QSignalSpy degisen(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy sifirlanan(&model, &QAbstractItemModel::modelReset);
+    suzgec.Suz(QStringLiteral("SANATÇI"));
+    ASSERT_EQ(suzgec.rowCount(), 0);
+
+    model.EtiketleriBaslat(QString());
+    ASSERT_TRUE(Bekle([&] { return model.Doldurucu()->Bitti(); }, 30000));
+    EXPECT_GE(degisen.count(), 1);
+    EXPECT_EQ(sifirlanan.count(), 0);
+    EXPECT_EQ(Gorunenler(suzgec), (TSatirlar{0, 2}));
+    EXPECT_EQ(suzgec.index(1, 0).data().toString(), QStringLiteral("Sanatçı İki - Şarkı İki"));
+    suzgec.Suz(QStringLiteral("sanatci iki"));
+    EXPECT_EQ(Gorunenler(suzgec), (TSatirlar{2}));
+    suzgec.Suz(QStringLiteral("KIRMIZI"));
+    EXPECT_EQ(Gorunenler(suzgec), (TSatirlar{0}));
+    suzgec.Suz(QStringLiteral("etiketsiz"));
+    EXPECT_EQ(Gorunenler(suzgec), (TSatirlar{1}));
 }
 
 // The view's selection and current row follow the rows that stay shown when the text
