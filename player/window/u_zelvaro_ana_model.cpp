@@ -21,9 +21,16 @@ int TListeModeli::rowCount(const QModelIndex& AUst) const
 
 QVariant TListeModeli::data(const QModelIndex& AIndeks, int ARol) const
 {
-    if (ARol != Qt::DisplayRole || !AIndeks.isValid() || AIndeks.row() >= FListe.Sayi())
+    if (!AIndeks.isValid() || AIndeks.row() >= FListe.Sayi())
         return {};
-    return FListe.GetOge(AIndeks.row()).Baslik;
+    switch (ARol) {
+    case Qt::DisplayRole:
+        return FListe.GetOge(AIndeks.row()).Baslik;
+    case lrYol:
+        return FListe.GetOge(AIndeks.row()).Yol;
+    default:
+        return {};
+    }
 }
 
 void TListeModeli::Tazele()
