@@ -55,6 +55,8 @@ struct TPencereAyari {
     QSize Boyut;               // invalid: not in the normal state, not written
     std::optional<QPoint> Yer; // written beside the size when set
     std::int32_t ListeGenisligi = 300;
+    QStringList SonAcilanlar; // the list files opened last, newest first (at most 10)
+    bool Buyut = false;       // small pictures are enlarged to the video area
     bool operator==(const TPencereAyari&) const = default;
 };
 
@@ -65,6 +67,8 @@ struct TOkunanAyarlar {
     bool GenislikVar = false;           // the user file has "genislik"
     bool YukseklikVar = false;          // the user file has "yukseklik"
     std::int32_t ListeGenisligi = -1;   // "liste_genislik", -1 when none
+    QStringList SonAcilanlar;           // "son_acilan1".."son_acilan10", newest first
+    bool Buyut = false;                 // "buyut": small pictures enlarged to the area
 };
 
 class TOynatici : public QObject {

@@ -36,6 +36,14 @@ QString KlasorAnahtari(qsizetype ASira)
     return QStringLiteral("klasor%1").arg(ASira);
 }
 
+// The list files opened last: at most this many, keys "son_acilan1".. in "zelvaro".
+constexpr int SonAcilanSiniri = 10;
+
+QString SonAcilanAnahtari(int ASira)
+{
+    return QStringLiteral("son_acilan%1").arg(ASira);
+}
+
 QString AsciiKucuk(QString AMetin)
 {
     for (QChar& c : AMetin)
@@ -179,6 +187,15 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     AOkunan.GenislikVar = ini.AnahtarVar(BolumAyar, u"genislik");
     AOkunan.YukseklikVar = ini.AnahtarVar(BolumAyar, u"yukseklik");
     AOkunan.ListeGenisligi = ini.SayiOku(BolumAyar, u"liste_genislik", -1);
+    AOkunan.Buyut = ini.MantiksalOku(BolumAyar, u"buyut", false);
+    AOkunan.SonAcilanlar.clear();
+    for (int n = 1; n <= SonAcilanSiniri; ++n) {
+        const QString yol = ini.MetinOku(BolumAyar, SonAcilanAnahtari(n), QString());
+        if (yol.isEmpty())
+            break;
+        if (!AOkunan.SonAcilanlar.contains(yol))
+            AOkunan.SonAcilanlar << yol;
+    }
 }
 
 void TOynatici::AyarlariKaydet()
@@ -233,6 +250,13 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::DosyalariKaydet(bool AListe, boo
                     }
                 }
                 ini.SayiYaz(BolumAyar, u"liste_genislik", p.ListeGenisligi);
+                ini.MantiksalYaz(BolumAyar, u"buyut", p.Buyut);
+                for (int n = 1; n <= SonAcilanSiniri; ++n) {
+                    if (n <= p.SonAcilanlar.size() && IniyeSigar(p.SonAcilanlar[n - 1]))
+                        ini.MetinYaz(BolumAyar, SonAcilanAnahtari(n), p.SonAcilanlar[n - 1]);
+                    else
+                        ini.AnahtarSil(BolumAyar, SonAcilanAnahtari(n));
+                }
             }
         }
         if (AOturum) {

@@ -444,6 +444,10 @@ private:
     // The stored window size (invalid when none) and list width (-1 when none).
     QSize FKayitliBoyut;
     std::int32_t FKayitliListeGenisligi = -1;
+    // The list files opened last, newest first (at most 10; the "Son açılanlar" menu).
+    QStringList FSonAcilanlar;
+    // Small pictures are enlarged to the video area ("Görüntüyü büyüt").
+    bool FBuyut = false;
     // The volume bar is being set from the playback object (no command back to it).
     bool FSesGosteriliyor = false;
     std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window

@@ -34,6 +34,8 @@ void TAnaForm::PencereAyariniUygula(const TOkunanAyarlar& AOkunan)
 {
     FKayitliBoyut = AOkunan.Boyut;
     FKayitliListeGenisligi = AOkunan.ListeGenisligi;
+    FSonAcilanlar = AOkunan.SonAcilanlar;
+    FBuyut = AOkunan.Buyut;
     // A stored size never puts the window beyond its screen, and the list leaves the video
     // area its room: the values come from another screen, or from a hand-edited file.
     const QSize alan = EkranAlani(*this);
@@ -68,6 +70,8 @@ TPencereAyari TAnaForm::PencereAyari() const
     p.ListeGenisligi = FListe->testAttribute(Qt::WA_WState_Created) ? FListe->width()
                        : FKayitliListeGenisligi > 0                 ? FKayitliListeGenisligi
                                                                     : 300;
+    p.SonAcilanlar = FSonAcilanlar;
+    p.Buyut = FBuyut;
     return p;
 }
 
