@@ -449,6 +449,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     FMotor->Oynat();
     FDuraklatGoster = true;
     FMotor->HizAyarla(FHiz);
+    FMotor->BuyutAyarla(FBuyut);
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
     DurumYaz(OynuyorMetni());
@@ -488,6 +489,16 @@ void TOynatici::HizAyarla(double AHiz)
     emit HizDegisti(FHiz);
     DurumYaz(Durum() == odOynuyor ? OynuyorMetni()
                                   : QStringLiteral("hız: ") + HizMetni(FHiz));
+}
+
+void TOynatici::BuyutAyarla(bool ABuyut)
+{
+    if (ABuyut == FBuyut)
+        return;
+    FBuyut = ABuyut;
+    if (FMotor && !FBekleyen)
+        FMotor->BuyutAyarla(FBuyut);
+    KayitIste();
 }
 
 void TOynatici::BekleyeniBirak()

@@ -139,6 +139,9 @@ public:
     // Playback speed, 0.5 .. 2.0 (the pitch kept); not kept across starts.
     void HizAyarla(double AHiz);
     double Hiz() const { return FHiz; }
+    // Small pictures are enlarged to the video area when drawn (a setting, kept).
+    void BuyutAyarla(bool ABuyut);
+    bool Buyut() const { return FBuyut; }
     static constexpr double EnAzHiz = 0.5;
     static constexpr double EnCokHiz = 2.0;
     // "1,5×": the speed as the status line shows it.
@@ -323,6 +326,7 @@ private:
     std::int32_t FSesYuzde = 80;
     bool FSessiz = false;
     double FHiz = 1.0;
+    bool FBuyut = false;
     bool FListeBitti = false;
     bool FDuraklatGoster = false;
     std::int32_t FBozukSeri = 0;

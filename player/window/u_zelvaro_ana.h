@@ -173,6 +173,7 @@ enum TKomut : std::uint8_t {
     kmHizArtir,   // 10 % faster
     kmHizAzalt,   // 10 % slower
     kmHizSifirla, // back to 1.0
+    kmBuyut,      // small pictures enlarged to the video area (checked)
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -350,6 +351,7 @@ private:
     void HizArtirKomutu();
     void HizAzaltKomutu();
     void HizSifirlaKomutu();
+    void BuyutKomutu();
 
     // --- construction (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp) ---
     void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
@@ -446,8 +448,6 @@ private:
     std::int32_t FKayitliListeGenisligi = -1;
     // The list files opened last, newest first (at most 10; the "Son açılanlar" menu).
     QStringList FSonAcilanlar;
-    // Small pictures are enlarged to the video area ("Görüntüyü büyüt").
-    bool FBuyut = false;
     // The volume bar is being set from the playback object (no command back to it).
     bool FSesGosteriliyor = false;
     std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window

@@ -35,7 +35,7 @@ void TAnaForm::PencereAyariniUygula(const TOkunanAyarlar& AOkunan)
     FKayitliBoyut = AOkunan.Boyut;
     FKayitliListeGenisligi = AOkunan.ListeGenisligi;
     FSonAcilanlar = AOkunan.SonAcilanlar;
-    FBuyut = AOkunan.Buyut;
+    FOynatici->BuyutAyarla(AOkunan.Buyut);
     // A stored size never puts the window beyond its screen, and the list leaves the video
     // area its room: the values come from another screen, or from a hand-edited file.
     const QSize alan = EkranAlani(*this);
@@ -71,7 +71,7 @@ TPencereAyari TAnaForm::PencereAyari() const
                        : FKayitliListeGenisligi > 0                 ? FKayitliListeGenisligi
                                                                     : 300;
     p.SonAcilanlar = FSonAcilanlar;
-    p.Buyut = FBuyut;
+    p.Buyut = FOynatici->Buyut();
     return p;
 }
 

@@ -90,6 +90,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmHizArtir, .Baslik = "Daha hızlı", .Tuslar = {K(Qt::Key_BracketRight)}, .Isleyici = &TAnaForm::HizArtirKomutu, .Yardim = "Hız %10 artar"},
     {.Komut = kmHizAzalt, .Baslik = "Daha yavaş", .Tuslar = {K(Qt::Key_BracketLeft)}, .Isleyici = &TAnaForm::HizAzaltKomutu, .Yardim = "Hız %10 azalır"},
     {.Komut = kmHizSifirla, .Baslik = "Normal hız", .Tuslar = {K(Qt::Key_Backspace)}, .Isleyici = &TAnaForm::HizSifirlaKomutu, .Yardim = "Normal hız (1,0×)"},
+    {.Komut = kmBuyut, .Baslik = "&Görüntüyü büyüt", .Tuslar = {K(Qt::Key_G)}, .Isleyici = &TAnaForm::BuyutKomutu, .Yardim = "Görüntüyü büyüt / kendi boyunda", .Isaretli = true},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -255,6 +256,7 @@ void TAnaForm::KomutlariGuncelle()
     for (std::size_t i = 0; i < FMiTekrar.size(); ++i)
         FMiTekrar[i]->setChecked(i == o.Tekrar());
     FKomutlar[kmTamEkrandanCik]->setEnabled(FTamEkran);
+    FKomutlar[kmBuyut]->setChecked(o.Buyut());
     for (QAction* a : FMiHiz)
         a->setChecked(a->data().toDouble() == o.Hiz());
 }
@@ -375,7 +377,7 @@ void TAnaForm::MenuleriKur()
     }
     hiz->addSeparator();
     doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
-    doldur(oynatma, {Ayrac, kmTamEkran});
+    doldur(oynatma, {Ayrac, kmTamEkran, kmBuyut});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 
     // The pop-up menu: items of their own (names, plain captions, no keys) for the commands.

@@ -216,6 +216,13 @@ void TAnaForm::HizSifirlaKomutu()
     FOynatici->HizAyarla(1.0);
 }
 
+void TAnaForm::BuyutKomutu()
+{
+    FOynatici->BuyutAyarla(!FOynatici->Buyut());
+    KomutlariGuncelle();
+    FTuval->update();
+}
+
 void TAnaForm::SecileniOynat()
 {
     const std::int32_t satir = GecerliSatir();

@@ -459,6 +459,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"]             Hız %10 artar"_s,
         u"[             Hız %10 azalır"_s,
         u"Geri silme    Normal hız (1,0×)"_s,
+        u"G             Görüntüyü büyüt / kendi boyunda"_s,
         u""_s,
         u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
         u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
