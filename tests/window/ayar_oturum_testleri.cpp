@@ -50,7 +50,11 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     const TIniDosyasi ini(KullaniciIni());
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), 7);
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_konum_sn", -99), 150);
-    EXPECT_TRUE(DosyaOku(SonListe()).startsWith("#EXTM3U\r\n#EXTINF:-1,p0\r\n"));
+    // The duration is there once the tags have been read (a second), else unknown.
+    EXPECT_TRUE(QRegularExpression(u"^#EXTM3U\r\n#EXTINF:(-1|1),p0\r\n"_s)
+                    .match(QString::fromUtf8(DosyaOku(SonListe())))
+                    .hasMatch())
+        << DosyaOku(SonListe()).left(200).toStdString();
 
     TDenemeFormu& g = FormKur();
     ASSERT_EQ(g.Liste().Sayi(), 8);
