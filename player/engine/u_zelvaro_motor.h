@@ -149,12 +149,16 @@ public:
     // --- gapless: ADosya (a sound item) is opened ahead, and its sound follows the last
     // sample of the open medium in the same device. Once its sound starts the engine has
     // moved on to it: OlayIsle then returns false and SiradakineGecti true once. An empty
-    // ADosya drops what was prepared. False when the engine cannot (the item then opens
-    // after the end as usual). Window thread; the open ahead runs on a thread of the
+    // ADosya drops what was prepared. AKazancDb and ATepe: its ReplayGain, as KazancAyarla
+    // takes it, applied from its first sample. False when the engine cannot (the item then
+    // opens after the end as usual). Window thread; the open ahead runs on a thread of the
     // engine's. ---
-    virtual bool SiradakiniHazirla(const QString& ADosya)
+    virtual bool SiradakiniHazirla(const QString& ADosya, double AKazancDb = 0.0,
+                                   double ATepe = 0.0)
     {
         (void)ADosya;
+        (void)AKazancDb;
+        (void)ATepe;
         return false;
     }
     // True once after the engine moved on to the prepared item (see SiradakiniHazirla).
