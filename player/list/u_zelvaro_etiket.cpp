@@ -57,6 +57,17 @@ QByteArray XiphKapak(TagLib::Ogg::XiphComment* AYorum)
 
 } // namespace
 
+QString EtiketMetniKisalt(QString AMetin)
+{
+    if (AMetin.size() <= KEnUzunEtiket)
+        return AMetin;
+    qsizetype N = KEnUzunEtiket;
+    if (AMetin.at(N - 1).isHighSurrogate())
+        --N;
+    AMetin.truncate(N);
+    return AMetin;
+}
+
 TEtiketBilgisi EtiketOku(const QString& AYol)
 {
     TEtiketBilgisi Sonuc;
@@ -65,8 +76,8 @@ TEtiketBilgisi EtiketOku(const QString& AYol)
     if (Dosya.isNull())
         return Sonuc;
     if (const TagLib::Tag* Etiket = Dosya.tag()) {
-        Sonuc.Sanatci = Sade(Metin(Etiket->artist()));
-        Sonuc.Baslik = Sade(Metin(Etiket->title()));
+        Sonuc.Sanatci = EtiketMetniKisalt(Sade(Metin(Etiket->artist())));
+        Sonuc.Baslik = EtiketMetniKisalt(Sade(Metin(Etiket->title())));
     }
     if (const TagLib::AudioProperties* Ozellik = Dosya.audioProperties()) {
         const int Ms = Ozellik->lengthInMilliseconds();

@@ -17,8 +17,15 @@ struct TEtiketBilgisi {
     friend bool operator==(const TEtiketBilgisi&, const TEtiketBilgisi&) = default;
 };
 
+// Tag texts longer than this are cut when read (from the file and from the cache): a title
+// is shown in a list row and in the window caption, and a megabyte of it only slows both.
+constexpr qsizetype KEnUzunEtiket = 512;
+// AMetin cut to KEnUzunEtiket characters, never inside a surrogate pair.
+QString EtiketMetniKisalt(QString AMetin);
+
 // Reads the artist, the title and the duration of AYol. A file the tag library does not know
-// or cannot parse gives an empty result (SureMs -1); nothing is thrown.
+// or cannot parse gives an empty result (SureMs -1); nothing is thrown. The texts are cut
+// with EtiketMetniKisalt.
 TEtiketBilgisi EtiketOku(const QString& AYol);
 
 // The list title the tags give: "Sanatçı - Başlık", the title alone without an artist, and

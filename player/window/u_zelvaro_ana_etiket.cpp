@@ -178,8 +178,8 @@ void TEtiketDoldurucu::Topla()
         FSatirlarDegisti(Bas, Son);
     if (FBitti || !FBekleyen.empty() || !FIstenen.isEmpty() || !FHavuz->Bosta())
         return;
-    if (!FHavuz->OnbellegiKaydet())
-        GunlukYaz("etiket onbellegi yazilamadi");
+    // The cache thread writes it; a failure is logged there.
+    FHavuz->KayitIste();
     FBitti = true;
     emit Doldu();
 }
