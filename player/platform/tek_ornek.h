@@ -31,7 +31,8 @@ public:
 
     // AAnahtar: what makes two starts the same player (the data folder; compared as given).
     // AKlasor: the folder for the socket; empty: $XDG_RUNTIME_DIR when it is a folder of this
-    // user, else a private "zelvaro-<uid>" folder (mode 0700) in the temporary folder.
+    // user, else a private "zelvaro" folder (mode 0700) in the user's cache folder, else a
+    // private "zelvaro-<uid>" folder in the temporary folder.
     explicit TTekOrnek(const QString& AAnahtar, const QString& AKlasor = QString(),
                        QObject* AParent = nullptr);
     // Stops listening and removes the socket file.
@@ -69,4 +70,10 @@ private:
     QString FSoketYolu;
     QString FSonHata;
     QLocalServer* FSunucu = nullptr;
+
+public:
+    struct TSayac;
+
+private:
+    std::shared_ptr<TSayac> FSayac;
 };
