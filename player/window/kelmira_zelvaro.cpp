@@ -6,6 +6,9 @@
 #include "bellek.h"
 #include "tek_ornek.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_liste.h"
+
+#include <cstdio>
 
 #include <exception>
 #include <filesystem>
@@ -21,6 +24,22 @@ std::string ProgramDosyasi()
     std::error_code hata;
     const std::filesystem::path yol = std::filesystem::read_symlink("/proc/self/exe", hata);
     return hata ? std::string() : yol.string();
+}
+
+// Command-line names that are not UTF-8 cannot be carried as texts without losing their
+// bytes: each is told in the log and on the standard error, never dropped without a word.
+void GecersizAdlariBildir(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView Ad(argv[i]);
+        if (TCalmaListesi::AdKorunurMu(Ad))
+            continue;
+        const QString Goster = TCalmaListesi::AdGoster(Ad);
+        GunlukYaz((QStringLiteral("komut satiri: dosya adi UTF-8 degil, eklenemedi: ") + Goster)
+                      .toStdU16String());
+        std::fprintf(stderr, "Zelvaro: dosya adı UTF-8 değil, eklenemedi: %s\n",
+                     Goster.toUtf8().constData());
+    }
 }
 
 } // namespace
@@ -40,6 +59,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "xcb");
         TZelvaroUygulama uygulama(argc, argv);
         uygulama.SinyalleriBagla();
+        GecersizAdlariBildir(argc, argv);
         // Desktop: a later start hands its paths to the running player and ends here.
         TTekOrnek tekOrnek(TekOrnekAnahtari());
         if (const std::optional<int> cikis = TekOrnekBaslat(tekOrnek))

@@ -114,5 +114,17 @@ baslat "$gecici/muzik"
 pencere_bekle 'Zelvaro$' 150 > /dev/null
 sure=$((($(date +%s%N) - bas) / 1000000))
 [ "$sure" -lt 10000 ] || hata "baslama $sure ms surdu"
+
+# --- a name that is not UTF-8, handed to the running player: told, not dropped silently ---
+kotu="$gecici/muzik/k"$'\xf6'"t"$'\xfc'".wav"
+cp "$medya/mono.wav" "$kotu"
+kod=0
+timeout 20 "$gecici/program/kelmira_zelvaro" "$kotu" > "$gecici/ikinci.log" 2>&1 || kod=$?
+[ "$kod" = 0 ] || hata "ikinci baslatma cikis kodu $kod"
+grep -qF 'komut satiri: dosya adi UTF-8 degil, eklenemedi: '"$gecici"'/muzik/k\xF6t\xFC.wav' \
+    "$gunluk" || hata "UTF-8 olmayan ad gunlukte yok"
+grep -qF 'dosya adı UTF-8 değil, eklenemedi: ' "$gecici/ikinci.log" ||
+    hata "UTF-8 olmayan ad standart hatada yok: $(cat "$gecici/ikinci.log")"
 kapat
+rm "$kotu"
 echo "veri_e2e: tamam"
