@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,44 @@
 
 namespace {
 
-// Line 1 of the file; a file that begins otherwise is not read at all.
-constexpr QByteArrayView KImza("ZELVARO ETIKET ONBELLEGI 1\n");
+// Line 1 of the file; a file that begins otherwise is not read at all. Version 1 (written
+// before the loudness tags) has six fields a line and is still read; version 2 is written.
+constexpr QByteArrayView KImza1("ZELVARO ETIKET ONBELLEGI 1\n");
+constexpr QByteArrayView KImza("ZELVARO ETIKET ONBELLEGI 2\n");
+static_assert(KImza1.size() == KImza.size());
+constexpr std::size_t KEskiAlanSayisi = 6;
+constexpr std::size_t KAlanSayisi = 10;
+
+// The field count of a file beginning with AVeri (at least a signature long); 0: not ours.
+std::size_t ImzaAlanSayisi(QByteArrayView AVeri)
+{
+    if (AVeri.startsWith(KImza))
+        return KAlanSayisi;
+    return AVeri.startsWith(KImza1) ? KEskiAlanSayisi : 0;
+}
+
+// An optional number: empty for none.
+void SayiYaz(QByteArray& AHedef, const std::optional<double>& ADeger)
+{
+    if (ADeger)
+        AHedef += QByteArray::number(*ADeger, 'g', 9);
+}
+
+bool SayiAlanOku(QByteArrayView AAlan, std::optional<double>& ASonuc)
+{
+    if (AAlan.isEmpty()) {
+        ASonuc.reset();
+        return true;
+    }
+    if (AAlan.size() > 32)
+        return false;
+    bool Tamam = false;
+    const double D = AAlan.toDouble(&Tamam);
+    if (!Tamam || !std::isfinite(D) || D < -1000.0 || D > 1000.0)
+        return false;
+    ASonuc = D;
+    return true;
+}
 // The file is read and written in pieces of this size.
 constexpr qsizetype KParca = 1024 * 1024;
 
@@ -119,7 +156,7 @@ TEtiketOnbellegi::TYukleme TEtiketOnbellegi::Oku(const QString& ADosya,
     QByteArray Parca(KParca, Qt::Uninitialized);
     QByteArray Artik; // the start of a line whose end is in the next piece
     qint64 Okunan = 0;
-    bool Imzali = false;
+    std::size_t Alan = 0;   // fields a line, from the signature
     bool UzunSatir = false; // inside a line too long to take: skipped up to its end
     while (Okunan < KEnCokBayt && Sonuc.Alinan < KEnCokKayit) {
         if (ADur && ADur->load()) {
@@ -141,14 +178,14 @@ TEtiketOnbellegi::TYukleme TEtiketOnbellegi::Oku(const QString& ADosya,
         // Per piece, so that a lookup elsewhere never waits for the whole file.
         std::lock_guard Kilit(FKilit);
         QByteArrayView Kalan(Parca.constData(), N);
-        if (!Imzali) {
+        if (Alan == 0) {
             // The signature is read whole before anything else.
             Artik += Kalan;
             if (Artik.size() < KImza.size())
                 continue;
-            if (!QByteArrayView(Artik).startsWith(KImza))
+            Alan = ImzaAlanSayisi(Artik);
+            if (Alan == 0)
                 break;
-            Imzali = true;
             Artik.remove(0, KImza.size());
             Parca = std::exchange(Artik, QByteArray());
             Kalan = QByteArrayView(Parca);
@@ -166,10 +203,10 @@ TEtiketOnbellegi::TYukleme TEtiketOnbellegi::Oku(const QString& ADosya,
             }
             if (!UzunSatir && Artik.size() + Son <= KEnUzunSatir) {
                 if (Artik.isEmpty()) {
-                    Sonuc.Alinan += SatirAl(Kalan.first(Son));
+                    Sonuc.Alinan += SatirAl(Kalan.first(Son), Alan);
                 } else {
                     Artik += Kalan.first(Son);
-                    Sonuc.Alinan += SatirAl(Artik);
+                    Sonuc.Alinan += SatirAl(Artik, Alan);
                 }
             }
             Artik.clear();
@@ -187,7 +224,8 @@ TEtiketOnbellegi::TYukleme TEtiketOnbellegi::Oku(const QString& ADosya,
 
 qsizetype TEtiketOnbellegi::VeriOku(QByteArrayView AVeri)
 {
-    if (!AVeri.startsWith(KImza))
+    const std::size_t Alan = AVeri.size() >= KImza.size() ? ImzaAlanSayisi(AVeri) : 0;
+    if (Alan == 0)
         return 0;
     qsizetype Alinan = 0;
     qsizetype Bas = KImza.size();
@@ -200,29 +238,30 @@ qsizetype TEtiketOnbellegi::VeriOku(QByteArrayView AVeri)
         const QByteArrayView Satir = AVeri.sliced(Bas, Son - Bas);
         Bas = Son + 1;
         if (Satir.size() <= KEnUzunSatir)
-            Alinan += SatirAl(Satir);
+            Alinan += SatirAl(Satir, Alan);
     }
     FDegisti = true;
     return Alinan;
 }
 
-bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir)
+bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir, std::size_t AAlanSayisi)
 {
-    // path, size, modification time, duration, artist, title
-    std::array<QByteArrayView, 6> Alanlar;
+    // path, size, modification time, duration, artist, title; from version 2 on: track gain,
+    // track peak, album gain, album peak (empty: none)
+    std::array<QByteArrayView, KAlanSayisi> Alanlar;
     qsizetype AlanBas = 0;
     std::size_t N = 0;
     for (;;) {
         const qsizetype Sekme = Satir.indexOf('\t', AlanBas);
         const qsizetype AlanSon = Sekme < 0 ? Satir.size() : Sekme;
-        if (N == Alanlar.size())
+        if (N == AAlanSayisi)
             return false;
         Alanlar[N++] = Satir.sliced(AlanBas, AlanSon - AlanBas);
         if (Sekme < 0)
             break;
         AlanBas = Sekme + 1;
     }
-    if (N != Alanlar.size())
+    if (N != AAlanSayisi)
         return false;
     QString Yol;
     TKayit Kayit;
@@ -232,6 +271,12 @@ bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir)
         !TamSayiOku(Alanlar[3], Kayit.Bilgi.SureMs) || Kayit.Bilgi.SureMs < -1 ||
         !KacisCoz(Alanlar[4], Kayit.Bilgi.Sanatci) || !KacisCoz(Alanlar[5], Kayit.Bilgi.Baslik))
         return false;
+    if (AAlanSayisi == KAlanSayisi) {
+        TSesKazanci& K = Kayit.Bilgi.Kazanc;
+        if (!SayiAlanOku(Alanlar[6], K.ParcaDb) || !SayiAlanOku(Alanlar[7], K.ParcaTepe) ||
+            !SayiAlanOku(Alanlar[8], K.AlbumDb) || !SayiAlanOku(Alanlar[9], K.AlbumTepe))
+            return false;
+    }
     // Written by an older version without the limit, or by hand.
     Kayit.Bilgi.Sanatci = EtiketMetniKisalt(std::move(Kayit.Bilgi.Sanatci));
     Kayit.Bilgi.Baslik = EtiketMetniKisalt(std::move(Kayit.Bilgi.Baslik));
@@ -272,6 +317,12 @@ bool TEtiketOnbellegi::Yaz(const std::function<bool(QByteArrayView)>& AYaz) cons
         Kacir(Satir, K.Bilgi.Sanatci);
         Satir += '\t';
         Kacir(Satir, K.Bilgi.Baslik);
+        for (const std::optional<double>* D :
+             {&K.Bilgi.Kazanc.ParcaDb, &K.Bilgi.Kazanc.ParcaTepe, &K.Bilgi.Kazanc.AlbumDb,
+              &K.Bilgi.Kazanc.AlbumTepe}) {
+            Satir += '\t';
+            SayiYaz(Satir, *D);
+        }
         // A line the reader would not take is not written.
         if (Satir.size() > KEnUzunSatir)
             continue;

@@ -73,8 +73,9 @@ private:
         TEtiketBilgisi Bilgi;
         bool Kullanildi = false; // looked up or stored in this run
     };
-    // One line without its "\n"; true when it was taken. FKilit held.
-    bool SatirAl(QByteArrayView ASatir);
+    // One line without its "\n", of a file with AAlanSayisi fields a line; true when it was
+    // taken. FKilit held.
+    bool SatirAl(QByteArrayView ASatir, std::size_t AAlanSayisi);
     // Hands the file's bytes to AYaz in pieces; false when AYaz refused one.
     bool Yaz(const std::function<bool(QByteArrayView)>& AYaz) const;
 

@@ -7,6 +7,9 @@
 #include "u_zelvaro_etiket_havuzu.h"
 #include "u_zelvaro_etiket_onbellek.h"
 
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -456,6 +459,111 @@ TEST_F(EtiketHavuzu, KuyrukSinirliDurunca)
     EXPECT_EQ(Yedek.load(), 1);
     EXPECT_FALSE(H->Ver(FGecici.filePath("metin7.mp3")));
     H.reset();
+}
+
+// --- loudness tags ---
+
+TEST(EtiketOkuma, SesKazanciHerBicimden)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    // MP4 freeform items, written here (ffmpeg writes none), in the case some programs use.
+    const QString Mp4 = G.filePath("kazanc.m4a");
+    ASSERT_TRUE(QFile::copy(Medya("etiket_mavi.m4a"), Mp4));
+    {
+        TagLib::MP4::File D(QFile::encodeName(Mp4).constData());
+        ASSERT_TRUE(D.isValid());
+        D.tag()->setItem("----:com.apple.iTunes:replaygain_track_gain",
+                         TagLib::StringList(TagLib::String("-6.50 dB")));
+        D.tag()->setItem("----:com.apple.iTunes:REPLAYGAIN_TRACK_PEAK",
+                         TagLib::StringList(TagLib::String("0.988547")));
+        D.tag()->setItem("----:com.apple.iTunes:replaygain_album_gain",
+                         TagLib::StringList(TagLib::String("-7.25 dB")));
+        D.tag()->setItem("----:com.apple.iTunes:replaygain_album_peak",
+                         TagLib::StringList(TagLib::String("1.000000")));
+        ASSERT_TRUE(D.save());
+    }
+    const TSesKazanci Tam{-6.5, 0.988547, -7.25, 1.0};
+    const struct {
+        QString Dosya;
+        TSesKazanci Beklenen;
+    } durumlar[] = {
+        {Medya("kazanc.mp3"), Tam},
+        {Medya("kazanc_ape.mp3"), Tam},
+        {Medya("kazanc.flac"), Tam},
+        {Medya("kazanc.ogg"), Tam},
+        {Mp4, Tam},
+        // -512/256 = -2 dB against -23 LUFS: +3 dB at -18 LUFS; 384/256 + 5 = 6.5.
+        {Medya("kazanc_r128.opus"), {3.0, std::nullopt, 6.5, std::nullopt}},
+        {Medya("etiket_kirmizi.mp3"), {}},
+        {Medya("etiket_mor.opus"), {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Dosya.toStdString());
+        const TSesKazanci K = EtiketOku(d.Dosya).Kazanc;
+        const auto Yakin = [](const std::optional<double>& A, const std::optional<double>& B) {
+            return A.has_value() == B.has_value() && (!A || std::abs(*A - *B) < 1e-6);
+        };
+        EXPECT_TRUE(Yakin(K.ParcaDb, d.Beklenen.ParcaDb)) << K.ParcaDb.value_or(-999);
+        EXPECT_TRUE(Yakin(K.ParcaTepe, d.Beklenen.ParcaTepe)) << K.ParcaTepe.value_or(-999);
+        EXPECT_TRUE(Yakin(K.AlbumDb, d.Beklenen.AlbumDb)) << K.AlbumDb.value_or(-999);
+        EXPECT_TRUE(Yakin(K.AlbumTepe, d.Beklenen.AlbumTepe)) << K.AlbumTepe.value_or(-999);
+    }
+}
+
+TEST(EtiketOkuma, KazancMetinleri)
+{
+    const struct {
+        const char* Metin;
+        std::optional<double> Kazanc;
+        std::optional<double> Tepe;
+    } durumlar[] = {
+        {"-6.50 dB", -6.5, std::nullopt},        {"+1.25 dB", 1.25, 1.25},
+        {" -3,5 DB ", -3.5, std::nullopt},       {"0.988547", 0.988547, 0.988547},
+        {"", std::nullopt, std::nullopt},        {"yok", std::nullopt, std::nullopt},
+        {"-150 dB", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Metin);
+        EXPECT_EQ(KazancOku(QString::fromUtf8(d.Metin)), d.Kazanc);
+        EXPECT_EQ(TepeOku(QString::fromUtf8(d.Metin)), d.Tepe);
+    }
+    EXPECT_EQ(R128Oku(QStringLiteral("-512")), 3.0);
+    EXPECT_EQ(R128Oku(QStringLiteral("0")), 5.0);
+    EXPECT_EQ(R128Oku(QStringLiteral("40000")), std::nullopt);
+    EXPECT_EQ(R128Oku(QStringLiteral("-2.5")), std::nullopt);
+}
+
+// The cache keeps the loudness tags, and still reads the files written before them.
+TEST(EtiketOnbellegi, KazancSaklanirEskiDosyaOkunur)
+{
+    TEtiketOnbellegi A;
+    A.Koy(QStringLiteral("/a.mp3"), {1, 2},
+          {3000, QStringLiteral("S"), QStringLiteral("B"), {-6.5, 0.988547, std::nullopt, 1.0}});
+    A.Koy(QStringLiteral("/b.mp3"), {1, 2}, {3000, QStringLiteral("S"), QStringLiteral("B")});
+    const QByteArray Veri = A.Veri();
+    EXPECT_TRUE(Veri.startsWith("ZELVARO ETIKET ONBELLEGI 2\n"));
+    TEtiketOnbellegi B;
+    ASSERT_EQ(B.VeriOku(Veri), 2);
+    EXPECT_EQ(B.Bul(QStringLiteral("/a.mp3"), {1, 2})->Kazanc,
+              (TSesKazanci{-6.5, 0.988547, std::nullopt, 1.0}));
+    EXPECT_TRUE(B.Bul(QStringLiteral("/b.mp3"), {1, 2})->Kazanc.Bos());
+    // Version 1: six fields, no loudness.
+    TEtiketOnbellegi C;
+    EXPECT_EQ(C.VeriOku("ZELVARO ETIKET ONBELLEGI 1\n/a.mp3\t1\t2\t3000\tS\tB\n"
+                        "/c.mp3\t1\t2\t3000\tS\tB\t-1\t1\t\t\n"),
+              1);
+    const std::optional<TEtiketBilgisi> K = C.Bul(QStringLiteral("/a.mp3"), {1, 2});
+    ASSERT_TRUE(K.has_value());
+    EXPECT_EQ(K->Baslik, QStringLiteral("B"));
+    EXPECT_TRUE(K->Kazanc.Bos());
+    // Version 2 with a damaged number: that line only is dropped.
+    TEtiketOnbellegi D;
+    EXPECT_EQ(D.VeriOku("ZELVARO ETIKET ONBELLEGI 2\n/a.mp3\t1\t2\t3\tS\tB\tx\t\t\t\n"
+                        "/b.mp3\t1\t2\t3\tS\tB\t\t\t\t\n"
+                        "/c.mp3\t1\t2\t3\tS\tB\n"),
+              1);
 }
 
 // --- what the cache file may be ---
