@@ -403,17 +403,22 @@ TSelSonucu SelGonder(const QString& ASoket, const QByteArray& AIlk, int ASureMs)
             ::close(fd);
         return sonuc;
     }
-    const QByteArray sel = AIlk + QByteArray(1024 * 1024, 'x');
-    qint64 yazilan = 0;
+    // One buffer for every client: the test's own memory must not grow with them.
+    static const QByteArray dolgu(256 * 1024, 'x');
+    qint64 yazilan = 0; // of AIlk, then of the flood
+    bool ilkGitti = AIlk.isEmpty();
     QElapsedTimer sure;
     sure.start();
     while (sure.elapsed() < ASureMs) {
-        const qint64 kalan = sel.size() - (yazilan % sel.size());
-        const ssize_t n =
-            ::send(fd, sel.constData() + (yazilan % sel.size()),
-                   static_cast<std::size_t>(std::min<qint64>(kalan, 256 * 1024)), MSG_NOSIGNAL);
+        const char* veri = ilkGitti ? dolgu.constData() : AIlk.constData() + yazilan;
+        const qint64 boy = ilkGitti ? dolgu.size() : AIlk.size() - yazilan;
+        const ssize_t n = ::send(fd, veri, static_cast<std::size_t>(boy), MSG_NOSIGNAL);
         if (n > 0) {
             yazilan += n;
+            if (!ilkGitti && yazilan == AIlk.size()) {
+                ilkGitti = true;
+                yazilan = 0;
+            }
             continue;
         }
         if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) {
@@ -422,7 +427,7 @@ TSelSonucu SelGonder(const QString& ASoket, const QByteArray& AIlk, int ASureMs)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    sonuc.Gonderilen = std::max<qint64>(0, yazilan - AIlk.size());
+    sonuc.Gonderilen = ilkGitti ? yazilan : 0;
     ::close(fd);
     return sonuc;
 }
@@ -481,7 +486,14 @@ TEST_F(TekOrnekTesti, SelGonderenIstemciBellegiSisirmez)
         EXPECT_LT(toplam, qint64(d.Istemci) * 20 * 1024 * 1024);
         EXPECT_EQ(gelen - onceki, d.Istek ? 1 : 0);
     }
-    EXPECT_LT(enCok - once, 96 * 1024) << "KiB more than before the clients";
+    // What the clients could push in 4 s unchecked is gigabytes. Under AddressSanitizer the
+    // freed buffers wait in its quarantine (256 MiB at most) before they are reused.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long KPay = 256 * 1024;
+#else
+    constexpr long KPay = 0;
+#endif
+    EXPECT_LT(enCok - once, 96 * 1024 + KPay) << "KiB more than before the clients";
     EXPECT_EQ(IkinciBaslat(QStringLiteral("/veri/Zelvaro"), Klasor(), {}), TTekOrnek::tbDevredildi);
 }
 
