@@ -43,6 +43,8 @@ public:
     // left by a crashed one) starts listening. Waits at most ABeklemeMs for each step.
     TBaslamaSonucu Baslat(const QStringList& AYollar, int ABeklemeMs = 5000);
 
+    // Baslat made this the running player: later starts reach it.
+    bool Dinliyor() const { return FSunucu != nullptr; }
     // Full path of the socket file; empty when no folder could be used.
     QString SoketYolu() const { return FSoketYolu; }
     // Why Baslat answered tbKorumasiz or tbYanitsiz (a log text, without diacritics).

@@ -64,6 +64,11 @@ int main(int argc, char** argv)
         TTekOrnek tekOrnek(TekOrnekAnahtari());
         if (const std::optional<int> cikis = TekOrnekBaslat(tekOrnek))
             return *cikis;
+        if (!tekOrnek.Dinliyor())
+            std::fprintf(stderr,
+                         "Zelvaro: tek oynatıcı koruması yok, ikinci bir oynatıcı da "
+                         "açılabilir (%s)\n",
+                         tekOrnek.SonHata().toUtf8().constData());
         OrtamiBaslat();
         TMotorFabrikasi motorlar;
         auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);

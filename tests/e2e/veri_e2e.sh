@@ -127,4 +127,18 @@ grep -qF 'dosya adı UTF-8 değil, eklenemedi: ' "$gecici/ikinci.log" ||
     hata "UTF-8 olmayan ad standart hatada yok: $(cat "$gecici/ikinci.log")"
 kapat
 rm "$kotu"
+# --- no folder for the socket at all: the player runs, and says that it is unguarded ---
+mkdir -p "$gecici/tmp"
+: > "$gecici/tmp/zelvaro-$(id -u)"
+uzun=$gecici/$(printf 'u%.0s' $(seq 90))
+(
+    unset XDG_RUNTIME_DIR
+    export TMPDIR=$gecici/tmp XDG_CACHE_HOME=$uzun
+    exec "$gecici/program/kelmira_zelvaro" "$gecici/muzik"
+) >> "$gecici/program.log" 2>&1 &
+prog_pid=$!
+pencere_bekle 'Zelvaro$' 150 > /dev/null
+grep -q 'tek oynatici korumasiz: ' "$gunluk" || hata "korumasiz baslama gunlukte yok"
+grep -q 'tek oynatıcı koruması yok' "$gecici/program.log" || hata "korumasiz baslama soylenmedi"
+kapat
 echo "veri_e2e: tamam"

@@ -309,7 +309,9 @@ TEST(TekOrnekKlasor, BaskasininGeciciKlasoruKorumayiKapatmaz)
         ASSERT_TRUE(ilk.SoketYolu().startsWith(onbellek + QStringLiteral("/zelvaro/")))
             << ilk.SoketYolu().toStdString();
         OzelOlmali(onbellek + QStringLiteral("/zelvaro"));
+        EXPECT_FALSE(ilk.Dinliyor());
         ASSERT_EQ(ilk.Baslat({}), TTekOrnek::tbSunucu) << ilk.SonHata().toStdString();
+        EXPECT_TRUE(ilk.Dinliyor());
         // The second start finds the first.
         QStringList gelen;
         QObject::connect(&ilk, &TTekOrnek::Istendi, [&](const QStringList& A) { gelen = A; });
@@ -326,6 +328,7 @@ TEST(TekOrnekKlasor, BaskasininGeciciKlasoruKorumayiKapatmaz)
     if (::getuid() == 0) {
         EXPECT_TRUE(korumasiz.SoketYolu().isEmpty()) << korumasiz.SoketYolu().toStdString();
         EXPECT_EQ(korumasiz.Baslat({}), TTekOrnek::tbKorumasiz);
+        EXPECT_FALSE(korumasiz.Dinliyor());
         EXPECT_FALSE(korumasiz.SonHata().isEmpty());
     }
     ASSERT_TRUE(QDir(tuzak).removeRecursively());
