@@ -6,6 +6,9 @@
 #include "bellek.h"
 #include "tek_ornek.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_liste.h"
+
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,6 +32,22 @@ std::string ProgramDosyasi()
     return hata ? std::string() : yol.string();
 }
 
+// Command-line names that are not UTF-8 cannot be carried as texts without losing their
+// bytes: each is told in the log and on the standard error, never dropped without a word.
+void GecersizAdlariBildir(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView Ad(argv[i]);
+        if (TCalmaListesi::AdKorunurMu(Ad))
+            continue;
+        const QString Goster = TCalmaListesi::AdGoster(Ad);
+        GunlukYaz((QStringLiteral("komut satiri: dosya adi UTF-8 degil, eklenemedi: ") + Goster)
+                      .toStdU16String());
+        std::fprintf(stderr, "Zelvaro: dosya adı UTF-8 değil, eklenemedi: %s\n",
+                     Goster.toUtf8().constData());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,10 +65,16 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "xcb");
         TZelvaroUygulama uygulama(argc, argv);
         uygulama.SinyalleriBagla();
+        GecersizAdlariBildir(argc, argv);
         // Desktop: a later start hands its paths to the running player and ends here.
         TTekOrnek tekOrnek(TekOrnekAnahtari());
         if (const std::optional<int> cikis = TekOrnekBaslat(tekOrnek))
             return *cikis;
+        if (!tekOrnek.Dinliyor())
+            std::fprintf(stderr,
+                         "Zelvaro: tek oynatıcı koruması yok, ikinci bir oynatıcı da "
+                         "açılabilir (%s)\n",
+                         tekOrnek.SonHata().toUtf8().constData());
         OrtamiBaslat();
         TMotorFabrikasi motorlar;
         auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);
