@@ -2,6 +2,7 @@
 // playback control, navigation of the list, the volume and the status text.
 #include "u_zelvaro_oynatici.h"
 
+#include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ds.h"
 #include "u_zelvaro_motor_ff.h"
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -91,6 +93,7 @@ struct TOynatici::TAcilisSonucu {
     std::shared_ptr<std::mutex> FFKilidi, DSKilidi;
     std::shared_ptr<IZelvaroMotor> Acilan; // the engine that opened the item; null: none
     QString FFHata, DSHata;
+    double KazancDb = 0.0, Tepe = 0.0; // its ReplayGain
 };
 
 std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::FFMotoru(QString& ANeden, TFFMotor*& ACizici)
@@ -359,7 +362,9 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     QWidget* const video = FVideo;
     QWidget* const bildirim = FBildirim;
     std::shared_ptr<TAlici> alici = Alicilar()[this];
-    std::thread([sonuc, video, bildirim, alici] {
+    const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
+    std::thread([sonuc, video, bildirim, alici, kazanc] {
+        std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc(sonuc->Yol);
         if (sonuc->FF) {
             const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
             if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
@@ -421,6 +426,7 @@ void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
         return;
     }
     FMotor = ASonuc->Acilan;
+    FMotor->KazancAyarla(ASonuc->KazancDb, ASonuc->Tepe);
     AcildiBaslat(FAcikIndeks);
     Q_UNUSED(oge);
 }
@@ -456,6 +462,93 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     KonumSayaciniAyarla();
     emit DurumDegisti();
     KayitIste();
+    SiradakiniHazirla();
+}
+
+std::pair<double, double> TOynatici::KazancBul(const QString& AYol) const
+{
+    // Only regular local files: a FIFO or a device would hold the tag reader.
+    if (FKazancKipi == kkKapali || AYol.contains(QLatin1String("://")) ||
+        !QFileInfo(AYol).isFile())
+        return {0.0, 0.0};
+    const TSesKazanci k = EtiketOku(AYol).Kazanc;
+    std::optional<double> db = FKazancKipi == kkAlbum ? k.AlbumDb : k.ParcaDb;
+    std::optional<double> tepe = FKazancKipi == kkAlbum ? k.AlbumTepe : k.ParcaTepe;
+    if (!db) {
+        // The other gain of the file, when it has only that one.
+        db = FKazancKipi == kkAlbum ? k.ParcaDb : k.AlbumDb;
+        tepe = FKazancKipi == kkAlbum ? k.ParcaTepe : k.AlbumTepe;
+    }
+    if (!db)
+        return {0.0, 0.0};
+    return {*db + FOnKazancDb, tepe.value_or(0.0)};
+}
+
+void TOynatici::SiradakiniHazirla()
+{
+    HazirligiBirak();
+    // Sound items only (a video may keep the short gap), and only while one plays on.
+    if (!FMotor || FBekleyen || FAcikIndeks < 0 || FMotor->VideoVar())
+        return;
+    const TOynatmaDurumu d = Durum();
+    if (d != odOynuyor && d != odDuraklatti)
+        return;
+    const std::int32_t i = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
+    if (i < 0)
+        return;
+    FHazirIndeks = i;
+    FHazirYol = FCalma->GetOge(i).Yol;
+    const std::uint64_t no = ++FHazirNo;
+    // The gain comes from the file's tags: read off the window thread.
+    std::shared_ptr<TAlici> alici = Alicilar()[this];
+    const QString yol = FHazirYol;
+    const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
+    std::thread([alici, no, yol, kazanc] {
+        const auto [db, tepe] = kazanc(yol);
+        const std::lock_guard<std::mutex> kilit(alici->Kilit);
+        if (TOynatici* o = alici->Oynatici)
+            QMetaObject::invokeMethod(
+                o,
+                [o, no, yol, db = db, tepe = tepe] {
+                    if (no == o->FHazirNo && o->FMotor && !o->FBekleyen && yol == o->FHazirYol)
+                        o->FMotor->SiradakiniHazirla(yol, db, tepe);
+                },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+void TOynatici::HazirligiBirak()
+{
+    ++FHazirNo;
+    if (FHazirIndeks >= 0 && FMotor && !FBekleyen)
+        FMotor->SiradakiniHazirla(QString());
+    FHazirIndeks = -1;
+    FHazirYol.clear();
+}
+
+void TOynatici::SiradakineGecildi()
+{
+    // The engine plays the prepared item now, from its first sample: the list, the title and
+    // the bus follow.
+    const std::int32_t yeni = FHazirIndeks >= 0 && FHazirIndeks < FCalma->Sayi() &&
+                                      FCalma->GetOge(FHazirIndeks).Yol == FHazirYol
+                                  ? FHazirIndeks
+                                  : FCalma->Bul(FHazirYol);
+    FHazirIndeks = -1;
+    FHazirYol.clear();
+    FBozukSeri = 0;
+    FListeBitti = false;
+    FAcikIndeks = yeni;
+    emit ParcaDegisti(yeni);
+    emit ParcaAcildi(yeni);
+    const QString baslik = Baslik();
+    emit BilgiDegisti(baslik);
+    emit BaslikDegisti(baslik);
+    DurumYaz(OynuyorMetni());
+    KonumBildir();
+    emit DurumDegisti();
+    KayitIste();
+    SiradakiniHazirla();
 }
 
 QString TOynatici::OynuyorMetni() const
@@ -710,6 +803,10 @@ void TOynatici::MotorOlayi()
     if (!FMotor || FBekleyen)
         return;
     if (!FMotor->OlayIsle()) {
+        if (FMotor->SiradakineGecti()) {
+            SiradakineGecildi();
+            return;
+        }
         // Not playing, a notification is a picture after a seek: its place is shown (while
         // playing the position timer shows it).
         if (FMotor->Durum() != odOynuyor)

@@ -213,6 +213,9 @@ public:
     int SurenAcilislar() const { return FSurenAcilis; }
     // The same over every playback object of the program (at exit: whether to wait).
     static int ProgramdakiAcilislar();
+    // The gain (dB) and peak to play AYol with, from its tags and the ReplayGain settings;
+    // (0, 0) without tags or with ReplayGain off. Reads the file: not on the window thread.
+    std::pair<double, double> KazancBul(const QString& AYol) const;
     // After the message loop: the engines' own threads write nothing more to the log.
     void MotorGunlukleriniKapat();
 
@@ -318,6 +321,19 @@ private:
     std::uint64_t FBekleyen = 0; // the open being waited for; 0 none
     int FSurenAcilis = 0;
     QString FFFHata; // the FFmpeg engine's reason when the fallback opened the item
+    // ReplayGain: which gain of the tags ("replaygain": parca, album, kapali) and the
+    // pre-amp in dB ("replaygain_on").
+    enum TKazancKipi : std::uint8_t { kkParca, kkAlbum, kkKapali };
+    TKazancKipi FKazancKipi = kkParca;
+    double FOnKazancDb = 0.0;
+    // The next item opened ahead for a gapless hand-over: its index and path (-1: none), and
+    // the number of the request (a newer one makes an older answer void).
+    std::int32_t FHazirIndeks = -1;
+    QString FHazirYol;
+    std::uint64_t FHazirNo = 0;
+    void SiradakiniHazirla();
+    void HazirligiBirak();
+    void SiradakineGecildi();
 
     std::unique_ptr<TCalmaListesi> FCalma;
     std::int32_t FAcikIndeks = -1;
