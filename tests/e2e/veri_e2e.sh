@@ -106,14 +106,18 @@ en=$(en_uzun_cagri 5)
 kapat
 
 # --- a lock file with foreign content does not hold the next start ---
-kilit=$(ls "$XDG_RUNTIME_DIR"/zelvaro-*.kilit | head -n1)
-[ -f "$kilit" ] || hata "kilit dosyasi yok"
-printf 'baska bir programin\nkilidi\n' > "$kilit"
+# (Written whether a lock file was left or not: the start's lock lies beside its socket.)
+# Content no lock of ours would write (a lock that trusts the content waits until the file
+# is 30 s old).
+head -c 4096 /dev/zero > "$soket.kilit"
 bas=$(date +%s%N)
 baslat "$gecici/muzik"
 pencere_bekle 'Zelvaro$' 150 > /dev/null
 sure=$((($(date +%s%N) - bas) / 1000000))
 [ "$sure" -lt 10000 ] || hata "baslama $sure ms surdu"
+# ... and it is the guarded player: it listens.
+[ -S "$soket" ] || hata "kilitten sonra soket yok"
+! grep -q 'tek oynatici korumasiz' "$gunluk" || hata "kilitten sonra korumasiz basladi"
 
 # --- a name that is not UTF-8, handed to the running player: told, not dropped silently ---
 kotu="$gecici/muzik/k"$'\xf6'"t"$'\xfc'".wav"

@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -340,8 +341,12 @@ TEST(TekOrnekKlasor, BaskasininGeciciKlasoruKorumayiKapatmaz)
 // hold a start: nothing holds the lock, so it is taken at once.
 TEST_F(TekOrnekTesti, SahibiOlmayanKilitHemenAlinir)
 {
-    const QByteArray icerikler[] = {"baska bir program\n", QByteArray(), "99999999\nzelvaro\nx\n",
-                                    QByteArray(4096, '\0')};
+    // The third names a process that runs (pid 1) on this host: to a lock that trusts the
+    // content, it is held until the file is old.
+    const QByteArray icerikler[] = {"baska bir program\n", QByteArray(),
+                                    "1\nbaska_program\n" + QSysInfo::machineHostName().toUtf8() +
+                                        '\n',
+                                    "99999999\nzelvaro\nx\n", QByteArray(4096, '\0')};
     for (const QByteArray& icerik : icerikler) {
         SCOPED_TRACE(icerik.left(20).toStdString());
         TTekOrnek ilk(QStringLiteral("/veri/Zelvaro"), Klasor());
