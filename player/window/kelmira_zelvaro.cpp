@@ -22,6 +22,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -34,8 +35,9 @@ std::string ProgramDosyasi()
 
 // Command-line names that are not UTF-8 cannot be carried as texts without losing their
 // bytes: each is told in the log and on the standard error, never dropped without a word.
-void GecersizAdlariBildir(int argc, char** argv)
+int GecersizAdlariBildir(int argc, char** argv)
 {
+    int sayi = 0;
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView Ad(argv[i]);
         if (TCalmaListesi::AdKorunurMu(Ad))
@@ -45,7 +47,24 @@ void GecersizAdlariBildir(int argc, char** argv)
                       .toStdU16String());
         std::fprintf(stderr, "Zelvaro: dosya adı UTF-8 değil, eklenemedi: %s\n",
                      Goster.toUtf8().constData());
+        ++sayi;
     }
+    return sayi;
+}
+
+// The playback object while the message loop runs. Qt ends the process with exit() when the
+// display goes away (the X server ended, the connection broke): the session is saved from
+// the exit handler then, as a normal close would have saved it.
+TOynatici* GCalisanOynatici = nullptr;
+
+extern "C" void CikistaKaydet()
+{
+    TOynatici* o = std::exchange(GCalisanOynatici, nullptr);
+    if (!o)
+        return;
+    GunlukYaz("ekran baglantisi koptu: oturum kaydediliyor");
+    o->KapanisKaydi();
+    GunlukYaz("Run bitti (ekran baglantisi koptu)");
 }
 
 } // namespace
@@ -65,7 +84,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "xcb");
         TZelvaroUygulama uygulama(argc, argv);
         uygulama.SinyalleriBagla();
-        GecersizAdlariBildir(argc, argv);
+        const int gecersizAd = GecersizAdlariBildir(argc, argv);
         // Desktop: a later start hands its paths to the running player and ends here.
         TTekOrnek tekOrnek(TekOrnekAnahtari());
         if (const std::optional<int> cikis = TekOrnekBaslat(tekOrnek))
@@ -79,11 +98,23 @@ int main(int argc, char** argv)
         TMotorFabrikasi motorlar;
         auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);
         uygulama.AnaPencereAyarla(form.get());
+        // What the log and the standard error told, the window tells as well.
+        QStringList uyarilar;
+        if (gecersizAd > 0)
+            uyarilar << QStringLiteral("%1 dosya adı UTF-8 değil, eklenemedi").arg(gecersizAd);
+        if (!tekOrnek.Dinliyor())
+            uyarilar << QStringLiteral("tek oynatıcı koruması yok: ") + tekOrnek.SonHata();
+        if (!uyarilar.isEmpty())
+            form->Oynatici().DurumYaz(QStringLiteral("UYARI: ") +
+                                      uyarilar.join(QStringLiteral(" | ")));
         // Desktop: MPRIS, hand-overs from later starts, screensaver, media keys.
         auto masaustu = std::make_unique<TMasaustuBaglantisi>(*form, &tekOrnek);
         form->show();
         GunlukYaz("ana form kuruldu, Run");
+        GCalisanOynatici = &form->Oynatici();
+        std::atexit(CikistaKaydet);
         uygulama.exec();
+        GCalisanOynatici = nullptr;
         masaustu.reset(); // Desktop: screensaver given back, off the bus.
         form->MotorGunlukleriniKapat();
         // An open that ends soon is closed as usual; one still running after that (a silent

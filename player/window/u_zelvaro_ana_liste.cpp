@@ -79,6 +79,7 @@ void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
 {
     std::int32_t toplam = 0;
     const std::int32_t eski = FOynatici->Liste().Sayi();
+    const std::int32_t atlanan = FOynatici->Liste().AtlananAdSayisi();
     try {
         // The list box shows the new rows before the first of them starts opening.
         toplam = FOynatici->YollariEkle(AYollar, false);
@@ -90,15 +91,22 @@ void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
         }
         throw;
     }
+    // Names the scan had to leave out (not UTF-8) are told, never dropped without a word.
+    const std::int32_t yeniAtlanan = FOynatici->Liste().AtlananAdSayisi() - atlanan;
+    const QString atlananNotu =
+        yeniAtlanan > 0
+            ? QStringLiteral(" | %1 dosya adı UTF-8 değil, atlandı (günlükte)").arg(yeniAtlanan)
+            : QString();
     if (toplam == 0) {
-        DurumYaz(QStringLiteral("eklenecek medya bulunamadı"));
+        DurumYaz(QStringLiteral("eklenecek medya bulunamadı") + atlananNotu);
         return;
     }
     FListeDegisti = true;
     ListeyiTazele();
     DurumYaz(QStringLiteral("%1 parça eklendi (liste: %2)")
                  .arg(toplam)
-                 .arg(FOynatici->Liste().Sayi()));
+                 .arg(FOynatici->Liste().Sayi()) +
+             atlananNotu);
     if (ABaslat)
         FOynatici->ParcaOynat(eski);
 }
