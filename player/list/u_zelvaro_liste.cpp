@@ -337,6 +337,13 @@ TCalmaListesi::TCalmaListesi() : FKendiUreteci(std::random_device{}()) {}
 
 TCalmaListesi::~TCalmaListesi() = default;
 
+std::unique_ptr<TCalmaListesi> TCalmaListesi::OgeKopyasi() const
+{
+    auto kopya = std::make_unique<TCalmaListesi>();
+    kopya->FOgeler = FOgeler;
+    return kopya;
+}
+
 bool TCalmaListesi::MedyaMi(const QString& ADosya)
 {
     const QStringView U = Uzanti(ADosya);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <memory>
 #include <vector>
 
 // One play list item, copied whenever it is read. `Yol` is stored exactly as added.
@@ -121,6 +122,9 @@ public:
     // A symbolic link stays: the file it leads to is replaced, by a new file beside it. What
     // is not a regular file (a folder, a device, a FIFO) is never replaced.
     void M3uYaz(const QString& ADosya) const;
+    // A list holding the same items (nothing else), for writing on another thread while
+    // this one changes on.
+    std::unique_ptr<TCalmaListesi> OgeKopyasi() const;
 
     // The byte-level reader behind M3uOku: decodes AVeri, appends its entries resolved
     // against the list folder AKlasor (which ends with "/") and returns their number.

@@ -1,6 +1,7 @@
 // TOynatici: the engines and the fallback between them, opening off the window thread,
 // playback control, navigation of the list, the volume and the status text.
 #include "u_zelvaro_oynatici.h"
+#include "u_zelvaro_oynatici_ic.h"
 
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
@@ -8,17 +9,17 @@
 #include "u_zelvaro_motor_ff.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <random>
@@ -41,14 +42,6 @@ constexpr int AtlamaBeklemesiMs = 1000;
 constexpr int KonumAraligiMs = 500;
 // "Previous" within this much of an item's start goes to the item before.
 constexpr std::int64_t OncekiEsigiMs = 3000;
-
-// The receiver of the opener threads' results. It outlives its TOynatici (the threads hold
-// it); the destructor clears the pointer under the lock, so a thread posts only to a live
-// object.
-struct TAlici {
-    std::mutex Kilit;
-    TOynatici* Oynatici = nullptr;
-};
 
 // Engines whose open ended after their playback object was gone: kept, never released on
 // the opener thread (their objects belong to the window thread), and freed with the process.
@@ -111,8 +104,7 @@ std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
     return std::make_shared<TDirectShowMotor>();
 }
 
-// The receiver is shared with the opener threads through this per-object holder.
-static std::map<const TOynatici*, std::shared_ptr<TAlici>>& Alicilar()
+std::map<const TOynatici*, std::shared_ptr<TAlici>>& Alicilar()
 {
     static std::map<const TOynatici*, std::shared_ptr<TAlici>> harita;
     return harita;
@@ -242,7 +234,7 @@ std::int64_t TOynatici::KonumMs() const
 QString TOynatici::Baslik() const
 {
     return FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi() ? FCalma->GetOge(FAcikIndeks).Baslik
-                                                             : QString();
+                                                            : QString();
 }
 
 bool TOynatici::FFCiziciAyni() const
@@ -294,8 +286,7 @@ bool TOynatici::OncekiVar() const
 
 // --- opening ---
 
-std::shared_ptr<IZelvaroMotor> TOynatici::BosMotor(std::shared_ptr<IZelvaroMotor>& AMotor,
-                                                   bool AFF)
+std::shared_ptr<IZelvaroMotor> TOynatici::BosMotor(std::shared_ptr<IZelvaroMotor>& AMotor, bool AFF)
 {
     if (!AMotor)
         return nullptr;
@@ -468,8 +459,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
 std::pair<double, double> TOynatici::KazancBul(const QString& AYol) const
 {
     // Only regular local files: a FIFO or a device would hold the tag reader.
-    if (FKazancKipi == kkKapali || AYol.contains(QLatin1String("://")) ||
-        !QFileInfo(AYol).isFile())
+    if (FKazancKipi == kkKapali || AYol.contains(QLatin1String("://")) || !QFileInfo(AYol).isFile())
         return {0.0, 0.0};
     const TSesKazanci k = EtiketOku(AYol).Kazanc;
     std::optional<double> db = FKazancKipi == kkAlbum ? k.AlbumDb : k.ParcaDb;
@@ -563,7 +553,8 @@ QString TOynatici::OynuyorMetni() const
 
 QString TOynatici::HizMetni(double AHiz)
 {
-    return QLocale(QLocale::Turkish).toString(AHiz, 'f', AHiz * 10 == std::round(AHiz * 10) ? 1 : 2) +
+    return QLocale(QLocale::Turkish)
+               .toString(AHiz, 'f', AHiz * 10 == std::round(AHiz * 10) ? 1 : 2) +
            QStringLiteral("×");
 }
 
@@ -580,8 +571,7 @@ void TOynatici::HizAyarla(double AHiz)
     }
     FHiz = hiz;
     emit HizDegisti(FHiz);
-    DurumYaz(Durum() == odOynuyor ? OynuyorMetni()
-                                  : QStringLiteral("hız: ") + HizMetni(FHiz));
+    DurumYaz(Durum() == odOynuyor ? OynuyorMetni() : QStringLiteral("hız: ") + HizMetni(FHiz));
 }
 
 void TOynatici::BuyutAyarla(bool ABuyut)

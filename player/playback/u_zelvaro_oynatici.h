@@ -63,12 +63,12 @@ struct TPencereAyari {
 // The settings as read from the two INI files (the default one beside the program, then the
 // user's own).
 struct TOkunanAyarlar {
-    QSize Boyut;                        // stored window size (the default when none)
-    bool GenislikVar = false;           // the user file has "genislik"
-    bool YukseklikVar = false;          // the user file has "yukseklik"
-    std::int32_t ListeGenisligi = -1;   // "liste_genislik", -1 when none
-    QStringList SonAcilanlar;           // "son_acilan1".."son_acilan10", newest first
-    bool Buyut = false;                 // "buyut": small pictures enlarged to the area
+    QSize Boyut;                      // stored window size (the default when none)
+    bool GenislikVar = false;         // the user file has "genislik"
+    bool YukseklikVar = false;        // the user file has "yukseklik"
+    std::int32_t ListeGenisligi = -1; // "liste_genislik", -1 when none
+    QStringList SonAcilanlar;         // "son_acilan1".."son_acilan10", newest first
+    bool Buyut = false;               // "buyut": small pictures enlarged to the area
 };
 
 class TOynatici : public QObject {
@@ -223,9 +223,13 @@ public:
     void AcikIndeksAyarla(std::int32_t AIndeks) { FAcikIndeks = AIndeks; }
     // As if the last autosave had been AMs earlier.
     void KayitAniniGeriAl(std::int64_t AMs);
-    // What the autosave's timer runs: saves now when something saved changed and the last
-    // save is 2 s old (tests call it to skip the wait).
+    // What the autosave's timer runs: saves when something saved changed and the last save
+    // is 2 s old (tests call it to skip the wait). The window thread takes what is saved in
+    // one piece; a writer thread writes it.
     void OtomatikKayitTiki();
+    // Waits until the autosave's writes have ended and their answers are in (tests, and the
+    // last save at shutdown).
+    void KayitlariBekle();
 
 signals:
     // The engine's state, or opening began or ended.
@@ -304,8 +308,30 @@ private:
         QString Neden;
         std::exception_ptr Istisna;
     };
+    // What one save writes, taken on the window thread in one piece: the files are then
+    // written from it on any thread, the list first, then the user file in one replacement.
+    struct TKayitAnligi {
+        QString SonListe, Ini;
+        std::unique_ptr<TCalmaListesi> Liste; // null: the list is not written
+        std::uint64_t ListeSurumu = 0;
+        bool Ayarlar = false, Oturum = false;
+        std::int32_t Ses = 0;
+        QStringList Klasorler;
+        bool Karisik = false;
+        int Tekrar = 0;
+        std::optional<TPencereAyari> Pencere;
+        std::int32_t Indeks = -1;
+        std::int64_t KonumMs = 0;
+        QString Yol;
+        std::uint64_t Sira = 0; // the order of the saves: an older one never writes last
+    };
+    TKayitAnligi KayitAnligi(bool AListe, bool AAyarlar, bool AOturum);
+    static std::vector<TKayitHatasi> AnligiYaz(const TKayitAnligi& AAnlik);
+    // Writes now, on the window thread (shutdown, the commands that save).
     std::vector<TKayitHatasi> DosyalariKaydet(bool AListe, bool AAyarlar, bool AOturum);
     static TKayitHatasi KayitHatasi(const QString& ADosya);
+    // The autosave's answer from its writer thread.
+    void OtomatikKayitBitti(std::uint64_t AListeSurumu, const std::vector<TKayitHatasi>& AHatalar);
 
     IMotorFabrikasi& FFabrika;
     QWidget* FVideo;
@@ -358,12 +384,13 @@ private:
     bool FSonListeKorunuyor = false;
     std::function<TPencereAyari()> FPencereAyari;
     bool FOtomatikKayit = false;
-    bool FAramaOldu = false; // a seek since the last save
-    QTimer* FKayitSayaci = nullptr;     // single shot: the next save that is due
-    QTimer* FOynarkenSayaci = nullptr;  // while playing: the position at least every 29 s
+    bool FAramaOldu = false;           // a seek since the last save
+    QTimer* FKayitSayaci = nullptr;    // single shot: the next save that is due
+    QTimer* FOynarkenSayaci = nullptr; // while playing: the position at least every 29 s
     TKayitOzeti FKayitOzeti;
     std::uint64_t FKayitliListe = ~std::uint64_t{0};
     std::int64_t FKayitAni = 0;
     std::int64_t FKayitKonumu = -1; // the playing position the last save stored; -1 none
+    int FSurenKayit = 0;            // autosaves handed to the writer, answer not yet in
     QString FKayitHatasi;
 };

@@ -1,11 +1,14 @@
 // TOynatici: settings (the default and the user INI file), the session (the last list, the
 // open item and the position reached in it) and the autosave.
 #include "u_zelvaro_oynatici.h"
+#include "u_zelvaro_oynatici_ic.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,6 +83,13 @@ std::string GunlukMetni(QString AMetin)
     for (const auto& h : Harfler)
         AMetin.replace(QChar(h[0]), QChar(h[1]));
     return AMetin.toStdString();
+}
+
+// One writer of the session files at a time (the autosave's threads, the window thread).
+std::mutex& YaziciKilidi()
+{
+    static std::mutex kilit;
+    return kilit;
 }
 
 std::int64_t SimdiMs()
@@ -204,85 +216,131 @@ void TOynatici::AyarlariKaydet()
         std::rethrow_exception(h.Istisna);
 }
 
-std::vector<TOynatici::TKayitHatasi> TOynatici::DosyalariKaydet(bool AListe, bool AAyarlar,
-                                                                bool AOturum)
+TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool AOturum)
 {
-    std::vector<TKayitHatasi> hatalar;
+    TKayitAnligi a;
+    static std::uint64_t sira = 0;
+    a.Sira = ++sira;
+    a.SonListe = SonListeYolu();
+    a.Ini = FIniKullanici;
     // The unreadable list of the last run could not be moved aside: keep it and the keys
     // that point into it.
     if (FSonListeKorunuyor) {
         AListe = false;
         AOturum = false;
     }
+    if (AListe) {
+        a.Liste = FCalma->OgeKopyasi();
+        a.ListeSurumu = FCalma->DegisiklikSayaci();
+    }
+    a.Ayarlar = AAyarlar;
+    a.Oturum = AOturum;
+    a.Ses = FSesYuzde;
+    a.Klasorler = FKlasorler;
+    a.Karisik = FKarisik;
+    a.Tekrar = static_cast<int>(FTekrar);
+    if (AAyarlar && FPencereAyari)
+        a.Pencere = FPencereAyari();
+    if (AOturum) {
+        std::int64_t konum = 0;
+        const TOynatmaDurumu d = Durum();
+        if (!FBekleyen && (d == odOynuyor || d == odDuraklatti))
+            konum = FMotor->KonumMs();
+        else if (FAcikIndeks < 0 && DevamIndeksi() >= 0)
+            konum = FDevamMs;
+        FKayitKonumu = !FBekleyen && d == odOynuyor ? konum : -1;
+        a.Indeks = FAcikIndeks >= 0 ? FAcikIndeks : DevamIndeksi();
+        a.KonumMs = konum;
+        a.Yol =
+            a.Indeks >= 0 && a.Indeks < FCalma->Sayi() ? FCalma->GetOge(a.Indeks).Yol : QString();
+    }
+    return a;
+}
+
+std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AAnlik)
+{
+    std::vector<TKayitHatasi> hatalar;
+    // Under the writer's lock: a save taken before the last one written is out of date.
+    static std::uint64_t yazilan = 0;
+    if (AAnlik.Sira < yazilan)
+        return hatalar;
+    yazilan = AAnlik.Sira;
     // The list first: a save cut off after it pairs the new list with the old keys, which
     // the resume item's path then matches up (OturumuYukle).
-    if (AListe) {
+    if (AAnlik.Liste) {
         try {
-            FCalma->M3uYaz(SonListeYolu());
-            FKayitliListe = FCalma->DegisiklikSayaci();
+            AAnlik.Liste->M3uYaz(AAnlik.SonListe);
         } catch (const std::exception&) {
-            hatalar.push_back(KayitHatasi(SonListeYolu()));
+            hatalar.push_back(KayitHatasi(AAnlik.SonListe));
         }
     }
-    if (!AAyarlar && !AOturum)
+    if (!AAnlik.Ayarlar && !AAnlik.Oturum)
         return hatalar;
     try {
         // One replacement of the file for everything: a failure leaves all of it as it was.
-        TIniDosyasi ini(FIniKullanici);
+        TIniDosyasi ini(AAnlik.Ini);
         ini.DegisiklikBaslat();
-        if (AAyarlar) {
-            ini.SayiYaz(BolumAyar, u"ses", FSesYuzde);
+        if (AAnlik.Ayarlar) {
+            ini.SayiYaz(BolumAyar, u"ses", AAnlik.Ses);
             // Only the run from klasor1 on: a stray klasor4 after a gap stays in the file.
             for (qsizetype n = 1; ini.AnahtarVar(BolumAyar, KlasorAnahtari(n)); ++n)
                 ini.AnahtarSil(BolumAyar, KlasorAnahtari(n));
-            for (qsizetype i = 0; i < FKlasorler.size(); ++i)
-                ini.MetinYaz(BolumAyar, KlasorAnahtari(i + 1), FKlasorler[i]);
-            ini.MantiksalYaz(BolumAyar, u"karisik", FKarisik);
-            ini.MetinYaz(BolumAyar, u"tekrar", QString::fromLatin1(TekrarMetinleri[FTekrar]));
-            if (FPencereAyari) {
-                const TPencereAyari p = FPencereAyari();
-                if (p.Boyut.isValid()) {
-                    ini.SayiYaz(BolumAyar, u"genislik", p.Boyut.width());
-                    ini.SayiYaz(BolumAyar, u"yukseklik", p.Boyut.height());
-                    if (p.Yer) {
-                        ini.SayiYaz(BolumAyar, u"sol", p.Yer->x());
-                        ini.SayiYaz(BolumAyar, u"ust", p.Yer->y());
+            for (qsizetype i = 0; i < AAnlik.Klasorler.size(); ++i)
+                ini.MetinYaz(BolumAyar, KlasorAnahtari(i + 1), AAnlik.Klasorler[i]);
+            ini.MantiksalYaz(BolumAyar, u"karisik", AAnlik.Karisik);
+            ini.MetinYaz(BolumAyar, u"tekrar", QString::fromLatin1(TekrarMetinleri[AAnlik.Tekrar]));
+            if (const std::optional<TPencereAyari>& p = AAnlik.Pencere) {
+                if (p->Boyut.isValid()) {
+                    ini.SayiYaz(BolumAyar, u"genislik", p->Boyut.width());
+                    ini.SayiYaz(BolumAyar, u"yukseklik", p->Boyut.height());
+                    if (p->Yer) {
+                        ini.SayiYaz(BolumAyar, u"sol", p->Yer->x());
+                        ini.SayiYaz(BolumAyar, u"ust", p->Yer->y());
                     }
                 }
-                ini.SayiYaz(BolumAyar, u"liste_genislik", p.ListeGenisligi);
-                ini.MantiksalYaz(BolumAyar, u"buyut", p.Buyut);
+                ini.SayiYaz(BolumAyar, u"liste_genislik", p->ListeGenisligi);
+                ini.MantiksalYaz(BolumAyar, u"buyut", p->Buyut);
                 for (int n = 1; n <= SonAcilanSiniri; ++n) {
-                    if (n <= p.SonAcilanlar.size() && IniyeSigar(p.SonAcilanlar[n - 1]))
-                        ini.MetinYaz(BolumAyar, SonAcilanAnahtari(n), p.SonAcilanlar[n - 1]);
+                    if (n <= p->SonAcilanlar.size() && IniyeSigar(p->SonAcilanlar[n - 1]))
+                        ini.MetinYaz(BolumAyar, SonAcilanAnahtari(n), p->SonAcilanlar[n - 1]);
                     else
                         ini.AnahtarSil(BolumAyar, SonAcilanAnahtari(n));
                 }
             }
         }
-        if (AOturum) {
-            std::int64_t konum = 0;
-            const TOynatmaDurumu d = Durum();
-            if (!FBekleyen && (d == odOynuyor || d == odDuraklatti))
-                konum = FMotor->KonumMs();
-            else if (FAcikIndeks < 0 && DevamIndeksi() >= 0)
-                konum = FDevamMs;
-            FKayitKonumu = !FBekleyen && d == odOynuyor ? konum : -1;
-            const std::int32_t indeks = FAcikIndeks >= 0 ? FAcikIndeks : DevamIndeksi();
-            ini.SayiYaz(BolumOturum, u"son_indeks", indeks);
-            ini.SayiYaz(BolumOturum, u"son_konum_sn", static_cast<std::int32_t>(konum / 1000));
+        if (AAnlik.Oturum) {
+            ini.SayiYaz(BolumOturum, u"son_indeks", AAnlik.Indeks);
+            ini.SayiYaz(BolumOturum, u"son_konum_sn",
+                        static_cast<std::int32_t>(AAnlik.KonumMs / 1000));
             // The item's path beside its index: a list saved without these keys (a save cut
             // off between the two files) is matched up by it.
-            const QString yol =
-                indeks >= 0 && indeks < FCalma->Sayi() ? FCalma->GetOge(indeks).Yol : QString();
-            if (!yol.isEmpty() && IniyeSigar(yol))
-                ini.MetinYaz(BolumOturum, u"son_yol", yol);
+            if (!AAnlik.Yol.isEmpty() && IniyeSigar(AAnlik.Yol))
+                ini.MetinYaz(BolumOturum, u"son_yol", AAnlik.Yol);
             else
                 ini.AnahtarSil(BolumOturum, u"son_yol");
         }
         ini.DegisiklikleriYaz();
     } catch (const std::exception&) {
-        hatalar.push_back(KayitHatasi(FIniKullanici));
+        hatalar.push_back(KayitHatasi(AAnlik.Ini));
     }
+    return hatalar;
+}
+
+std::vector<TOynatici::TKayitHatasi> TOynatici::DosyalariKaydet(bool AListe, bool AAyarlar,
+                                                                bool AOturum)
+{
+    // An autosave under way writes first: files are never written out of order.
+    KayitlariBekle();
+    const TKayitAnligi anlik = KayitAnligi(AListe, AAyarlar, AOturum);
+    std::vector<TKayitHatasi> hatalar;
+    {
+        const std::lock_guard<std::mutex> kilit(YaziciKilidi());
+        hatalar = AnligiYaz(anlik);
+    }
+    if (anlik.Liste && std::none_of(hatalar.begin(), hatalar.end(), [&](const TKayitHatasi& h) {
+            return h.Dosya == anlik.SonListe;
+        }))
+        FKayitliListe = anlik.ListeSurumu;
     return hatalar;
 }
 
@@ -304,6 +362,15 @@ void TOynatici::KapanisKaydi()
         GunlukYaz("oturum: okunamayan son liste korunuyor, oturum yazilmadi");
     for (const TKayitHatasi& h : DosyalariKaydet(true, true, true))
         IstisnaYaz("kapanis kaydi", h.Istisna);
+}
+
+void TOynatici::KayitlariBekle()
+{
+    while (FSurenKayit > 0) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (FSurenKayit > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::int32_t TOynatici::DevamIndeksi() const
@@ -389,11 +456,44 @@ void TOynatici::OtomatikKayitTiki()
         return;
 
     const bool liste = FCalma->DegisiklikSayaci() != FKayitliListe;
-    const std::vector<TKayitHatasi> hatalar = DosyalariKaydet(liste, true, true);
     FKayitAni = simdi;
     FKayitOzeti = std::move(ozet);
     if (oynuyor)
         FOynarkenSayaci->start(OynarkenKayitMs);
+    // The window thread only takes the snapshot (the list's items are shared, not copied
+    // deep); the writer thread writes it. One writer at a time, in the order of the saves.
+    auto anlik = std::make_shared<TKayitAnligi>(KayitAnligi(liste, true, true));
+    ++FSurenKayit;
+    std::shared_ptr<TAlici> alici = Alicilar()[this];
+    std::thread([anlik, alici] {
+        std::vector<TKayitHatasi> hatalar;
+        {
+            const std::lock_guard<std::mutex> kilit(YaziciKilidi());
+            hatalar = AnligiYaz(*anlik);
+        }
+        const std::uint64_t surum =
+            anlik->Liste &&
+                    std::none_of(hatalar.begin(), hatalar.end(),
+                                 [&](const TKayitHatasi& h) { return h.Dosya == anlik->SonListe; })
+                ? anlik->ListeSurumu
+                : 0;
+        // The list's copy goes with the writer, not on the window thread.
+        anlik->Liste.reset();
+        const std::lock_guard<std::mutex> kilit(alici->Kilit);
+        if (TOynatici* o = alici->Oynatici)
+            QMetaObject::invokeMethod(
+                o, [o, surum, hatalar] { o->OtomatikKayitBitti(surum, hatalar); },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+void TOynatici::OtomatikKayitBitti(std::uint64_t AListeSurumu,
+                                   const std::vector<TKayitHatasi>& AHatalar)
+{
+    --FSurenKayit;
+    if (AListeSurumu != 0)
+        FKayitliListe = AListeSurumu;
+    const std::vector<TKayitHatasi>& hatalar = AHatalar;
     QString metin;
     for (const TKayitHatasi& h : hatalar) {
         if (!metin.isEmpty())

@@ -431,7 +431,7 @@ private:
     QStatusBar* FDurum = nullptr;  // one-text status line above FAlt
     QSplitter* FAyirici = nullptr; // holds FListe | FVideo; its handle is the bar
     QMenuBar* FAnaMenu = nullptr;
-    QMenu* FMenu = nullptr; // pop-up menu of FListe
+    QMenu* FMenu = nullptr;              // pop-up menu of FListe
     std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
     std::vector<QAction*> FMiHiz;        // the speed menu's steps
     // In full screen the mouse pointer hides when the mouse rests this long (single shot).
@@ -451,5 +451,5 @@ private:
     // The volume bar is being set from the playback object (no command back to it).
     bool FSesGosteriliyor = false;
     std::array<QAction*, kmSayi> FKomutlar{}; // indexed by TKomut, owned by the window
-    int FDugmeSol = 8; // running left position of ArayuzuKur's button row
+    int FDugmeSol = 8;                        // running left position of ArayuzuKur's button row
 };

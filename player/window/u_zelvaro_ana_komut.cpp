@@ -7,9 +7,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
-#include <QMimeData>
 #include <QUrl>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ constexpr Qt::Key MYok = Qt::Key_unknown;
 // friend of the window: its rows name the window's own handlers.
 const TKomutTanimi* KomutTablosu()
 {
-// clang-format off
+    // clang-format off
 static const TKomutTanimi Tablo[] = {
     {.Komut = kmOnceki, .Baslik = "&Önceki", .DugmeBasligi = "|<", .Tuslar = {K(Qt::Key_P)}, .MedyaTuslari = {Qt::Key_MediaPrevious}, .Isleyici = &TAnaForm::OncekiKomutu, .Yardim = "Önceki parça"},
     {.Komut = kmOynatDuraklat, .Baslik = "Oynat / &Duraklat", .DugmeBasligi = "Oynat", .Tuslar = {K(Qt::Key_Space)}, .MedyaTuslari = {Qt::Key_MediaTogglePlayPause}, .Isleyici = &TAnaForm::OynatDuraklatKomutu, .Yardim = "Oynat / Duraklat"},
@@ -101,7 +101,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmYollarGeldi},
     {.Komut = kmOneGetir},
 };
-// clang-format on
+    // clang-format on
     static_assert(std::size(Tablo) == kmSayi, "one table row per command");
     return Tablo;
 }

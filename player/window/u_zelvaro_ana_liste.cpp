@@ -103,10 +103,9 @@ void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
     }
     FListeDegisti = true;
     ListeyiTazele();
-    DurumYaz(QStringLiteral("%1 parça eklendi (liste: %2)")
-                 .arg(toplam)
-                 .arg(FOynatici->Liste().Sayi()) +
-             atlananNotu);
+    DurumYaz(
+        QStringLiteral("%1 parça eklendi (liste: %2)").arg(toplam).arg(FOynatici->Liste().Sayi()) +
+        atlananNotu);
     if (ABaslat)
         FOynatici->ParcaOynat(eski);
 }
@@ -339,8 +338,9 @@ void TAnaForm::HakkindaKomutu()
         if (!surum.isEmpty())
             metin += QStringLiteral("\r\nÇözücü: ") + surum;
     }
-    metin += QStringLiteral("\r\n\r\nVeri klasörü: ") + QDir::toNativeSeparators(FOynatici->VeriKlasoru()) +
-             QStringLiteral("\r\nGünlük: ") + QString::fromStdString(GunlukDosyasi());
+    metin += QStringLiteral("\r\n\r\nVeri klasörü: ") +
+             QDir::toNativeSeparators(FOynatici->VeriKlasoru()) + QStringLiteral("\r\nGünlük: ") +
+             QString::fromStdString(GunlukDosyasi());
     MesajGoster(TMesajTuru::Bilgi, metin, false);
 }
 

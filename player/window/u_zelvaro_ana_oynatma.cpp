@@ -34,9 +34,8 @@ void TAnaForm::OynaticiyaBaglan()
     connect(o, &TOynatici::ParcaAcildi, this, &TAnaForm::ParcaAcildiGoster);
     connect(o, &TOynatici::BaslikDegisti, this, &TAnaForm::BaslikGoster);
     connect(o, &TOynatici::GoruntuDegisti, this, &TAnaForm::GoruntuGoster);
-    connect(o, &TOynatici::BilgiDegisti, this, [this](const QString& AMetin) {
-        FBilgi->setText(AMetin);
-    });
+    connect(o, &TOynatici::BilgiDegisti, this,
+            [this](const QString& AMetin) { FBilgi->setText(AMetin); });
     connect(o, &TOynatici::DurumDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::KiplerDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::HizDegisti, this, [this] { KomutlariGuncelle(); });

@@ -99,8 +99,8 @@ void TAnaForm::KonumBirakildi()
     const std::int64_t d = FOynatici->SureMs();
     if (d >= 1) {
         const std::int64_t carpim = d * FKonum->value();
-        KomutCalistir(kmKonumaGit, static_cast<qlonglong>(std::nearbyint(
-                                       static_cast<double>(carpim) / 1000.0)));
+        KomutCalistir(kmKonumaGit,
+                      static_cast<qlonglong>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
     }
 }
 

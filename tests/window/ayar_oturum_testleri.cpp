@@ -430,6 +430,7 @@ protected:
     {
         TAnaFormTestErisimi::KayitAniniGeriAl(AForm, AGecen);
         AForm.Oynatici().OtomatikKayitTiki();
+        AForm.Oynatici().KayitlariBekle();
     }
     QString Anahtar(const char* AAnahtar) const
     {
@@ -456,6 +457,7 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
     ParcaOynat(f, 1);
     ff->Konum = 12000;
     f.Oynatici().OtomatikKayitTiki();
+    f.Oynatici().KayitlariBekle();
     EXPECT_EQ(Anahtar("son_indeks"), u"-1"_s) << "at most one save per 2 s";
     Tik(f);
     EXPECT_EQ(Anahtar("son_indeks"), u"1"_s);
@@ -569,6 +571,7 @@ TEST_F(AyarTesti, BaglantiliOturumDosyalariBaglantiKalir)
         Ogeler({Yol(u"m/a.mp3"_s)});
         f.KomutCalistir(kmSesAyarla, 30);
         f.Oynatici().OtomatikKayitTiki();
+        f.Oynatici().KayitlariBekle();
         EXPECT_TRUE(DosyaOku(Yol(u"depo/liste.m3u8"_s)).contains("m/a.mp3"));
         FormuKapat();
     }

@@ -1,0 +1,20 @@
+// Inside the playback object: what its own threads (opening, reading tags, writing the
+// session) share with it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+class TOynatici;
+
+// The receiver of the opener threads' results. It outlives its TOynatici (the threads hold
+// it); the destructor clears the pointer under the lock, so a thread posts only to a live
+// object.
+struct TAlici {
+    std::mutex Kilit;
+    TOynatici* Oynatici = nullptr;
+};
+
+// The receiver of each living playback object (window thread only).
+std::map<const TOynatici*, std::shared_ptr<TAlici>>& Alicilar();
