@@ -22,6 +22,7 @@ namespace {
 constexpr QByteArrayView KBaslik = "ZELVARO 1";
 constexpr QByteArrayView KYol = "YOL ";
 constexpr QByteArrayView KBitti = "BITTI";
+constexpr QByteArrayView KEkle = "EKLE";
 constexpr QByteArrayView KTamam = "TAMAM";
 constexpr QByteArrayView KHata = "HATA";
 // Limits of one request: a client cannot make the player hold unbounded memory.
@@ -173,6 +174,7 @@ struct TIstek : QObject {
     std::shared_ptr<TTekOrnek::TSayac> Sayac;
     QByteArray Tampon;
     QStringList Yollar;
+    bool YalnizEkle = false;
     qsizetype Toplam = 0;  // bytes received so far
     qsizetype Tutulan = 0; // of them, counted in the server's FTutulan
     bool BaslikGeldi = false;
@@ -207,7 +209,7 @@ QString TTekOrnek::MutlakYol(const QString& AYol)
     return QDir::cleanPath(QDir::current().absoluteFilePath(AYol));
 }
 
-QByteArray TTekOrnek::IstekVerisi(const QStringList& AYollar)
+QByteArray TTekOrnek::IstekVerisi(const QStringList& AYollar, bool AYalnizEkle)
 {
     QByteArray veri;
     veri += KBaslik;
@@ -217,18 +219,23 @@ QByteArray TTekOrnek::IstekVerisi(const QStringList& AYollar)
         veri += y.toUtf8().toPercentEncoding("/");
         veri += '\n';
     }
+    if (AYalnizEkle) {
+        veri += KEkle;
+        veri += '\n';
+    }
     veri += KBitti;
     veri += '\n';
     return veri;
 }
 
-TTekOrnek::TBaslamaSonucu TTekOrnek::Gonder(const QStringList& AYollar, int ABeklemeMs)
+TTekOrnek::TBaslamaSonucu TTekOrnek::Gonder(const QStringList& AYollar, int ABeklemeMs,
+                                            bool AYalnizEkle)
 {
     QLocalSocket soket;
     soket.connectToServer(FSoketYolu);
     if (!soket.waitForConnected(ABeklemeMs))
         return tbKorumasiz;
-    soket.write(IstekVerisi(AYollar));
+    soket.write(IstekVerisi(AYollar, AYalnizEkle));
     QElapsedTimer sure;
     sure.start();
     while (soket.bytesToWrite() > 0 && sure.elapsed() < ABeklemeMs)
@@ -253,7 +260,8 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Gonder(const QStringList& AYollar, int ABek
     return tbYanitsiz;
 }
 
-TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABeklemeMs)
+TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABeklemeMs,
+                                            bool AYalnizEkle)
 {
     if (FSunucu)
         return tbSunucu;
@@ -275,7 +283,7 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABek
             FSonHata += QStringLiteral(" - ") + neden;
         return alindi == TKilit::ksTutuluyor ? tbYanitsiz : tbKorumasiz;
     }
-    const TBaslamaSonucu gonderme = Gonder(AYollar, ABeklemeMs);
+    const TBaslamaSonucu gonderme = Gonder(AYollar, ABeklemeMs, AYalnizEkle);
     if (gonderme != tbKorumasiz)
         return gonderme;
     // Nothing answers there: a socket left by a player that did not end normally, or none.
@@ -358,10 +366,13 @@ void TTekOrnek::Oku(QLocalSocket* ASoket)
                 return reddet();
             istek->Yollar << QString::fromUtf8(
                 QByteArray::fromPercentEncoding(satir.mid(KYol.size())));
+        } else if (satir == KEkle) {
+            istek->YalnizEkle = true;
         } else if (satir == KBitti) {
             const QStringList yollar = istek->Yollar;
+            const bool oynat = !istek->YalnizEkle;
             kapat(KTamam);
-            emit Istendi(yollar);
+            emit Istendi(yollar, oynat);
             return;
         } else {
             return reddet();

@@ -3,7 +3,8 @@
 // process ever writes the session and the settings.
 //
 // Protocol (UTF-8 lines ended by "\n", one connection per hand-over):
-//   client: "ZELVARO 1", then one "YOL " + percent-encoded path per path, then "BITTI"
+//   client: "ZELVARO 1", then one "YOL " + percent-encoded path per path, "EKLE" when the
+//           paths are only to be added (else the first of them plays), then "BITTI"
 //   server: "TAMAM" once the paths have been passed on, or "HATA" for a malformed request
 // A path travels percent-encoded, so a name with a line break, "%" or any other byte arrives
 // as it was.
@@ -41,7 +42,8 @@ public:
     // Window thread, once, before the main window exists. Connects to a running player and
     // hands it AYollar (absolute paths, in order); with none running (or only a stale socket
     // left by a crashed one) starts listening. Waits at most ABeklemeMs for each step.
-    TBaslamaSonucu Baslat(const QStringList& AYollar, int ABeklemeMs = 5000);
+    TBaslamaSonucu Baslat(const QStringList& AYollar, int ABeklemeMs = 5000,
+                          bool AYalnizEkle = false);
 
     // Baslat made this the running player: later starts reach it.
     bool Dinliyor() const { return FSunucu != nullptr; }
@@ -55,17 +57,18 @@ public:
     static QString MutlakYol(const QString& AYol);
 
     // The protocol's bytes for AYollar (what a client sends).
-    static QByteArray IstekVerisi(const QStringList& AYollar);
+    static QByteArray IstekVerisi(const QStringList& AYollar, bool AYalnizEkle = false);
 
 signals:
     // A later start asked for the window, with its paths (possibly none) in their order.
     // Window thread, from the event loop.
-    void Istendi(const QStringList& AYollar);
+    // AOynat: the first path is to play (false: the paths are only added).
+    void Istendi(const QStringList& AYollar, bool AOynat);
 
 private:
     // Connected and confirmed: tbDevredildi; connected, no confirmation: tbYanitsiz; nothing
     // listening: tbKorumasiz (the caller then takes the socket over).
-    TBaslamaSonucu Gonder(const QStringList& AYollar, int ABeklemeMs);
+    TBaslamaSonucu Gonder(const QStringList& AYollar, int ABeklemeMs, bool AYalnizEkle);
     void YeniBaglanti();
     void Oku(QLocalSocket* ASoket);
 

@@ -40,7 +40,7 @@ int GecersizAdlariBildir(int argc, char** argv)
     int sayi = 0;
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView Ad(argv[i]);
-        if (TCalmaListesi::AdKorunurMu(Ad))
+        if (Ad == YalnizEkleSecenegi.toUtf8() || TCalmaListesi::AdKorunurMu(Ad))
             continue;
         const QString Goster = TCalmaListesi::AdGoster(Ad);
         GunlukYaz((QStringLiteral("komut satiri: dosya adi UTF-8 degil, eklenemedi: ") + Goster)

@@ -171,6 +171,10 @@ TFormOrtami TAnaForm::ProgramOrtami()
     // as a file manager would have passed them). Stream addresses stay as they are.
     for (qsizetype i = 1; i < arg.size(); ++i) {
         const QString& y = arg[i];
+        if (y == YalnizEkleSecenegi) {
+            ortam.YalnizEkle = true;
+            continue;
+        }
         ortam.Yollar << (y.contains(QLatin1String("://")) || y.isEmpty()
                              ? y
                              : QDir::cleanPath(QDir::current().absoluteFilePath(y)));
@@ -237,7 +241,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
     OturumuYukle();
     if (!AOrtam.Yollar.isEmpty()) {
         try {
-            YollariEkle(AOrtam.Yollar, true);
+            YollariEkle(AOrtam.Yollar, !AOrtam.YalnizEkle);
         } catch (const TListeDosyaHatasi& e) {
             // One unreadable list file among the arguments must not keep the window from
             // opening: what was added before it stays, the reason is shown.

@@ -63,10 +63,14 @@ protected:
 // running executable; the data folder from APPDATA, else $XDG_CONFIG_HOME or ~/.config, each
 // + "/Zelvaro", else "veri" beside the program. Tests point these at temporary folders.
 struct TFormOrtami {
-    QString ProgramYolu; // full path of the executable (the ".ini" and "veri" beside it)
-    QString VeriKlasoru; // the per-user data folder
-    QStringList Yollar;  // paths to add at start, in order (the command-line arguments)
+    QString ProgramYolu;     // full path of the executable (the ".ini" and "veri" beside it)
+    QString VeriKlasoru;     // the per-user data folder
+    QStringList Yollar;      // paths to add at start, in order (the command-line arguments)
+    bool YalnizEkle = false; // the paths are only added (the first does not start)
 };
+
+// The command-line switch (and the desktop action "Listeye ekle") that only adds the paths.
+inline const QString YalnizEkleSecenegi = QStringLiteral("--ekle");
 
 // What the window shows and holds at one moment, read in one piece (for tests and checks).
 struct TFormDurumu {
@@ -181,7 +185,7 @@ enum TKomut : std::uint8_t {
     kmTekrarAyarla,   // TTekrarKipi
     kmTamEkranAyarla, // bool
     kmHizAyarla,      // double: the speed (0.5 .. 2.0)
-    kmYollarGeldi,    // QStringList: paths from a later start or a bus client, added
+    kmYollarGeldi,    // paths from a later start: {"yollar": QStringList, "oynat": bool}
     kmOneGetir,       // the window to the front
     kmSayi
 };

@@ -219,15 +219,20 @@ void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
         FOynatici->HizAyarla(ADeger.toDouble());
         return;
     case kmYollarGeldi: {
-        const QStringList yollar = ADeger.toStringList();
+        const QVariantMap istek = ADeger.toMap();
+        const QStringList yollar = istek.value(QStringLiteral("yollar")).toStringList();
+        const bool oynat = istek.value(QStringLiteral("oynat"), true).toBool();
         if (yollar.isEmpty())
             return;
-        QList<QUrl> adresler;
-        for (const QString& y : yollar)
-            adresler << (y.contains(QLatin1String("://")) ? QUrl(y) : QUrl::fromLocalFile(y));
-        QMimeData veri;
-        veri.setUrls(adresler);
-        WMDropFiles(veri);
+        // One file already in the list: it plays where it is, not as a second copy.
+        if (oynat && yollar.size() == 1) {
+            const std::int32_t var = FOynatici->Liste().Bul(yollar.front());
+            if (var >= 0) {
+                FOynatici->ParcaOynat(var);
+                return;
+            }
+        }
+        YollariEkle(yollar, oynat);
         return;
     }
     case kmOneGetir:

@@ -138,11 +138,11 @@ QString TekOrnekAnahtari()
 
 std::optional<int> TekOrnekBaslat(TTekOrnek& ATekOrnek)
 {
+    const TFormOrtami ortam = TAnaForm::ProgramOrtami();
     QStringList yollar;
-    const QStringList arg = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arg.size(); ++i)
-        yollar << TTekOrnek::MutlakYol(arg[i]);
-    switch (ATekOrnek.Baslat(yollar, KDevirBeklemeMs)) {
+    for (const QString& y : ortam.Yollar)
+        yollar << TTekOrnek::MutlakYol(y);
+    switch (ATekOrnek.Baslat(yollar, KDevirBeklemeMs, ortam.YalnizEkle)) {
     case TTekOrnek::tbSunucu:
         return std::nullopt;
     case TTekOrnek::tbDevredildi:
@@ -174,7 +174,8 @@ TMasaustuBaglantisi::TMasaustuBaglantisi(TAnaForm& AForm, TTekOrnek* ATekOrnek, 
         // file among them reaches the application's error box like any handler's.
         connect(
             ATekOrnek, &TTekOrnek::Istendi, this,
-            [this](const QStringList& AYollar) { YollarGeldi(AYollar); }, Qt::QueuedConnection);
+            [this](const QStringList& AYollar, bool AOynat) { YollarGeldi(AYollar, AOynat); },
+            Qt::QueuedConnection);
     }
 
     FMpris = std::make_unique<TMprisSunucusu>(*FDenetim, MasaustuKimligi);
@@ -212,12 +213,13 @@ TMasaustuBaglantisi::~TMasaustuBaglantisi()
     FEngel.reset();
 }
 
-void TMasaustuBaglantisi::YollarGeldi(const QStringList& AYollar)
+void TMasaustuBaglantisi::YollarGeldi(const QStringList& AYollar, bool AOynat)
 {
     GunlukYaz(
         U16(QStringLiteral("tek oynatici: yeni baslatmadan %1 yol geldi").arg(AYollar.size())));
     FDenetim->OneGetir();
-    FForm.KomutCalistir(kmYollarGeldi, AYollar);
+    FForm.KomutCalistir(kmYollarGeldi, QVariantMap{{QStringLiteral("yollar"), AYollar},
+                                                   {QStringLiteral("oynat"), AOynat}});
 }
 
 void TMasaustuBaglantisi::EngeliGuncelle()

@@ -57,9 +57,10 @@ public:
     // Lifts the screensaver inhibition and leaves the bus.
     ~TMasaustuBaglantisi() override;
 
-    // Paths from a later start: the window comes to the front, and the paths are added as a
-    // drop adds them.
-    void YollarGeldi(const QStringList& AYollar);
+    // Paths from a later start: the window comes to the front and the paths are added; with
+    // AOynat (a file manager's open) the first of them plays (one already in the list plays
+    // where it is), else they are only added (the desktop action "Listeye ekle").
+    void YollarGeldi(const QStringList& AYollar, bool AOynat = true);
 
     TMprisSunucusu* Mpris() const { return FMpris.get(); }
     TEkranKoruyucuEngeli& Engel() const { return *FEngel; }

@@ -58,8 +58,17 @@ bekle 10 grep -q 'eklendi: 6' "$gunluk" || hata "6 parca eklenmedi"
 grep -q 'tek oynatici: calisan oynaticiya devredildi (6 yol)' "$gunluk" || hata "devir satiri yok"
 [ "$(grep -c 'TAnaForm.Create basladi' "$gunluk")" = 1 ] || hata "ikinci bir pencere kuruldu"
 kill -0 "$ilk_pid" 2>/dev/null || hata "ilk oynatici bitti"
-# The first item kept playing: a drop starts only an idle player.
-xdotool search --name '^parca_01  -  Zelvaro$' > /dev/null || hata "calan parca degisti"
+# Opened as a file manager opens files: the first of them plays.
+bekle 10 sh -c "xdotool search --name '^yeni 1  -  Zelvaro$' > /dev/null" ||
+    hata "yeni gelen ilk parca calmadi"
+
+# --- "Listeye ekle" (--ekle): the paths are only added, the playing item goes on ---
+kod=$(cd "$gecici" && ikinci --ekle "ikinci yer/yeni 5.wav")
+[ "$kod" = 0 ] || hata "--ekle ile baslatma cikis kodu $kod: $(cat "$gecici/ikinci.log")"
+bekle 10 grep -q 'eklendi: 1[^0-9]' "$gunluk" || hata "--ekle ile eklenmedi"
+sleep 0.5
+xdotool search --name '^yeni 1  -  Zelvaro$' > /dev/null || hata "--ekle calan parcayi degistirdi"
+
 
 # --- a second start without paths: only the window comes up ---
 # Another window on top of ours, holding the focus (no window manager here: stacking and
@@ -98,12 +107,12 @@ kill "$xmesaj" 2>/dev/null || true
 # list, before or after the hand-over, never the second start's paths alone.
 if [ -e "$son_liste" ]; then
     n=$(grep -c -v '^#' "$son_liste" || true)
-    [ "$n" = 16 ] || [ "$n" = 22 ] || hata "oturum ikinci baslatmada yazildi ($n oge)"
+    [ "$n" = 16 ] || [ "$n" = 22 ] || [ "$n" = 23 ] || hata "oturum ikinci baslatmada yazildi ($n oge)"
 fi
 kapat
 sayi=$(grep -c -v '^#' "$son_liste" || true)
 # 16 + 5 + the odd name (written as a file URI, a line cannot carry the break).
-[ "$sayi" = 22 ] || hata "oturumda $sayi oge (22 bekleniyordu): $(cat "$son_liste")"
+[ "$sayi" = 23 ] || hata "oturumda $sayi oge (23 bekleniyordu): $(cat "$son_liste")"
 grep -q "ikinci yer/yeni 1.wav" "$son_liste" || hata "goreli yol mutlak eklenmedi: $(cat "$son_liste")"
 grep -q 'satir%0Asonu%20%2541.wav' "$son_liste" || hata "tuhaf ad bozuldu: $(cat "$son_liste")"
 

@@ -61,17 +61,15 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
 
     const TKaynakSatiri tablo[] = {
         {"dugme Oynat/Duraklat", bsOynuyor,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); },
-         odDuraklatti, 1},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odDuraklatti,
+         1},
         {"dugme Oynat/Duraklat", bsDuraklatti,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odOynuyor,
-         1},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odOynuyor, 1},
         {"dugme Sonraki", bsOynuyor,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Sonraki->click(); },
-         odOynuyor, 2},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Sonraki->click(); }, odOynuyor,
+         2},
         {"dugme Durdur", bsOynuyor,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Durdur->click(); }, odDurdu,
-         1},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Durdur->click(); }, odDurdu, 1},
         {"menu Oynat / Duraklat", bsOynuyor,
          [](TDenemeFormu& F, TMasaustuBaglantisi&) {
              MenuKomutu(F.Parcalar().AnaMenu, u"Oynat / &Duraklat"_s)->trigger();
@@ -132,12 +130,12 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
          [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Duraklat(); }, odDuraklatti, 1},
         {"MPRIS PlayPause", bsDuraklatti,
          [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.OynatDuraklat(); }, odOynuyor, 1},
-        {"MPRIS Next", bsOynuyor,
-         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Sonraki(); }, odOynuyor, 2},
-        {"MPRIS Previous", bsOynuyor,
-         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Onceki(); }, odOynuyor, 0},
-        {"MPRIS Stop", bsOynuyor,
-         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); }, odDurdu, 1},
+        {"MPRIS Next", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Sonraki(); },
+         odOynuyor, 2},
+        {"MPRIS Previous", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Onceki(); },
+         odOynuyor, 0},
+        {"MPRIS Stop", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); },
+         odDurdu, 1},
     };
     for (const TKaynakSatiri& s : tablo) {
         SCOPED_TRACE(s.Kaynak);
@@ -170,12 +168,25 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
     EXPECT_EQ(f.Oynatici().Tekrar(), tkTek);
     EXPECT_EQ(f.Durum().TekrarBasligi, u"Tekrar: Tek"_s);
 
-    // A later start hands its paths over: appended, and the playing item goes on.
+    // A later start hands its paths over. "Listeye ekle" (--ekle): appended, the playing
+    // item goes on.
     DosyaYaz(Yol(u"m/d.mp3"_s), "ID3");
-    masaustu.YollarGeldi({Yol(u"m/d.mp3"_s)});
+    DosyaYaz(Yol(u"m/e.mp3"_s), "ID3");
+    masaustu.YollarGeldi({Yol(u"m/d.mp3"_s)}, false);
     ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(f.Liste().Sayi(), 4);
     EXPECT_EQ(f.Liste().GetOge(3).Yol, Yol(u"m/d.mp3"_s));
     EXPECT_EQ(f.Oynatici().AcikIndeks(), 1);
+    EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+    // Opened from the file manager: a file already in the list plays where it is...
+    masaustu.YollarGeldi({Yol(u"m/d.mp3"_s)}, true);
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 4);
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 3);
+    // ... and a new one is added and plays.
+    masaustu.YollarGeldi({Yol(u"m/e.mp3"_s)}, true);
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 5);
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 4);
     EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
 }
