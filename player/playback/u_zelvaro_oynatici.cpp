@@ -328,6 +328,7 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     // No call reaches an engine while it opens on its thread.
     FMotor = nullptr;
     FFFHata.clear();
+    FSonBolum = -1;
     FAcikIndeks = AIndeks;
     FDuraklatGoster = true;
 
@@ -443,8 +444,14 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     FMotor->SesAyarla(EtkinSes());
     if (const std::int64_t devam = DevamKonumuAl(AIndeks); devam > 0)
         FMotor->KonumaGit(devam);
+    // The tracks: what was chosen for this item before, else the defaults; the subtitle
+    // delay starts at 0 with each item.
+    FAltyaziGecikmesiMs = 0;
+    FMotor->AltyaziGecikmesiAyarla(0);
+    VarsayilanIzleriSec(FFilmSecimi);
     FMotor->Oynat();
     FDuraklatGoster = true;
+    emit IzlerDegisti();
     FMotor->HizAyarla(FHiz);
     FMotor->BuyutAyarla(FBuyut);
     const QString baslik = Baslik();
@@ -620,7 +627,15 @@ void TOynatici::KonumSayaciniAyarla()
 
 void TOynatici::KonumBildir()
 {
-    emit KonumDegisti(KonumMs(), SureMs());
+    const std::int64_t konum = KonumMs();
+    emit KonumDegisti(konum, SureMs());
+    // Into another chapter: its title in the status line.
+    const std::int32_t bolum = Durum() == odOynuyor ? BolumSirasi(konum) : FSonBolum;
+    if (bolum != FSonBolum) {
+        FSonBolum = bolum;
+        if (bolum >= 0)
+            BolumGoster(bolum, Bolumler());
+    }
 }
 
 void TOynatici::Oynat(std::int32_t AGecerli)

@@ -157,6 +157,28 @@ public:
     // "mm:ss", or "h:mm:ss" from an hour on.
     static QString SureYazisi(std::int64_t AMs);
 
+    // --- films: sound tracks, subtitles, chapters ---
+    // The tracks of kind ATur of the open medium; the one in use (-1: none, subtitles off).
+    std::vector<TIz> Izler(TIzTuru ATur) const;
+    std::int32_t SeciliIz(TIzTuru ATur) const;
+    // A track's caption: the language in Turkish, its title, its flags ("Türkçe
+    // (varsayılan)", "İngilizce - Yorum"); ASira: its place among its kind.
+    static QString IzAdi(const TIz& AIz, std::int32_t ASira);
+    // The user's choice of track (kept for the item with its resume point).
+    void IzSec(TIzTuru ATur, std::int32_t AKimlik);
+    // The next track of the kind (subtitles pass through "off").
+    void SonrakiIz(TIzTuru ATur);
+    bool AltyaziDosyasiEkle(const QString& ADosya);
+    // Subtitles AFarkMs later (negative: earlier) than they are now.
+    void AltyaziGecikmesiDegistir(std::int64_t AFarkMs);
+    std::int64_t AltyaziGecikmesiMs() const { return FAltyaziGecikmesiMs; }
+    std::vector<TBolum> Bolumler() const;
+    // The chapter AMs lies in (-1 before the first or without chapters).
+    std::int32_t BolumSirasi(std::int64_t AMs) const;
+    // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
+    // the current chapter first when it is more than 5 s in.
+    void BolumeGit(std::int32_t AFark);
+
     // --- the list ---
     // Adds paths at the end; the first added starts when AStart. The number added. A list
     // file that cannot be read raises TListeDosyaHatasi after the list signal for what was
@@ -244,6 +266,10 @@ signals:
     void SesDegisti(std::int32_t AYuzde, bool ASessiz);
     // The playback speed.
     void HizDegisti(double AHiz);
+    // The tracks or the choice among them changed (the menus follow).
+    void IzlerDegisti();
+    // A short note shown over the picture for a moment (a track, the delay, a chapter).
+    void KisaBildirim(const QString& AMetin);
     // Shuffle or repeat.
     void KiplerDegisti();
     // The list was edited (items added, removed, moved, replaced).
@@ -303,6 +329,13 @@ private:
         bool operator==(const TKayitOzeti&) const = default;
     };
     TKayitOzeti KayitOzeti() const;
+    // A film's choices kept for its item: the sound track (-1: the default) and whether and
+    // which subtitle track was chosen (-1: off).
+    struct TFilmSecimi {
+        std::int32_t SesIzi = -1;
+        bool AltyaziVar = false;
+        std::int32_t Altyazi = -1;
+    };
     struct TKayitHatasi {
         QString Dosya;
         QString Neden;
@@ -323,6 +356,7 @@ private:
         std::int32_t Indeks = -1;
         std::int64_t KonumMs = 0;
         QString Yol;
+        TFilmSecimi Film;
         std::uint64_t Sira = 0; // the order of the saves: an older one never writes last
     };
     TKayitAnligi KayitAnligi(bool AListe, bool AAyarlar, bool AOturum);
@@ -357,6 +391,14 @@ private:
     std::int32_t FHazirIndeks = -1;
     QString FHazirYol;
     std::uint64_t FHazirNo = 0;
+    TFilmSecimi FFilmSecimi;      // of the open item
+    TFilmSecimi FDevamFilmSecimi; // stored with the resume point
+    QString FSesDili, FAltyaziDili = QStringLiteral("tur");
+    std::int64_t FAltyaziGecikmesiMs = 0;
+    std::int32_t FSonBolum = -1; // the chapter the position was in when last announced
+    void VarsayilanIzleriSec(const TFilmSecimi& AKayitli);
+    void IzBildir(TIzTuru ATur);
+    void BolumGoster(std::int32_t ASira, const std::vector<TBolum>& ABolumler);
     void SiradakiniHazirla();
     void HazirligiBirak();
     void SiradakineGecildi();

@@ -200,6 +200,9 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     AOkunan.YukseklikVar = ini.AnahtarVar(BolumAyar, u"yukseklik");
     AOkunan.ListeGenisligi = ini.SayiOku(BolumAyar, u"liste_genislik", -1);
     AOkunan.Buyut = ini.MantiksalOku(BolumAyar, u"buyut", false);
+    // The languages a film's sound and subtitles are chosen by (ISO 639-2 codes).
+    FSesDili = ini.MetinOku(BolumAyar, u"ses_dili", QString()).trimmed();
+    FAltyaziDili = ini.MetinOku(BolumAyar, u"altyazi_dili", QStringLiteral("tur")).trimmed();
     AOkunan.SonAcilanlar.clear();
     for (int n = 1; n <= SonAcilanSiniri; ++n) {
         const QString yol = ini.MetinOku(BolumAyar, SonAcilanAnahtari(n), QString());
@@ -253,6 +256,7 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
         a.KonumMs = konum;
         a.Yol =
             a.Indeks >= 0 && a.Indeks < FCalma->Sayi() ? FCalma->GetOge(a.Indeks).Yol : QString();
+        a.Film = FAcikIndeks >= 0 ? FFilmSecimi : FDevamFilmSecimi;
     }
     return a;
 }
@@ -318,6 +322,15 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.MetinYaz(BolumOturum, u"son_yol", AAnlik.Yol);
             else
                 ini.AnahtarSil(BolumOturum, u"son_yol");
+            // The tracks chosen for that item (none chosen: no key).
+            if (AAnlik.Film.SesIzi >= 0)
+                ini.SayiYaz(BolumOturum, u"son_ses_izi", AAnlik.Film.SesIzi);
+            else
+                ini.AnahtarSil(BolumOturum, u"son_ses_izi");
+            if (AAnlik.Film.AltyaziVar)
+                ini.SayiYaz(BolumOturum, u"son_altyazi_izi", AAnlik.Film.Altyazi);
+            else
+                ini.AnahtarSil(BolumOturum, u"son_altyazi_izi");
         }
         ini.DegisiklikleriYaz();
     } catch (const std::exception&) {
@@ -387,6 +400,9 @@ std::int64_t TOynatici::DevamKonumuAl(std::int32_t AIndeks)
     const bool bu = FDevamIndeks >= 0 && AIndeks >= 0 && AIndeks < FCalma->Sayi() &&
                     FCalma->GetOge(AIndeks).Yol == FDevamYol;
     const std::int64_t ms = bu && FDevamMs > 5000 ? FDevamMs : 0;
+    // The tracks chosen for the item go with its resume point.
+    FFilmSecimi = bu ? FDevamFilmSecimi : TFilmSecimi{};
+    FDevamFilmSecimi = {};
     FDevamIndeks = -1;
     FDevamMs = 0;
     FDevamYol.clear();
@@ -573,6 +589,9 @@ bool TOynatici::OturumuYukle()
         (FDevamIndeks < 0 || FCalma->GetOge(FDevamIndeks).Yol != devamYol))
         FDevamIndeks = FCalma->Bul(devamYol);
     FDevamYol = FDevamIndeks >= 0 ? FCalma->GetOge(FDevamIndeks).Yol : QString();
+    FDevamFilmSecimi.SesIzi = ini.SayiOku(BolumOturum, u"son_ses_izi", -1);
+    FDevamFilmSecimi.AltyaziVar = ini.AnahtarVar(BolumOturum, u"son_altyazi_izi");
+    FDevamFilmSecimi.Altyazi = ini.SayiOku(BolumOturum, u"son_altyazi_izi", -1);
     emit ListeDegisti();
     if (FDevamIndeks >= 0 && FDevamMs > 5000)
         emit BilgiDegisti(FCalma->GetOge(FDevamIndeks).Baslik + QStringLiteral("\r\n") +

@@ -50,6 +50,10 @@ class TSurukTrackBar : public QSlider {
 public:
     explicit TSurukTrackBar(QWidget* AParent = nullptr);
 
+    // Marks (per mille of the bar) drawn over the groove: the chapters' starts.
+    void IsaretleriAyarla(std::vector<int> ABinde);
+    const std::vector<int>& Isaretler() const { return FIsaretler; }
+
 signals:
     void FareBasildi();
     void FareBirakildi();
@@ -57,6 +61,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* AOlay) override;
     void mouseReleaseEvent(QMouseEvent* AOlay) override;
+    void paintEvent(QPaintEvent* AOlay) override;
+
+private:
+    std::vector<int> FIsaretler;
 };
 
 // Where a window finds its files. An empty field is worked out as the program does: the
@@ -178,6 +186,13 @@ enum TKomut : std::uint8_t {
     kmHizAzalt,   // 10 % slower
     kmHizSifirla, // back to 1.0
     kmBuyut,      // small pictures enlarged to the video area (checked)
+    kmSonrakiSesIzi,   // the next sound track
+    kmSonrakiAltyazi,  // the next subtitle track, "off" in the cycle
+    kmAltyaziGeri,     // subtitles 100 ms earlier
+    kmAltyaziIleri,    // subtitles 100 ms later
+    kmAltyaziDosyasi,  // "Altyazı dosyası ekle..."
+    kmOncekiBolum,     // the previous chapter (or the start of this one)
+    kmSonrakiBolum,    // the next chapter
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -185,6 +200,8 @@ enum TKomut : std::uint8_t {
     kmTekrarAyarla,   // TTekrarKipi
     kmTamEkranAyarla, // bool
     kmHizAyarla,      // double: the speed (0.5 .. 2.0)
+    kmSesIziSec,      // int: the sound track's id
+    kmAltyaziSec,     // int: the subtitle track's id, -1 off
     kmYollarGeldi,    // paths from a later start: {"yollar": QStringList, "oynat": bool}
     kmOneGetir,       // the window to the front
     kmSayi
@@ -356,6 +373,17 @@ private:
     void HizAzaltKomutu();
     void HizSifirlaKomutu();
     void BuyutKomutu();
+    void SonrakiSesIziKomutu();
+    void SonrakiAltyaziKomutu();
+    void AltyaziGeriKomutu();
+    void AltyaziIleriKomutu();
+    void AltyaziDosyasiKomutu();
+    void OncekiBolumKomutu();
+    void SonrakiBolumKomutu();
+    // The menus "Ses" and "Altyazı" and the chapter marks, from the open medium.
+    void IzMenuleriniKur();
+    void BolumIsaretleriniKur();
+    void KisaBildirimGoster(const QString& AMetin);
 
     // --- construction (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp) ---
     void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
@@ -438,6 +466,10 @@ private:
     QMenu* FMenu = nullptr;              // pop-up menu of FListe
     std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
     std::vector<QAction*> FMiHiz;        // the speed menu's steps
+    QMenu* FSesMenusu = nullptr;         // "Ses": the sound tracks
+    QMenu* FAltyaziMenusu = nullptr;     // "Altyazı": the subtitle tracks, off, add a file
+    QLabel* FKisaBildirim = nullptr;     // a note over the picture for a moment
+    QTimer* FKisaBildirimSayaci = nullptr;
     // In full screen the mouse pointer hides when the mouse rests this long (single shot).
     QTimer* FImlecSayaci = nullptr;
 

@@ -91,6 +91,13 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmHizAzalt, .Baslik = "Daha yavaş", .Tuslar = {K(Qt::Key_BracketLeft)}, .Isleyici = &TAnaForm::HizAzaltKomutu, .Yardim = "Hız %10 azalır"},
     {.Komut = kmHizSifirla, .Baslik = "Normal hız", .Tuslar = {K(Qt::Key_Backspace)}, .Isleyici = &TAnaForm::HizSifirlaKomutu, .Yardim = "Normal hız (1,0×)"},
     {.Komut = kmBuyut, .Baslik = "&Görüntüyü büyüt", .Tuslar = {K(Qt::Key_G)}, .Isleyici = &TAnaForm::BuyutKomutu, .Yardim = "Görüntüyü büyüt / kendi boyunda", .Isaretli = true},
+    {.Komut = kmSonrakiSesIzi, .Baslik = "Sonraki ses izi", .Tuslar = {K(Qt::Key_B)}, .Isleyici = &TAnaForm::SonrakiSesIziKomutu, .Yardim = "Sonraki ses izi"},
+    {.Komut = kmSonrakiAltyazi, .Baslik = "Sonraki altyazı", .Tuslar = {K(Qt::Key_V)}, .Isleyici = &TAnaForm::SonrakiAltyaziKomutu, .Yardim = "Sonraki altyazı (kapalı da)"},
+    {.Komut = kmAltyaziGeri, .Baslik = "Altyazı 100 ms önce", .Tuslar = {K(Qt::Key_Z)}, .Isleyici = &TAnaForm::AltyaziGeriKomutu, .Yardim = "Altyazı 100 ms önce"},
+    {.Komut = kmAltyaziIleri, .Baslik = "Altyazı 100 ms sonra", .Tuslar = {K(Qt::Key_X)}, .Isleyici = &TAnaForm::AltyaziIleriKomutu, .Yardim = "Altyazı 100 ms sonra"},
+    {.Komut = kmAltyaziDosyasi, .Baslik = "Altyazı dosyası ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::AltyaziDosyasiKomutu},
+    {.Komut = kmOncekiBolum, .Baslik = "Önceki bölüm", .Tuslar = {K(Qt::Key_PageUp)}, .Isleyici = &TAnaForm::OncekiBolumKomutu, .Yardim = "Önceki bölüm"},
+    {.Komut = kmSonrakiBolum, .Baslik = "Sonraki bölüm", .Tuslar = {K(Qt::Key_PageDown)}, .Isleyici = &TAnaForm::SonrakiBolumKomutu, .Yardim = "Sonraki bölüm"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -98,6 +105,8 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmTekrarAyarla},
     {.Komut = kmTamEkranAyarla},
     {.Komut = kmHizAyarla},
+    {.Komut = kmSesIziSec},
+    {.Komut = kmAltyaziSec},
     {.Komut = kmYollarGeldi},
     {.Komut = kmOneGetir},
 };
@@ -146,6 +155,10 @@ QString TusAdi(QKeyCombination ATus)
         return ad + QStringLiteral("Esc");
     case Qt::Key_Backspace:
         return ad + QStringLiteral("Geri silme");
+    case Qt::Key_PageUp:
+        return ad + QStringLiteral("PgUp");
+    case Qt::Key_PageDown:
+        return ad + QStringLiteral("PgDn");
     default:
         return ad + QKeySequence(ATus.key()).toString(QKeySequence::PortableText);
     }
@@ -217,6 +230,12 @@ void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
         return;
     case kmHizAyarla:
         FOynatici->HizAyarla(ADeger.toDouble());
+        return;
+    case kmSesIziSec:
+        FOynatici->IzSec(itSes, ADeger.toInt());
+        return;
+    case kmAltyaziSec:
+        FOynatici->IzSec(itAltyazi, ADeger.toInt());
         return;
     case kmYollarGeldi: {
         const QVariantMap istek = ADeger.toMap();
@@ -383,6 +402,10 @@ void TAnaForm::MenuleriKur()
     hiz->addSeparator();
     doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
     doldur(oynatma, {Ayrac, kmTamEkran, kmBuyut});
+    // The open medium's tracks: rebuilt whenever they change (IzMenuleriniKur).
+    FSesMenusu = FAnaMenu->addMenu(QStringLiteral("&Ses"));
+    FAltyaziMenusu = FAnaMenu->addMenu(QStringLiteral("&Altyazı"));
+    IzMenuleriniKur();
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 
     // The pop-up menu: items of their own (names, plain captions, no keys) for the commands.

@@ -39,6 +39,15 @@ void TAnaForm::OynaticiyaBaglan()
     connect(o, &TOynatici::DurumDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::KiplerDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::HizDegisti, this, [this] { KomutlariGuncelle(); });
+    connect(o, &TOynatici::IzlerDegisti, this, [this] {
+        IzMenuleriniKur();
+        BolumIsaretleriniKur();
+    });
+    connect(o, &TOynatici::KisaBildirim, this, &TAnaForm::KisaBildirimGoster);
+    connect(o, &TOynatici::ParcaDegisti, this, [this] {
+        IzMenuleriniKur();
+        BolumIsaretleriniKur();
+    });
     connect(o, &TOynatici::SesDegisti, this, [this](std::int32_t AYuzde) { SesGoster(AYuzde); });
     connect(o, &TOynatici::KonumDegisti, this, &TAnaForm::KonumCiz);
     connect(o, &TOynatici::ListeDegisti, this, [this] {

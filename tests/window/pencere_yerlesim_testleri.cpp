@@ -157,7 +157,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
     QStringList ustler;
     for (QAction* a : f.Parcalar().AnaMenu->actions())
         ustler << a->text();
-    EXPECT_EQ(ustler, (QStringList{"&Dosya", "&Liste", "&Oynatma", "&Yardım"}));
+    EXPECT_EQ(ustler, (QStringList{"&Dosya", "&Liste", "&Oynatma", "&Ses", "&Altyazı", "&Yardım"}));
     for (const Oge& o : ogeler) {
         SCOPED_TRACE(o.Baslik);
         QMenu* m = UstMenu(f.Parcalar().AnaMenu, QString::fromUtf8(o.Menu));

@@ -1,0 +1,173 @@
+// TAnaForm: what a film offers — the menus "Ses" and "Altyazı", the keys for tracks, subtitle
+// delay and chapters, the chapter marks on the seek bar and the short note over the picture.
+#include "u_zelvaro_ana.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+
+namespace {
+
+// How long a short note stays over the picture.
+constexpr int KisaBildirimMs = 2000;
+
+} // namespace
+
+void TSurukTrackBar::IsaretleriAyarla(std::vector<int> ABinde)
+{
+    if (ABinde == FIsaretler)
+        return;
+    FIsaretler = std::move(ABinde);
+    update();
+}
+
+void TSurukTrackBar::paintEvent(QPaintEvent* AOlay)
+{
+    QSlider::paintEvent(AOlay);
+    if (FIsaretler.empty())
+        return;
+    // A chapter's start: a short line across the groove, where the thumb would stand.
+    QStyleOptionSlider s;
+    initStyleOption(&s);
+    const QRect oluk = style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
+    const QRect tutamak =
+        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
+    const int bas = oluk.x() + tutamak.width() / 2;
+    const int uzunluk = std::max(1, oluk.width() - tutamak.width());
+    QPainter p(this);
+    p.setPen(QPen(QColor(0xC8, 0x10, 0x2E), 2));
+    for (const int binde : FIsaretler) {
+        const int x = bas + QStyle::sliderPositionFromValue(minimum(), maximum(), binde, uzunluk);
+        p.drawLine(x, oluk.center().y() - 6, x, oluk.center().y() + 6);
+    }
+}
+
+void TAnaForm::IzMenuleriniKur()
+{
+    const auto doldur = [this](QMenu* AMenu, TIzTuru ATur) {
+        AMenu->clear();
+        auto* grup = new QActionGroup(AMenu);
+        grup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        const std::vector<TIz> izler = FOynatici->Izler(ATur);
+        const std::int32_t secili = FOynatici->SeciliIz(ATur);
+        const TKomut komut = ATur == itSes ? kmSesIziSec : kmAltyaziSec;
+        const auto ekle = [&](const QString& ABaslik, std::int32_t AKimlik) {
+            QAction* a = AMenu->addAction(ABaslik);
+            a->setCheckable(true);
+            a->setChecked(AKimlik == secili);
+            a->setData(AKimlik);
+            grup->addAction(a);
+            connect(a, &QAction::triggered, this,
+                    [this, komut, AKimlik] { KomutCalistir(komut, AKimlik); });
+        };
+        if (ATur == itAltyazi)
+            ekle(QStringLiteral("Altyazı kapalı"), -1);
+        for (std::size_t i = 0; i < izler.size(); ++i)
+            ekle(TOynatici::IzAdi(izler[i], static_cast<std::int32_t>(i)), izler[i].Kimlik);
+        if (izler.empty() && ATur == itSes) {
+            QAction* yok = AMenu->addAction(QStringLiteral("Ses izi yok"));
+            yok->setEnabled(false);
+        }
+        AMenu->addSeparator();
+        if (ATur == itSes) {
+            AMenu->addAction(FKomutlar[kmSonrakiSesIzi]);
+        } else {
+            AMenu->addAction(FKomutlar[kmSonrakiAltyazi]);
+            AMenu->addAction(FKomutlar[kmAltyaziGeri]);
+            AMenu->addAction(FKomutlar[kmAltyaziIleri]);
+            AMenu->addSeparator();
+            AMenu->addAction(FKomutlar[kmAltyaziDosyasi]);
+        }
+    };
+    doldur(FSesMenusu, itSes);
+    doldur(FAltyaziMenusu, itAltyazi);
+    FKomutlar[kmAltyaziDosyasi]->setEnabled(FOynatici->VideoVar());
+}
+
+void TAnaForm::BolumIsaretleriniKur()
+{
+    std::vector<int> binde;
+    const std::int64_t sure = FOynatici->SureMs();
+    if (sure > 0)
+        for (const TBolum& b : FOynatici->Bolumler())
+            if (b.BaslangicMs > 0 && b.BaslangicMs < sure)
+                binde.push_back(static_cast<int>(b.BaslangicMs * 1000 / sure));
+    FKonum->IsaretleriAyarla(std::move(binde));
+}
+
+void TAnaForm::KisaBildirimGoster(const QString& AMetin)
+{
+    if (!FKisaBildirim) {
+        FKisaBildirim = new QLabel(FVideo);
+        FKisaBildirim->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FKisaBildirim->setStyleSheet(QStringLiteral(
+            "QLabel { color: white; background-color: rgba(0, 0, 0, 170); padding: 6px 10px; "
+            "border-radius: 4px; font-size: 15pt; }"));
+        FKisaBildirimSayaci = new QTimer(this);
+        FKisaBildirimSayaci->setSingleShot(true);
+        FKisaBildirimSayaci->setInterval(KisaBildirimMs);
+        connect(FKisaBildirimSayaci, &QTimer::timeout, FKisaBildirim, &QLabel::hide);
+    }
+    FKisaBildirim->setText(AMetin);
+    FKisaBildirim->adjustSize();
+    FKisaBildirim->move(16, 16);
+    FKisaBildirim->raise();
+    FKisaBildirim->show();
+    FKisaBildirimSayaci->start();
+}
+
+void TAnaForm::SonrakiSesIziKomutu()
+{
+    FOynatici->SonrakiIz(itSes);
+}
+
+void TAnaForm::SonrakiAltyaziKomutu()
+{
+    FOynatici->SonrakiIz(itAltyazi);
+}
+
+void TAnaForm::AltyaziGeriKomutu()
+{
+    FOynatici->AltyaziGecikmesiDegistir(-100);
+}
+
+void TAnaForm::AltyaziIleriKomutu()
+{
+    FOynatici->AltyaziGecikmesiDegistir(+100);
+}
+
+void TAnaForm::AltyaziDosyasiKomutu()
+{
+    TDosyaIstegi istek;
+    istek.Baslik = QStringLiteral("Altyazı dosyası ekle");
+    istek.Filtre = QtFiltresi(QStringLiteral(
+        "Altyazı dosyaları (*.srt;*.ass;*.ssa;*.vtt;*.sub)|*.srt;*.ass;*.ssa;*.vtt;*.sub|"
+        "Tüm dosyalar|*.*"));
+    const TListeOgesi* oge = nullptr;
+    TListeOgesi acik;
+    if (FOynatici->AcikIndeks() >= 0 && FOynatici->AcikIndeks() < FOynatici->Liste().Sayi()) {
+        acik = FOynatici->Liste().GetOge(FOynatici->AcikIndeks());
+        oge = &acik;
+    }
+    if (oge && !oge->Yol.contains(QLatin1String("://")))
+        istek.Klasor = QFileInfo(oge->Yol).absolutePath();
+    const QStringList secilen = DosyaDiyalogu(istek);
+    if (!secilen.isEmpty())
+        FOynatici->AltyaziDosyasiEkle(secilen.front());
+}
+
+void TAnaForm::OncekiBolumKomutu()
+{
+    FOynatici->BolumeGit(-1);
+}
+
+void TAnaForm::SonrakiBolumKomutu()
+{
+    FOynatici->BolumeGit(+1);
+}
