@@ -6,6 +6,10 @@
 #define ZELVARO_FF_H
 
 #include <stdint.h>
+#ifndef __cplusplus
+// char16_t: a keyword in C++, a typedef of uint_least16_t in C (the same 16-bit unit).
+#include <uchar.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, std::size_t ABoyut)
         if (Video && int64_t(w) * h <= 1024 * 1024) {
             TSayfaSonuTampon Kaynak(ResimBoyutu(o, w, h));
             Oku(o, Kaynak, SesTamponu, 12);
+        }
+        // Widths that are a multiple of 32 pixels: the scaler writes straight into the
+        // caller's buffer (no padded rows in between), as it does for 1280 or 1920 wide video.
+        for (int32_t Genislik : {32, 64, 96}) {
+            if (!Video || Genislik > w)
+                break;
+            const int32_t Yukseklik = std::min<int32_t>(h, Genislik / 2 + 7);
+            Denetle(zlv_hedef_boyut(o, Genislik, Yukseklik) >= 0);
+            int32_t cw = -1, ch = -1;
+            zlv_cikti_boyut(o, &cw, &ch);
+            Denetle(cw == Genislik && ch == Yukseklik);
+            TSayfaSonuTampon Dogrudan(ResimBoyutu(o, Genislik, Yukseklik));
+            Oku(o, Dogrudan, SesTamponu, 6);
         }
         if (Video)
             Denetle(zlv_hedef_boyut(o, 48, 32) >= 0);
