@@ -88,6 +88,9 @@ struct zlv_oturum {
     // Set by a seek until the decoder has taken a packet (see Oku).
     int video_ara_sonrasi = 0;
     int ses_ara_sonrasi = 0;
+    // Set by a stamp seek that lands before a key frame it could not reach by position: video
+    // packets are dropped until the first key frame.
+    int anahtar_bekle = 0;
 };
 
 namespace {
@@ -686,6 +689,12 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             Cozucu = o->video_cozucu;
         else if (o->paket->stream_index == o->ses_akis && o->ses_cozucu)
             Cozucu = o->ses_cozucu;
+        if (Cozucu && Cozucu == o->video_cozucu && o->anahtar_bekle) {
+            if (!(o->paket->flags & AV_PKT_FLAG_KEY))
+                Cozucu = nullptr;
+            else
+                o->anahtar_bekle = 0;
+        }
         if (!Cozucu) {
             av_packet_unref(o->paket);
             continue;
@@ -741,8 +750,10 @@ bool SonrakiAnahtar(zlv_oturum* o, int64_t* AZaman, int64_t* AKonum) noexcept
 }
 
 // Seek for the formats of KonumlaAra: stamp seeks further and further back until the key
-// frame that follows lies at or before the target, then a byte seek onto that key frame;
-// the start of the file when none is found.
+// frame that follows lies at or before the target, then a byte seek onto that key frame. A key
+// frame whose packet carries no position (MPEG-PS without B-frames has many) is reached by the
+// same stamp seek again, with the pictures before it dropped (anahtar_bekle). The start of the
+// file only when every key frame found lies after the target.
 int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
 {
     if (AHedef <= ABaslangic)
@@ -760,6 +771,12 @@ int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
             AnahtarGoruldu = true;
             if (Konum >= 0 && (Zaman == AV_NOPTS_VALUE || Zaman <= AHedef))
                 return av_seek_frame(o->bicim, -1, Konum, AVSEEK_FLAG_BYTE);
+            if (Konum < 0 && Zaman != AV_NOPTS_VALUE && Zaman <= AHedef) {
+                r = av_seek_frame(o->bicim, -1, AHedef - Geri, AVSEEK_FLAG_BACKWARD);
+                if (r >= 0)
+                    o->anahtar_bekle = 1;
+                return r;
+            }
         }
         Geri = Geri ? Geri * 2 : AV_TIME_BASE;
         if (AHedef - Geri <= ABaslangic)
@@ -785,6 +802,7 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
         HedefMs = std::min(HedefMs, o->bicim->duration / 1000);
     int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
     Bekle(o);
+    o->anahtar_bekle = 0;
     int r = KonumlaAra(o) ? KonumlaAraHedef(o, Hedef, Baslangic)
                           : av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
