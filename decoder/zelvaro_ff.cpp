@@ -1055,12 +1055,17 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
     return o.release();
 }
 
-// Copies AKaynak into the caller's text buffer (at most ABoyut − 1 bytes, terminated).
+// Copies AKaynak into the caller's text buffer (at most ABoyut − 1 bytes, terminated), cut
+// before a UTF-8 sequence that does not fit whole.
 void MetinKopyala(const char* AKaynak, char* AHedef, std::size_t ABoyut) noexcept
 {
     if (!AHedef || ABoyut == 0)
         return;
-    const std::size_t n = std::min(std::strlen(AKaynak), ABoyut - 1);
+    const std::size_t Uzunluk = std::strlen(AKaynak);
+    std::size_t n = std::min(Uzunluk, ABoyut - 1);
+    if (n < Uzunluk)
+        while (n > 0 && (static_cast<unsigned char>(AKaynak[n]) & 0xC0) == 0x80)
+            --n;
     std::memcpy(AHedef, AKaynak, n);
     AHedef[n] = 0;
 }
@@ -1251,10 +1256,15 @@ int32_t BolumBilgisi(zlv_oturum* o, int32_t ASira, int64_t* ABas, int64_t* ABit,
         return -1;
     const AVChapter* b = o->bicim->chapters[ASira];
     const int64_t Baslangic = o->baslangic != AV_NOPTS_VALUE ? o->baslangic / 1000 : 0;
+    // A chapter from before the time line's start starts at its start.
+    const int64_t Bas =
+        std::max<int64_t>(0, av_rescale_q(b->start, b->time_base, AVRational{1, 1000}) - Baslangic);
+    const int64_t Bit =
+        std::max(Bas, av_rescale_q(b->end, b->time_base, AVRational{1, 1000}) - Baslangic);
     if (ABas)
-        *ABas = av_rescale_q(b->start, b->time_base, AVRational{1, 1000}) - Baslangic;
+        *ABas = Bas;
     if (ABit)
-        *ABit = av_rescale_q(b->end, b->time_base, AVRational{1, 1000}) - Baslangic;
+        *ABit = Bit;
     if (ABoyut > 0) {
         const AVDictionaryEntry* d = av_dict_get(b->metadata, "title", nullptr, 0);
         MetinKopyala(d ? d->value : "", ABaslik, std::size_t(ABoyut));
