@@ -555,3 +555,168 @@ TEST(FilmAltyazi, BozukDosyalarReddedilir)
 }
 
 } // namespace
+
+namespace {
+
+// A PGS (Blu-ray) subtitle stream, written byte by byte: solid rectangles shown and cleared at
+// the given times, on a 320 x 240 canvas.
+class TPgsYazici {
+public:
+    struct TKutu {
+        int64_t BasMs, BitMs;
+        int X, Y, W, H;
+        uint8_t Y_, Cr, Cb; // colour of the rectangle
+    };
+    static std::string Yaz(const std::vector<TKutu>& AKutular)
+    {
+        std::string s;
+        uint16_t Sira = 0;
+        for (const TKutu& k : AKutular) {
+            Takim(s, k.BasMs, Sira++, &k);
+            Takim(s, k.BitMs, Sira++, nullptr);
+        }
+        return s;
+    }
+
+private:
+    static void B(std::string& s, unsigned AV) { s.push_back(char(AV & 0xFF)); }
+    static void B2(std::string& s, unsigned AV)
+    {
+        B(s, AV >> 8);
+        B(s, AV);
+    }
+    static void Bolum(std::string& s, int64_t AMs, uint8_t ATur, const std::string& AVeri)
+    {
+        const uint32_t Pts = uint32_t(AMs * 90);
+        s += "PG";
+        for (int i = 3; i >= 0; --i)
+            B(s, Pts >> (8 * i));
+        s.append(4, '\0');
+        B(s, ATur);
+        B2(s, unsigned(AVeri.size()));
+        s += AVeri;
+    }
+    // One display set: the rectangle AKutu, or a clear when it is null.
+    static void Takim(std::string& s, int64_t AMs, uint16_t ASira, const TKutu* AKutu)
+    {
+        std::string p;
+        B2(p, 320);
+        B2(p, 240);
+        B(p, 0x10);
+        B2(p, ASira);
+        B(p, AKutu ? 0x80 : 0x00); // epoch start, or a normal set
+        B(p, 0);
+        B(p, 0);
+        B(p, AKutu ? 1 : 0);
+        if (AKutu) {
+            B2(p, 0);
+            B(p, 0);
+            B(p, 0);
+            B2(p, unsigned(AKutu->X));
+            B2(p, unsigned(AKutu->Y));
+        }
+        Bolum(s, AMs, 0x16, p);
+        std::string w;
+        B(w, 1);
+        B(w, 0);
+        B2(w, unsigned(AKutu ? AKutu->X : 0));
+        B2(w, unsigned(AKutu ? AKutu->Y : 0));
+        B2(w, unsigned(AKutu ? AKutu->W : 1));
+        B2(w, unsigned(AKutu ? AKutu->H : 1));
+        Bolum(s, AMs, 0x17, w);
+        if (AKutu) {
+            std::string d;
+            B(d, 0);
+            B(d, 0);
+            B(d, 1);
+            B(d, AKutu->Y_);
+            B(d, AKutu->Cr);
+            B(d, AKutu->Cb);
+            B(d, 255);
+            Bolum(s, AMs, 0x14, d);
+            // Each line one run of colour 1, then the end of the line.
+            std::string Rle;
+            for (int y = 0; y < AKutu->H; ++y) {
+                B(Rle, 0);
+                B(Rle, 0xC0 | unsigned(AKutu->W >> 8));
+                B(Rle, unsigned(AKutu->W));
+                B(Rle, 1);
+                B(Rle, 0);
+                B(Rle, 0);
+            }
+            std::string o;
+            B2(o, 0);
+            B(o, 0);
+            B(o, 0xC0);
+            const unsigned Uzunluk = unsigned(Rle.size()) + 4;
+            B(o, Uzunluk >> 16);
+            B2(o, Uzunluk);
+            B2(o, unsigned(AKutu->W));
+            B2(o, unsigned(AKutu->H));
+            o += Rle;
+            Bolum(s, AMs, 0x15, o);
+        }
+        Bolum(s, AMs, 0x80, {});
+    }
+};
+
+// A bitmap track: each picture shown from its start until the clear that follows, scaled from
+// its canvas, premultiplied, in its colour.
+TEST(FilmAltyazi, PgsResimleriYerindeVeSuresinde)
+{
+    ASSERT_TRUE(F());
+    const std::string Sup = TestKlasoru() + "/kutular.sup";
+    {
+        std::ofstream c(Sup, std::ios::binary | std::ios::trunc);
+        c << TPgsYazici::Yaz({{1000, 2000, 110, 200, 100, 20, 81, 240, 90},
+                              {3000, 4000, 10, 10, 50, 30, 235, 128, 128}});
+    }
+    const std::string Mkv = TestKlasoru() + "/pgs_copyts.mkv";
+    ASSERT_TRUE(FfmpegUret(Mkv, "-i " + Medya("film/yan.mkv") + " -i " + Sup +
+                                    " -map 0:v -map 1:s -copyts -c copy -disposition:s:0 forced"));
+    TOturum o(ZlvYukle()->Ac(Utf16(Mkv).c_str(), nullptr, 0));
+    ASSERT_TRUE(o);
+    const zlv_akis b = Akis(o.get(), 1);
+    EXPECT_EQ(b.tur, ZLV_TUR_ALTYAZI);
+    EXPECT_EQ(b.metin, 0);
+    EXPECT_STREQ(b.kodek, "hdmv_pgs_subtitle");
+    // Forced: chosen at the start.
+    EXPECT_EQ(Secili(o.get()).Altyazi, 1);
+    SonunaKadarOku(o.get());
+
+    TKatman k(640, 480);
+    EXPECT_EQ(k.Ciz(o.get(), 500), 0);
+    k.Denetle();
+    ASSERT_EQ(k.Ciz(o.get(), 1500), 1);
+    EXPECT_EQ(k.Degisti, 1);
+    k.Denetle();
+    EXPECT_NEAR(k.Kutu[0], 220, 2);
+    EXPECT_NEAR(k.Kutu[1], 400, 2);
+    EXPECT_NEAR(k.Kutu[2], 200, 3);
+    EXPECT_NEAR(k.Kutu[3], 40, 3);
+    const uint8_t* p = k.P(320, 420);
+    EXPECT_EQ(p[3], 255);
+    EXPECT_GT(p[2], 200);
+    EXPECT_LT(p[1], 60);
+    EXPECT_LT(p[0], 60);
+    EXPECT_EQ(k.Ciz(o.get(), 1900), 1);
+    EXPECT_EQ(k.Degisti, 0);
+    // Cleared at 2 s.
+    EXPECT_EQ(k.Ciz(o.get(), 2500), 0);
+    EXPECT_EQ(k.Degisti, 1);
+    k.Denetle();
+    // The second, white, top left.
+    ASSERT_EQ(k.Ciz(o.get(), 3500), 1);
+    k.Denetle();
+    EXPECT_NEAR(k.Kutu[0], 20, 2);
+    EXPECT_NEAR(k.Kutu[1], 20, 2);
+    const uint8_t* q = k.P(60, 50);
+    EXPECT_EQ(q[3], 255);
+    EXPECT_GT(q[0], 230);
+    EXPECT_GT(q[1], 230);
+    EXPECT_GT(q[2], 230);
+    EXPECT_EQ(k.Ciz(o.get(), 4500), 0);
+    k.Denetle();
+}
+
+} // namespace
