@@ -2,6 +2,7 @@
 // everything; FFmpeg's own objects never leave the library.
 #include "zelvaro_ff.h"
 #include "zlv_altyazi.h"
+#include "zlv_hiz.h"
 #include "zlv_islemci.h"
 
 extern "C" {
@@ -29,6 +30,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -100,6 +102,9 @@ struct zlv_oturum {
     int64_t son_resim_ms = -1;
     // The subtitle tracks, the chosen one's events and their drawing.
     std::unique_ptr<TAltyazilar> altyazi;
+    // Speed with the pitch kept; the resampler's output goes through it, via hiz_ara.
+    THiz hiz;
+    std::vector<uint8_t> hiz_ara;
 };
 
 namespace {
@@ -543,6 +548,25 @@ void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
     o->sonraki_ses_ms = Sonraki;
 }
 
+// Sound the speed filter gives out: a whole buffer, or at the end whatever is left. 2 when it
+// wrote a chunk, 0 when there was not enough.
+int HizVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt, int64_t* ASesMs,
+           bool ASon) noexcept
+{
+    int64_t Ms = -1;
+    const int32_t Bayt = o->hiz.Al(ATampon, AKapasite, ASon, &Ms);
+    if (Bayt <= 0)
+        return 0;
+    if (ASesBayt)
+        *ASesBayt = Bayt;
+    if (ASesMs)
+        *ASesMs = Ms;
+    const int Ornek = Bayt / (o->ses_kanal * 2);
+    o->sonraki_ses_ms =
+        Ms < 0 ? -1 : Ms + static_cast<int64_t>(Ornek * o->hiz.Hiz() * 1000.0 / o->ses_hz);
+    return 2;
+}
+
 int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt,
                 int64_t* ASesMs, int AAkis) noexcept
 {
@@ -592,6 +616,28 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
                 Ms = o->ses_atla_ms;
         }
         o->ses_atla_ms = -1;
+    }
+    if (o->hiz.Etkin()) {
+        // All of the frame through the resampler, then through the speed filter; what comes
+        // out is handed out once a whole buffer is waiting.
+        const int Tum = swr_get_out_samples(o->donusturucu, k->nb_samples);
+        if (Tum < 0) {
+            HataYaz(o, "swr", Tum);
+            return -1;
+        }
+        o->hiz_ara.resize(std::size_t(Tum) * std::size_t(o->ses_kanal) * 2 + 1);
+        uint8_t* Ara[1] = {o->hiz_ara.data()};
+        const int n = swr_convert(o->donusturucu, Ara, Tum,
+                                  const_cast<const uint8_t**>(k->extended_data), k->nb_samples);
+        if (n < 0) {
+            HataYaz(o, "swr_convert", n);
+            return -1;
+        }
+        if (!o->hiz.Ver(o->hiz_ara.data(), n, o->ses_kanal, o->ses_hz, Ms)) {
+            HataYaz(o, "atempo", 0);
+            return -1;
+        }
+        return HizVer(o, ATampon, AKapasite, ASesBayt, ASesMs, false);
     }
     int Oda = AKapasite / (o->ses_kanal * 2);
     uint8_t* Cikis[1] = {ATampon};
@@ -675,6 +721,9 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             }
         }
         if (o->ses_cozucu) {
+            if (o->hiz.Etkin() && ASesTampon && ASesKapasite > 0)
+                if (int h = HizVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, false); h != 0)
+                    return h;
             int Kalan = KalanSesVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs);
             if (Kalan != 0)
                 return Kalan;
@@ -701,6 +750,15 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                 avcodec_send_packet(o->ses_cozucu, nullptr);
                 o->ses_bosaltildi = 1;
                 continue;
+            }
+            // What the speed filter still holds comes out before the end.
+            if (o->hiz.Etkin() && ASesTampon && ASesKapasite > 0) {
+                if (!o->hiz.Bitti() && !o->hiz.Bitir()) {
+                    HataYaz(o, "atempo", 0);
+                    return -1;
+                }
+                if (int h = HizVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, true); h != 0)
+                    return h;
             }
             return 0;
         }
@@ -867,6 +925,7 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     o->sonraki_ses_ms = -1;
     o->ses_atla_ms = -1;
     o->resim_atla_ms = -1;
+    o->hiz.Sifirla();
     if (o->altyazi)
         o->altyazi->AramaOldu();
     o->video_ara_sonrasi = 1;
@@ -1501,6 +1560,14 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
         return -1;
     if (oturum->altyazi)
         oturum->altyazi->GecikmeAyarla(ms);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz)
+{
+    if (!oturum || !(hiz >= 0.5 && hiz <= 2.0))
+        return -1;
+    oturum->hiz.Ayarla(hiz);
     return 0;
 }
 

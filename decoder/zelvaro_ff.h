@@ -78,7 +78,7 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum);
 ZLV_DISA const char* zlv_surum(void);
 
 // ---------------------------------------------------------------------------------------
-// Films: streams, sound and subtitle choice, subtitle events and drawing, chapters. Optional
+// Films: streams, sound and subtitle choice, subtitle events and drawing, speed, chapters. Optional
 // exports like zlv_surum: a caller that binds only the nine above keeps working, and one
 // that binds these too checks each for null (an older library lacks them). All take the
 // session first and do nothing but return −1 for a null session.
@@ -174,6 +174,14 @@ ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genisli
 // belongs to `ms` − delay. 0.
 ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
 
+// Playback speed 0.5..2.0 with the pitch kept (FFmpeg's atempo), 1 at the start. The sound
+// zlv_oku hands out is that much shorter or longer, in the same format; its stamps stay on the
+// media's time line (a chunk is stamped with the media time of its first sample), so the
+// caller's clock runs `hiz` media ms per ms of sound. Pictures are not touched. A change, a
+// seek or a change of sound stream drops the few tens of ms the filter holds. 0, or −1 for a
+// speed out of range (nothing changes).
+ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz);
+
 // Number of chapters of the file.
 ZLV_DISA int32_t zlv_bolum_sayisi(zlv_oturum* oturum);
 
@@ -206,6 +214,7 @@ typedef int32_t (*zlv_altyazi_olayi_t)(zlv_oturum*, int32_t, int32_t, int64_t*, 
 typedef int32_t (*zlv_altyazi_ciz_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*, int32_t,
                                      int32_t*, int32_t*);
 typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
+typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);
 

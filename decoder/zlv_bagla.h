@@ -70,8 +70,8 @@ inline bool ZlvTam(const TZlvBaglanti& AB)
            AB.Kapat && AB.Surum;
 }
 
-// The optional film exports (streams, sound and subtitle choice, subtitles, chapters). An older
-// library lacks them: each is null then, and the nine work as before.
+// The optional film exports (streams, sound and subtitle choice, subtitles, speed, chapters). An
+// older library lacks them: each is null then, and the nine work as before.
 struct TZlvFilmBaglantisi {
     zlv_akis_sayisi_t AkisSayisi = nullptr;
     zlv_akis_bilgisi_t AkisBilgisi = nullptr;
@@ -82,6 +82,7 @@ struct TZlvFilmBaglantisi {
     zlv_altyazi_olayi_t AltyaziOlayi = nullptr;
     zlv_altyazi_ciz_t AltyaziCiz = nullptr;
     zlv_altyazi_gecikme_t AltyaziGecikme = nullptr;
+    zlv_hiz_t Hiz = nullptr;
     zlv_bolum_sayisi_t BolumSayisi = nullptr;
     zlv_bolum_bilgisi_t BolumBilgisi = nullptr;
 };
@@ -107,6 +108,7 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_altyazi_olayi", ABaglanti.AltyaziOlayi, AEksik);
     Bagla(k, "zlv_altyazi_ciz", ABaglanti.AltyaziCiz, AEksik);
     Bagla(k, "zlv_altyazi_gecikme", ABaglanti.AltyaziGecikme, AEksik);
+    Bagla(k, "zlv_hiz", ABaglanti.Hiz, AEksik);
     Bagla(k, "zlv_bolum_sayisi", ABaglanti.BolumSayisi, AEksik);
     Bagla(k, "zlv_bolum_bilgisi", ABaglanti.BolumBilgisi, AEksik);
     return true;

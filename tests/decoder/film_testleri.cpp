@@ -143,7 +143,8 @@ double Frekans(const std::vector<int16_t>& AOrnekler, int AHz)
     return n > 1 ? Gecis / 2.0 / (double(n) / AHz) : 0;
 }
 
-// Reads until ASesMs ms of sound have come, keeping the sound and the picture stamps.
+// Reads until ASesMs ms of sound have come (or the end), keeping the sound and the picture
+// stamps.
 struct TOkunan {
     std::vector<int16_t> Ses;
     std::vector<int64_t> SesMs;   // stamp of each chunk
@@ -163,6 +164,8 @@ void SesOku(zlv_oturum* AOturum, int64_t ASesMs, TOkunan& AOkunan)
         int32_t Bayt = 0;
         const int r = ZlvYukle()->Oku(AOturum, Resim.data(), &ResimMs, Ses.data(),
                                       int32_t(Ses.size()), &Bayt, &SesMs);
+        if (r == ZLV_SON)
+            break;
         ASSERT_GE(r, 1) << ZlvYukle()->Hata(AOturum);
         if (r == ZLV_GORUNTU) {
             AOkunan.ResimMs.push_back(ResimMs);
@@ -717,6 +720,66 @@ TEST(FilmAltyazi, PgsResimleriYerindeVeSuresinde)
     EXPECT_GT(q[2], 230);
     EXPECT_EQ(k.Ciz(o.get(), 4500), 0);
     k.Denetle();
+}
+
+} // namespace
+
+namespace {
+
+TEST(FilmHiz, SesKisalirUzarPerdesiKalir)
+{
+    ASSERT_TRUE(F());
+    for (double Hiz : {2.0, 0.5, 1.5}) {
+        SCOPED_TRACE(Hiz);
+        TOturum o(MedyaAc("stereo.wav"));
+        ASSERT_TRUE(o);
+        ASSERT_EQ(F()->Hiz(o.get(), Hiz), 0);
+        TOkunan r;
+        SesOku(o.get(), 100000, r);
+        // 2 s of 440 Hz at 48 kHz: 96000 sample frames before the speed.
+        const double Beklenen = 96000 / Hiz;
+        EXPECT_NEAR(double(r.Ses.size() / 2), Beklenen, 48 * 60);
+        EXPECT_NEAR(Frekans(std::vector<int16_t>(r.Ses.begin() + 9600, r.Ses.end() - 9600), 48000),
+                    440, 8);
+        ASSERT_GE(r.SesMs.size(), 3u);
+        EXPECT_LE(r.SesMs.front(), 30);
+        // Media time: each chunk Hiz times its own length after the one before.
+        for (std::size_t i = 1; i < r.SesMs.size(); ++i) {
+            const double Adim = r.SesBayt[i - 1] / 4.0 * Hiz / 48.0;
+            EXPECT_NEAR(double(r.SesMs[i] - r.SesMs[i - 1]), Adim, 1.5) << i;
+        }
+        EXPECT_NEAR(double(r.SesMs.back() + int64_t(r.SesBayt.back() / 4.0 * Hiz / 48.0)), 2000,
+                    60);
+    }
+}
+
+TEST(FilmHiz, AramaVeSiradanHizaDonus)
+{
+    ASSERT_TRUE(F());
+    TOturum o(MedyaAc("stereo.wav"));
+    ASSERT_TRUE(o);
+    for (double Kotu : {0.49, 2.01, 0.0, -1.0, std::nan("")})
+        EXPECT_EQ(F()->Hiz(o.get(), Kotu), -1) << Kotu;
+    EXPECT_EQ(F()->Hiz(nullptr, 1.0), -1);
+    ASSERT_EQ(F()->Hiz(o.get(), 2.0), 0);
+    ASSERT_EQ(ZlvYukle()->Ara(o.get(), 1000), 0);
+    TOkunan r;
+    SesOku(o.get(), 200, r);
+    ASSERT_FALSE(r.SesMs.empty());
+    EXPECT_GE(r.SesMs.front(), 970);
+    EXPECT_LE(r.SesMs.front(), 1030);
+    // Back at 1: the sound is exactly what a session that never changed speed gives.
+    ASSERT_EQ(F()->Hiz(o.get(), 1.0), 0);
+    ASSERT_EQ(ZlvYukle()->Ara(o.get(), 0), 0);
+    const std::vector<TBirim> Donen = HepsiniOku(o.get(), 4096, false);
+    TOturum Duz(MedyaAc("stereo.wav"));
+    ASSERT_TRUE(Duz);
+    const std::vector<TBirim> Beklenen = HepsiniOku(Duz.get(), 4096, false);
+    ASSERT_EQ(Donen.size(), Beklenen.size());
+    for (std::size_t i = 0; i < Donen.size(); ++i) {
+        EXPECT_EQ(Donen[i].Ms, Beklenen[i].Ms) << i;
+        EXPECT_EQ(Donen[i].Ozet, Beklenen[i].Ozet) << i;
+    }
 }
 
 } // namespace

@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, std::size_t ABoyut)
             Denetle(zlv_bolum_bilgisi(o, i, &Bas, &Bit, Baslik, sizeof Baslik) == 0);
             Denetle(Bas >= 0 && Bit >= Bas && std::memchr(Baslik, 0, sizeof Baslik));
         }
+        // Sound through the speed filter from here on.
+        Denetle(zlv_hiz(o, 1.5) == 0);
         Oku(o, Resim, SesTamponu, 24);
         {
             TSayfaSonuTampon Katman(std::size_t(64) * 36 * 4);
