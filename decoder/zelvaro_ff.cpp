@@ -1098,12 +1098,13 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         HataYaz(o.get(), "bellek", 0);
         return Basarisiz();
     }
-    // Subtitles: the file's streams and the files beside a local one. A failure here only
-    // leaves subtitles out.
+    // Subtitles: the file's streams and the subtitle files beside a local video. A failure
+    // here only leaves subtitles out.
     try {
         o->altyazi = std::make_unique<TAltyazilar>();
         o->altyazi->AkislariTani(o->bicim, o->baslangic, o->kaynak_w, o->kaynak_h);
-        if (Yerel)
+        // Files beside it only for video (a music folder is not searched at every track).
+        if (Yerel && o->video_cozucu)
             o->altyazi->KomsuDosyalariBul(Acilacak == Url ? Yol : Yol + 5);
         std::string Neden;
         o->altyazi->Sec(o->altyazi->IlkSecim(), Neden);

@@ -84,8 +84,10 @@ ZLV_DISA const char* zlv_surum(void);
 // session first and do nothing but return −1 for a null session.
 //
 // Streams are numbered 0..zlv_akis_sayisi − 1: first the file's own streams in the file's
-// order, then the subtitle files of the session (those found beside the media when it was
-// opened, then those loaded with zlv_altyazi_dosyasi_ac), in the order they were added.
+// order, then the subtitle files of the session (those found beside a local video when it was
+// opened, in name order, at most 16; then those loaded with zlv_altyazi_dosyasi_ac), in the
+// order they were added. A file beside "film.mkv" is one named "film.EXT" or "film.LANG.EXT"
+// (EXT one of srt, ass, ssa, vtt, sub); one that does not parse is not offered.
 
 // Kinds of stream in zlv_akis.tur.
 enum {
