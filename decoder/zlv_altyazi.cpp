@@ -542,8 +542,12 @@ bool TAltyazilar::Sec(int AIz, std::string& AHata)
         } else {
             const AVCodec* c = avcodec_find_decoder(a->codecpar->codec_id);
             Yeni.reset(c ? avcodec_alloc_context3(c) : nullptr);
-            if (!Yeni || avcodec_parameters_to_context(Yeni.get(), a->codecpar) < 0 ||
-                (Yeni->pkt_timebase = a->time_base, avcodec_open2(Yeni.get(), c, nullptr) < 0)) {
+            bool Acildi = Yeni && avcodec_parameters_to_context(Yeni.get(), a->codecpar) >= 0;
+            if (Acildi) {
+                Yeni->pkt_timebase = a->time_base;
+                Acildi = avcodec_open2(Yeni.get(), c, nullptr) >= 0;
+            }
+            if (!Acildi) {
                 Yeni.reset();
                 AHata = "altyazi cozucusu acilamadi";
             }

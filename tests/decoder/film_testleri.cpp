@@ -783,3 +783,70 @@ TEST(FilmHiz, AramaVeSiradanHizaDonus)
 }
 
 } // namespace
+
+namespace {
+
+// Text formats through FFmpeg's conversion to ASS: italics, bold, underline and colour as ASS
+// overrides, the times as the file gives them.
+struct TBicimDurumu {
+    const char* Ad;
+    const char* Icerik;
+    const char* Kodek;
+    int64_t Bas, Bit;
+    const char* Metin;
+};
+
+void PrintTo(const TBicimDurumu& AD, std::ostream* AAkis)
+{
+    *AAkis << AD.Ad;
+}
+
+class BicimTablosu : public ::testing::TestWithParam<TBicimDurumu> {};
+
+TEST_P(BicimTablosu, AssOlayinaCevrilir)
+{
+    ASSERT_TRUE(F());
+    const TBicimDurumu& d = GetParam();
+    const std::string Klasor = TestKlasoru() + "/altyazi_bicim";
+    std::filesystem::create_directories(Klasor);
+    const std::string Yol = Klasor + "/" + d.Ad;
+    std::ofstream(Yol, std::ios::binary | std::ios::trunc) << d.Icerik;
+    TOturum o(MedyaAc("film/film.mkv"));
+    ASSERT_TRUE(o);
+    const int32_t i = F()->AltyaziDosyasiAc(o.get(), Utf16(Yol).c_str());
+    ASSERT_GE(i, 4) << ZlvYukle()->Hata(o.get());
+    const zlv_akis b = Akis(o.get(), i);
+    EXPECT_STREQ(b.kodek, d.Kodek);
+    const std::vector<TOlay> v = Olaylar(o.get(), i);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].Bas, d.Bas);
+    EXPECT_EQ(v[0].Bit, d.Bit);
+    EXPECT_EQ(AssMetni(v[0].Ass), d.Metin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AltyaziBicimleri, BicimTablosu,
+    ::testing::Values(
+        TBicimDurumu{"a.vtt",
+                     "WEBVTT\n\n00:01.000 --> 00:02.500\n<b>kalın</b> <i>eğik</i> <u>alt</u>\n",
+                     "webvtt", 1000, 2500, "{\\b1}kalın{\\b0} {\\i1}eğik{\\i0} {\\u1}alt{\\u0}"},
+        TBicimDurumu{"b.srt",
+                     "1\r\n00:00:01,250 --> 00:00:02,000\r\n<b><u>Şu</u></b> <font "
+                     "color=\"#00ff00\">yeşil</font>\r\n",
+                     "subrip", 1250, 2000, "{\\b1}{\\u1}Şu{\\u0}{\\b0} {\\c&HFF00&}yeşil{\\c}"},
+        TBicimDurumu{
+            "c.ssa",
+            "[Script Info]\nScriptType: v4.00\n\n[V4 Styles]\nFormat: Name, Fontname, "
+            "Fontsize, PrimaryColour, SecondaryColour, TertiaryColour, BackColour, Bold, "
+            "Italic, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, "
+            "AlphaLevel, Encoding\nStyle: Default,DejaVu "
+            "Sans,20,16777215,255,0,0,0,0,1,2,0,2,10,10,10,0,1\n\n[Events]\nFormat: Marked, "
+            "Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\nDialogue: "
+            "Marked=0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,Eski biçim\n",
+            "ass", 3000, 4000, "Eski biçim"}),
+    [](const auto& ABilgi) {
+        std::string Ad = ABilgi.param.Ad;
+        return Ad.substr(Ad.find('.') + 1);
+    });
+
+} // namespace
