@@ -53,7 +53,8 @@ ZLV_DISA int32_t zlv_bilgi(zlv_oturum* oturum, int32_t* video_var, int32_t* geni
 // bytes, whole sample frames; a capacity below one sample frame gives −1) into `ses_tampon`;
 // a null buffer drops that kind. Stamps are ms on the file's time line counted
 // from its start, −1 when unknown. Returns one of the ZLV_ results above; only the
-// out-parameters of the kind returned are written.
+// out-parameters of the kind returned are written. Packets of the chosen subtitle stream are
+// decoded on the way (see zlv_altyazi_sec); they are never a unit of their own.
 ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_ms,
                          uint8_t* ses_tampon, int32_t ses_kapasite, int32_t* ses_bayt,
                          int64_t* ses_ms);
