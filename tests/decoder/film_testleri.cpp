@@ -722,6 +722,45 @@ TEST(FilmAltyazi, PgsResimleriYerindeVeSuresinde)
     k.Denetle();
 }
 
+// The same pictures as a DVD track (FFmpeg's dvdsub encoder from the PGS one; it keeps no
+// clears, so each shows until the next): placed by the same canvas.
+TEST(FilmAltyazi, DvdResimleriYerinde)
+{
+    ASSERT_TRUE(F());
+    const std::string Sup = TestKlasoru() + "/kutular_dvd.sup";
+    {
+        std::ofstream c(Sup, std::ios::binary | std::ios::trunc);
+        c << TPgsYazici::Yaz({{1000, 2000, 110, 200, 100, 20, 235, 128, 128},
+                              {3000, 4000, 10, 10, 50, 30, 235, 128, 128}});
+    }
+    const std::string Mkv = TestKlasoru() + "/dvd_copyts.mkv";
+    ASSERT_TRUE(FfmpegUret(Mkv, "-i " + Medya("film/yan.mkv") + " -i " + Sup +
+                                    " -map 0:v -map 1:s -copyts -c:v copy -c:s dvdsub"));
+    TOturum o(ZlvYukle()->Ac(Utf16(Mkv).c_str(), nullptr, 0));
+    ASSERT_TRUE(o);
+    const zlv_akis b = Akis(o.get(), 1);
+    EXPECT_EQ(b.tur, ZLV_TUR_ALTYAZI);
+    EXPECT_EQ(b.metin, 0);
+    EXPECT_STREQ(b.kodek, "dvd_subtitle");
+    ASSERT_EQ(F()->AltyaziSec(o.get(), 1), 0);
+    SonunaKadarOku(o.get());
+    TKatman k(640, 480);
+    EXPECT_EQ(k.Ciz(o.get(), 500), 0);
+    ASSERT_EQ(k.Ciz(o.get(), 1500), 1);
+    k.Denetle();
+    EXPECT_NEAR(k.Kutu[0], 220, 2);
+    EXPECT_NEAR(k.Kutu[1], 400, 2);
+    EXPECT_NEAR(k.Kutu[2], 200, 3);
+    EXPECT_NEAR(k.Kutu[3], 40, 3);
+    EXPECT_EQ(k.P(320, 420)[3], 255);
+    ASSERT_EQ(k.Ciz(o.get(), 3500), 1);
+    EXPECT_EQ(k.Degisti, 1);
+    k.Denetle();
+    EXPECT_NEAR(k.Kutu[0], 20, 2);
+    EXPECT_NEAR(k.Kutu[1], 20, 2);
+    EXPECT_EQ(k.P(60, 50)[3], 255);
+}
+
 } // namespace
 
 namespace {
