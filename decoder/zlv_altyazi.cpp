@@ -646,8 +646,10 @@ void TAltyazilar::PaketCoz(const AVPacket* APaket)
     Olay.Sira = ++FIc->ResimSirasi;
     for (unsigned r = 0; r < Alt.num_rects; ++r) {
         const AVSubtitleRect* d = Alt.rects[r];
+        // Pieces placed off the canvas's first quadrant or beyond any real canvas are damage.
         if (d->type != SUBTITLE_BITMAP || d->w <= 0 || d->h <= 0 || d->w > 8192 || d->h > 8192 ||
-            !d->data[0] || !d->data[1])
+            d->x < 0 || d->y < 0 || d->x > 16384 || d->y > 16384 || !d->data[0] || !d->data[1] ||
+            d->linesize[0] < d->w)
             continue;
         TResimParcasi p;
         p.X = d->x;
