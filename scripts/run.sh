@@ -3,5 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build" -DZELVARO_TESTS=OFF -DZELVARO_BENCH=OFF
+# Only the program and its decoder library are built; the options of build/ stay as they are,
+# so the test command afterwards still finds (and builds) every test.
+"$root/scripts/build.sh" "$root/build" --target kelmira_zelvaro zelvaro_ff
 exec "$root/build/bin/kelmira_zelvaro" "$@"

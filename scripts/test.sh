@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
 dir=$root/build
-args=(-DZELVARO_WERROR=ON)
+args=(-DZELVARO_WERROR=ON -DZELVARO_TESTS=ON)
 targets=()
 select=()
 jobs=$(nproc)
@@ -27,4 +27,5 @@ case "${1:-}" in
 esac
 "$root/scripts/build.sh" "$dir" "${args[@]}" "${targets[@]}"
 cd "$dir"
-ctest --output-on-failure --timeout 600 -j "$jobs" "${select[@]}"
+# A run that finds no test is a failure, not a pass.
+ctest --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "${select[@]}"

@@ -1,14 +1,25 @@
 // The engine contract: the playback states, the interface every engine implements and the
 // notification by which an engine wakes the window. Declarations only.
 //
-// Every operation is called on the window thread only. Engines never throw to the caller:
-// a failure is a false result or odHata, with a one-line reason from SonHata.
-// Ownership is shared (std::shared_ptr); destroying an engine closes its medium first.
+// Threads. The window thread creates an engine, and makes every call on it, with one
+// exception: Ac may run on a thread of its own (an opener thread), so that a medium slow to
+// open does not hold the window. The caller then, on the window thread, calls Kapat when
+// something was open and creates the video widget's native window (winId) first; makes no
+// other call on that engine until Ac has returned and its result has reached the window thread
+// (a queued Qt event orders the two); and makes every later call, Kapat and the destruction
+// included, on the window thread again. An open the caller has lost interest in simply
+// finishes on its thread; the engine then goes back to the window thread to be closed and
+// released. Ac touches no widget beyond reading the native window id of the video widget,
+// and what the medium posts to ABildirim can only come once Ac has returned.
+// Engines never throw to the caller: a failure is a false result or odHata, with a one-line
+// reason from SonHata. Ownership is shared (std::shared_ptr); destroying an engine closes its
+// medium first.
 #pragma once
 
 #include <QEvent>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -34,6 +45,26 @@ struct TRect {
     std::int32_t Bottom = 0;
 };
 
+// A stream of the open medium the user can choose: a sound track or a subtitle track (one of
+// the file's own, a subtitle file found beside it, or one added by hand).
+enum TIzTuru : std::uint8_t { itSes = 0, itAltyazi = 1 };
+struct TIz {
+    std::int32_t Kimlik = -1; // the engine's id of the track, stable while the medium is open
+    TIzTuru Tur = itSes;
+    QString Dil;    // ISO 639-2 code ("tur", "eng"); empty when unknown
+    QString Baslik; // the track's own title; empty when none
+    QString Kodek;
+    bool Varsayilan = false; // marked default in the file
+    bool Zorunlu = false;    // marked forced
+    bool DisDosya = false;   // a subtitle file beside the medium or added by hand
+};
+// A chapter of the open medium: where it starts (ms, on the time line of KonumMs) and its
+// title (empty when none).
+struct TBolum {
+    std::int64_t BaslangicMs = 0;
+    QString Baslik;
+};
+
 class IZelvaroMotor {
 public:
     virtual ~IZelvaroMotor() = default;
@@ -42,7 +73,8 @@ public:
     virtual QString Ad() = 0;
     // Closes what is open, clears the last error, opens ADosya. True: open at 0, odDurdu, not
     // playing. False: odHata with SonHata, nothing open. AVideoPencere: where video is shown
-    // (may be null); ABildirim: receiver of WM_MOTOR_OLAY (may be null).
+    // (may be null; its native window exists); ABildirim: receiver of WM_MOTOR_OLAY (may be
+    // null). On the window thread or an opener thread (see above).
     virtual bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) = 0;
     // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
     // medium posts nothing more.
@@ -60,6 +92,15 @@ public:
     virtual void KonumaGit(std::int64_t AMs) = 0;
     // Volume in percent, clamped to 0..100, kept for later media (80 in a new engine).
     virtual void SesAyarla(std::int32_t AYuzde) = 0;
+    // The ReplayGain of the medium: ADb decibels, kept from clipping by ATepe (its loudest
+    // sample, 1 = full scale; 0 or less: unknown): the sound is scaled by
+    // min(10^(ADb / 20), 1 / ATepe), on top of the volume. Kept for later media until changed
+    // (0 dB in a new engine). An engine that cannot scale its sound leaves it as it is.
+    virtual void KazancAyarla(double ADb, double ATepe)
+    {
+        (void)ADb;
+        (void)ATepe;
+    }
     virtual bool VideoVar() = 0;
     // The part of the video widget given to the picture: (0, 0, client width, client height).
     virtual void VideoYerlestir(const TRect& ARect) = 0;
@@ -68,4 +109,58 @@ public:
     virtual QString Bilgi() = 0;
     // Processes what is pending; true exactly once per end of the medium or failure.
     virtual bool OlayIsle() = 0;
+
+    // --- films: tracks, subtitles, chapters (an engine without them keeps the defaults) ---
+    // The sound and subtitle tracks of the open medium.
+    virtual std::vector<TIz> Izler() { return {}; }
+    // The track of kind ATur in use; -1 for none (subtitles off).
+    virtual std::int32_t SeciliIz(TIzTuru ATur)
+    {
+        (void)ATur;
+        return -1;
+    }
+    // Chooses the track AKimlik of kind ATur while playing (sound stays in sync); -1 turns the
+    // subtitles off. False when there is no such track.
+    virtual bool IzSec(TIzTuru ATur, std::int32_t AKimlik)
+    {
+        (void)ATur;
+        (void)AKimlik;
+        return false;
+    }
+    // Adds a subtitle file for the open medium as a track and chooses it. False with SonHata
+    // when it cannot be read.
+    virtual bool AltyaziDosyasiEkle(const QString& ADosya)
+    {
+        (void)ADosya;
+        return false;
+    }
+    // Subtitles are shown AMs later (negative: earlier) than their stamps.
+    virtual void AltyaziGecikmesiAyarla(std::int64_t AMs) { (void)AMs; }
+    virtual std::vector<TBolum> Bolumler() { return {}; }
+
+    // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
+    // engine). False when the engine cannot change it. ---
+    virtual bool HizAyarla(double AHiz) { return AHiz == 1.0; }
+
+    // --- pictures smaller than the video area are enlarged to fit it when drawn (the shape
+    // kept, a smooth filter), or kept at their own size (the default). ---
+    virtual void BuyutAyarla(bool ABuyut) { (void)ABuyut; }
+
+    // --- gapless: ADosya (a sound item) is opened ahead, and its sound follows the last
+    // sample of the open medium in the same device. Once its sound starts the engine has
+    // moved on to it: OlayIsle then returns false and SiradakineGecti true once. An empty
+    // ADosya drops what was prepared. AKazancDb and ATepe: its ReplayGain, as KazancAyarla
+    // takes it, applied from its first sample. False when the engine cannot (the item then
+    // opens after the end as usual). Window thread; the open ahead runs on a thread of the
+    // engine's. ---
+    virtual bool SiradakiniHazirla(const QString& ADosya, double AKazancDb = 0.0,
+                                   double ATepe = 0.0)
+    {
+        (void)ADosya;
+        (void)AKazancDb;
+        (void)ATepe;
+        return false;
+    }
+    // True once after the engine moved on to the prepared item (see SiradakiniHazirla).
+    virtual bool SiradakineGecti() { return false; }
 };

@@ -1,5 +1,7 @@
 #include "u_zelvaro_motor_ds.h"
 
+#include "u_zelvaro_motor_ds_x11.h"
+
 #include "u_zelvaro_gunluk.h"
 
 #include <QCoreApplication>
@@ -7,12 +9,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QSocketNotifier>
 #include <QStyleHints>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <gst/gst.h>
 #include <gst/video/videooverlay.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -228,9 +234,12 @@ private:
 // WM_MOTOR_OLAY and the window for the sink. Handlers run on GStreamer's streaming threads;
 // engines add, change and remove entries on the window thread. A handler whose entry is gone
 // posts nothing. Never destroyed, so a late handler cannot outlive it.
+// Grafik: a reference of the entry's own to the pipeline, so that the video widget going
+// away (on the window thread, maybe while Ac still runs elsewhere) can stop it.
 struct TDsKayit {
     QObject* Alici = nullptr;
     WId Pencere = 0;
+    GstElement* Grafik = nullptr;
 };
 struct TDsDefter {
     std::mutex Kilit;
@@ -277,10 +286,9 @@ GstBusSyncReply DsSenkronIsleyici(GstBus*, GstMessage* AMesaj, gpointer AVeri)
 
 } // namespace
 
-void TDirectShowMotor::SistemiBaslat()
-{
-    gst_init(nullptr, nullptr);
-}
+// GStreamer is started by the first Ac (gst_init_check), not here: the program starts
+// without the framework's registry scan while the FFmpeg engine plays.
+void TDirectShowMotor::SistemiBaslat() {}
 
 TDirectShowMotor::TDirectShowMotor() = default;
 
@@ -294,142 +302,350 @@ QString TDirectShowMotor::Ad()
     return QStringLiteral("DirectShow (sistem)");
 }
 
+namespace {
+
+// A local path (no "://", or a file: URI) that names something other than a regular file or a
+// folder, after links: a FIFO or a device would hold the pipeline's start for good (no writer)
+// or read without end. A folder or a missing file is left to the framework's own error.
+bool NormalDosyaDegil(const QString& ADosya)
+{
+    QByteArray yol;
+    if (!ADosya.contains(QStringLiteral("://"))) {
+        yol = QFile::encodeName(ADosya);
+    } else if (ADosya.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
+        gchar* ad = g_filename_from_uri(ADosya.toUtf8().constData(), nullptr, nullptr);
+        if (ad == nullptr)
+            return false;
+        yol = ad;
+        g_free(ad);
+    } else {
+        return false;
+    }
+    struct stat durum {};
+    return !yol.isEmpty() && stat(yol.constData(), &durum) == 0 && !S_ISREG(durum.st_mode) &&
+           !S_ISDIR(durum.st_mode);
+}
+
+} // namespace
+
+// Starts GStreamer when nobody has (thread-safe), makes the playbin and gives it the medium.
+// False when the framework or playbin is missing.
+bool TDirectShowMotor::GrafikYarat(const QString& ADosya)
+{
+    GError* ilkHata = nullptr;
+    GstElement* grafik = gst_init_check(nullptr, nullptr, &ilkHata)
+                             ? gst_element_factory_make("playbin", nullptr)
+                             : nullptr;
+    g_clear_error(&ilkHata);
+    if (!grafik)
+        return false;
+    FGrafik = GST_ELEMENT(gst_object_ref_sink(grafik));
+
+    // A stream address goes as it is; a path in the file system's encoding becomes an
+    // escaped file URI (relative paths against the current folder).
+    const bool adres = ADosya.contains(QStringLiteral("://"));
+    const QByteArray yol = adres ? ADosya.toUtf8() : QFile::encodeName(ADosya);
+    gchar* uri = adres           ? g_strdup(yol.constData())
+                 : yol.isEmpty() ? nullptr
+                                 : gst_filename_to_uri(yol.constData(), nullptr);
+    FUriVar = uri != nullptr;
+    if (uri) {
+        g_object_set(FGrafik, "uri", uri, nullptr);
+        g_free(uri);
+    }
+    return true;
+}
+
+// The sinks. A picture needs a native X11 window; otherwise the picture goes nowhere and the
+// medium still plays by the clock. True when the picture goes to a window.
+bool TDirectShowMotor::CikislariKur(bool AYerelPencere)
+{
+    GstElement* videoCikis =
+        AYerelPencere ? gst_element_factory_make(VideoCikisi, nullptr) : nullptr;
+    const bool resimCikisi = videoCikis != nullptr;
+    if (!videoCikis)
+        videoCikis = SahteCikis();
+    if (videoCikis)
+        g_object_set(FGrafik, "video-sink", videoCikis, nullptr);
+    GstElement* sesCikis = SesZinciri();
+    if (sesCikis)
+        g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
+    return resimCikisi;
+}
+
+// The sound sink: rgvolume (the gain of KazancAyarla) ! audioconvert ! autoaudiosink, in a
+// bin; autoaudiosink itself falls back to a clocked fake sink when no device opens. Without
+// the replaygain elements the automatic sink alone (the gain is then not applied).
+GstElement* TDirectShowMotor::SesZinciri()
+{
+    GstElement* cikis = gst_element_factory_make("autoaudiosink", nullptr);
+    if (!cikis)
+        return SahteCikis();
+    GstElement* kazanc = gst_element_factory_make("rgvolume", nullptr);
+    GstElement* cevirici = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* zincir = kazanc && cevirici ? gst_bin_new("ses_zinciri") : nullptr;
+    if (!zincir) {
+        for (GstElement* oge : {kazanc, cevirici})
+            if (oge)
+                gst_object_unref(gst_object_ref_sink(oge));
+        GunlukYaz("DS: rgvolume yok, kazanc uygulanmaz");
+        return cikis;
+    }
+    gst_bin_add_many(GST_BIN(zincir), kazanc, cevirici, cikis, nullptr);
+    gst_element_link_many(kazanc, cevirici, cikis, nullptr);
+    GstPad* giris = gst_element_get_static_pad(kazanc, "sink");
+    gst_element_add_pad(zincir, gst_ghost_pad_new("sink", giris));
+    gst_object_unref(giris);
+    FKazanc = GST_ELEMENT(gst_object_ref(kazanc));
+    KazancUygula();
+    return zincir;
+}
+
+void TDirectShowMotor::KazancAyarla(double ADb, double ATepe)
+{
+    double carpan = std::pow(10.0, ADb / 20.0);
+    if (ATepe > 0)
+        carpan = std::min(carpan, 1.0 / ATepe);
+    FKazancDb = std::isfinite(carpan) && carpan > 0 ? 20.0 * std::log10(carpan) : 0.0;
+    KazancUygula();
+}
+
+// The gain goes to rgvolume as its gain for streams without tags, with no pre-amplification.
+// rgvolume takes such a stream's peak for full scale and holds the gain to its headroom, so
+// the headroom is the gain itself (the peak is applied already): a stream without ReplayGain
+// tags is scaled by exactly that.
+void TDirectShowMotor::KazancUygula()
+{
+    if (!FKazanc)
+        return;
+    const double db = std::clamp(FKazancDb, -60.0, 60.0);
+    g_object_set(FKazanc, "album-mode", FALSE, "pre-amp", 0.0, "headroom", std::max(0.0, db),
+                 "fallback-gain", db, nullptr);
+}
+
+// The entry the bus handler finds by the medium's number, and the watch on the video widget
+// going away. Connecting is thread-safe; the watch runs on the window thread, where the
+// widget is destroyed, and touches only the entry (under its lock), an atomic flag and the
+// pipeline's state. The receiver is entered by AliciKaydet once the medium has prerolled.
+void TDirectShowMotor::Kaydet(QWidget* AVideoPencere)
+{
+    TDsDefter& defter = Defter();
+    {
+        std::lock_guard kilit(defter.Kilit);
+        FOturum = ++defter.SonOturum;
+        defter.Kayitlar[FOturum].Grafik = GST_ELEMENT(gst_object_ref(FGrafik));
+    }
+    const std::uintptr_t oturum = FOturum;
+    if (AVideoPencere) {
+        // The picture window goes with the widget: the pipeline stops first, so the sink never
+        // draws into a window that is gone, and it must not run again.
+        FPencereBaglantisi = QObject::connect(
+            AVideoPencere, &QObject::destroyed, AVideoPencere,
+            [this, oturum] {
+                FPencereGitti = true;
+                GstElement* grafik = nullptr;
+                {
+                    TDsDefter& tumu = Defter();
+                    std::lock_guard kilit(tumu.Kilit);
+                    const auto kayit = tumu.Kayitlar.find(oturum);
+                    if (kayit != tumu.Kayitlar.end()) {
+                        kayit->second.Pencere = 0;
+                        if (kayit->second.Grafik)
+                            grafik = GST_ELEMENT(gst_object_ref(kayit->second.Grafik));
+                    }
+                }
+                if (grafik) {
+                    gst_element_set_state(grafik, GST_STATE_NULL);
+                    gst_object_unref(grafik);
+                }
+            },
+            Qt::DirectConnection);
+    }
+}
+
+// From here on the bus handler posts WM_MOTOR_OLAY to ABildirim for every message: not while
+// the medium prerolls (Ac reads those messages itself), so an open posts nothing for the
+// preroll. A message that came between Ac's last look at the bus and this stays queued for
+// the next OlayIsle.
+void TDirectShowMotor::AliciKaydet(QWidget* ABildirim)
+{
+    if (!ABildirim)
+        return;
+    const std::uintptr_t oturum = FOturum;
+    {
+        TDsDefter& defter = Defter();
+        std::lock_guard kilit(defter.Kilit);
+        defter.Kayitlar[oturum].Alici = ABildirim;
+    }
+    FAliciBaglantisi = QObject::connect(
+        ABildirim, &QObject::destroyed, ABildirim,
+        [oturum] {
+            TDsDefter& tumu = Defter();
+            std::lock_guard kilit(tumu.Kilit);
+            const auto kayit = tumu.Kayitlar.find(oturum);
+            if (kayit != tumu.Kayitlar.end())
+                kayit->second.Alici = nullptr;
+        },
+        Qt::DirectConnection);
+}
+
+// The engine's own picture window, a child of the video widget. On the widget's thread a
+// native child widget; on an opener thread a plain X11 child window of the widget's native
+// window (made by the caller beforehand; only its id is read here).
+void TDirectShowMotor::PencereYarat(QWidget* AVideoPencere)
+{
+    WId pencereNo = 0;
+    if (QThread::currentThread() == AVideoPencere->thread()) {
+        auto* cocuk = new TDsVideoPenceresi(AVideoPencere, FGrafik);
+        cocuk->setGeometry(AVideoPencere->rect());
+        pencereNo = cocuk->winId();
+        if (QWindow* pencere = cocuk->windowHandle())
+            pencere->setFlag(Qt::WindowTransparentForInput, true);
+        FVideo = cocuk;
+    } else {
+        FXVideo = TDsXPencere::Yarat(static_cast<std::uint64_t>(AVideoPencere->internalWinId()));
+        if (!FXVideo) {
+            GunlukYaz("DS: video penceresi yaratilamadi (yerel pencere yok)");
+            return;
+        }
+        pencereNo = static_cast<WId>(FXVideo->No());
+    }
+    TDsDefter& defter = Defter();
+    std::lock_guard kilit(defter.Kilit);
+    defter.Kayitlar[FOturum].Pencere = pencereNo;
+}
+
+bool TDirectShowMotor::ResimPenceresiVar() const
+{
+    return FVideo || FXVideo;
+}
+
+// Takes the picture window down, the pipeline stopped already.
+void TDirectShowMotor::ResimPenceresiniKaldir()
+{
+    FCizimBildirici.reset();
+    if (FVideo) {
+        static_cast<TDsVideoPenceresi*>(FVideo.data())->Birak();
+        delete FVideo.data();
+    }
+    FVideo = nullptr;
+    if (FXVideo) {
+        // A window that went with its parent is not there to be destroyed.
+        if (FPencereGitti)
+            FXVideo->Terket();
+        FXVideo.reset();
+    }
+}
+
+// RenderFile: builds the chain and prerolls to PAUSED, with a bounded wait. 0 when the medium
+// is ready, else the code of the failure, with the framework's details in AAyrinti.
+std::uint32_t TDirectShowMotor::OnYukle(QString& AAyrinti)
+{
+    std::uint32_t hr = FUriVar ? 0 : HrDosyaYok;
+    GstStateChangeReturn durum =
+        FUriVar ? gst_element_set_state(FGrafik, GST_STATE_PAUSED) : GST_STATE_CHANGE_FAILURE;
+    if (durum == GST_STATE_CHANGE_NO_PREROLL) {
+        // A live source prerolls nothing; a connection it cannot make fails shortly after,
+        // so it is given a short time to fail before the open counts as done.
+        GstMessage* mesaj = gst_bus_timed_pop_filtered(FOlay, CanliDenemeSuresi, GST_MESSAGE_ERROR);
+        if (mesaj) {
+            hr = MesajHatasi(mesaj, &AAyrinti);
+            gst_message_unref(mesaj);
+        }
+    }
+    if (durum == GST_STATE_CHANGE_ASYNC) {
+        const gint64 son = g_get_monotonic_time() + OnYuklemeSiniri / GST_USECOND;
+        while (hr == 0) {
+            const gint64 kalan = son - g_get_monotonic_time();
+            if (kalan <= 0) {
+                hr = HrZamanAsimi;
+                AAyrinti = QStringLiteral("on yukleme zaman asimi");
+                break;
+            }
+            GstMessage* mesaj = gst_bus_timed_pop_filtered(
+                FOlay, static_cast<GstClockTime>(kalan) * GST_USECOND,
+                static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
+            if (!mesaj)
+                continue;
+            if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR)
+                hr = MesajHatasi(mesaj, &AAyrinti);
+            else if (GST_MESSAGE_SRC(mesaj) == GST_OBJECT(FGrafik))
+                durum = GST_STATE_CHANGE_SUCCESS;
+            gst_message_unref(mesaj);
+            if (durum == GST_STATE_CHANGE_SUCCESS)
+                break;
+        }
+    }
+    // An error posted while the chain was built fails the open even when a part prerolled.
+    while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
+        if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && hr == 0)
+            hr = MesajHatasi(mesaj, &AAyrinti);
+        gst_message_unref(mesaj);
+    }
+    if (hr == 0 && durum == GST_STATE_CHANGE_FAILURE)
+        hr = HrBasarisiz;
+    return hr;
+}
+
+// The prerolled pipeline: its capabilities, and whether it shows a picture (the picture
+// window is dropped when it does not).
+void TDirectShowMotor::AcilisiTamamla()
+{
+    FKontrol = GST_ELEMENT(gst_object_ref(FGrafik));
+    FArama = GST_ELEMENT(gst_object_ref(FGrafik));
+    FSes = GST_ELEMENT(gst_object_ref(FGrafik));
+
+    FVideoVar = false;
+    gint videoSayisi = 0;
+    g_object_get(FGrafik, "n-video", &videoSayisi, nullptr);
+    if (videoSayisi > 0 && ResimPenceresiVar()) {
+        FVideoVar = true;
+    } else if (ResimPenceresiVar()) {
+        {
+            TDsDefter& defter = Defter();
+            std::lock_guard kilit(defter.Kilit);
+            defter.Kayitlar[FOturum].Pencere = 0;
+        }
+        ResimPenceresiniKaldir();
+    }
+    SesUygula();
+}
+
 bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim)
 {
     Kapat();
-    bool sonuc = false;
     FHata.clear();
     FDosya = ADosya;
     FPencere = AVideoPencere;
     try {
-        GError* ilkHata = nullptr;
-        GstElement* grafik = gst_init_check(nullptr, nullptr, &ilkHata)
-                                 ? gst_element_factory_make("playbin", nullptr)
-                                 : nullptr;
-        g_clear_error(&ilkHata);
-        if (!grafik) {
+        if (NormalDosyaDegil(ADosya)) {
+            FHata = HrMetni("bu dosya sistem DirectShow ile acilmiyor (hr=0x%.8X)", HrBasarisiz) +
+                    QStringLiteral(" - normal bir dosya degil (FIFO, aygit ya da soket)");
+            FDurum = odHata;
+            GunlukYaz(QString(QStringLiteral("DS RenderFile HATA ") + ADosya + QStringLiteral(" ") +
+                              FHata)
+                          .toStdU16String());
+            return false;
+        }
+        if (!GrafikYarat(ADosya)) {
             FHata = HrMetni("FilterGraph yaratilamadi (hr=0x%.8X) - gstreamer1.0-plugins-base?",
                             HrSinifYok);
             FDurum = odHata;
             GunlukYaz(QString(QStringLiteral("DS: ") + FHata).toStdU16String());
             return false;
         }
-        FGrafik = GST_ELEMENT(gst_object_ref_sink(grafik));
-
-        // A stream address goes as it is; a path in the file system's encoding becomes an
-        // escaped file URI (relative paths against the current folder).
-        const bool adres = ADosya.contains(QStringLiteral("://"));
-        const QByteArray yol = adres ? ADosya.toUtf8() : QFile::encodeName(ADosya);
-        gchar* uri = adres           ? g_strdup(yol.constData())
-                     : yol.isEmpty() ? nullptr
-                                     : gst_filename_to_uri(yol.constData(), nullptr);
-        const bool uriVar = uri != nullptr;
-        if (uri) {
-            g_object_set(FGrafik, "uri", uri, nullptr);
-            g_free(uri);
-        }
-
-        // A picture needs a native X11 window; otherwise the picture goes nowhere and the
-        // medium still plays by the clock.
         const bool yerelPencere =
             AVideoPencere && QGuiApplication::platformName() == QStringLiteral("xcb");
-        GstElement* videoCikis =
-            yerelPencere ? gst_element_factory_make(VideoCikisi, nullptr) : nullptr;
-        const bool resimCikisi = videoCikis != nullptr;
-        if (!videoCikis)
-            videoCikis = SahteCikis();
-        if (videoCikis)
-            g_object_set(FGrafik, "video-sink", videoCikis, nullptr);
-        // autoaudiosink itself falls back to a clocked fake sink when no device opens.
-        GstElement* sesCikis = gst_element_factory_make("autoaudiosink", nullptr);
-        if (!sesCikis)
-            sesCikis = SahteCikis();
-        if (sesCikis)
-            g_object_set(FGrafik, "audio-sink", sesCikis, nullptr);
-
-        TDsDefter& defter = Defter();
-        {
-            std::lock_guard kilit(defter.Kilit);
-            FOturum = ++defter.SonOturum;
-            defter.Kayitlar[FOturum].Alici = ABildirim;
-        }
-        if (ABildirim) {
-            const std::uintptr_t oturum = FOturum;
-            FAliciBaglantisi = QObject::connect(
-                ABildirim, &QObject::destroyed, ABildirim,
-                [oturum] {
-                    TDsDefter& tumu = Defter();
-                    std::lock_guard kilit(tumu.Kilit);
-                    const auto kayit = tumu.Kayitlar.find(oturum);
-                    if (kayit != tumu.Kayitlar.end())
-                        kayit->second.Alici = nullptr;
-                },
-                Qt::DirectConnection);
-        }
-        TDsVideoPenceresi* cocuk = nullptr;
-        if (resimCikisi) {
-            cocuk = new TDsVideoPenceresi(AVideoPencere, FGrafik);
-            cocuk->setGeometry(AVideoPencere->rect());
-            const WId pencereNo = cocuk->winId();
-            {
-                std::lock_guard kilit(defter.Kilit);
-                defter.Kayitlar[FOturum].Pencere = pencereNo;
-            }
-            if (QWindow* pencere = cocuk->windowHandle())
-                pencere->setFlag(Qt::WindowTransparentForInput, true);
-            FVideo = cocuk;
-        }
-
+        const bool resimCikisi = CikislariKur(yerelPencere);
+        Kaydet(AVideoPencere);
+        if (resimCikisi)
+            PencereYarat(AVideoPencere);
         FOlay = gst_element_get_bus(FGrafik);
         gst_bus_set_sync_handler(FOlay, DsSenkronIsleyici, reinterpret_cast<gpointer>(FOturum),
                                  nullptr);
 
-        // RenderFile: build the chain and preroll to PAUSED, with a bounded wait.
-        std::uint32_t hr = uriVar ? 0 : HrDosyaYok;
         QString ayrinti;
-        GstStateChangeReturn durum =
-            uriVar ? gst_element_set_state(FGrafik, GST_STATE_PAUSED) : GST_STATE_CHANGE_FAILURE;
-        if (durum == GST_STATE_CHANGE_NO_PREROLL) {
-            // A live source prerolls nothing; a connection it cannot make fails shortly after,
-            // so it is given a short time to fail before the open counts as done.
-            GstMessage* mesaj =
-                gst_bus_timed_pop_filtered(FOlay, CanliDenemeSuresi, GST_MESSAGE_ERROR);
-            if (mesaj) {
-                hr = MesajHatasi(mesaj, &ayrinti);
-                gst_message_unref(mesaj);
-            }
-        }
-        if (durum == GST_STATE_CHANGE_ASYNC) {
-            const gint64 son = g_get_monotonic_time() + OnYuklemeSiniri / GST_USECOND;
-            while (hr == 0) {
-                const gint64 kalan = son - g_get_monotonic_time();
-                if (kalan <= 0) {
-                    hr = HrZamanAsimi;
-                    ayrinti = QStringLiteral("on yukleme zaman asimi");
-                    break;
-                }
-                GstMessage* mesaj = gst_bus_timed_pop_filtered(
-                    FOlay, static_cast<GstClockTime>(kalan) * GST_USECOND,
-                    static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
-                if (!mesaj)
-                    continue;
-                if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR)
-                    hr = MesajHatasi(mesaj, &ayrinti);
-                else if (GST_MESSAGE_SRC(mesaj) == GST_OBJECT(FGrafik))
-                    durum = GST_STATE_CHANGE_SUCCESS;
-                gst_message_unref(mesaj);
-                if (durum == GST_STATE_CHANGE_SUCCESS)
-                    break;
-            }
-        }
-        // An error posted while the chain was built fails the open even when a part prerolled.
-        while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
-            if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && hr == 0)
-                hr = MesajHatasi(mesaj, &ayrinti);
-            gst_message_unref(mesaj);
-        }
-        if (hr == 0 && durum == GST_STATE_CHANGE_FAILURE)
-            hr = HrBasarisiz;
+        const std::uint32_t hr = FPencereGitti ? HrBasarisiz : OnYukle(ayrinti);
         if (hr != 0) {
             FHata = HrMetni("bu dosya sistem DirectShow ile acilmiyor (hr=0x%.8X)", hr);
             FDurum = odHata;
@@ -442,60 +658,41 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             Kapat();
             return false;
         }
-
-        // The capabilities of the prerolled pipeline.
-        FKontrol = GST_ELEMENT(gst_object_ref(FGrafik));
-        FArama = GST_ELEMENT(gst_object_ref(FGrafik));
-        FSes = GST_ELEMENT(gst_object_ref(FGrafik));
-
-        FVideoVar = false;
-        gint videoSayisi = 0;
-        g_object_get(FGrafik, "n-video", &videoSayisi, nullptr);
-        if (videoSayisi > 0 && FVideo) {
-            FVideoVar = true;
-        } else if (FVideo) {
-            {
-                std::lock_guard kilit(defter.Kilit);
-                defter.Kayitlar[FOturum].Pencere = 0;
-            }
-            cocuk->Birak();
-            delete FVideo.data();
-            FVideo = nullptr;
-        }
-
-        SesUygula();
+        AcilisiTamamla();
+        AliciKaydet(ABildirim);
         FDurum = odDurdu;
         GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +
                           (FVideoVar ? QStringLiteral("True") : QStringLiteral("False")) +
                           QStringLiteral(" filtreler: ") + FiltreAdlari())
                       .toStdU16String());
-        sonuc = true;
+        return true;
     } catch (const std::exception& AIstisna) {
         FHata = IstisnaMetni(AIstisna);
-        FDurum = odHata;
-        IstisnaYaz("DS.Ac");
-        Kapat();
-        sonuc = false;
     } catch (...) {
         FHata = QStringLiteral("istisna");
-        FDurum = odHata;
-        IstisnaYaz("DS.Ac");
-        Kapat();
-        sonuc = false;
     }
-    return sonuc;
+    FDurum = odHata;
+    IstisnaYaz("DS.Ac");
+    Kapat();
+    return false;
 }
 
 void TDirectShowMotor::Kapat()
 {
     // From here on the closed medium posts nothing and draws into no window.
+    GstElement* kayitGrafigi = nullptr;
     if (FOturum) {
         TDsDefter& defter = Defter();
         std::lock_guard kilit(defter.Kilit);
-        defter.Kayitlar.erase(FOturum);
+        const auto kayit = defter.Kayitlar.find(FOturum);
+        if (kayit != defter.Kayitlar.end()) {
+            kayitGrafigi = kayit->second.Grafik;
+            defter.Kayitlar.erase(kayit);
+        }
         FOturum = 0;
     }
     QObject::disconnect(FAliciBaglantisi);
+    QObject::disconnect(FPencereBaglantisi);
     if (FOlay)
         gst_bus_set_sync_handler(FOlay, nullptr, nullptr, nullptr);
     try {
@@ -505,24 +702,39 @@ void TDirectShowMotor::Kapat()
             FVideo->hide();
     } catch (...) {
     }
+    if (kayitGrafigi)
+        gst_object_unref(kayitGrafigi);
     if (FOlay) {
         gst_object_unref(FOlay);
         FOlay = nullptr;
     }
-    if (FVideo) {
-        static_cast<TDsVideoPenceresi*>(FVideo.data())->Birak();
-        delete FVideo.data();
-    }
-    FVideo = nullptr;
-    for (GstElement** ref : {&FSes, &FArama, &FKontrol, &FGrafik}) {
+    ResimPenceresiniKaldir();
+    for (GstElement** ref : {&FKazanc, &FSes, &FArama, &FKontrol, &FGrafik}) {
         if (*ref) {
             gst_object_unref(*ref);
             *ref = nullptr;
         }
     }
     FVideoVar = false;
+    FUriVar = false;
+    FPencereGitti = false;
     if (FDurum != odHata)
         FDurum = odKapali;
+}
+
+// Window thread: the X11 picture window's exposures are read on this thread from the first
+// call that shows or places it, and each one has the sink draw the last picture again (the
+// widget's own paint does that for the other kind).
+void TDirectShowMotor::CizimIzle()
+{
+    if (FCizimBildirici || !FXVideo || !FVideoVar)
+        return;
+    FCizimBildirici = std::make_unique<QSocketNotifier>(FXVideo->Tanitici(), QSocketNotifier::Read);
+    QObject::connect(FCizimBildirici.get(), &QSocketNotifier::activated, FCizimBildirici.get(),
+                     [this] {
+                         if (FXVideo && FXVideo->YenidenCizilmeli() && FGrafik && !FPencereGitti)
+                             gst_video_overlay_expose(GST_VIDEO_OVERLAY(FGrafik));
+                     });
 }
 
 void TDirectShowMotor::Oynat()
@@ -530,9 +742,15 @@ void TDirectShowMotor::Oynat()
     if (FKontrol && CalisabilirMi() &&
         gst_element_set_state(FKontrol, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
         FDurum = odOynuyor;
-    if (FVideo && FVideoVar) {
+    if (!FVideoVar || FPencereGitti)
+        return;
+    if (FVideo) {
         FVideo->show();
         FVideo->raise();
+    }
+    if (FXVideo) {
+        CizimIzle();
+        FXVideo->Goster();
     }
 }
 
@@ -602,16 +820,25 @@ bool TDirectShowMotor::VideoVar()
 
 void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
 {
-    if (!FVideo || !FVideoVar)
+    if (!FVideoVar || FPencereGitti)
         return;
-    FVideo->setGeometry(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
+    const std::int32_t w = ARect.Right - ARect.Left;
+    const std::int32_t h = ARect.Bottom - ARect.Top;
+    if (FVideo)
+        FVideo->setGeometry(ARect.Left, ARect.Top, w, h);
+    if (FXVideo) {
+        CizimIzle();
+        FXVideo->Yerlestir(ARect.Left, ARect.Top, w, h);
+        if (FGrafik)
+            gst_video_overlay_expose(GST_VIDEO_OVERLAY(FGrafik));
+    }
 }
 
 // False once the picture window went with its parent before Kapat: the pipeline is stopped
 // and must not run again, or the sink would draw into a window that no longer exists.
 bool TDirectShowMotor::CalisabilirMi() const
 {
-    return !(FVideoVar && !FVideo);
+    return !(FVideoVar && FPencereGitti);
 }
 
 QString TDirectShowMotor::SonHata()

@@ -3,20 +3,26 @@
 // into a native child window of the video widget. Keeps the names, texts and states of the
 // Windows DirectShow engine it stands in for.
 //
-// Every public operation runs on the window thread (the thread of QApplication). GStreamer's
-// streaming threads never touch the engine: they only post WM_MOTOR_OLAY to ABildirim.
-// SistemiBaslat must have run before the first Ac (the engine also calls gst_init_check).
+// Every public operation runs on the window thread (the thread of QApplication), except Ac,
+// which may run on an opener thread (see u_zelvaro_motor.h): it reads only the native window
+// id of the video widget and makes its picture window on an X11 connection of its own.
+// GStreamer's streaming threads never touch the engine: they only post WM_MOTOR_OLAY to
+// ABildirim. GStreamer itself is started by the first Ac.
 #pragma once
 
 #include "u_zelvaro_motor.h"
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 struct _GstElement;
 struct _GstBus;
+class TDsXPencere;
 
 class TDirectShowMotor : public IZelvaroMotor {
 public:
@@ -25,8 +31,10 @@ public:
     TDirectShowMotor(const TDirectShowMotor&) = delete;
     TDirectShowMotor& operator=(const TDirectShowMotor&) = delete;
 
-    // Starts GStreamer for the process (gst_init: a framework that cannot start ends the
-    // process with its own message). Once, on the window thread, before the first engine.
+    // Kept for the program's start-up, which calls it once: it starts nothing. GStreamer is
+    // started by the first Ac of any engine (gst_init_check; a framework that cannot start
+    // fails that Ac with the "FilterGraph yaratilamadi" text), so a run that plays everything
+    // through the FFmpeg engine never starts it.
     static void SistemiBaslat();
 
     QString Ad() override;
@@ -40,6 +48,8 @@ public:
     std::int64_t KonumMs() override;
     void KonumaGit(std::int64_t AMs) override;
     void SesAyarla(std::int32_t AYuzde) override;
+    // Through the rgvolume element of the sound sink (see SesZinciri).
+    void KazancAyarla(double ADb, double ATepe) override;
     bool VideoVar() override;
     void VideoYerlestir(const TRect& ARect) override;
     QString SonHata() override;
@@ -55,19 +65,32 @@ private:
     _GstElement* FArama = nullptr;
     _GstElement* FSes = nullptr;
     // The engine's own native child of FPencere that the video sink draws into; set only when
-    // the medium shows a picture. Owned by the engine (deleted by Kapat).
+    // the medium shows a picture, and owned by the engine (destroyed by Kapat): a child widget
+    // when Ac ran on the window thread (FVideo), else an X11 child window (FXVideo), whose
+    // exposures FCizimBildirici reads on the window thread.
     QPointer<QWidget> FVideo;
+    std::unique_ptr<TDsXPencere> FXVideo;
+    std::unique_ptr<QSocketNotifier> FCizimBildirici;
+    // Set on the window thread when the video widget is destroyed while a medium is open (or
+    // opening): its picture window went with it and the pipeline is stopped for good.
+    std::atomic<bool> FPencereGitti{false};
+    bool FUriVar = false;
     _GstBus* FOlay = nullptr;
     QPointer<QWidget> FPencere;
     TOynatmaDurumu FDurum = odKapali;
     QString FHata;
     bool FVideoVar = false;
     std::int32_t FSesYuzde = 80;
+    // The gain of KazancAyarla in dB (peak applied), and the rgvolume element of the open
+    // medium's sound sink, with a reference of its own.
+    double FKazancDb = 0.0;
+    _GstElement* FKazanc = nullptr;
     QString FDosya;
     // The number under which the bus sync handler of the open medium finds its receiver and
     // window; 0 when nothing is open.
     std::uintptr_t FOturum = 0;
     QMetaObject::Connection FAliciBaglantisi;
+    QMetaObject::Connection FPencereBaglantisi;
 
     // The engine tests read the applied volume and the pipeline through this.
     friend struct TDsMotorDenetimi;
@@ -75,6 +98,19 @@ private:
     QString FiltreAdlari();
     bool CalisabilirMi() const;
     void SesUygula();
+    // The phases of Ac.
+    bool GrafikYarat(const QString& ADosya);
+    bool CikislariKur(bool AYerelPencere);
+    void Kaydet(QWidget* AVideoPencere);
+    void AliciKaydet(QWidget* ABildirim);
+    void PencereYarat(QWidget* AVideoPencere);
+    std::uint32_t OnYukle(QString& AAyrinti);
+    void AcilisiTamamla();
+    void CizimIzle();
+    _GstElement* SesZinciri();
+    void KazancUygula();
+    bool ResimPenceresiVar() const;
+    void ResimPenceresiniKaldir();
 };
 
 // The volume handed to the framework for a percentage, in hundredths of a decibel:

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 
 #ifndef ZELVARO_FF_SONAMELER
 #define ZELVARO_FF_SONAMELER "libavformat, libavcodec, libavutil, libswscale, libswresample"
@@ -116,13 +117,17 @@ void Uyu(int AMs)
 
 TFFMotor::TFFMotor() : TFFMotor(TSesCihaziUretici(&SdlSesCihaziYarat)) {}
 
-TFFMotor::TFFMotor(TSesCihaziUretici AUretici) : FSesUretici(std::move(AUretici)) {}
+TFFMotor::TFFMotor(TSesCihaziUretici AUretici) : FSesUretici(std::move(AUretici))
+{
+    BildirimAc();
+}
 
 TFFMotor::~TFFMotor()
 {
     Kapat();
     for (TYedekCihaz& y : FYedekler)
         y.Cihaz->Kapat();
+    BildirimKapat();
 }
 
 bool TFFMotor::Kullanilabilir(QString& ANeden)
@@ -240,8 +245,8 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
         FSaat.Duraklat(SaatMs());
     }
     // The size asked for the window's area, when it is known already (the same area as the
-    // last medium's).
-    VideoYerlestir(FVideoRect);
+    // last medium's). The widget itself is not touched here: Ac may run off the window thread.
+    BoyutIste();
     FDurum = odDurdu;
     // Built by joining, so that a %1 in the path is not taken for a place holder.
     GunlukYazQ(QStringLiteral("FF acildi: ") + ADosya + QStringLiteral(" video=") +
@@ -250,7 +255,6 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
                QLatin1String(Evet(FSesVar)) + QLatin1Char(' ') + QString::number(FHz) +
                QStringLiteral("Hz ") + QString::number(FKanal) + QStringLiteral("k sure=") +
                QString::number(FSureMs) + QStringLiteral("ms"));
-    BildirimAc();
     FThread = std::make_unique<TCozThread>(this);
     return true;
 }
@@ -262,7 +266,8 @@ void TFFMotor::Kapat()
         FThread->Bekle();
         FThread.reset();
     }
-    BildirimKapat();
+    BildirimSayaciniBosalt();
+    FBildirim = nullptr;
     WaveKapat();
     if (FCtx != nullptr) {
         FF.Kapat(FCtx);
@@ -283,9 +288,13 @@ bool TFFMotor::WaveAc()
     FBlokBayt = static_cast<std::int64_t>(FHz / 5) * FKanal * 2;
     if (FBlokBayt <= 0)
         return false;
-    const auto yedek =
-        std::find_if(FYedekler.begin(), FYedekler.end(),
-                     [this](const TYedekCihaz& Y) { return Y.Hz == FHz && Y.Kanal == FKanal; });
+    // Without pictures the output takes long buffers and the decode thread is woken only
+    // once half the blocks have come back: sound alone costs few wake-ups.
+    const bool seyrek = !FVideoVar;
+    FUyandirmaEsigi = seyrek ? BlokSayisi / 2 : 1;
+    const auto yedek = std::find_if(FYedekler.begin(), FYedekler.end(), [&](const TYedekCihaz& Y) {
+        return Y.Hz == FHz && Y.Kanal == FKanal && Y.Seyrek == seyrek;
+    });
     if (yedek != FYedekler.end()) {
         // Kept from an earlier medium: reset and paused at its close.
         FWave = std::move(yedek->Cihaz);
@@ -293,9 +302,10 @@ bool TFFMotor::WaveAc()
         FWave->Sifirla();
     } else {
         FWave = FSesUretici ? FSesUretici() : nullptr;
-        if (FWave)
-            FWave->BittiBildirimi(
-                [this] { KomutVer(FKomutKilit, FUyanma, [this] { FKomut.BlokBitti = true; }); });
+        if (FWave) {
+            FWave->BittiBildirimi([this] { BlokGeriGeldi(); });
+            FWave->TamponSuresiAyarla(seyrek ? TamponUzunMs : 20);
+        }
         if (!FWave || !FWave->Ac(FHz, FKanal)) {
             FWave.reset();
             return false;
@@ -321,7 +331,7 @@ void TFFMotor::WaveKapat()
         return;
     FWave->Duraklat();
     FWave->Sifirla();
-    FYedekler.insert(FYedekler.begin(), TYedekCihaz{FHz, FKanal, std::move(FWave)});
+    FYedekler.insert(FYedekler.begin(), TYedekCihaz{FHz, FKanal, !FVideoVar, std::move(FWave)});
     if (FYedekler.size() > YedekSayisi) {
         FYedekler.back().Cihaz->Kapat();
         FYedekler.pop_back();
@@ -336,7 +346,19 @@ void TFFMotor::SesUygula()
     FWave->SesDuzeyi(duzey, duzey);
 }
 
-// Decode thread (and the window thread's Ac): one notification.
+// The device's thread, when blocks have come back: wakes the decode thread once at least
+// FUyandirmaEsigi blocks are free (the one being filled counts as free).
+void TFFMotor::BlokGeriGeldi()
+{
+    int bos = 0;
+    for (int i = 0; i < BlokSayisi; ++i)
+        if (FHdr[i].Bayraklar.load() & sbBitti)
+            ++bos;
+    if (bos >= FUyandirmaEsigi.load())
+        KomutVer(FKomutKilit, FUyanma, [this] { FKomut.BlokBitti = true; });
+}
+
+// Decode thread: one notification.
 void TFFMotor::Bildir()
 {
     if (FOlaySayaci < 0)
@@ -346,10 +368,13 @@ void TFFMotor::Bildir()
     [[maybe_unused]] const ssize_t n = write(FOlaySayaci, &bir, sizeof bir);
 }
 
-// Window thread, in Ac before the decode thread starts.
+// Window thread, in the constructor: the counter and its notifier live as long as the engine,
+// so that they are made and freed on the window thread whichever thread runs Ac. The
+// notifier posts to the receiver of the open medium, read when the count arrives; what the
+// decode thread counts can only come after Ac has started it.
 void TFFMotor::BildirimAc()
 {
-    if (FBildirim == nullptr)
+    if (QCoreApplication::instance() == nullptr)
         return;
     FOlaySayaci = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (FOlaySayaci < 0) {
@@ -357,17 +382,30 @@ void TFFMotor::BildirimAc()
         return;
     }
     FOlayBildirici = std::make_unique<QSocketNotifier>(FOlaySayaci, QSocketNotifier::Read);
-    QObject::connect(FOlayBildirici.get(), &QSocketNotifier::activated, FBildirim, [this] {
-        std::uint64_t adet = 0;
-        if (read(FOlaySayaci, &adet, sizeof adet) != static_cast<ssize_t>(sizeof adet))
-            return;
-        for (std::uint64_t i = 0; i < adet; ++i)
-            QCoreApplication::postEvent(FBildirim, new QEvent(MotorOlayTuru));
-    });
+    QObject::connect(
+        FOlayBildirici.get(), &QSocketNotifier::activated, FOlayBildirici.get(), [this] {
+            std::uint64_t adet = 0;
+            if (read(FOlaySayaci, &adet, sizeof adet) != static_cast<ssize_t>(sizeof adet))
+                return;
+            QWidget* alici = FBildirim.load();
+            if (alici == nullptr)
+                return;
+            for (std::uint64_t i = 0; i < adet; ++i)
+                QCoreApplication::postEvent(alici, new QEvent(MotorOlayTuru));
+        });
 }
 
 // Window thread, in Kapat once the decode thread has ended: what it counted and nobody read
 // is dropped with the medium.
+void TFFMotor::BildirimSayaciniBosalt()
+{
+    if (FOlaySayaci < 0)
+        return;
+    std::uint64_t adet = 0;
+    [[maybe_unused]] const ssize_t n = read(FOlaySayaci, &adet, sizeof adet);
+}
+
+// Window thread, at destruction.
 void TFFMotor::BildirimKapat()
 {
     FOlayBildirici.reset();
@@ -459,6 +497,19 @@ void TFFMotor::SesAyarla(std::int32_t AYuzde)
 {
     FSesYuzde = std::clamp(AYuzde, 0, 100);
     SesUygula();
+}
+
+double KazancCarpani(double ADb, double ATepe)
+{
+    double carpan = std::pow(10.0, ADb / 20.0);
+    if (ATepe > 0)
+        carpan = std::min(carpan, 1.0 / ATepe);
+    return std::isfinite(carpan) ? std::clamp(carpan, 0.0, 1000.0) : 1.0;
+}
+
+void TFFMotor::KazancAyarla(double ADb, double ATepe)
+{
+    FKazancQ16 = static_cast<std::int32_t>(std::lround(KazancCarpani(ADb, ATepe) * 65536.0));
 }
 
 bool TFFMotor::VideoVar()

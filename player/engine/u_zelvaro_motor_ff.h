@@ -2,8 +2,10 @@
 // run time from the executable's folder), a decode thread of its own, the sound output of
 // the platform layer (whose played position is the master clock) and QPainter drawing.
 //
-// Every public operation runs on the window thread. The decode thread reaches the window only
-// by posting WM_MOTOR_OLAY to the notification widget.
+// Every public operation runs on the window thread, except Ac, which may run on an opener
+// thread (see u_zelvaro_motor.h); the constructor and destructor run on the window thread.
+// The decode thread reaches the window only by posting WM_MOTOR_OLAY to the notification
+// widget.
 #pragma once
 
 #include "u_zelvaro_motor.h"
@@ -99,6 +101,8 @@ public:
     std::int64_t KonumMs() override;
     void KonumaGit(std::int64_t AMs) override;
     void SesAyarla(std::int32_t AYuzde) override;
+    // Applied to the samples on the decode thread as they are queued, with saturation.
+    void KazancAyarla(double ADb, double ATepe) override;
     bool VideoVar() override;
     void VideoYerlestir(const TRect& ARect) override;
     QString SonHata() override;
@@ -160,8 +164,11 @@ private:
     void WaveKapat();
     void SesUygula();
     void Bildir();
+    void BlokGeriGeldi();
     void BildirimAc();
+    void BildirimSayaciniBosalt();
     void BildirimKapat();
+    void BoyutIste();
     TKomutlar Komutlar();
     bool AramaVar();
     void SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle = true);
@@ -177,6 +184,12 @@ private:
     int BosBlok();
     std::int32_t HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt);
     void CozDongusu();
+    bool AramaKomutu(const TKomutlar& AKomut);
+    bool DuraklatmaBekle(const TKomutlar& AKomut, bool& ADuraklatildi);
+    void NabizYaz();
+    void SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs, bool ASesli);
+    void ResimBirimi(std::int64_t AMs, bool ASesli);
+    void MedyaSonu(bool ASesli);
     bool AramayiYap(std::int64_t AHedef);
     bool CozmeHatasi(std::int32_t ASonuc);
     bool ZamaniBekle(std::int64_t AMs, bool ASesli);
@@ -189,17 +202,19 @@ private:
     void Uyandir();
     template <class TKosul> void KomutBekle(std::int64_t AMs, TKosul AKosul);
 
-    // Window thread only; fixed while a medium is open.
+    // The caller's thread (the window thread, or the opener thread during Ac); fixed while a
+    // medium is open.
     TSesCihaziUretici FSesUretici;
     IFFGozlemci* FGozlemci = nullptr;
     std::int32_t FSesYuzde = 80;
     TRect FVideoRect;
+    // The device pixels per logical pixel of the video widget, read by VideoYerlestir.
+    qreal FPikselOrani = 1.0;
 
-    // Window thread; set in Ac before the decode thread starts and fixed until Kapat has joined
-    // it, so the decode thread reads them freely.
+    // Set in Ac before the decode thread starts and fixed until Kapat has joined it, so the
+    // decode thread reads them freely.
     zlv_oturum* FCtx = nullptr;
     QWidget* FPencere = nullptr;
-    QWidget* FBildirim = nullptr;
     QString FDosya;
     bool FVideoVar = false;
     bool FSesVar = false;
@@ -214,19 +229,23 @@ private:
     // eventfd); the window thread's notifier reads it and posts that many WM_MOTOR_OLAY to
     // FBildirim. So the notification crosses threads through the kernel, which orders the
     // decode thread's writes before the window's reads, and every event is made and freed on
-    // the window thread. -1 / null without a receiver.
+    // the window thread. Counter and notifier are made by the constructor and freed by the
+    // destructor (window thread); -1 / null without an application object. FBildirim is set
+    // by Ac (on whichever thread runs it) and cleared by Kapat.
     int FOlaySayaci = -1;
     std::unique_ptr<QSocketNotifier> FOlayBildirici;
-    // The sound device of the open medium. Opened and closed by the window thread; the decode
-    // thread queues blocks and resets it, the window thread pauses and resumes it (the device
-    // allows both).
+    std::atomic<QWidget*> FBildirim{nullptr};
+    // The sound device of the open medium. Opened by Ac and closed by Kapat; the decode thread
+    // queues blocks and resets it, the window thread pauses and resumes it (the device allows
+    // both, and ties none of its calls to a thread).
     std::unique_ptr<ISesCihazi> FWave;
     // Devices kept open (reset and paused) after Kapat for the next media of the same format,
     // so that switching items does not wait for a device to close and open; the most recently
-    // used first, at most YedekSayisi. Window thread only.
+    // used first, at most YedekSayisi. The caller's thread only (Ac, Kapat).
     struct TYedekCihaz {
         std::int32_t Hz = 0;
         std::int32_t Kanal = 0;
+        bool Seyrek = false; // opened with long buffers, for sound without pictures
         std::unique_ptr<ISesCihazi> Cihaz;
     };
     static constexpr size_t YedekSayisi = 2;
@@ -236,19 +255,25 @@ private:
     std::unique_ptr<TSesBlogu[]> FHdr;
     std::array<std::vector<std::uint8_t>, BlokSayisi> FSesTampon;
     std::int64_t FBlokBayt = 0;
+    // How many free blocks wake the decode thread when the device gives one back: one with
+    // pictures, half of them for sound alone. Set by Ac, read on the device's thread.
+    std::atomic<int> FUyandirmaEsigi{1};
 
-    // Lock order: FKilit may be held while FSaatKilit is taken (a seek resets the clock under
-    // it); FKomutKilit and FGunlukKilit are taken with no other lock of the engine held, and
-    // FSaatKilit holds no lock of the engine while it is held.
-    // The commands (see TKomutlar).
+    // The locks: four, each guarding one thing, none held across a decoder call or a wait
+    // that is not its own, and none taken while another of them is held.
+
+    // The command lock: the commands (see TKomutlar) of the window thread and the device's
+    // "a block came back". Every wait of the decode thread is on FUyanma under it, so any
+    // command ends the wait at once.
     std::mutex FKomutKilit;
     std::condition_variable FUyanma;
     TKomutlar FKomut;
 
-    // The frames and the error text. The picture shown (FKare, FKareW x FKareH, stamped
-    // FKareMs; valid once FKareHazir) is under FKilit; the work frame FKareCalis
-    // (FCalisW x FCalisH) belongs to the decode thread, and is exchanged with the shown one at
-    // each hand-off under FKilit.
+    // The frame lock: the picture shown (FKare, FKareW x FKareH, stamped FKareMs; valid once
+    // FKareHazir) and the error text FHata. The work frame FKareCalis (FCalisW x FCalisH)
+    // belongs to the decode thread and is exchanged with the shown one at each hand-off
+    // under this lock. KareCiz holds it for one drawing and the decode thread only for the
+    // exchange: a paint never waits for decoding or a seek.
     std::mutex FKilit;
     QString FHata;
     std::vector<std::uint8_t> FKare;
@@ -260,13 +285,14 @@ private:
     std::int32_t FCalisW = 0;
     std::int32_t FCalisH = 0;
 
-    // The clock, and the device's played count read with it (a reset changes both at once).
-    // FSaatKilit is taken last: nothing else is locked while it is held, except the device's
-    // own lock inside its calls.
+    // The clock lock: the clock, and the device's played count read with it, so that a
+    // device reset and the clock's restart are seen together. Only the device's own lock is
+    // taken inside it (its calls).
     std::mutex FSaatKilit;
     TFFSaat FSaat;
 
-    // The decode thread writes log lines under FGunlukKilit, only while FIpGunlugu is set.
+    // The log gate: the decode thread writes its log lines under it, only while FIpGunlugu
+    // is set, so that once IpGunlugunuKapat has returned no line of it can follow.
     std::mutex FGunlukKilit;
     bool FIpGunlugu = true;
 
@@ -274,6 +300,8 @@ private:
     std::atomic<TOynatmaDurumu> FDurum{odKapali};
     // Set by the decode thread at the end or a failure; taken by OlayIsle.
     std::atomic<bool> FBittiOlayi{false};
+    // The gain of KazancAyarla in 1/65536 (65536: none), read by the decode thread.
+    std::atomic<std::int32_t> FKazancQ16{65536};
     // Without sound output: the position, written by the decode thread.
     std::atomic<std::int64_t> FSonKonumMs{0};
 

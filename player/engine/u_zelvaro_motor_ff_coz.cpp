@@ -46,6 +46,17 @@ constexpr std::int64_t HataSuresiSiniriMs = 2000;
 
 } // namespace
 
+void KazancUygula(std::uint8_t* AVeri, size_t AAdet, std::int32_t AQ16)
+{
+    for (size_t i = 0; i < AAdet; ++i) {
+        std::int16_t ornek;
+        std::memcpy(&ornek, AVeri + 2 * i, 2);
+        const std::int64_t yeni = (static_cast<std::int64_t>(ornek) * AQ16) / 65536;
+        ornek = static_cast<std::int16_t>(std::clamp<std::int64_t>(yeni, -32768, 32767));
+        std::memcpy(AVeri + 2 * i, &ornek, 2);
+    }
+}
+
 TCozThread::TCozThread(TFFMotor* AM) : FM(AM), FIs([this] { Execute(); }) {}
 
 TCozThread::~TCozThread()
@@ -267,7 +278,11 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
     }
     if (FGozlemci)
         FGozlemci->SesYazildi(AMs, ABayt);
+    const size_t bas = FCoz.Birikim.size();
     FCoz.Birikim.insert(FCoz.Birikim.end(), AVeri, AVeri + ABayt);
+    const std::int32_t kazanc = FKazancQ16.load();
+    if (kazanc != 65536)
+        KazancUygula(FCoz.Birikim.data() + bas, static_cast<size_t>(ABayt) / 2, kazanc);
     SesiAkit();
     const std::int64_t sinir = FVideoVar ? BirikimSiniriMs * FSaniyeBayt / 1000 : 0;
     for (;;) {
@@ -280,7 +295,10 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
             SesTazele();
             return false;
         }
-        KomutBekle(Komutlar().Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+        // Without pictures nothing but the device needs the thread: it sleeps until half the
+        // blocks are free (BlokGeriGeldi), a command, or the stall watch's next look.
+        const bool uzun = Komutlar().Duraklat || !FVideoVar;
+        KomutBekle(uzun ? UzunBeklemeMs : UzakBeklemeMs,
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
         SesiAkit();
     }
@@ -289,9 +307,10 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
 }
 
 // Decode thread: carries out a seek to AHedef. False when the library refused it.
+// No lock is held meanwhile: a seek may take long (a remote file), and the picture shown
+// stays drawable (under FKilit) the whole time.
 bool TFFMotor::AramayiYap(std::int64_t AHedef)
 {
-    std::lock_guard kilit(FKilit);
     const bool tamam = FF.Ara(FCtx, AHedef) == 0;
     SesSaatiniSifirla(tamam ? AHedef : SaatOku());
     if (tamam) {
@@ -334,6 +353,8 @@ bool TFFMotor::CozmeHatasi(std::int32_t ASonuc)
     return true;
 }
 
+// The decode thread's loop: a command first (stop, seek, pause), then one unit from the
+// library, handed to its phase.
 void TFFMotor::CozDongusu()
 {
     std::vector<std::uint8_t> sesTampon(SesTamponBayt);
@@ -343,53 +364,15 @@ void TFFMotor::CozDongusu()
     const bool sesli = FSesVar && FWave;
 
     for (;;) {
-        TKomutlar komut = Komutlar();
+        const TKomutlar komut = Komutlar();
         if (komut.Dur)
             break;
-        // Seek. The request is taken only if no newer one came meanwhile: the last wins.
-        if (komut.AraMs >= 0) {
-            AramayiYap(komut.AraMs);
-            bool yeniVar;
-            {
-                std::lock_guard kilit(FKomutKilit);
-                yeniVar = FKomut.AraMs != komut.AraMs;
-                if (!yeniVar)
-                    FKomut.AraMs = -1;
-            }
-            if (yeniVar)
-                continue;
-            FCoz.Onizleme = komut.Duraklat && FVideoVar && !FKareCalis.empty();
-            FCoz.OnizlemeMs = komut.AraMs;
-            FCoz.HataDizisi = 0;
-        }
-
-        KareleriBoyutlandir(komut);
-
-        if (komut.Duraklat && !FCoz.Onizleme) {
-            if (!duraklatildi) {
-                FCoz.SaatMs = SaatKonumMs();
-                duraklatildi = true;
-            }
-            KomutBekle(UzunBeklemeMs, [](const TKomutlar& K) {
-                return K.Dur || K.AraMs >= 0 || !K.Duraklat || K.BoyutDegisti;
-            });
+        if (komut.AraMs >= 0 && !AramaKomutu(komut))
             continue;
-        }
-        if (duraklatildi && !komut.Duraklat) {
-            FCoz.SaatBaslangic = SaatMs();
-            duraklatildi = false;
-        }
-
-        const std::int64_t simdi = SaatMs();
-        if (!FCoz.NabizYazildi || simdi - FCoz.NabizMs > 5000) {
-            FCoz.NabizMs = simdi;
-            FCoz.NabizYazildi = true;
-            IpGunlukYaz(QStringLiteral("FF nabiz: konum=%1 ms kare=%2 ses_yazilan=%3 durum=%4")
-                            .arg(KonumMs())
-                            .arg(FCoz.KareSayaci)
-                            .arg(FCoz.SesSayaci)
-                            .arg(static_cast<int>(FDurum.load())));
-        }
+        KareleriBoyutlandir(komut);
+        if (DuraklatmaBekle(komut, duraklatildi))
+            continue;
+        NabizYaz();
 
         std::int64_t resimMs = -1;
         std::int64_t sesMs = -1;
@@ -402,60 +385,130 @@ void TFFMotor::CozDongusu()
                     QStringLiteral("FF: bozuk veriden sonra devam (%1 hata)").arg(FCoz.HataDizisi));
             FCoz.HataDizisi = 0;
         }
-        if (r == ZLV_SES) {
-            bayt = std::clamp(bayt, 0, SesTamponBayt);
-            if (sesli) {
-                const std::int32_t atla = HedeftenOncesi(sesMs, bayt);
-                if (atla < bayt) {
-                    const std::int64_t ms = atla > 0 ? FCoz.AtlaMs : sesMs;
-                    FCoz.AtlaMs = -1;
-                    SesYaz(sesTampon.data() + atla, bayt - atla, ms);
-                    ++FCoz.SesSayaci;
-                }
-            } else if (sesMs >= 0 && FKareCalis.empty()) {
-                // Without sound output and without pictures, the stamps of the sound pace the
-                // playback on the tick clock, as pictures would.
-                ZamaniBekle(sesMs, false);
-            }
-            if (sesMs >= 0 && !FCoz.Onizleme)
-                FSonKonumMs = sesMs;
-        } else if (r == ZLV_GORUNTU) {
-            if (FCoz.Onizleme) {
-                // A seek while paused: the picture at the target is shown, still paused.
-                if (resimMs < 0 || resimMs >= FCoz.OnizlemeMs) {
-                    FCoz.Onizleme = false;
-                    KareyiTeslimEt(resimMs);
-                }
-                continue;
-            }
-            if (resimMs >= 0) {
-                // A seek or stop meanwhile: the picture belongs to the old place.
-                if (!ZamaniBekle(resimMs, sesli))
-                    continue;
-                if (!sesli)
-                    FSonKonumMs = resimMs;
-            }
-            KareyiTeslimEt(resimMs);
-        } else if (r == ZLV_SON) {
-            FCoz.Onizleme = false;
-            if (sesli)
-                SesBitisiniBekle();
-            if (!AramaVar()) {
-                if (sesli) {
-                    std::lock_guard kilit(FSaatKilit);
-                    FSaat.Tut(FSaat.Ms(FWave->CalinanBayt(), SaatMs()));
-                }
-                FDurum = odDurdu;
-                FBittiOlayi = true;
-                Bildir();
-                while (!AramaVar())
-                    KomutBekle(UzunBeklemeMs,
-                               [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0; });
-            }
-        } else if (CozmeHatasi(r)) {
+        if (r == ZLV_SES)
+            SesBirimi(sesTampon.data(), std::clamp(bayt, 0, SesTamponBayt), sesMs, sesli);
+        else if (r == ZLV_GORUNTU)
+            ResimBirimi(resimMs, sesli);
+        else if (r == ZLV_SON)
+            MedyaSonu(sesli);
+        else if (CozmeHatasi(r))
             break;
-        }
     }
+}
+
+// Decode thread: a seek asked for, taken only if no newer one came meanwhile (the last
+// wins). False when a newer one came: the loop starts over with it.
+bool TFFMotor::AramaKomutu(const TKomutlar& AKomut)
+{
+    AramayiYap(AKomut.AraMs);
+    {
+        std::lock_guard kilit(FKomutKilit);
+        if (FKomut.AraMs != AKomut.AraMs)
+            return false;
+        FKomut.AraMs = -1;
+    }
+    FCoz.Onizleme = AKomut.Duraklat && FVideoVar && !FKareCalis.empty();
+    FCoz.OnizlemeMs = AKomut.AraMs;
+    FCoz.HataDizisi = 0;
+    return true;
+}
+
+// Decode thread: while paused (and no picture of a seek is due), waits for a command; the
+// tick clock holds still meanwhile. True when it waited: the loop looks at the commands again.
+bool TFFMotor::DuraklatmaBekle(const TKomutlar& AKomut, bool& ADuraklatildi)
+{
+    if (AKomut.Duraklat && !FCoz.Onizleme) {
+        if (!ADuraklatildi) {
+            FCoz.SaatMs = SaatKonumMs();
+            ADuraklatildi = true;
+        }
+        KomutBekle(UzunBeklemeMs, [](const TKomutlar& K) {
+            return K.Dur || K.AraMs >= 0 || !K.Duraklat || K.BoyutDegisti;
+        });
+        return true;
+    }
+    if (ADuraklatildi && !AKomut.Duraklat) {
+        FCoz.SaatBaslangic = SaatMs();
+        ADuraklatildi = false;
+    }
+    return false;
+}
+
+// Decode thread: the heartbeat line, on the first pass and every 5 s after.
+void TFFMotor::NabizYaz()
+{
+    const std::int64_t simdi = SaatMs();
+    if (FCoz.NabizYazildi && simdi - FCoz.NabizMs <= 5000)
+        return;
+    FCoz.NabizMs = simdi;
+    FCoz.NabizYazildi = true;
+    IpGunlukYaz(QStringLiteral("FF nabiz: konum=%1 ms kare=%2 ses_yazilan=%3 durum=%4")
+                    .arg(KonumMs())
+                    .arg(FCoz.KareSayaci)
+                    .arg(FCoz.SesSayaci)
+                    .arg(static_cast<int>(FDurum.load())));
+}
+
+// Decode thread: a chunk of ABayt bytes of sound stamped AMs.
+void TFFMotor::SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs,
+                         bool ASesli)
+{
+    if (ASesli) {
+        const std::int32_t atla = HedeftenOncesi(AMs, ABayt);
+        if (atla < ABayt) {
+            const std::int64_t ms = atla > 0 ? FCoz.AtlaMs : AMs;
+            FCoz.AtlaMs = -1;
+            SesYaz(AVeri + atla, ABayt - atla, ms);
+            ++FCoz.SesSayaci;
+        }
+    } else if (AMs >= 0 && FKareCalis.empty()) {
+        // Without sound output and without pictures, the stamps of the sound pace the
+        // playback on the tick clock, as pictures would.
+        ZamaniBekle(AMs, false);
+    }
+    if (AMs >= 0 && !FCoz.Onizleme)
+        FSonKonumMs = AMs;
+}
+
+// Decode thread: a picture stamped AMs in the work frame, handed over when its time comes.
+void TFFMotor::ResimBirimi(std::int64_t AMs, bool ASesli)
+{
+    if (FCoz.Onizleme) {
+        // A seek while paused: the picture at the target is shown, still paused.
+        if (AMs < 0 || AMs >= FCoz.OnizlemeMs) {
+            FCoz.Onizleme = false;
+            KareyiTeslimEt(AMs);
+        }
+        return;
+    }
+    if (AMs >= 0) {
+        // A seek or stop meanwhile: the picture belongs to the old place.
+        if (!ZamaniBekle(AMs, ASesli))
+            return;
+        if (!ASesli)
+            FSonKonumMs = AMs;
+    }
+    KareyiTeslimEt(AMs);
+}
+
+// Decode thread: the end of the medium. Once the sound has played out (and no seek came),
+// reports the end once and waits for a seek or the stop.
+void TFFMotor::MedyaSonu(bool ASesli)
+{
+    FCoz.Onizleme = false;
+    if (ASesli)
+        SesBitisiniBekle();
+    if (AramaVar())
+        return;
+    if (ASesli) {
+        std::lock_guard kilit(FSaatKilit);
+        FSaat.Tut(FSaat.Ms(FWave->CalinanBayt(), SaatMs()));
+    }
+    FDurum = odDurdu;
+    FBittiOlayi = true;
+    Bildir();
+    while (!AramaVar())
+        KomutBekle(UzunBeklemeMs, [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0; });
 }
 
 // Holds a unit stamped AMs until the clock (ResimSaatiMs when ASesli, else the tick clock) is

@@ -62,8 +62,19 @@ std::int32_t Cihaza(std::int32_t AMantiksal, qreal AOran)
 void TFFMotor::VideoYerlestir(const TRect& ARect)
 {
     FVideoRect = ARect;
+    FPikselOrani = PikselOrani(FPencere);
+    BoyutIste();
+    if (FPencere != nullptr)
+        FPencere->update();
+}
+
+// Asks the decode thread for pictures of the size that fits FVideoRect at the pixel ratio
+// last read from the widget. Touches no widget, so Ac may call it off the window thread.
+void TFFMotor::BoyutIste()
+{
+    const TRect ARect = FVideoRect;
     if (FVideoVar && FW > 0 && FH > 0) {
-        const qreal oran = PikselOrani(FPencere);
+        const qreal oran = FPikselOrani;
         const TKareBoyutu boyut = UygunKareBoyutu(FW, FH, Cihaza(ARect.Right - ARect.Left, oran),
                                                   Cihaza(ARect.Bottom - ARect.Top, oran));
         if (boyut.W > 0)
@@ -73,8 +84,6 @@ void TFFMotor::VideoYerlestir(const TRect& ARect)
                 FKomut.IstenenH = boyut.H;
             });
     }
-    if (FPencere != nullptr)
-        FPencere->update();
 }
 
 // Decode thread, between two zlv_oku calls, so no picture is being written meanwhile. Only

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/asftag.h>
@@ -17,6 +19,7 @@
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tag.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -55,7 +58,111 @@ QByteArray XiphKapak(TagLib::Ogg::XiphComment* AYorum)
     return Resimler.isEmpty() ? QByteArray() : Bayt(Resimler.front()->data());
 }
 
+// The first value of AAnahtar in the file's unified tags (ID3v2 TXXX, Xiph, APE, ...).
+QString OzellikDegeri(const TagLib::PropertyMap& AOzellikler, const char* AAnahtar)
+{
+    const auto It = AOzellikler.find(AAnahtar);
+    if (It == AOzellikler.end() || It->second.isEmpty())
+        return {};
+    return Metin(It->second.front());
+}
+
+// MP4 keeps them as freeform items, which the unified tags do not list.
+QString Mp4Serbest(TagLib::File* ADosya, const char* AAd)
+{
+    auto* Mp4 = dynamic_cast<TagLib::MP4::File*>(ADosya);
+    if (!Mp4 || !Mp4->tag())
+        return {};
+    const QString Aranan = QStringLiteral("----:com.apple.iTunes:") + QLatin1StringView(AAd);
+    const TagLib::MP4::ItemMap Ogeler = Mp4->tag()->itemMap();
+    for (auto It = Ogeler.begin(); It != Ogeler.end(); ++It) {
+        if (Metin(It->first).compare(Aranan, Qt::CaseInsensitive) != 0)
+            continue;
+        const TagLib::StringList Degerler = It->second.toStringList();
+        if (!Degerler.isEmpty())
+            return Metin(Degerler.front());
+        const TagLib::ByteVectorList Baytlar = It->second.toByteVectorList();
+        if (!Baytlar.isEmpty())
+            return QString::fromUtf8(Bayt(Baytlar.front()));
+    }
+    return {};
+}
+
+TSesKazanci KazancBul(TagLib::File* ADosya)
+{
+    TSesKazanci K;
+    if (!ADosya)
+        return K;
+    const TagLib::PropertyMap Ozellikler = ADosya->properties();
+    const auto Al = [&](const char* AAnahtar, const char* AMp4) {
+        QString M = OzellikDegeri(Ozellikler, AAnahtar);
+        return M.isEmpty() ? Mp4Serbest(ADosya, AMp4) : M;
+    };
+    K.ParcaDb = KazancOku(Al("REPLAYGAIN_TRACK_GAIN", "replaygain_track_gain"));
+    K.ParcaTepe = TepeOku(Al("REPLAYGAIN_TRACK_PEAK", "replaygain_track_peak"));
+    K.AlbumDb = KazancOku(Al("REPLAYGAIN_ALBUM_GAIN", "replaygain_album_gain"));
+    K.AlbumTepe = TepeOku(Al("REPLAYGAIN_ALBUM_PEAK", "replaygain_album_peak"));
+    if (!K.ParcaDb)
+        K.ParcaDb = R128Oku(OzellikDegeri(Ozellikler, "R128_TRACK_GAIN"));
+    if (!K.AlbumDb)
+        K.AlbumDb = R128Oku(OzellikDegeri(Ozellikler, "R128_ALBUM_GAIN"));
+    return K;
+}
+
+// A decimal number at the start of AMetin (a comma taken as the point), the rest ignored
+// when it is only a unit.
+std::optional<double> SayiOku(QString AMetin)
+{
+    AMetin = AMetin.trimmed();
+    if (AMetin.endsWith(QLatin1StringView("db"), Qt::CaseInsensitive))
+        AMetin.chop(2);
+    AMetin = AMetin.trimmed().replace(u',', u'.');
+    if (AMetin.startsWith(u'+'))
+        AMetin.remove(0, 1);
+    bool Tamam = false;
+    const double D = AMetin.toDouble(&Tamam);
+    if (!Tamam || !std::isfinite(D))
+        return std::nullopt;
+    return D;
+}
+
 } // namespace
+
+std::optional<double> KazancOku(const QString& AMetin)
+{
+    const std::optional<double> D = SayiOku(AMetin);
+    if (!D || *D < -100.0 || *D > 100.0)
+        return std::nullopt;
+    return D;
+}
+
+std::optional<double> TepeOku(const QString& AMetin)
+{
+    const std::optional<double> D = SayiOku(AMetin);
+    if (!D || *D < 0.0 || *D > 100.0)
+        return std::nullopt;
+    return D;
+}
+
+std::optional<double> R128Oku(const QString& AMetin)
+{
+    bool Tamam = false;
+    const int Q = AMetin.trimmed().toInt(&Tamam);
+    if (!Tamam || Q < -32768 || Q > 32767)
+        return std::nullopt;
+    return Q / 256.0 + 5.0;
+}
+
+QString EtiketMetniKisalt(QString AMetin)
+{
+    if (AMetin.size() <= KEnUzunEtiket)
+        return AMetin;
+    qsizetype N = KEnUzunEtiket;
+    if (AMetin.at(N - 1).isHighSurrogate())
+        --N;
+    AMetin.truncate(N);
+    return AMetin;
+}
 
 TEtiketBilgisi EtiketOku(const QString& AYol)
 {
@@ -65,9 +172,10 @@ TEtiketBilgisi EtiketOku(const QString& AYol)
     if (Dosya.isNull())
         return Sonuc;
     if (const TagLib::Tag* Etiket = Dosya.tag()) {
-        Sonuc.Sanatci = Sade(Metin(Etiket->artist()));
-        Sonuc.Baslik = Sade(Metin(Etiket->title()));
+        Sonuc.Sanatci = EtiketMetniKisalt(Sade(Metin(Etiket->artist())));
+        Sonuc.Baslik = EtiketMetniKisalt(Sade(Metin(Etiket->title())));
     }
+    Sonuc.Kazanc = KazancBul(Dosya.file());
     if (const TagLib::AudioProperties* Ozellik = Dosya.audioProperties()) {
         const int Ms = Ozellik->lengthInMilliseconds();
         if (Ms > 0)

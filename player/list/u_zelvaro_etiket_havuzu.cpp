@@ -1,5 +1,7 @@
 #include "u_zelvaro_etiket_havuzu.h"
 
+#include "u_zelvaro_gunluk.h"
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -12,6 +14,12 @@ TEtiketHavuzu::TEtiketHavuzu(QString AOnbellekDosyasi, TUyandirici AUyandir, int
     int N = AIsciSayisi;
     if (N <= 0)
         N = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
+    if (FOnbellekDosyasi.isEmpty()) {
+        FYuklendi = true;
+        FTamOkundu = true;
+    } else {
+        FOnbellekIscisi = std::thread([this] { OnbellekCalis(); });
+    }
     FIsciler.reserve(static_cast<std::size_t>(N));
     for (int i = 0; i < N; ++i)
         FIsciler.emplace_back([this] { Calis(); });
@@ -24,24 +32,78 @@ TEtiketHavuzu::~TEtiketHavuzu()
 
 void TEtiketHavuzu::Durdur()
 {
+    FDurIstendi = true;
     {
         std::lock_guard Kilit(FKilit);
         FDur = true;
         FKuyruk.clear();
     }
     FIsVar.notify_all();
+    FOnbellekIsi.notify_all();
     for (std::thread& I : FIsciler) {
         if (I.joinable())
             I.join();
     }
+    if (FOnbellekIscisi.joinable())
+        FOnbellekIscisi.join();
 }
 
-void TEtiketHavuzu::OnbellegiYukle()
+void TEtiketHavuzu::OnbellekCalis()
 {
-    std::call_once(FYuklendi, [this] {
-        if (!FOnbellekDosyasi.isEmpty())
-            FOnbellek.Yukle(FOnbellekDosyasi);
-    });
+    // Only a regular file is read, in bounded pieces; a stop ends the read between two.
+    const TEtiketOnbellegi::TYukleme Yukleme = FOnbellek.Oku(FOnbellekDosyasi, &FDurIstendi);
+    std::unique_lock Kilit(FKilit);
+    FYuklendi = true;
+    FTamOkundu = Yukleme.Tam;
+    FIsVar.notify_all();
+    for (;;) {
+        FOnbellekIsi.wait(Kilit, [this] { return FDur || FKayitIstendi; });
+        if (FDur)
+            return;
+        FKayitIstendi = false;
+        Kilit.unlock();
+        Kaydet();
+        Kilit.lock();
+    }
+}
+
+bool TEtiketHavuzu::Kaydet()
+{
+    std::lock_guard Yazma(FKayitKilidi);
+    {
+        std::lock_guard Kilit(FKilit);
+        // Never write over the file before its entries have been read.
+        if (!FYuklendi || !FTamOkundu)
+            return true;
+    }
+    if (!FOnbellek.Degisti())
+        return true;
+    QString Neden;
+    if (FOnbellek.Kaydet(FOnbellekDosyasi, &Neden))
+        return true;
+    GunlukYaz(QStringLiteral("etiket onbellegi yazilamadi: %1 - %2")
+                  .arg(FOnbellekDosyasi, Neden)
+                  .toStdU16String());
+    return false;
+}
+
+void TEtiketHavuzu::KayitIste()
+{
+    if (FOnbellekDosyasi.isEmpty())
+        return;
+    {
+        std::lock_guard Kilit(FKilit);
+        if (FDur)
+            return;
+        FKayitIstendi = true;
+    }
+    FOnbellekIsi.notify_all();
+}
+
+bool TEtiketHavuzu::OnbellekHazir() const
+{
+    std::lock_guard Kilit(FKilit);
+    return FYuklendi;
 }
 
 bool TEtiketHavuzu::Ver(const QString& AYol)
@@ -85,11 +147,20 @@ bool TEtiketHavuzu::OnbellegiKaydet()
 {
     if (FOnbellekDosyasi.isEmpty())
         return true;
-    // Never write over the file before its entries have been read.
-    OnbellegiYukle();
-    if (!FOnbellek.Degisti())
+    bool Durdu = false;
+    {
+        std::lock_guard Kilit(FKilit);
+        Durdu = FDur;
+    }
+    if (!Durdu) {
+        KayitIste();
         return true;
-    return FOnbellek.Kaydet(FOnbellekDosyasi);
+    }
+    // The threads are joined (Durdur waits for them before it returns): nothing else uses
+    // the cache or the file now.
+    if (FOnbellekIscisi.joinable())
+        FOnbellekIscisi.join();
+    return Kaydet();
 }
 
 TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)
@@ -115,11 +186,11 @@ TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)
 
 void TEtiketHavuzu::Calis()
 {
-    OnbellegiYukle();
     std::unique_lock Kilit(FKilit);
     for (;;) {
-        // Woken by Ver and by the destructor; FDur ends the wait.
-        FIsVar.wait(Kilit, [this] { return FDur || !FKuyruk.empty(); });
+        // Woken by Ver, by the end of the cache's read and by the destructor; FDur ends the
+        // wait. No lookup before the cache has been read.
+        FIsVar.wait(Kilit, [this] { return FDur || (FYuklendi && !FKuyruk.empty()); });
         if (FDur)
             return;
         QString Yol = std::move(FKuyruk.front());

@@ -5,6 +5,9 @@
 // the results with SonuclariAl after the wake-up callback has told it that some are ready.
 // The callback runs on a worker thread, once per batch (it is not called again until
 // SonuclariAl has been called), so it must only post (QMetaObject::invokeMethod, queued).
+//
+// The cache file is read and written by a thread of its own; the workers wait for the read
+// before their first lookup. Nothing the window thread calls here waits for a file.
 #pragma once
 
 #include "u_zelvaro_etiket.h"
@@ -35,7 +38,7 @@ public:
     using TSureYedegi = std::function<std::int64_t(const QString&)>;
 
     // AOnbellekDosyasi: the cache file (empty: no cache). AIsciSayisi 0 chooses by the number
-    // of processors (2 to 4). The cache is read by the first worker before any file.
+    // of processors (2 to 4). The cache is read by the cache thread before any file.
     TEtiketHavuzu(QString AOnbellekDosyasi, TUyandirici AUyandir, int AIsciSayisi = 0,
                   std::size_t AKapasite = 256, TSureYedegi ASureYedegi = {});
     // Stops: the files being read are finished, the queued ones dropped, the threads joined.
@@ -54,8 +57,16 @@ public:
     void Bosalt();
     // Nothing queued, nothing being read, no result waiting.
     bool Bosta() const;
-    // Writes the cache file when the cache changed; false when the write failed.
+    // Asks the cache thread to write the cache file when the cache changed; returns at once.
+    // Nothing is written before the file has been read whole. A failure is logged.
+    void KayitIste();
+    // After Durdur: writes the cache file now when it changed and was read whole; false
+    // when the write failed. Before Durdur it only asks (KayitIste) and returns true.
     bool OnbellegiKaydet();
+    // The cache file has been read (or there is none); false while it is being read.
+    bool OnbellekHazir() const;
+    // Entries in the cache now.
+    qsizetype OnbellekSayisi() const { return FOnbellek.Sayi(); }
 
     // Files answered from the cache, and files read with the tag library.
     std::int64_t Isabet() const noexcept { return FIsabet.load(); }
@@ -64,7 +75,8 @@ public:
 
 private:
     void Calis();
-    void OnbellegiYukle();
+    void OnbellekCalis();
+    bool Kaydet();
     TEtiketSonucu Isle(const QString& AYol);
 
     const QString FOnbellekDosyasi;
@@ -72,7 +84,8 @@ private:
     const std::size_t FKapasite;
     const TSureYedegi FSureYedegi;
     TEtiketOnbellegi FOnbellek; // locks itself
-    std::once_flag FYuklendi;
+    std::atomic<bool> FDurIstendi{false};
+    std::mutex FKayitKilidi; // one write of the file at a time
 
     mutable std::mutex FKilit;
     std::condition_variable FIsVar;
@@ -82,8 +95,13 @@ private:
     std::size_t FIslenen = 0;  // taken from the queue, result not yet stored
     bool FUyandirildi = false; // woken, SonuclariAl not yet called
     bool FDur = false;
+    bool FYuklendi = false;  // the cache thread has read the file (or given up)
+    bool FTamOkundu = false; // ... and read it whole: a write may replace it
+    bool FKayitIstendi = false;
+    std::condition_variable FOnbellekIsi; // woken for FKayitIstendi and FDur
 
     std::atomic<std::int64_t> FIsabet{0};
     std::atomic<std::int64_t> FOkunan{0};
-    std::vector<std::thread> FIsciler; // last: started when everything above exists
+    std::thread FOnbellekIscisi;       // started when everything above exists
+    std::vector<std::thread> FIsciler; // last
 };

@@ -1,20 +1,63 @@
 #include "u_zelvaro_etiket_onbellek.h"
 
+#include "yazma_hedefi.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cmath>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Line 1 of the file; a file that begins otherwise is not read at all.
-constexpr QByteArrayView KImza("ZELVARO ETIKET ONBELLEGI 1\n");
-// A larger file is not a cache of ours.
-constexpr qint64 KEnBuyukDosya = 256 * 1024 * 1024;
+// Line 1 of the file; a file that begins otherwise is not read at all. Version 1 (written
+// before the loudness tags) has six fields a line and is still read; version 2 is written.
+constexpr QByteArrayView KImza1("ZELVARO ETIKET ONBELLEGI 1\n");
+constexpr QByteArrayView KImza("ZELVARO ETIKET ONBELLEGI 2\n");
+static_assert(KImza1.size() == KImza.size());
+constexpr std::size_t KEskiAlanSayisi = 6;
+constexpr std::size_t KAlanSayisi = 10;
+
+// The field count of a file beginning with AVeri (at least a signature long); 0: not ours.
+std::size_t ImzaAlanSayisi(QByteArrayView AVeri)
+{
+    if (AVeri.startsWith(KImza))
+        return KAlanSayisi;
+    return AVeri.startsWith(KImza1) ? KEskiAlanSayisi : 0;
+}
+
+// An optional number: empty for none.
+void SayiYaz(QByteArray& AHedef, const std::optional<double>& ADeger)
+{
+    if (ADeger)
+        AHedef += QByteArray::number(*ADeger, 'g', 9);
+}
+
+bool SayiAlanOku(QByteArrayView AAlan, std::optional<double>& ASonuc)
+{
+    if (AAlan.isEmpty()) {
+        ASonuc.reset();
+        return true;
+    }
+    if (AAlan.size() > 32)
+        return false;
+    bool Tamam = false;
+    const double D = AAlan.toDouble(&Tamam);
+    if (!Tamam || !std::isfinite(D) || D < -1000.0 || D > 1000.0)
+        return false;
+    ASonuc = D;
+    return true;
+}
+// The file is read and written in pieces of this size.
+constexpr qsizetype KParca = 1024 * 1024;
 
 // A field on one line: "\" , tab, CR and LF are written as \\, \t, \r and \n.
 void Kacir(QByteArray& AHedef, const QString& AMetin)
@@ -95,69 +138,153 @@ std::optional<TDosyaKimligi> DosyaKimligi(const QString& AYol)
                              static_cast<std::int64_t>(Bilgi.st_mtim.tv_nsec)};
 }
 
-qsizetype TEtiketOnbellegi::Yukle(const QString& ADosya)
+TEtiketOnbellegi::TYukleme TEtiketOnbellegi::Oku(const QString& ADosya,
+                                                 const std::atomic<bool>* ADur)
 {
-    QFile Dosya(ADosya);
-    if (!Dosya.open(QIODevice::ReadOnly) || Dosya.size() > KEnBuyukDosya)
-        return 0;
-    const QByteArray Veri = Dosya.readAll();
-    if (Dosya.error() != QFileDevice::NoError)
-        return 0;
-    const qsizetype N = VeriOku(Veri);
+    TYukleme Sonuc;
+    // Non-blocking: opening a pipe for reading must not wait for a writer. Links are
+    // followed; what they lead to is checked on the open file.
+    const int Fd =
+        ::open(QFile::encodeName(ADosya).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0)
+        return Sonuc;
+    struct stat Bilgi {};
+    if (::fstat(Fd, &Bilgi) != 0 || !S_ISREG(Bilgi.st_mode)) {
+        ::close(Fd);
+        return Sonuc;
+    }
+    QByteArray Parca(KParca, Qt::Uninitialized);
+    QByteArray Artik; // the start of a line whose end is in the next piece
+    qint64 Okunan = 0;
+    std::size_t Alan = 0;   // fields a line, from the signature
+    bool UzunSatir = false; // inside a line too long to take: skipped up to its end
+    while (Okunan < KEnCokBayt && Sonuc.Alinan < KEnCokKayit) {
+        if (ADur && ADur->load()) {
+            Sonuc.Tam = false;
+            break;
+        }
+        const ssize_t N =
+            ::read(Fd, Parca.data(),
+                   static_cast<std::size_t>(std::min<qint64>(KParca, KEnCokBayt - Okunan)));
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N < 0) {
+            Sonuc.Tam = false;
+            break;
+        }
+        if (N == 0)
+            break;
+        Okunan += N;
+        // Per piece, so that a lookup elsewhere never waits for the whole file.
+        std::lock_guard Kilit(FKilit);
+        QByteArrayView Kalan(Parca.constData(), N);
+        if (Alan == 0) {
+            // The signature is read whole before anything else.
+            Artik += Kalan;
+            if (Artik.size() < KImza.size())
+                continue;
+            Alan = ImzaAlanSayisi(Artik);
+            if (Alan == 0)
+                break;
+            Artik.remove(0, KImza.size());
+            Parca = std::exchange(Artik, QByteArray());
+            Kalan = QByteArrayView(Parca);
+        }
+        while (!Kalan.isEmpty() && Sonuc.Alinan < KEnCokKayit) {
+            const qsizetype Son = Kalan.indexOf('\n');
+            if (Son < 0) {
+                if (!UzunSatir && Artik.size() + Kalan.size() <= KEnUzunSatir)
+                    Artik += Kalan;
+                else {
+                    UzunSatir = true;
+                    Artik.clear();
+                }
+                break;
+            }
+            if (!UzunSatir && Artik.size() + Son <= KEnUzunSatir) {
+                if (Artik.isEmpty()) {
+                    Sonuc.Alinan += SatirAl(Kalan.first(Son), Alan);
+                } else {
+                    Artik += Kalan.first(Son);
+                    Sonuc.Alinan += SatirAl(Artik, Alan);
+                }
+            }
+            Artik.clear();
+            UzunSatir = false;
+            Kalan = Kalan.sliced(Son + 1);
+        }
+        if (Parca.size() != KParca)
+            Parca = QByteArray(KParca, Qt::Uninitialized);
+    }
+    ::close(Fd);
     std::lock_guard Kilit(FKilit);
     FDegisti = false;
-    return N;
+    return Sonuc;
 }
 
 qsizetype TEtiketOnbellegi::VeriOku(QByteArrayView AVeri)
 {
-    if (!AVeri.startsWith(KImza))
+    const std::size_t Alan = AVeri.size() >= KImza.size() ? ImzaAlanSayisi(AVeri) : 0;
+    if (Alan == 0)
         return 0;
     qsizetype Alinan = 0;
     qsizetype Bas = KImza.size();
     std::lock_guard Kilit(FKilit);
-    while (Bas < AVeri.size()) {
+    while (Bas < AVeri.size() && FKayitlar.size() < KEnCokKayit) {
         qsizetype Son = AVeri.indexOf('\n', Bas);
         // A last line without its line end was cut off: it is not taken.
         if (Son < 0)
             break;
         const QByteArrayView Satir = AVeri.sliced(Bas, Son - Bas);
         Bas = Son + 1;
-        // path, size, modification time, duration, artist, title
-        std::array<QByteArrayView, 6> Alanlar;
-        qsizetype AlanBas = 0;
-        std::size_t N = 0;
-        bool Bozuk = false;
-        for (;;) {
-            const qsizetype Sekme = Satir.indexOf('\t', AlanBas);
-            const qsizetype AlanSon = Sekme < 0 ? Satir.size() : Sekme;
-            if (N == Alanlar.size()) {
-                Bozuk = true;
-                break;
-            }
-            Alanlar[N++] = Satir.sliced(AlanBas, AlanSon - AlanBas);
-            if (Sekme < 0)
-                break;
-            AlanBas = Sekme + 1;
-        }
-        if (Bozuk || N != Alanlar.size())
-            continue;
-        QString Yol;
-        TKayit Kayit;
-        if (!KacisCoz(Alanlar[0], Yol) || Yol.isEmpty() ||
-            !TamSayiOku(Alanlar[1], Kayit.Kimlik.Boyut) || Kayit.Kimlik.Boyut < 0 ||
-            !TamSayiOku(Alanlar[2], Kayit.Kimlik.DegisimNs) ||
-            !TamSayiOku(Alanlar[3], Kayit.Bilgi.SureMs) || Kayit.Bilgi.SureMs < -1 ||
-            !KacisCoz(Alanlar[4], Kayit.Bilgi.Sanatci) || !KacisCoz(Alanlar[5], Kayit.Bilgi.Baslik))
-            continue;
-        FKayitlar.insert(Yol, Kayit);
-        ++Alinan;
+        if (Satir.size() <= KEnUzunSatir)
+            Alinan += SatirAl(Satir, Alan);
     }
     FDegisti = true;
     return Alinan;
 }
 
-QByteArray TEtiketOnbellegi::Veri() const
+bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir, std::size_t AAlanSayisi)
+{
+    // path, size, modification time, duration, artist, title; from version 2 on: track gain,
+    // track peak, album gain, album peak (empty: none)
+    std::array<QByteArrayView, KAlanSayisi> Alanlar;
+    qsizetype AlanBas = 0;
+    std::size_t N = 0;
+    for (;;) {
+        const qsizetype Sekme = Satir.indexOf('\t', AlanBas);
+        const qsizetype AlanSon = Sekme < 0 ? Satir.size() : Sekme;
+        if (N == AAlanSayisi)
+            return false;
+        Alanlar[N++] = Satir.sliced(AlanBas, AlanSon - AlanBas);
+        if (Sekme < 0)
+            break;
+        AlanBas = Sekme + 1;
+    }
+    if (N != AAlanSayisi)
+        return false;
+    QString Yol;
+    TKayit Kayit;
+    if (!KacisCoz(Alanlar[0], Yol) || Yol.isEmpty() ||
+        !TamSayiOku(Alanlar[1], Kayit.Kimlik.Boyut) || Kayit.Kimlik.Boyut < 0 ||
+        !TamSayiOku(Alanlar[2], Kayit.Kimlik.DegisimNs) ||
+        !TamSayiOku(Alanlar[3], Kayit.Bilgi.SureMs) || Kayit.Bilgi.SureMs < -1 ||
+        !KacisCoz(Alanlar[4], Kayit.Bilgi.Sanatci) || !KacisCoz(Alanlar[5], Kayit.Bilgi.Baslik))
+        return false;
+    if (AAlanSayisi == KAlanSayisi) {
+        TSesKazanci& K = Kayit.Bilgi.Kazanc;
+        if (!SayiAlanOku(Alanlar[6], K.ParcaDb) || !SayiAlanOku(Alanlar[7], K.ParcaTepe) ||
+            !SayiAlanOku(Alanlar[8], K.AlbumDb) || !SayiAlanOku(Alanlar[9], K.AlbumTepe))
+            return false;
+    }
+    // Written by an older version without the limit, or by hand.
+    Kayit.Bilgi.Sanatci = EtiketMetniKisalt(std::move(Kayit.Bilgi.Sanatci));
+    Kayit.Bilgi.Baslik = EtiketMetniKisalt(std::move(Kayit.Bilgi.Baslik));
+    FKayitlar.insert(Yol, Kayit);
+    return true;
+}
+
+bool TEtiketOnbellegi::Yaz(const std::function<bool(QByteArrayView)>& AYaz) const
 {
     std::lock_guard Kilit(FKilit);
     std::vector<QHash<QString, TKayit>::const_iterator> Sira;
@@ -173,42 +300,126 @@ QByteArray TEtiketOnbellegi::Veri() const
     if (Sira.size() > static_cast<std::size_t>(KEnCokKayit))
         Sira.resize(static_cast<std::size_t>(KEnCokKayit));
     QByteArray Veri(KImza.data(), KImza.size());
+    Veri.reserve(KParca + KEnUzunSatir);
+    qint64 Toplam = Veri.size();
+    QByteArray Satir;
     for (const auto& It : Sira) {
         const TKayit& K = It.value();
-        Kacir(Veri, It.key());
-        Veri += '\t';
-        Veri += QByteArray::number(K.Kimlik.Boyut);
-        Veri += '\t';
-        Veri += QByteArray::number(K.Kimlik.DegisimNs);
-        Veri += '\t';
-        Veri += QByteArray::number(K.Bilgi.SureMs);
-        Veri += '\t';
-        Kacir(Veri, K.Bilgi.Sanatci);
-        Veri += '\t';
-        Kacir(Veri, K.Bilgi.Baslik);
-        Veri += '\n';
+        Satir.clear();
+        Kacir(Satir, It.key());
+        Satir += '\t';
+        Satir += QByteArray::number(K.Kimlik.Boyut);
+        Satir += '\t';
+        Satir += QByteArray::number(K.Kimlik.DegisimNs);
+        Satir += '\t';
+        Satir += QByteArray::number(K.Bilgi.SureMs);
+        Satir += '\t';
+        Kacir(Satir, K.Bilgi.Sanatci);
+        Satir += '\t';
+        Kacir(Satir, K.Bilgi.Baslik);
+        for (const std::optional<double>* D :
+             {&K.Bilgi.Kazanc.ParcaDb, &K.Bilgi.Kazanc.ParcaTepe, &K.Bilgi.Kazanc.AlbumDb,
+              &K.Bilgi.Kazanc.AlbumTepe}) {
+            Satir += '\t';
+            SayiYaz(Satir, *D);
+        }
+        // A line the reader would not take is not written.
+        if (Satir.size() > KEnUzunSatir)
+            continue;
+        Satir += '\n';
+        // The reader stops at its limit of bytes: what would lie beyond is not written.
+        if (Toplam + Satir.size() > KEnCokBayt)
+            break;
+        Toplam += Satir.size();
+        Veri += Satir;
+        if (Veri.size() >= KParca) {
+            if (!AYaz(Veri))
+                return false;
+            Veri.clear();
+        }
     }
-    return Veri;
+    return Veri.isEmpty() || AYaz(Veri);
 }
 
-bool TEtiketOnbellegi::Kaydet(const QString& ADosya)
+QByteArray TEtiketOnbellegi::Veri() const
 {
-    const QByteArray Icerik = Veri();
-    // Unbuffered, so that a short write (a full disk) is seen here and nothing is committed.
-    QSaveFile Dosya(ADosya);
-    if (!Dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    qint64 Yazilan = 0;
-    while (Yazilan < Icerik.size()) {
-        const qint64 N = Dosya.write(Icerik.constData() + Yazilan, Icerik.size() - Yazilan);
-        if (N <= 0) {
-            Dosya.cancelWriting();
-            return false;
+    QByteArray Sonuc;
+    Yaz([&](QByteArrayView AParca) {
+        Sonuc += AParca;
+        return true;
+    });
+    return Sonuc;
+}
+
+qsizetype TEtiketOnbellegi::EskileriAyikla()
+{
+    std::vector<std::pair<QString, TDosyaKimligi>> Adaylar;
+    {
+        std::lock_guard Kilit(FKilit);
+        for (auto It = FKayitlar.cbegin(); It != FKayitlar.cend(); ++It) {
+            if (!It->Kullanildi)
+                Adaylar.emplace_back(It.key(), It->Kimlik);
         }
-        Yazilan += N;
     }
-    if (!Dosya.commit())
+    // The file system is asked without the lock: lookups go on meanwhile.
+    std::vector<QString> Giden;
+    for (const auto& [Yol, Kimlik] : Adaylar) {
+        const std::optional<TDosyaKimligi> Simdi = DosyaKimligi(Yol);
+        if (!Simdi || !(*Simdi == Kimlik))
+            Giden.push_back(Yol);
+    }
+    std::lock_guard Kilit(FKilit);
+    qsizetype Atilan = 0;
+    for (const QString& Yol : Giden) {
+        const auto It = FKayitlar.find(Yol);
+        // Used since it was looked at: it stays.
+        if (It == FKayitlar.end() || It->Kullanildi)
+            continue;
+        FKayitlar.erase(It);
+        ++Atilan;
+    }
+    if (Atilan > 0)
+        FDegisti = true;
+    return Atilan;
+}
+
+bool TEtiketOnbellegi::Kaydet(const QString& ADosya, QString* ANeden)
+{
+    QString Neden;
+    const auto Hata = [&](const QString& AMetin) {
+        if (ANeden)
+            *ANeden = AMetin;
         return false;
+    };
+    const QString Hedef = YazmaHedefi(ADosya, Neden);
+    if (Hedef.isEmpty())
+        return Hata(Neden);
+    EskileriAyikla();
+    // Unbuffered, so that a short write (a full disk) is seen here and nothing is committed.
+    QSaveFile Dosya(Hedef);
+    errno = 0;
+    if (!Dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Hata(SistemNedeni(Dosya, errno));
+    const bool Yazildi = Yaz([&](QByteArrayView AParca) {
+        qint64 Yazilan = 0;
+        while (Yazilan < AParca.size()) {
+            errno = 0;
+            const qint64 N = Dosya.write(AParca.constData() + Yazilan, AParca.size() - Yazilan);
+            if (N <= 0) {
+                Neden = SistemNedeni(Dosya, errno);
+                return false;
+            }
+            Yazilan += N;
+        }
+        return true;
+    });
+    if (!Yazildi) {
+        Dosya.cancelWriting();
+        return Hata(Neden);
+    }
+    errno = 0;
+    if (!Dosya.commit())
+        return Hata(SistemNedeni(Dosya, errno));
     std::lock_guard Kilit(FKilit);
     FDegisti = false;
     return true;

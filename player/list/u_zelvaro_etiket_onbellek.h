@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -25,14 +27,35 @@ class TEtiketOnbellegi {
 public:
     // Entries written at most; the ones used in this run go first.
     static constexpr qsizetype KEnCokKayit = 200000;
+    // Bytes of the file read at most, and written at most: what lies beyond is not a part of
+    // the cache (the entries used most recently come first in the file).
+    static constexpr qint64 KEnCokBayt = 48 * 1024 * 1024;
+    // A longer line is damaged (a path is at most 4096 bytes, tag texts are cut when read).
+    static constexpr qsizetype KEnUzunSatir = 16 * 1024;
 
-    // Reads ADosya. A missing file is an empty cache; a file that is not a cache of this
-    // format, or lines of it that are damaged, are ignored (never an error). Returns the
-    // number of entries taken.
-    qsizetype Yukle(const QString& ADosya);
-    // Writes every entry to ADosya through a new file renamed over the old one; false (and
-    // the old file as it was) when that fails.
-    bool Kaydet(const QString& ADosya);
+    struct TYukleme {
+        qsizetype Alinan = 0; // entries taken
+        // Everything that could be read was read (also: no file, not a regular file): a
+        // write may replace the file. False when the read was stopped or failed midway.
+        bool Tam = true;
+    };
+
+    // Reads ADosya: a regular file only (a pipe, a device or a folder is never opened for
+    // reading, so nothing here can wait or read without end), at most KEnCokBayt bytes in
+    // pieces of bounded size. A missing file is an empty cache; a file that is not a cache
+    // of this format, or lines of it that are damaged, are ignored (never an error). ADur,
+    // when given and set, stops the read between two pieces.
+    TYukleme Oku(const QString& ADosya, const std::atomic<bool>* ADur = nullptr);
+    // Oku's number of entries.
+    qsizetype Yukle(const QString& ADosya) { return Oku(ADosya).Alinan; }
+    // Drops the entries not used in this run whose files are gone or changed, then writes
+    // the rest to ADosya through a new file renamed over the old one, by the rule of the
+    // user's other files (a link stays, only a regular file is replaced); false (and the
+    // old file as it was) when that fails, with the reason in ANeden.
+    bool Kaydet(const QString& ADosya, QString* ANeden = nullptr);
+    // The entries that are not used in this run and no longer match their file; returns
+    // how many were dropped.
+    qsizetype EskileriAyikla();
 
     std::optional<TEtiketBilgisi> Bul(const QString& AYol, const TDosyaKimligi& AKimlik);
     void Koy(const QString& AYol, const TDosyaKimligi& AKimlik, const TEtiketBilgisi& ABilgi);
@@ -50,6 +73,12 @@ private:
         TEtiketBilgisi Bilgi;
         bool Kullanildi = false; // looked up or stored in this run
     };
+    // One line without its "\n", of a file with AAlanSayisi fields a line; true when it was
+    // taken. FKilit held.
+    bool SatirAl(QByteArrayView ASatir, std::size_t AAlanSayisi);
+    // Hands the file's bytes to AYaz in pieces; false when AYaz refused one.
+    bool Yaz(const std::function<bool(QByteArrayView)>& AYaz) const;
+
     mutable std::mutex FKilit;
     // FKilit altında
     QHash<QString, TKayit> FKayitlar;

@@ -442,6 +442,13 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
                 Tur = DT_UNKNOWN;
         }
         QString AdMetni = QFile::decodeName(Ad);
+        if (!AdKorunurMu(Ad)) {
+            ++FAtlananAd;
+            GunlukYaz(
+                (QStringLiteral("tarama: dosya adi UTF-8 degil, atlandi: ") + D + AdGoster(Ad))
+                    .toStdU16String());
+            continue;
+        }
         if (Tur == DT_DIR) {
             AltKlasorler.push_back(std::move(AdMetni));
         } else if (MedyaMi(AdMetni)) {
@@ -552,6 +559,32 @@ QString TCalmaListesi::M3uKlasoru(const QString& ADosya)
 bool TCalmaListesi::Utf8Mi(QByteArrayView AVeri)
 {
     return ::Utf8Mi(std::string_view(AVeri.data(), static_cast<std::size_t>(AVeri.size())));
+}
+
+bool TCalmaListesi::AdKorunurMu(QByteArrayView AAd)
+{
+    return QFile::encodeName(QFile::decodeName(AAd.toByteArray())) == AAd;
+}
+
+QString TCalmaListesi::AdGoster(QByteArrayView AAd)
+{
+    QString Sonuc;
+    qsizetype i = 0;
+    while (i < AAd.size()) {
+        const auto B = static_cast<unsigned char>(AAd[i]);
+        const qsizetype Boy = B < 0x80 ? 1 : B >= 0xF0 ? 4 : B >= 0xE0 ? 3 : B >= 0xC0 ? 2 : 1;
+        const QByteArrayView Parca = AAd.sliced(i, std::min(Boy, AAd.size() - i));
+        const QString Metin = QString::fromUtf8(Parca);
+        if (B >= 0x20 && B != 0x7F && Parca.size() == Boy && Metin.toUtf8() == Parca) {
+            Sonuc += Metin;
+            i += Boy;
+        } else {
+            Sonuc += QStringLiteral("\\x") +
+                     QStringLiteral("%1").arg(B, 2, 16, QLatin1Char('0')).toUpper();
+            ++i;
+        }
+    }
+    return Sonuc;
 }
 
 QString TCalmaListesi::M3uMetniCoz(QByteArrayView AVeri)

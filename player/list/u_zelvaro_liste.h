@@ -134,6 +134,13 @@ public:
     static QString M3uKlasoru(const QString& ADosya);
     // The well-formedness test that chooses between UTF-8 and Windows-1254.
     static bool Utf8Mi(QByteArrayView AVeri);
+    // A file name's bytes as a text: true when the text gives the same bytes back (a name
+    // that is not UTF-8 would lose its bytes and name another file or none).
+    static bool AdKorunurMu(QByteArrayView AAd);
+    // A file name's bytes for the log and the user: bytes that are not UTF-8 as \xNN.
+    static QString AdGoster(QByteArrayView AAd);
+    // Names skipped by the folder scans so far because they are not UTF-8 (each is logged).
+    std::int32_t AtlananAdSayisi() const noexcept { return FAtlananAd; }
     // The list file's text: UTF-8 (byte-order mark skipped) when Utf8Mi, else Windows-1254;
     // std::runtime_error only when the system has no Windows-1254 converter.
     static QString M3uMetniCoz(QByteArrayView AVeri);
@@ -179,6 +186,7 @@ private:
     std::vector<TListeOgesi> FOgeler;
     std::vector<std::int32_t> FKarisikSira;
     std::uint64_t FDegisiklik = 0;
+    std::int32_t FAtlananAd = 0;
     std::mt19937 FKendiUreteci;
     std::mt19937* FUretec = nullptr;
 };

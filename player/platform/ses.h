@@ -1,6 +1,7 @@
 // Sound output: a device that plays interleaved signed 16-bit PCM written in blocks, the
 // platform's counterpart of a wave-out device. The owner calls Ac, Kapat, Duraklat and Devam
-// from one thread of its own, and may call Yaz and Sifirla from another one meanwhile;
+// from one thread at a time (it may hand the device to another thread in between, with the
+// hand-over ordering the calls), and may call Yaz and Sifirla from another one meanwhile;
 // SesDuzeyi and CalinanBayt from any; every operation is safe against the device's own playing
 // thread and returns within a bounded time.
 #pragma once
@@ -38,7 +39,7 @@ public:
     // restarts at 0. The pause state is kept.
     virtual void Sifirla() = 0;
     // Pause and resume playing, effective within one buffer of the output; the position holds
-    // still from the pause to the resume.
+    // still from the pause to the resume. Neither ties the device to the calling thread.
     virtual void Duraklat() = 0;
     virtual void Devam() = 0;
     // Bytes actually played since opening or the last reset: bytes handed to the output
@@ -52,7 +53,17 @@ public:
     // blocks have come back done, so a writer can sleep until then instead of polling. Set
     // it while the device is closed; an empty function: none.
     virtual void BittiBildirimi(std::function<void()> AGeri) = 0;
+    // The length of one buffer of the output for the next Ac, in ms: short (the default,
+    // about 20 ms) keeps the played position tight for pictures; a longer one (at most
+    // TamponUzunMs) wakes the output's thread less often for sound alone, and still lets a
+    // pause, a volume change and a reset be heard within that time. Set while closed.
+    virtual void TamponSuresiAyarla(std::int32_t AMs) { (void)AMs; }
 };
+
+// The longest buffer of the output a device is asked for (sound without pictures): what is
+// handed over to the output cannot be taken back, so it bounds how late a pause, volume
+// change or reset is heard.
+inline constexpr std::int32_t TamponUzunMs = 100;
 
 // SDL's audio subsystem for the whole process, started once at program start-up so that
 // devices opened later share it. False when SDL cannot start it; ANeden then says why (the

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -27,13 +28,29 @@ std::int64_t SimdiUs()
 
 // About 20 ms per SDL buffer: short enough for a tight clock, long enough not to starve a
 // busy desktop's sound server.
-std::uint16_t TamponOrnek(std::int32_t AHz)
+std::uint16_t KisaTampon(std::int32_t AHz)
 {
     std::uint16_t n = 256;
     while (n < 4096 && n * 1000LL / AHz < 20)
         n = static_cast<std::uint16_t>(n * 2);
     return n;
 }
+
+// The samples per buffer asked of SDL (a power of two): the short buffer, or for a longer
+// AMs the largest power of two that plays no longer than AMs (at most TamponUzunMs).
+std::uint16_t TamponOrnek(std::int32_t AHz, std::int32_t AMs)
+{
+    std::uint16_t n = KisaTampon(AHz);
+    const std::int64_t sinir = std::min(AMs, TamponUzunMs);
+    while (n < 16384 && n * 2 * 1000LL <= sinir * AHz)
+        n = static_cast<std::uint16_t>(n * 2);
+    return n;
+}
+
+// SDL keeps its list of open devices and the count of its subsystem's users without a lock of
+// its own; devices are opened and closed on more than one thread (an item opened off the
+// window thread), so those calls are made one at a time.
+std::mutex GSdlKilit;
 
 class TSdlSesCihazi final : public ISesCihazi {
 public:
@@ -47,6 +64,7 @@ public:
             FHataMetni = "gecersiz bicim";
             return false;
         }
+        std::lock_guard sdl(GSdlKilit);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             FHataMetni = SDL_GetError();
             return false;
@@ -55,7 +73,7 @@ public:
         istek.freq = AHz;
         istek.format = AUDIO_S16SYS;
         istek.channels = static_cast<Uint8>(AKanal);
-        istek.samples = TamponOrnek(AHz);
+        istek.samples = TamponOrnek(AHz, FTamponMs);
         istek.callback = &TSdlSesCihazi::GeriCagirma;
         istek.userdata = this;
         SDL_AudioSpec elde{};
@@ -65,6 +83,7 @@ public:
             FKareBayt = AKanal * 2;
             FKanal = AKanal;
             FDuraklatildi = false;
+            FKapaniyor = false;
             SifirlaKilitli();
         }
         FAygit = SDL_OpenAudioDevice(nullptr, 0, &istek, &elde, 0);
@@ -81,7 +100,13 @@ public:
     {
         if (FAygit == 0)
             return;
-        Uyandir();
+        {
+            // A callback waiting while paused returns at once, and no later one waits.
+            std::lock_guard kilit(FKilit);
+            FKapaniyor = true;
+        }
+        FUyanma.notify_all();
+        std::lock_guard sdl(GSdlKilit);
         // Returns after the callback has finished for good.
         SDL_CloseAudioDevice(FAygit);
         FAygit = 0;
@@ -109,25 +134,19 @@ public:
         SifirlaKilitli();
     }
 
-    // While paused SDL calls back no more, and the buffer it holds stops playing: the
-    // position is frozen at the pause and the time of the pause is not counted as played.
-    // SDL's audio thread goes on filling silence while a device is paused; holding the
-    // device's lock keeps it asleep instead, so a paused device costs no wake-ups.
+    // While paused the callback waits (see Doldur), so SDL's audio thread sleeps instead of
+    // filling silence and a paused device costs no wake-ups; the buffer handed over before
+    // the pause plays out. The position is frozen at the pause and the time of the pause is
+    // not counted as played. Nothing here is tied to the calling thread, so a device paused
+    // on one thread may be resumed on another.
     void Duraklat() override
     {
         if (FAygit == 0)
             return;
-        SDL_PauseAudioDevice(FAygit, 1);
-        {
-            std::lock_guard kilit(FKilit);
-            if (!FDuraklatildi) {
-                FDuraklatildi = true;
-                FDuraklatmaUs = SimdiUs();
-            }
-        }
-        if (!FUyutuldu) {
-            SDL_LockAudioDevice(FAygit);
-            FUyutuldu = true;
+        std::lock_guard kilit(FKilit);
+        if (!FDuraklatildi) {
+            FDuraklatildi = true;
+            FDuraklatmaUs = SimdiUs();
         }
     }
 
@@ -142,8 +161,7 @@ public:
                 FSonUs += SimdiUs() - FDuraklatmaUs;
             }
         }
-        Uyandir();
-        SDL_PauseAudioDevice(FAygit, 0);
+        FUyanma.notify_all();
     }
 
     std::int64_t CalinanBayt() override
@@ -168,16 +186,9 @@ public:
 
     void BittiBildirimi(std::function<void()> AGeri) override { FBittiGeri = std::move(AGeri); }
 
-private:
-    // Lets SDL's audio thread run again after Duraklat put it to sleep.
-    void Uyandir()
-    {
-        if (FUyutuldu) {
-            FUyutuldu = false;
-            SDL_UnlockAudioDevice(FAygit);
-        }
-    }
+    void TamponSuresiAyarla(std::int32_t AMs) override { FTamponMs = AMs; }
 
+private:
     // SDL's audio thread. Holds FKilit only for the copy of one buffer.
     static void SDLCALL GeriCagirma(void* AVeri, Uint8* AAkis, int AUzunluk)
     {
@@ -190,10 +201,11 @@ private:
             FBittiGeri();
     }
 
-    // True when a block came back done.
+    // True when a block came back done. Waits first while paused (until resumed or closed).
     bool DoldurKilitli(Uint8* AAkis, int AUzunluk)
     {
-        std::lock_guard kilit(FKilit);
+        std::unique_lock kilit(FKilit);
+        FUyanma.wait(kilit, [this] { return !FDuraklatildi || FKapaniyor; });
         bool bitti = false;
         int yazilan = 0;
         while (yazilan < AUzunluk && !FKuyruk.empty()) {
@@ -248,10 +260,8 @@ private:
 
     // The owner's thread (Ac, Kapat and the pause calls).
     SDL_AudioDeviceID FAygit = 0;
-    // The device's lock is held by the owner's thread since Duraklat (SDL's lock must be
-    // released by the thread that took it).
-    bool FUyutuldu = false;
     std::string FHataMetni;
+    std::int32_t FTamponMs = 20;
     std::atomic<std::uint16_t> FSol{65535};
     std::atomic<std::uint16_t> FSag{65535};
     // Set while closed, called on SDL's audio thread.
@@ -269,6 +279,10 @@ private:
     std::int32_t FKareBayt = 2;
     bool FDuraklatildi = false;
     std::int64_t FDuraklatmaUs = 0;
+    // Set by Kapat: the callback no longer waits while paused.
+    bool FKapaniyor = false;
+    // Ends the callback's wait while paused (Devam, Kapat).
+    std::condition_variable FUyanma;
 };
 
 } // namespace
@@ -281,6 +295,7 @@ bool SesAltSistemiBaslat(std::string& ANeden)
 {
     if (GAltSistemAcik)
         return true;
+    std::lock_guard sdl(GSdlKilit);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ANeden = SDL_GetError();
         return false;
@@ -293,6 +308,7 @@ void SesAltSistemiKapat()
 {
     if (!GAltSistemAcik)
         return;
+    std::lock_guard sdl(GSdlKilit);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     GAltSistemAcik = false;
 }

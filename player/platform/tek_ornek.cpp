@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,12 @@ constexpr qsizetype KEnCokYol = 100000;
 constexpr qsizetype KEnBuyukIstek = 16 * 1024 * 1024;
 // A client that stops talking is dropped after this long.
 constexpr int KIstemciSuresiMs = 10000;
+// Connections served at once, and the bytes all open requests may hold together; a
+// connection beyond either is closed at once.
+constexpr int KEnCokBaglanti = 8;
+constexpr qsizetype KEnCokTutulan = 32 * 1024 * 1024;
+// A socket path must stay under 108 bytes: "/zelvaro-" + 16 hex digits + ".kilit" after it.
+constexpr qsizetype KEnUzunKlasor = 107 - 31;
 
 // A folder of this user only (owner, not a link, no access for others); AOlustur makes it
 // (mode 0700) when missing and takes group and other rights away from one of ours.
@@ -48,17 +57,84 @@ bool OzelKlasor(const QString& AYol, bool AOlustur)
     return true;
 }
 
-// $XDG_RUNTIME_DIR when it is this user's private folder, else "zelvaro-<uid>" in the
-// temporary folder; empty when neither can be used.
+// The user's own cache folder ($XDG_CACHE_HOME, else ~/.cache) + "/zelvaro": no other user can
+// make it first. Empty when there is no such folder or its path is too long for a socket.
+QString OnbellekKlasoru()
+{
+    QString kok = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (kok.isEmpty() || !QDir::isAbsolutePath(kok)) {
+        const QString ev = qEnvironmentVariable("HOME");
+        if (ev.isEmpty() || !QDir::isAbsolutePath(ev))
+            return {};
+        kok = ev + QStringLiteral("/.cache");
+    }
+    const QString klasor = QDir::cleanPath(kok) + QStringLiteral("/zelvaro");
+    if (QFile::encodeName(klasor).size() > KEnUzunKlasor || !QDir().mkpath(QDir::cleanPath(kok)))
+        return {};
+    return OzelKlasor(klasor, true) ? klasor : QString();
+}
+
+// $XDG_RUNTIME_DIR when it is this user's private folder, else "zelvaro" in the user's cache
+// folder, else "zelvaro-<uid>" in the temporary folder when it is ours (another user can
+// make that one first: then it is refused); empty when none can be used.
 QString SoketKlasoru()
 {
     const QString calisma = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!calisma.isEmpty() && QDir::isAbsolutePath(calisma) && OzelKlasor(calisma, false))
         return QDir::cleanPath(calisma);
+    const QString onbellek = OnbellekKlasoru();
+    if (!onbellek.isEmpty())
+        return onbellek;
     const QString yedek =
         QDir::tempPath() + QStringLiteral("/zelvaro-%1").arg(static_cast<qulonglong>(::getuid()));
     return OzelKlasor(yedek, true) ? yedek : QString();
 }
+
+// An exclusive lock on a file of our own (flock): the system releases it when its holder
+// ends, however it ends, so a lock left by a crashed start is taken over at once whatever
+// the file holds. The file itself stays.
+class TKilit {
+public:
+    explicit TKilit(const QString& AYol) : FYol(AYol) {}
+    ~TKilit()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TKilit(const TKilit&) = delete;
+    TKilit& operator=(const TKilit&) = delete;
+
+    enum TSonuc { ksAlindi, ksTutuluyor, ksHata };
+    TSonuc Al(int ABeklemeMs, QString& ANeden)
+    {
+        FFd = ::open(QFile::encodeName(FYol).constData(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+        struct stat bilgi {};
+        if (FFd < 0 || ::fstat(FFd, &bilgi) != 0 || !S_ISREG(bilgi.st_mode) ||
+            bilgi.st_uid != ::getuid()) {
+            ANeden = FFd < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                             : QStringLiteral("bu kullanicinin dosyasi degil");
+            return ksHata;
+        }
+        QElapsedTimer sure;
+        sure.start();
+        for (;;) {
+            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0)
+                return ksAlindi;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                ANeden = QString::fromLocal8Bit(std::strerror(errno));
+                return ksHata;
+            }
+            if (sure.elapsed() >= ABeklemeMs)
+                return ksTutuluyor;
+            QThread::msleep(20);
+        }
+    }
+
+private:
+    QString FYol;
+    int FFd = -1;
+};
 
 // One line from ASoket's buffer without its "\n"; false when no whole line is there yet.
 bool SatirAl(QByteArray& ATampon, QByteArray& ASatir)
@@ -71,12 +147,34 @@ bool SatirAl(QByteArray& ATampon, QByteArray& ASatir)
     return true;
 }
 
+} // namespace
+
+// What all open connections hold together; shared with each request, which may outlive the
+// server object by a moment (its socket is deleted later).
+struct TTekOrnek::TSayac {
+    int Baglanti = 0;      // connections being served
+    qsizetype Tutulan = 0; // bytes their requests hold
+};
+
+namespace {
+
 // What the server keeps per connection while a request comes in.
 struct TIstek : QObject {
-    using QObject::QObject;
+    TIstek(QObject* AUst, std::shared_ptr<TTekOrnek::TSayac> ASayac)
+        : QObject(AUst), Sayac(std::move(ASayac))
+    {
+        ++Sayac->Baglanti;
+    }
+    ~TIstek() override
+    {
+        --Sayac->Baglanti;
+        Sayac->Tutulan -= Tutulan;
+    }
+    std::shared_ptr<TTekOrnek::TSayac> Sayac;
     QByteArray Tampon;
     QStringList Yollar;
-    qsizetype Toplam = 0; // bytes received so far
+    qsizetype Toplam = 0;  // bytes received so far
+    qsizetype Tutulan = 0; // of them, counted in the server's FTutulan
     bool BaslikGeldi = false;
     bool Bitti = false;
 };
@@ -84,7 +182,7 @@ struct TIstek : QObject {
 } // namespace
 
 TTekOrnek::TTekOrnek(const QString& AAnahtar, const QString& AKlasor, QObject* AParent)
-    : QObject(AParent)
+    : QObject(AParent), FSayac(std::make_shared<TSayac>())
 {
     const QString klasor = AKlasor.isEmpty() ? SoketKlasoru() : AKlasor;
     if (klasor.isEmpty())
@@ -168,10 +266,14 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABek
     // A start that holds the lock waits at most ABeklemeMs for the player's answer: wait a
     // little longer than that. Still held then: another start is handing over to a player
     // that is slow to answer, and this one must not become a second player.
-    QLockFile kilit(FSoketYolu + QStringLiteral(".kilit"));
-    if (!kilit.tryLock(ABeklemeMs + ABeklemeMs / 2 + 1000)) {
+    TKilit kilit(FSoketYolu + QStringLiteral(".kilit"));
+    QString neden;
+    const TKilit::TSonuc alindi = kilit.Al(ABeklemeMs + ABeklemeMs / 2 + 1000, neden);
+    if (alindi != TKilit::ksAlindi) {
         FSonHata = QStringLiteral("kilit alinamadi: ") + FSoketYolu + QStringLiteral(".kilit");
-        return kilit.error() == QLockFile::LockFailedError ? tbYanitsiz : tbKorumasiz;
+        if (!neden.isEmpty())
+            FSonHata += QStringLiteral(" - ") + neden;
+        return alindi == TKilit::ksTutuluyor ? tbYanitsiz : tbKorumasiz;
     }
     const TBaslamaSonucu gonderme = Gonder(AYollar, ABeklemeMs);
     if (gonderme != tbKorumasiz)
@@ -194,7 +296,15 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABek
 void TTekOrnek::YeniBaglanti()
 {
     while (QLocalSocket* soket = FSunucu->nextPendingConnection()) {
-        auto* istek = new TIstek(soket);
+        if (FSayac->Baglanti >= KEnCokBaglanti || FSayac->Tutulan >= KEnCokTutulan) {
+            soket->abort();
+            soket->deleteLater();
+            continue;
+        }
+        // Qt reads no more than this ahead of Oku: a client that writes faster than the
+        // player reads is held back by the system, not buffered here.
+        soket->setReadBufferSize(KEnUzunSatir);
+        auto* istek = new TIstek(soket, FSayac);
         istek->setObjectName(QStringLiteral("istek"));
         connect(soket, &QLocalSocket::disconnected, soket, &QObject::deleteLater);
         connect(soket, &QLocalSocket::readyRead, this, [this, soket] { Oku(soket); });
@@ -206,17 +316,37 @@ void TTekOrnek::YeniBaglanti()
 void TTekOrnek::Oku(QLocalSocket* ASoket)
 {
     auto* istek = ASoket->findChild<TIstek*>(QStringLiteral("istek"), Qt::FindDirectChildrenOnly);
-    if (!istek || istek->Bitti)
+    if (!istek || istek->Bitti) {
+        // Closing: whatever else arrives is dropped, never kept.
+        ASoket->skip(ASoket->bytesAvailable());
         return;
+    }
     const QByteArray gelen = ASoket->readAll();
     istek->Toplam += gelen.size();
+    istek->Tutulan += gelen.size();
+    FSayac->Tutulan += gelen.size();
     istek->Tampon += gelen;
-    const auto reddet = [&] {
+    // The request is complete or over its limits: the answer goes out and the connection is
+    // closed, so the client cannot make the player hold anything more.
+    const auto kapat = [&](QByteArrayView AYanit) {
         istek->Bitti = true;
-        ASoket->write(KHata.data(), KHata.size());
+        FSayac->Tutulan -= istek->Tutulan;
+        istek->Tutulan = 0;
+        istek->Tampon = QByteArray();
+        istek->Yollar = QStringList();
+        ASoket->write(AYanit.data(), AYanit.size());
         ASoket->write("\n", 1);
+        ASoket->flush();
+        ASoket->skip(ASoket->bytesAvailable());
+        if (ASoket->bytesToWrite() == 0) {
+            ASoket->abort();
+            ASoket->deleteLater();
+            return;
+        }
         ASoket->disconnectFromServer();
+        QTimer::singleShot(1000, ASoket, [ASoket] { ASoket->abort(); });
     };
+    const auto reddet = [&] { kapat(KHata); };
     QByteArray satir;
     while (SatirAl(istek->Tampon, satir)) {
         if (!istek->BaslikGeldi) {
@@ -229,17 +359,15 @@ void TTekOrnek::Oku(QLocalSocket* ASoket)
             istek->Yollar << QString::fromUtf8(
                 QByteArray::fromPercentEncoding(satir.mid(KYol.size())));
         } else if (satir == KBitti) {
-            istek->Bitti = true;
             const QStringList yollar = istek->Yollar;
-            ASoket->write(KTamam.data(), KTamam.size());
-            ASoket->write("\n", 1);
-            ASoket->flush();
+            kapat(KTamam);
             emit Istendi(yollar);
             return;
         } else {
             return reddet();
         }
     }
-    if (istek->Tampon.size() > KEnUzunSatir || istek->Toplam > KEnBuyukIstek)
+    if (istek->Tampon.size() > KEnUzunSatir || istek->Toplam > KEnBuyukIstek ||
+        FSayac->Tutulan > KEnCokTutulan)
         reddet();
 }

@@ -31,7 +31,8 @@ public:
 
     // AAnahtar: what makes two starts the same player (the data folder; compared as given).
     // AKlasor: the folder for the socket; empty: $XDG_RUNTIME_DIR when it is a folder of this
-    // user, else a private "zelvaro-<uid>" folder (mode 0700) in the temporary folder.
+    // user, else a private "zelvaro" folder (mode 0700) in the user's cache folder, else a
+    // private "zelvaro-<uid>" folder in the temporary folder.
     explicit TTekOrnek(const QString& AAnahtar, const QString& AKlasor = QString(),
                        QObject* AParent = nullptr);
     // Stops listening and removes the socket file.
@@ -42,6 +43,8 @@ public:
     // left by a crashed one) starts listening. Waits at most ABeklemeMs for each step.
     TBaslamaSonucu Baslat(const QStringList& AYollar, int ABeklemeMs = 5000);
 
+    // Baslat made this the running player: later starts reach it.
+    bool Dinliyor() const { return FSunucu != nullptr; }
     // Full path of the socket file; empty when no folder could be used.
     QString SoketYolu() const { return FSoketYolu; }
     // Why Baslat answered tbKorumasiz or tbYanitsiz (a log text, without diacritics).
@@ -69,4 +72,10 @@ private:
     QString FSoketYolu;
     QString FSonHata;
     QLocalServer* FSunucu = nullptr;
+
+public:
+    struct TSayac;
+
+private:
+    std::shared_ptr<TSayac> FSayac;
 };

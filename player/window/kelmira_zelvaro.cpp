@@ -6,13 +6,23 @@
 #include "bellek.h"
 #include "tek_ornek.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_liste.h"
 
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -21,6 +31,40 @@ std::string ProgramDosyasi()
     std::error_code hata;
     const std::filesystem::path yol = std::filesystem::read_symlink("/proc/self/exe", hata);
     return hata ? std::string() : yol.string();
+}
+
+// Command-line names that are not UTF-8 cannot be carried as texts without losing their
+// bytes: each is told in the log and on the standard error, never dropped without a word.
+int GecersizAdlariBildir(int argc, char** argv)
+{
+    int sayi = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView Ad(argv[i]);
+        if (TCalmaListesi::AdKorunurMu(Ad))
+            continue;
+        const QString Goster = TCalmaListesi::AdGoster(Ad);
+        GunlukYaz((QStringLiteral("komut satiri: dosya adi UTF-8 degil, eklenemedi: ") + Goster)
+                      .toStdU16String());
+        std::fprintf(stderr, "Zelvaro: dosya adı UTF-8 değil, eklenemedi: %s\n",
+                     Goster.toUtf8().constData());
+        ++sayi;
+    }
+    return sayi;
+}
+
+// The playback object while the message loop runs. Qt ends the process with exit() when the
+// display goes away (the X server ended, the connection broke): the session is saved from
+// the exit handler then, as a normal close would have saved it.
+TOynatici* GCalisanOynatici = nullptr;
+
+extern "C" void CikistaKaydet()
+{
+    TOynatici* o = std::exchange(GCalisanOynatici, nullptr);
+    if (!o)
+        return;
+    GunlukYaz("ekran baglantisi koptu: oturum kaydediliyor");
+    o->KapanisKaydi();
+    GunlukYaz("Run bitti (ekran baglantisi koptu)");
 }
 
 } // namespace
@@ -40,21 +84,53 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "xcb");
         TZelvaroUygulama uygulama(argc, argv);
         uygulama.SinyalleriBagla();
+        const int gecersizAd = GecersizAdlariBildir(argc, argv);
         // Desktop: a later start hands its paths to the running player and ends here.
         TTekOrnek tekOrnek(TekOrnekAnahtari());
         if (const std::optional<int> cikis = TekOrnekBaslat(tekOrnek))
             return *cikis;
+        if (!tekOrnek.Dinliyor())
+            std::fprintf(stderr,
+                         "Zelvaro: tek oynatıcı koruması yok, ikinci bir oynatıcı da "
+                         "açılabilir (%s)\n",
+                         tekOrnek.SonHata().toUtf8().constData());
         OrtamiBaslat();
         TMotorFabrikasi motorlar;
         auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);
         uygulama.AnaPencereAyarla(form.get());
+        // What the log and the standard error told, the window tells as well.
+        QStringList uyarilar;
+        if (gecersizAd > 0)
+            uyarilar << QStringLiteral("%1 dosya adı UTF-8 değil, eklenemedi").arg(gecersizAd);
+        if (!tekOrnek.Dinliyor())
+            uyarilar << QStringLiteral("tek oynatıcı koruması yok: ") + tekOrnek.SonHata();
+        if (!uyarilar.isEmpty())
+            form->Oynatici().DurumYaz(QStringLiteral("UYARI: ") +
+                                      uyarilar.join(QStringLiteral(" | ")));
         // Desktop: MPRIS, hand-overs from later starts, screensaver, media keys.
         auto masaustu = std::make_unique<TMasaustuBaglantisi>(*form, &tekOrnek);
         form->show();
         GunlukYaz("ana form kuruldu, Run");
+        GCalisanOynatici = &form->Oynatici();
+        std::atexit(CikistaKaydet);
         uygulama.exec();
+        GCalisanOynatici = nullptr;
         masaustu.reset(); // Desktop: screensaver given back, off the bus.
         form->MotorGunlukleriniKapat();
+        // An open that ends soon is closed as usual; one still running after that (a silent
+        // server) is not waited for: the session is saved and the process ends.
+        const auto son = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (TOynatici::ProgramdakiAcilislar() > 0 && std::chrono::steady_clock::now() < son) {
+            QCoreApplication::sendPostedEvents(&form->Oynatici(), QEvent::MetaCall);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (TOynatici::ProgramdakiAcilislar() > 0) {
+            form->Oynatici().KapanisKaydi();
+            GunlukYaz("kapanis: suren acilis beklenmedi");
+            GunlukYaz("Run bitti (normal cikis)");
+            GunlukBitir();
+            std::_Exit(0);
+        }
         GunlukYaz("Run bitti (normal cikis)");
         uygulama.AnaPencereAyarla(nullptr);
         form.reset();

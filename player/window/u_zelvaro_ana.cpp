@@ -35,14 +35,6 @@
 
 namespace {
 
-// The program-wide pseudo-random generator the shuffle order draws from, seeded once.
-std::mt19937& ProgramUreteci()
-{
-    static std::mt19937 uretec(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return uretec;
-}
-
 QColor Renk(unsigned ATColor)
 {
     // TColor is 0x00BBGGRR.
@@ -83,7 +75,7 @@ protected:
         p.fillRect(rect(), Qt::black);
     }
     void resizeEvent(QResizeEvent*) override { FForm.VideoBoyutDegisti(); }
-    void mouseDoubleClickEvent(QMouseEvent*) override { FForm.TamEkranKomutu(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { FForm.KomutCalistir(kmTamEkran); }
 
 public:
     // The frame surface over this area (set once it exists): while shown it paints all.
@@ -110,7 +102,7 @@ protected:
         QPainter p(this);
         FForm.TuvalBoya(p, rect());
     }
-    void mouseDoubleClickEvent(QMouseEvent*) override { FForm.TamEkranKomutu(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { FForm.KomutCalistir(kmTamEkran); }
 
 private:
     TAnaForm& FForm;
@@ -188,35 +180,18 @@ TFormOrtami TAnaForm::ProgramOrtami()
 
 TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
 {
-    TMotorFabrikasi fabrika;
-    Kur(ProgramOrtami(), fabrika);
+    Kur(ProgramOrtami(), FGercekMotorlar);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner) : QMainWindow(AOwner)
 {
-    TMotorFabrikasi fabrika;
-    Kur(AOrtam, fabrika);
+    Kur(AOrtam, FGercekMotorlar);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner)
     : QMainWindow(AOwner)
 {
     Kur(AOrtam, AFabrika);
-}
-
-std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::FFMotoru(QString& ANeden, TFFMotor*& ACizici)
-{
-    ACizici = nullptr;
-    if (!TFFMotor::Kullanilabilir(ANeden))
-        return nullptr;
-    auto ff = std::make_shared<TFFMotor>();
-    ACizici = ff.get();
-    return ff;
-}
-
-std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
-{
-    return std::make_shared<TDirectShowMotor>();
 }
 
 QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
@@ -244,27 +219,21 @@ QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
 void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 {
     GunlukYaz("TAnaForm.Create basladi, surum 0.3.0+KV770");
-    FCalma = std::make_unique<TCalmaListesi>();
-    FCalma->UreteciAyarla(&ProgramUreteci());
-    FKlasorler.clear();
-    FSesYuzde = 80;
-    FAcikIndeks = -1;
-    FDevamIndeks = -1;
-
-    FProgramYolu =
+    const QString programYolu =
         AOrtam.ProgramYolu.isEmpty() ? QCoreApplication::applicationFilePath() : AOrtam.ProgramYolu;
-    const QFileInfo program(FProgramYolu);
-    FIniVarsayilan = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-                     QStringLiteral(".ini");
-    FVeriKlasoru =
-        AOrtam.VeriKlasoru.isEmpty() ? VeriKlasoruBul(program.absolutePath()) : AOrtam.VeriKlasoru;
-    QDir().mkpath(FVeriKlasoru);
-    FIniKullanici = FVeriKlasoru + QStringLiteral("/zelvaro.ini");
+    const QString veri = AOrtam.VeriKlasoru.isEmpty()
+                             ? VeriKlasoruBul(QFileInfo(programYolu).absolutePath())
+                             : AOrtam.VeriKlasoru;
 
-    AyarlariYukle();
+    // The video area comes first: the playback object shows pictures there.
+    FVideo = new TVideoAlani(*this, nullptr);
+    FOynatici = new TOynatici(AFabrika, FVideo, this, this);
+    const TOkunanAyarlar okunan = FOynatici->AyarlariYukle(programYolu, veri);
     ArayuzuKur();
     MenuleriKur();
-    MotorlariKur(AFabrika);
+    OynaticiyaBaglan();
+    PencereAyariniUygula(okunan);
+    FOynatici->PencereAyariKaynagi([this] { return PencereAyari(); });
     OturumuYukle();
     if (!AOrtam.Yollar.isEmpty()) {
         try {
@@ -276,53 +245,27 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
             DurumYaz(QStringLiteral("HATA: ") + e.Mesaj());
         }
     }
-    GunlukYaz(
-        QStringLiteral("TAnaForm.Create tamam; liste=%1").arg(FCalma->Sayi()).toStdU16String());
+    GunlukYaz(QStringLiteral("TAnaForm.Create tamam; liste=%1")
+                  .arg(FOynatici->Liste().Sayi())
+                  .toStdU16String());
 }
 
 TAnaForm::~TAnaForm()
 {
-    KapanisKaydi();
-    if (FSayac)
-        FSayac->stop();
+    FOynatici->KapanisKaydi();
     qApp->removeEventFilter(this);
-    if (FMotor)
-        FMotor->Kapat();
-    FMotor = nullptr;
-    FMotorFF = nullptr;
-    FMotorFFI = nullptr;
-    FMotorDS = nullptr;
-    FKlasorler.clear();
-    // The view and the model read FCalma: they go before it.
+    // The view and the model read the list: they go before the playback object.
     delete FListe;
     FListe = nullptr;
     delete FListeModeli;
     FListeModeli = nullptr;
-    FCalma.reset();
+    delete FOynatici;
+    FOynatici = nullptr;
 }
 
 void TAnaForm::MotorGunlukleriniKapat()
 {
-    if (FMotorFF)
-        FMotorFF->IpGunlugunuKapat();
-}
-
-void TAnaForm::MotorlariKur(IMotorFabrikasi& AFabrika)
-{
-    FMotorDS = AFabrika.DSMotoru();
-    QString neden;
-    TFFMotor* cizici = nullptr;
-    if (auto ff = AFabrika.FFMotoru(neden, cizici)) {
-        FMotorFF = cizici;
-        FMotorFFI = std::move(ff);
-        FMotor = FMotorFFI;
-        FMotorNotu = FMotor->Ad() + QStringLiteral(" + DirectShow yedek");
-    } else {
-        FMotorFF = nullptr;
-        FMotor = FMotorDS;
-        FMotorNotu = FMotor->Ad() + QStringLiteral(" (ffmpeg yok: ") + neden + QStringLiteral(")");
-    }
-    GunlukYaz((QStringLiteral("motorlar: ") + FMotorNotu).toStdU16String());
+    FOynatici->MotorGunlukleriniKapat();
 }
 
 void TAnaForm::ArayuzuKur()
@@ -334,12 +277,7 @@ void TAnaForm::ArayuzuKur()
         r.moveCenter(ekran->availableGeometry().center());
         move(r.topLeft());
     }
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Renk(0x202020));
-    pal.setColor(QPalette::WindowText, Renk(0xF0F0F0));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFont(QFont(YaziTipi(), 9));
+    RenkleriKur();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
 
@@ -353,8 +291,34 @@ void TAnaForm::ArayuzuKur()
     FAyirici->setHandleWidth(4);
     FAyirici->setChildrenCollapsible(false);
     FAyirici->setOpaqueResize(true);
+    connect(FAyirici, &QSplitter::splitterMoved, this, [this] { FOynatici->KayitIste(); });
 
-    FAlt = new QWidget(merkez);
+    AltPaneliKur(merkez);
+    // The status line: a single text, placed above the control panel.
+    FDurum = new QStatusBar(merkez);
+    FDurum->setSizeGripEnabled(false);
+    ListeKutusunuKur();
+    VideoAlaniniKur();
+
+    dikey->addWidget(FAyirici, 1);
+    dikey->addWidget(FDurum);
+    dikey->addWidget(FAlt);
+    SayaclariKur();
+}
+
+void TAnaForm::RenkleriKur()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Renk(0x202020));
+    pal.setColor(QPalette::WindowText, Renk(0xF0F0F0));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(QFont(YaziTipi(), 9));
+}
+
+void TAnaForm::AltPaneliKur(QWidget* AMerkez)
+{
+    FAlt = new QWidget(AMerkez);
     FAlt->setFixedHeight(84);
     FAlt->setAutoFillBackground(true);
     {
@@ -385,11 +349,14 @@ void TAnaForm::ArayuzuKur()
 
     FSes = new QSlider(Qt::Horizontal, FAlt);
     FSes->setRange(0, 100);
-    FSes->setValue(FSesYuzde);
+    FSes->setValue(FOynatici->SesYuzde());
     FSes->setTickPosition(QSlider::NoTicks);
     FSes->setGeometry(FDugmeSol + 120, 8, 130, 30);
     FSes->setFocusPolicy(Qt::NoFocus);
-    connect(FSes, &QSlider::valueChanged, this, [this] { SesDegisti(); });
+    connect(FSes, &QSlider::valueChanged, this, [this](int AYuzde) {
+        if (!FSesGosteriliyor)
+            KomutCalistir(kmSesAyarla, AYuzde);
+    });
 
     FKonum = new TSurukTrackBar(FAlt);
     FKonum->setRange(0, 1000);
@@ -398,15 +365,14 @@ void TAnaForm::ArayuzuKur()
     FKonum->setGeometry(0, 84 - 30, FAlt->width(), 30);
     connect(FKonum, &TSurukTrackBar::FareBasildi, this, [this] { KonumBasildi(); });
     connect(FKonum, &TSurukTrackBar::FareBirakildi, this, [this] { KonumBirakildi(); });
+}
 
-    // The status line: a single text, placed above the control panel.
-    FDurum = new QStatusBar(merkez);
-    FDurum->setSizeGripEnabled(false);
-
+void TAnaForm::ListeKutusunuKur()
+{
     FListe = new QListView(FAyirici);
-    FListeModeli = new TListeModeli(*FCalma, this);
+    FListeModeli = new TListeModeli(FOynatici->Liste(), this);
     // Tags, durations and cover art (u_zelvaro_ana_etiket.cpp, u_zelvaro_ana_kapak.cpp).
-    FListeModeli->EtiketleriBaslat(FVeriKlasoru);
+    FListeModeli->EtiketleriBaslat(FOynatici->VeriKlasoru());
     FListe->setModel(FListeModeli);
     FListe->setItemDelegate(new TSatirCizici(*this, FListe));
     FListe->setUniformItemSizes(true);
@@ -427,9 +393,12 @@ void TAnaForm::ArayuzuKur()
         if (FMenu)
             FMenu->popup(FListe->viewport()->mapToGlobal(APos));
     });
+}
 
-    auto* video = new TVideoAlani(*this, FAyirici);
-    FVideo = video;
+void TAnaForm::VideoAlaniniKur()
+{
+    auto* video = static_cast<TVideoAlani*>(FVideo);
+    FVideo->setParent(FAyirici);
     FAyirici->addWidget(FListe);
     FAyirici->addWidget(FVideo);
     FAyirici->setStretchFactor(0, 0);
@@ -460,21 +429,10 @@ void TAnaForm::ArayuzuKur()
         "Zelvaro\r\n\r\nListeden bir parça seçin\r\nya da dosyaları buraya sürükleyin"));
     // Cover art over the text while a sound-only item is open (u_zelvaro_ana_kapak.cpp).
     new TKapakCizici(*this, FBilgi);
+}
 
-    dikey->addWidget(FAyirici, 1);
-    dikey->addWidget(FDurum);
-    dikey->addWidget(FAlt);
-
-    FSayac = new QTimer(this);
-    FSayac->setInterval(500);
-    connect(FSayac, &QTimer::timeout, this, [this] { SayacTiki(); });
-    FSayac->start();
-
-    FAtlamaSayaci = new QTimer(this);
-    FAtlamaSayaci->setSingleShot(true);
-    FAtlamaSayaci->setInterval(1000);
-    connect(FAtlamaSayaci, &QTimer::timeout, this, [this] { BozukAtla(); });
-
+void TAnaForm::SayaclariKur()
+{
     FImlecSayaci = new QTimer(this);
     FImlecSayaci->setSingleShot(true);
     FImlecSayaci->setInterval(2000);
@@ -486,21 +444,23 @@ void TAnaForm::ArayuzuKur()
 
 TFormDurumu TAnaForm::Durum() const
 {
+    const TOynatici& o = *FOynatici;
     TFormDurumu d;
-    d.ParcaSayisi = FCalma->Sayi();
-    d.AcikIndeks = FAcikIndeks;
+    d.ParcaSayisi = o.Liste().Sayi();
+    d.AcikIndeks = o.AcikIndeks();
     d.GecerliSatir = GecerliSatir();
-    d.DevamIndeks = DevamIndeksi();
-    d.DevamMs = FDevamMs;
-    d.Karisik = FKarisik;
-    d.Tekrar = FTekrar;
+    d.DevamIndeks = o.DevamIndeksi();
+    d.DevamMs = o.DevamMs();
+    d.Karisik = o.Karisik();
+    d.Tekrar = o.Tekrar();
     d.TamEkran = FTamEkran;
     d.ListeDegisti = FListeDegisti;
-    d.ListeBitti = FListeBitti;
-    d.AtlamaBekliyor = FAtlamaSayaci && FAtlamaSayaci->isActive();
-    d.Sessiz = FSessiz;
+    d.ListeBitti = o.ListeBittiMi();
+    d.AtlamaBekliyor = o.AtlamaBekliyor();
+    d.Aciliyor = o.Aciliyor();
+    d.Sessiz = o.Sessiz();
     d.ListeOdakta = FListe->hasFocus();
-    d.SesYuzde = FSesYuzde;
+    d.SesYuzde = o.SesYuzde();
     d.SesCubugu = FSes->value();
     d.KonumCubugu = FKonum->value();
     d.PencereBasligi = windowTitle();
@@ -512,30 +472,28 @@ TFormDurumu TAnaForm::Durum() const
     d.OynatBasligi = FDOynat->text();
     d.KarisikBasligi = FDKarisik->text();
     d.TekrarBasligi = FDTekrar->text();
-    d.MotorAdi = FMotor ? FMotor->Ad() : QString();
-    d.MotorNotu = FMotorNotu;
-    d.MotorDurumu = FMotor ? FMotor->Durum() : odKapali;
-    if (d.MotorDurumu != odKapali && d.MotorDurumu != odHata) {
-        d.VideoVar = FMotor->VideoVar();
-        d.SureMs = FMotor->SureMs();
-        d.KonumMs = FMotor->KonumMs();
-    }
-    d.FFVar = FMotorFFI != nullptr;
-    d.FFEtkin = FMotor && FMotor == FMotorFFI;
-    d.DSEtkin = FMotor && FMotor == FMotorDS;
-    d.FFCiziciAyni = static_cast<IZelvaroMotor*>(FMotorFF) == FMotorFFI.get();
-    d.FFHatasi = FMotorFFI ? FMotorFFI->SonHata() : QString();
-    d.DSHatasi = FMotorDS ? FMotorDS->SonHata() : QString();
-    d.DSAdi = FMotorDS ? FMotorDS->Ad() : QString();
-    d.Klasorler = FKlasorler;
+    d.MotorAdi = o.Motor() ? o.Motor()->Ad() : QString();
+    d.MotorNotu = o.MotorNotu();
+    d.MotorDurumu = o.Durum();
+    d.VideoVar = o.VideoVar();
+    d.SureMs = o.SureMs();
+    d.KonumMs = o.KonumMs();
+    d.FFVar = o.FFVar();
+    d.FFEtkin = o.FFEtkin();
+    d.DSEtkin = o.DSEtkin();
+    d.FFCiziciAyni = o.FFCiziciAyni();
+    d.FFHatasi = o.FFMotor() ? o.FFMotor()->SonHata() : QString();
+    d.DSHatasi = o.DSMotor() ? o.DSMotor()->SonHata() : QString();
+    d.DSAdi = o.DSMotor() ? o.DSMotor()->Ad() : QString();
+    d.Klasorler = o.Klasorler();
     d.KonumSurukleniyor = FKonumSurukleniyor;
     d.EskiSinir = FEskiSinir;
-    d.IniVarsayilan = FIniVarsayilan;
-    d.VeriKlasoru = FVeriKlasoru;
-    d.IniKullanici = FIniKullanici;
-    d.DevamIndeksKaydi = FDevamIndeks;
-    d.SonListeKorunuyor = FSonListeKorunuyor;
-    d.OtomatikKayitCalisiyor = FKayitSayaci && FKayitSayaci->isActive();
+    d.IniVarsayilan = o.IniVarsayilan();
+    d.VeriKlasoru = o.VeriKlasoru();
+    d.IniKullanici = o.IniKullanici();
+    d.DevamIndeksKaydi = o.DevamIndeksKaydi();
+    d.SonListeKorunuyor = o.SonListeKorunuyor();
+    d.OtomatikKayitCalisiyor = o.OtomatikKayitCalisiyor();
     return d;
 }
 
@@ -565,47 +523,43 @@ TFormParcalari TAnaForm::Parcalar() const
 
 void TAnaForm::ListeyeEkle(const QString& AYol)
 {
-    FCalma->Ekle(AYol);
+    FOynatici->Liste().Ekle(AYol);
 }
 
 void TAnaForm::ListedenSil(std::int32_t AIndeks)
 {
-    FCalma->Sil(AIndeks);
+    FOynatici->Liste().Sil(AIndeks);
 }
 
 void TAnaForm::ListedeTasi(std::int32_t AEski, std::int32_t AYeni)
 {
-    FCalma->Tasi(AEski, AYeni);
+    FOynatici->Liste().Tasi(AEski, AYeni);
 }
 
 void TAnaForm::ListeyiBosalt()
 {
-    FCalma->Temizle();
-}
-
-void TAnaForm::KonumaGit(std::int64_t AMs)
-{
-    if (!FMotor)
-        return;
-    FMotor->KonumaGit(AMs);
-    KonumGoster();
-}
-
-void TAnaForm::SesAyarla(std::int32_t AYuzde)
-{
-    FSes->setValue(AYuzde);
-}
-
-void TAnaForm::TekrarAyarla(TTekrarKipi AKip)
-{
-    TekrarMenuKomutu(FMiTekrar[static_cast<std::size_t>(AKip)]);
+    FOynatici->Liste().Temizle();
 }
 
 bool TAnaForm::event(QEvent* AOlay)
 {
     if (AOlay->type() == MotorOlayTuru) {
-        WMMotorOlay();
+        FOynatici->MotorOlayi();
         return true;
     }
     return QMainWindow::event(AOlay);
+}
+
+void TAnaForm::resizeEvent(QResizeEvent* AOlay)
+{
+    QMainWindow::resizeEvent(AOlay);
+    if (FOynatici)
+        FOynatici->KayitIste();
+}
+
+void TAnaForm::moveEvent(QMoveEvent* AOlay)
+{
+    QMainWindow::moveEvent(AOlay);
+    if (FOynatici)
+        FOynatici->KayitIste();
 }

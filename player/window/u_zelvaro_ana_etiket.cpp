@@ -1,6 +1,5 @@
 #include "u_zelvaro_ana_etiket.h"
 
-#include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_liste.h"
 #include "zlv_bagla.h"
 
@@ -86,8 +85,8 @@ TEtiketDoldurucu::~TEtiketDoldurucu()
 {
     // The workers are joined before the cache is written: nothing changes it any more.
     FHavuz->Durdur();
-    if (!FHavuz->OnbellegiKaydet())
-        GunlukYaz("etiket onbellegi yazilamadi");
+    // A failure is logged by the pool, with the file and the reason.
+    FHavuz->OnbellegiKaydet();
 }
 
 QString TEtiketDoldurucu::OnbellekYolu(const QString& AVeriKlasoru)
@@ -178,8 +177,8 @@ void TEtiketDoldurucu::Topla()
         FSatirlarDegisti(Bas, Son);
     if (FBitti || !FBekleyen.empty() || !FIstenen.isEmpty() || !FHavuz->Bosta())
         return;
-    if (!FHavuz->OnbellegiKaydet())
-        GunlukYaz("etiket onbellegi yazilamadi");
+    // The cache thread writes it; a failure is logged there.
+    FHavuz->KayitIste();
     FBitti = true;
     emit Doldu();
 }

@@ -37,7 +37,8 @@ public:
     // The items changed (added, removed, moved, replaced): what is known is applied at once,
     // the local files not yet asked for are queued. Linear in the number of items.
     void ListeDegisti();
-    // Every local file of the list has its answer and the cache has been written.
+    // Every local file of the list has its answer and the cache's write has been asked for
+    // (the pool's cache thread writes it).
     bool Bitti() const;
     const TEtiketHavuzu& Havuz() const { return *FHavuz; }
 

@@ -3,13 +3,16 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_etiket.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 
 #include <array>
+#include <exception>
 
 namespace {
 
@@ -17,14 +20,25 @@ constexpr std::array<QLatin1StringView, 3> KKapakDosyalari = {QLatin1StringView(
                                                               QLatin1StringView("folder.jpg"),
                                                               QLatin1StringView("front.png")};
 
-QImage KlasorKapagi(const QString& AYol)
+// A picture file beside the media: read only when it is a regular file within the limit.
+QImage DosyaKapagi(const QString& AYol, const QSize& AEnBuyuk)
+{
+    QFile Dosya(AYol);
+    const QFileInfo Bilgi(AYol);
+    if (!Bilgi.isFile() || Bilgi.size() > TKapakCizici::KEnBuyukKapakBayt ||
+        !Dosya.open(QIODevice::ReadOnly))
+        return {};
+    return TKapakCizici::KapakCoz(Dosya.read(TKapakCizici::KEnBuyukKapakBayt + 1), AEnBuyuk);
+}
+
+QImage KlasorKapagi(const QString& AYol, const QSize& AEnBuyuk)
 {
     const QFileInfo Dosya(AYol);
     const QDir Klasor = Dosya.absoluteDir();
     for (const QLatin1StringView Ad : KKapakDosyalari) {
         const QString Aday = Klasor.filePath(Ad);
         if (QFileInfo(Aday).isFile()) {
-            QImage Resim(Aday);
+            QImage Resim = DosyaKapagi(Aday, AEnBuyuk);
             if (!Resim.isNull())
                 return Resim;
         }
@@ -35,7 +49,7 @@ QImage KlasorKapagi(const QString& AYol)
         for (const QString& Var : Adlar) {
             if (Var.compare(Ad, Qt::CaseInsensitive) != 0 || Var == Ad)
                 continue;
-            QImage Resim(Klasor.filePath(Var));
+            QImage Resim = DosyaKapagi(Klasor.filePath(Var), AEnBuyuk);
             if (!Resim.isNull())
                 return Resim;
         }
@@ -48,18 +62,45 @@ QImage KlasorKapagi(const QString& AYol)
 TKapakCizici::TKapakCizici(TAnaForm& AForm, QLabel* ABilgi)
     : QObject(ABilgi), FForm(AForm), FBilgi(ABilgi)
 {
+    FIsci.setMaxThreadCount(1);
     ABilgi->installEventFilter(this);
 }
 
-QImage TKapakCizici::KapakBul(const QString& AYol)
+TKapakCizici::~TKapakCizici()
+{
+    FIsci.clear();
+    FIsci.waitForDone();
+}
+
+QImage TKapakCizici::KapakCoz(const QByteArray& AVeri, const QSize& AEnBuyuk)
+{
+    if (AVeri.isEmpty() || AVeri.size() > KEnBuyukKapakBayt)
+        return {};
+    QBuffer Tampon;
+    Tampon.setData(AVeri);
+    Tampon.open(QIODevice::ReadOnly);
+    QImageReader Okuyucu(&Tampon);
+    Okuyucu.setAutoTransform(true);
+    const QSize Boyut = Okuyucu.size();
+    if (!Boyut.isValid() || Boyut.isEmpty() ||
+        static_cast<qint64>(Boyut.width()) * Boyut.height() > KEnCokPiksel)
+        return {};
+    // Decoded at the size it is shown at most (JPEG decodes straight to it).
+    if (Boyut.width() > AEnBuyuk.width() || Boyut.height() > AEnBuyuk.height())
+        Okuyucu.setScaledSize(Boyut.scaled(AEnBuyuk, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage Resim = Okuyucu.read();
+    return Resim;
+}
+
+QImage TKapakCizici::KapakBul(const QString& AYol, const QSize& AEnBuyuk)
 {
     const QByteArray Gomulu = GomuluKapakOku(AYol);
     if (!Gomulu.isEmpty()) {
-        QImage Resim = QImage::fromData(Gomulu);
+        QImage Resim = KapakCoz(Gomulu, AEnBuyuk);
         if (!Resim.isNull())
             return Resim;
     }
-    return KlasorKapagi(AYol);
+    return KlasorKapagi(AYol, AEnBuyuk);
 }
 
 QRect TKapakCizici::SigdirilmisAlan(const QSize& ABoyut, const QRect& AAlan)
@@ -88,6 +129,17 @@ QString TKapakCizici::KapakYolu() const
     return Yol.startsWith(u'/') ? Yol : QString();
 }
 
+void TKapakCizici::Geldi(const QString& AYol, std::uint64_t ANesil, const QImage& AResim)
+{
+    if (ANesil != FNesil || AYol != FYol)
+        return;
+    FAriyor = false;
+    FResim = AResim;
+    FOlcekli = QImage();
+    if (!FResim.isNull())
+        FBilgi->update();
+}
+
 QString TKapakCizici::GosterilenYol() const
 {
     const QString Yol = KapakYolu();
@@ -102,9 +154,24 @@ bool TKapakCizici::eventFilter(QObject* ANesne, QEvent* AOlay)
     if (Yol.isEmpty())
         return false;
     if (Yol != FYol) {
+        // Looked for off this thread; the text stays until the answer is here.
         FYol = Yol;
-        FResim = KapakBul(Yol);
+        FResim = QImage();
         FOlcekli = QImage();
+        FAriyor = true;
+        const std::uint64_t Nesil = ++FNesil;
+        FIsci.clear();
+        FIsci.start([this, Yol, Nesil] {
+            QImage Resim;
+            try {
+                Resim = KapakBul(Yol);
+            } catch (const std::exception&) {
+                // Out of memory in the tag library or the decoder: no cover.
+            }
+            QMetaObject::invokeMethod(
+                this, [this, Yol, Nesil, Resim] { Geldi(Yol, Nesil, Resim); },
+                Qt::QueuedConnection);
+        });
     }
     if (FResim.isNull())
         return false;

@@ -9,8 +9,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QMimeData>
+#include <QUrl>
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <stdexcept>
 
 namespace {
 
@@ -19,6 +24,8 @@ QColor Renk(unsigned ATColor)
     // TColor is 0x00BBGGRR.
     return QColor(ATColor & 0xFF, (ATColor >> 8) & 0xFF, (ATColor >> 16) & 0xFF);
 }
+
+} // namespace
 
 // Where a command's keys act.
 enum TKapsam : std::uint8_t {
@@ -29,277 +36,82 @@ enum TKapsam : std::uint8_t {
 
 struct TKomutTanimi {
     TKomut Komut;
-    const char* Baslik;       // menu caption, "&" before the access key
-    const char* DugmeBasligi; // button caption when it differs from the menu's (else null)
-    std::array<QKeyCombination, 2> Tuslar;
-    std::array<Qt::Key, 3> MedyaTuslari; // act in the whole program; Qt::Key_unknown: none
-    TKapsam Kapsam;
-    void (TAnaForm::*Isleyici)(); // null: wired by KomutlariKur itself
-    const char* Yardim;           // the "Kısayollar" line; null: not listed
-    bool Isaretli;                // checkable
+    const char* Baslik = nullptr;       // menu caption, "&" before the access key; null: none
+    const char* DugmeBasligi = nullptr; // button caption when it differs from the menu's
+    std::array<QKeyCombination, 2> Tuslar{};
+    std::array<Qt::Key, 1> MedyaTuslari{Qt::Key_unknown}; // act in the whole program
+    TKapsam Kapsam = kpPencere;
+    void (TAnaForm::*Isleyici)() = nullptr; // null: wired by KomutlariKur itself
+    const char* Yardim = nullptr;           // the "Kısayollar" line; null: not listed
+    bool Isaretli = false;                  // checkable
 };
 
-constexpr QKeyCombination Yok{};
+using K = QKeyCombination;
 constexpr Qt::Key MYok = Qt::Key_unknown;
 
-// The one table of the window's commands.
-const TKomutTanimi KomutTablosu[] = {
-    {kmOnceki,
-     "&Önceki",
-     "|<",
-     {QKeyCombination(Qt::Key_P), Yok},
-     {Qt::Key_MediaPrevious, MYok, MYok},
-     kpPencere,
-     &TAnaForm::OncekiKomutu,
-     "Önceki parça",
-     false},
-    {kmOynatDuraklat,
-     "Oynat / &Duraklat",
-     "Oynat",
-     {QKeyCombination(Qt::Key_Space), Yok},
-     {Qt::Key_MediaTogglePlayPause, Qt::Key_MediaPlay, Qt::Key_MediaPause},
-     kpPencere,
-     &TAnaForm::OynatDuraklatKomutu,
-     "Oynat / Duraklat",
-     false},
-    {kmDurdur,
-     "Dur&dur",
-     "Durdur",
-     {Yok, Yok},
-     {Qt::Key_MediaStop, MYok, MYok},
-     kpPencere,
-     &TAnaForm::DurdurKomutu,
-     nullptr,
-     false},
-    {kmSonraki,
-     "&Sonraki",
-     ">|",
-     {QKeyCombination(Qt::Key_N), Yok},
-     {Qt::Key_MediaNext, MYok, MYok},
-     kpPencere,
-     &TAnaForm::SonrakiKomutu,
-     "Sonraki parça",
-     false},
-    {kmGeri,
-     "5 sn geri",
-     nullptr,
-     {QKeyCombination(Qt::Key_Left), Yok},
-     {MYok, MYok, MYok},
-     kpPencere,
-     &TAnaForm::GeriKomutu,
-     "5 sn geri",
-     false},
-    {kmIleri,
-     "5 sn ileri",
-     nullptr,
-     {QKeyCombination(Qt::Key_Right), Yok},
-     {MYok, MYok, MYok},
-     kpPencere,
-     &TAnaForm::IleriKomutu,
-     "5 sn ileri",
-     false},
-    {kmSesArtir,
-     "Sesi artır",
-     nullptr,
-     {QKeyCombination(Qt::Key_Up), Yok},
-     {Qt::Key_VolumeUp, MYok, MYok},
-     kpPencere,
-     &TAnaForm::SesArtirKomutu,
-     "Sesi artır",
-     false},
-    {kmSesAzalt,
-     "Sesi azalt",
-     nullptr,
-     {QKeyCombination(Qt::Key_Down), Yok},
-     {Qt::Key_VolumeDown, MYok, MYok},
-     kpPencere,
-     &TAnaForm::SesAzaltKomutu,
-     "Sesi azalt",
-     false},
-    {kmSessiz,
-     "Sesi kapat / aç",
-     nullptr,
-     {Yok, Yok},
-     {Qt::Key_VolumeMute, MYok, MYok},
-     kpPencere,
-     &TAnaForm::SessizKomutu,
-     nullptr,
-     false},
-    {kmTamEkran,
-     "&Tam ekran",
-     "Tam ekran",
-     {QKeyCombination(Qt::Key_F), Yok},
-     {MYok, MYok, MYok},
-     kpPencere,
-     &TAnaForm::TamEkranKomutu,
-     "Tam ekran (çift tık da)",
-     false},
-    {kmTamEkrandanCik,
-     "Tam ekrandan çık",
-     nullptr,
-     {QKeyCombination(Qt::Key_Escape), Yok},
-     {MYok, MYok, MYok},
-     kpPencere,
-     &TAnaForm::TamEkrandanCikKomutu,
-     "Tam ekrandan çık",
-     false},
-    {kmKarisik,
-     "&Karışık çal",
-     "Karışık: Kapalı",
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpPencere,
-     &TAnaForm::KarisikKomutu,
-     nullptr,
-     true},
-    {kmTekrarDegistir,
-     "Tekrar",
-     "Tekrar: Yok",
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpPencere,
-     &TAnaForm::TekrarKomutu,
-     nullptr,
-     false},
-    {kmTekrarYok, "Yok", nullptr, {Yok, Yok}, {MYok, MYok, MYok}, kpMenu, nullptr, nullptr, true},
-    {kmTekrarHepsi,
-     "Hepsi",
-     nullptr,
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     nullptr,
-     nullptr,
-     true},
-    {kmTekrarTek, "Tek", nullptr, {Yok, Yok}, {MYok, MYok, MYok}, kpMenu, nullptr, nullptr, true},
-    {kmSecileniOynat,
-     "Oynat",
-     nullptr,
-     {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)},
-     {MYok, MYok, MYok},
-     kpListe,
-     &TAnaForm::SecileniOynat,
-     "Listeden oynat",
-     false},
-    {kmDosyaEkle,
-     "Dosya &ekle...",
-     "Ekle...",
-     {QKeyCombination(Qt::CTRL | Qt::Key_O), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::DosyaEkleKomutu,
-     "Dosya ekle",
-     false},
-    {kmKlasorEkle,
-     "&Klasör ekle...",
-     nullptr,
-     {QKeyCombination(Qt::CTRL | Qt::Key_K), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::KlasorEkleKomutu,
-     "Klasör ekle",
-     false},
-    {kmListeAc,
-     "Liste &aç...",
-     nullptr,
-     {QKeyCombination(Qt::CTRL | Qt::Key_L), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::ListeAcKomutu,
-     "Liste aç",
-     false},
-    {kmListeKaydet,
-     "Listeyi &kaydet...",
-     nullptr,
-     {QKeyCombination(Qt::CTRL | Qt::Key_S), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::ListeKaydetKomutu,
-     "Listeyi kaydet",
-     false},
-    {kmCikis,
-     "Çı&kış",
-     nullptr,
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::CikisKomutu,
-     nullptr,
-     false},
-    {kmKaldir,
-     "Seçileni &kaldır",
-     nullptr,
-     {QKeyCombination(Qt::Key_Delete), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::KaldirKomutu,
-     "Seçileni listeden kaldır",
-     false},
-    {kmYukari,
-     "Yukarı &taşı",
-     nullptr,
-     {QKeyCombination(Qt::CTRL | Qt::Key_Up), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::YukariKomutu,
-     "Seçileni yukarı taşı",
-     false},
-    {kmAsagi,
-     "Aşağı t&aşı",
-     nullptr,
-     {QKeyCombination(Qt::CTRL | Qt::Key_Down), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::AsagiKomutu,
-     "Seçileni aşağı taşı",
-     false},
-    {kmTemizle,
-     "Listeyi &temizle",
-     nullptr,
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::TemizleKomutu,
-     nullptr,
-     false},
-    {kmKitaplikTara,
-     "Kitaplığı &yeniden tara",
-     nullptr,
-     {QKeyCombination(Qt::Key_F5), Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::KitaplikTaraKomutu,
-     "Kitaplığı yeniden tara",
-     false},
-    {kmKitaplikKlasorEkle,
-     "Kitaplığa klasör ekle...",
-     nullptr,
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::KitaplikKlasorEkleKomutu,
-     nullptr,
-     false},
-    {kmKisayollar,
-     "&Kısayollar",
-     nullptr,
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::KisayollarKomutu,
-     nullptr,
-     false},
-    {kmHakkinda,
-     "&Hakkında",
-     nullptr,
-     {Yok, Yok},
-     {MYok, MYok, MYok},
-     kpMenu,
-     &TAnaForm::HakkindaKomutu,
-     nullptr,
-     false},
+// The one table of the window's commands, one row per command, in the order of TKomut. A
+// friend of the window: its rows name the window's own handlers.
+const TKomutTanimi* KomutTablosu()
+{
+// clang-format off
+static const TKomutTanimi Tablo[] = {
+    {.Komut = kmOnceki, .Baslik = "&Önceki", .DugmeBasligi = "|<", .Tuslar = {K(Qt::Key_P)}, .MedyaTuslari = {Qt::Key_MediaPrevious}, .Isleyici = &TAnaForm::OncekiKomutu, .Yardim = "Önceki parça"},
+    {.Komut = kmOynatDuraklat, .Baslik = "Oynat / &Duraklat", .DugmeBasligi = "Oynat", .Tuslar = {K(Qt::Key_Space)}, .MedyaTuslari = {Qt::Key_MediaTogglePlayPause}, .Isleyici = &TAnaForm::OynatDuraklatKomutu, .Yardim = "Oynat / Duraklat"},
+    {.Komut = kmOynat, .Baslik = "Oynat", .MedyaTuslari = {Qt::Key_MediaPlay}, .Isleyici = &TAnaForm::OynatKomutu},
+    {.Komut = kmDuraklat, .Baslik = "Duraklat", .MedyaTuslari = {Qt::Key_MediaPause}, .Isleyici = &TAnaForm::DuraklatKomutu},
+    {.Komut = kmDurdur, .Baslik = "Dur&dur", .DugmeBasligi = "Durdur", .MedyaTuslari = {Qt::Key_MediaStop}, .Isleyici = &TAnaForm::DurdurKomutu},
+    {.Komut = kmSonraki, .Baslik = "&Sonraki", .DugmeBasligi = ">|", .Tuslar = {K(Qt::Key_N)}, .MedyaTuslari = {Qt::Key_MediaNext}, .Isleyici = &TAnaForm::SonrakiKomutu, .Yardim = "Sonraki parça"},
+    {.Komut = kmGeri, .Baslik = "5 sn geri", .Tuslar = {K(Qt::Key_Left)}, .Isleyici = &TAnaForm::GeriKomutu, .Yardim = "5 sn geri"},
+    {.Komut = kmIleri, .Baslik = "5 sn ileri", .Tuslar = {K(Qt::Key_Right)}, .Isleyici = &TAnaForm::IleriKomutu, .Yardim = "5 sn ileri"},
+    {.Komut = kmSesArtir, .Baslik = "Sesi artır", .Tuslar = {K(Qt::Key_Up)}, .MedyaTuslari = {Qt::Key_VolumeUp}, .Isleyici = &TAnaForm::SesArtirKomutu, .Yardim = "Sesi artır"},
+    {.Komut = kmSesAzalt, .Baslik = "Sesi azalt", .Tuslar = {K(Qt::Key_Down)}, .MedyaTuslari = {Qt::Key_VolumeDown}, .Isleyici = &TAnaForm::SesAzaltKomutu, .Yardim = "Sesi azalt"},
+    {.Komut = kmSessiz, .Baslik = "Sesi kapat / aç", .Tuslar = {K(Qt::Key_M)}, .MedyaTuslari = {Qt::Key_VolumeMute}, .Isleyici = &TAnaForm::SessizKomutu, .Yardim = "Sesi kapat / aç"},
+    {.Komut = kmTamEkran, .Baslik = "&Tam ekran", .DugmeBasligi = "Tam ekran", .Tuslar = {K(Qt::Key_F)}, .Isleyici = &TAnaForm::TamEkranKomutu, .Yardim = "Tam ekran (çift tık da)"},
+    {.Komut = kmTamEkrandanCik, .Baslik = "Tam ekrandan çık", .Tuslar = {K(Qt::Key_Escape)}, .Isleyici = &TAnaForm::TamEkrandanCikKomutu, .Yardim = "Tam ekrandan çık"},
+    {.Komut = kmKarisik, .Baslik = "&Karışık çal", .DugmeBasligi = "Karışık: Kapalı", .Isleyici = &TAnaForm::KarisikKomutu, .Isaretli = true},
+    {.Komut = kmTekrarDegistir, .Baslik = "Tekrar", .DugmeBasligi = "Tekrar: Yok", .Isleyici = &TAnaForm::TekrarKomutu},
+    {.Komut = kmTekrarYok, .Baslik = "Yok", .Kapsam = kpMenu, .Isaretli = true},
+    {.Komut = kmTekrarHepsi, .Baslik = "Hepsi", .Kapsam = kpMenu, .Isaretli = true},
+    {.Komut = kmTekrarTek, .Baslik = "Tek", .Kapsam = kpMenu, .Isaretli = true},
+    {.Komut = kmSecileniOynat, .Baslik = "Oynat", .Tuslar = {K(Qt::Key_Return), K(Qt::Key_Enter)}, .Kapsam = kpListe, .Isleyici = &TAnaForm::SecileniOynat, .Yardim = "Listeden oynat"},
+    {.Komut = kmDosyaEkle, .Baslik = "Dosya &ekle...", .DugmeBasligi = "Ekle...", .Tuslar = {K(Qt::CTRL | Qt::Key_O)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::DosyaEkleKomutu, .Yardim = "Dosya ekle"},
+    {.Komut = kmKlasorEkle, .Baslik = "&Klasör ekle...", .Tuslar = {K(Qt::CTRL | Qt::Key_K)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KlasorEkleKomutu, .Yardim = "Klasör ekle"},
+    {.Komut = kmListeAc, .Baslik = "Liste &aç...", .Tuslar = {K(Qt::CTRL | Qt::Key_L)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListeAcKomutu, .Yardim = "Liste aç"},
+    {.Komut = kmListeKaydet, .Baslik = "Listeyi &kaydet...", .Tuslar = {K(Qt::CTRL | Qt::Key_S)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListeKaydetKomutu, .Yardim = "Listeyi kaydet"},
+    {.Komut = kmCikis, .Baslik = "Çı&kış", .Tuslar = {K(Qt::CTRL | Qt::Key_Q)}, .Isleyici = &TAnaForm::CikisKomutu, .Yardim = "Çıkış"},
+    {.Komut = kmKaldir, .Baslik = "Seçileni &kaldır", .Tuslar = {K(Qt::Key_Delete)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KaldirKomutu, .Yardim = "Seçileni listeden kaldır"},
+    {.Komut = kmYukari, .Baslik = "Yukarı &taşı", .Tuslar = {K(Qt::CTRL | Qt::Key_Up)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::YukariKomutu, .Yardim = "Seçileni yukarı taşı"},
+    {.Komut = kmAsagi, .Baslik = "Aşağı t&aşı", .Tuslar = {K(Qt::CTRL | Qt::Key_Down)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::AsagiKomutu, .Yardim = "Seçileni aşağı taşı"},
+    {.Komut = kmTemizle, .Baslik = "Listeyi &temizle", .Kapsam = kpMenu, .Isleyici = &TAnaForm::TemizleKomutu},
+    {.Komut = kmKitaplikTara, .Baslik = "Kitaplığı &yeniden tara", .Tuslar = {K(Qt::Key_F5)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikTaraKomutu, .Yardim = "Kitaplığı yeniden tara"},
+    {.Komut = kmKitaplikKlasorEkle, .Baslik = "Kitaplığa klasör ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKlasorEkleKomutu},
+    {.Komut = kmKisayollar, .Baslik = "&Kısayollar", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KisayollarKomutu},
+    {.Komut = kmHakkinda, .Baslik = "&Hakkında", .Kapsam = kpMenu, .Isleyici = &TAnaForm::HakkindaKomutu},
+    {.Komut = kmHizArtir, .Baslik = "Daha hızlı", .Tuslar = {K(Qt::Key_BracketRight)}, .Isleyici = &TAnaForm::HizArtirKomutu, .Yardim = "Hız %10 artar"},
+    {.Komut = kmHizAzalt, .Baslik = "Daha yavaş", .Tuslar = {K(Qt::Key_BracketLeft)}, .Isleyici = &TAnaForm::HizAzaltKomutu, .Yardim = "Hız %10 azalır"},
+    {.Komut = kmHizSifirla, .Baslik = "Normal hız", .Tuslar = {K(Qt::Key_Backspace)}, .Isleyici = &TAnaForm::HizSifirlaKomutu, .Yardim = "Normal hız (1,0×)"},
+    {.Komut = kmBuyut, .Baslik = "&Görüntüyü büyüt", .Tuslar = {K(Qt::Key_G)}, .Isleyici = &TAnaForm::BuyutKomutu, .Yardim = "Görüntüyü büyüt / kendi boyunda", .Isaretli = true},
+    // Commands with a value: run by KomutCalistir.
+    {.Komut = kmKonumaGit},
+    {.Komut = kmSesAyarla},
+    {.Komut = kmKarisikAyarla},
+    {.Komut = kmTekrarAyarla},
+    {.Komut = kmTamEkranAyarla},
+    {.Komut = kmHizAyarla},
+    {.Komut = kmYollarGeldi},
+    {.Komut = kmOneGetir},
 };
-static_assert(std::size(KomutTablosu) == kmSayi, "one table row per command");
+// clang-format on
+    static_assert(std::size(Tablo) == kmSayi, "one table row per command");
+    return Tablo;
+}
+
+namespace {
+// The rows, in the order of TKomut.
+std::span<const TKomutTanimi> Satirlar()
+{
+    return {KomutTablosu(), static_cast<std::size_t>(kmSayi)};
+}
 
 const char* const TekrarBasliklari[] = {"Tekrar: Yok", "Tekrar: Hepsi", "Tekrar: Tek"};
 
@@ -332,6 +144,8 @@ QString TusAdi(QKeyCombination ATus)
         return ad + QStringLiteral("Enter");
     case Qt::Key_Escape:
         return ad + QStringLiteral("Esc");
+    case Qt::Key_Backspace:
+        return ad + QStringLiteral("Geri silme");
     default:
         return ad + QKeySequence(ATus.key()).toString(QKeySequence::PortableText);
     }
@@ -341,9 +155,14 @@ QString TusAdi(QKeyCombination ATus)
 
 void TAnaForm::KomutlariKur()
 {
-    for (const TKomutTanimi& t : KomutTablosu) {
-        auto* a = new QAction(QString::fromUtf8(t.Baslik), this);
-        a->setIconText(QString::fromUtf8(t.DugmeBasligi ? t.DugmeBasligi : t.Baslik).remove(u'&'));
+    for (std::size_t i = 0; i < Satirlar().size(); ++i)
+        if (Satirlar()[i].Komut != static_cast<TKomut>(i))
+            throw std::logic_error("komut tablosu TKomut sirasinda degil");
+    for (const TKomutTanimi& t : Satirlar()) {
+        auto* a = new QAction(t.Baslik ? QString::fromUtf8(t.Baslik) : QString(), this);
+        const char* dugme = t.DugmeBasligi ? t.DugmeBasligi : t.Baslik;
+        if (dugme)
+            a->setIconText(QString::fromUtf8(dugme).remove(u'&'));
         a->setCheckable(t.Isaretli);
         QList<QKeySequence> tuslar;
         for (QKeyCombination k : t.Tuslar)
@@ -357,19 +176,12 @@ void TAnaForm::KomutlariKur()
             if (t.Kapsam == kpPencere)
                 addAction(a);
         }
-        for (Qt::Key m : t.MedyaTuslari) {
-            if (m == MYok)
-                continue;
-            // A pause key only pauses; the others trigger the command.
-            const bool yalnizDuraklat = m == Qt::Key_MediaPause;
-            new QShortcut(
-                QKeySequence(m), this,
-                [this, a, yalnizDuraklat] {
-                    if (!yalnizDuraklat || (FMotor && FMotor->Durum() == odOynuyor))
-                        a->trigger();
-                },
-                Qt::ApplicationShortcut);
-        }
+        // The keyboard's media keys, anywhere in the program: each is its command's own key
+        // (the play key only plays, the pause key only pauses).
+        for (Qt::Key m : t.MedyaTuslari)
+            if (m != MYok)
+                new QShortcut(
+                    QKeySequence(m), this, [a] { a->trigger(); }, Qt::ApplicationShortcut);
         if (t.Isleyici)
             connect(a, &QAction::triggered, this, [this, f = t.Isleyici] { (this->*f)(); });
         FKomutlar[t.Komut] = a;
@@ -383,20 +195,70 @@ void TAnaForm::KomutlariKur()
         connect(a, &QAction::triggered, this, [this, a] { TekrarMenuKomutu(a); });
         FMiTekrar[static_cast<std::size_t>(i)] = a;
     }
-    FMiKarisik = FKomutlar[kmKarisik];
+}
+
+void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
+{
+    switch (AKomut) {
+    case kmKonumaGit:
+        FOynatici->KonumaGit(ADeger.toLongLong());
+        return;
+    case kmSesAyarla:
+        FOynatici->SesAyarla(ADeger.toInt());
+        return;
+    case kmKarisikAyarla:
+        FOynatici->KarisikAyarla(ADeger.toBool());
+        return;
+    case kmTekrarAyarla:
+        FOynatici->TekrarAyarla(static_cast<TTekrarKipi>(std::clamp(ADeger.toInt(), 0, 2)));
+        return;
+    case kmTamEkranAyarla:
+        TamEkranAyarla(ADeger.toBool());
+        return;
+    case kmHizAyarla:
+        FOynatici->HizAyarla(ADeger.toDouble());
+        return;
+    case kmYollarGeldi: {
+        const QStringList yollar = ADeger.toStringList();
+        if (yollar.isEmpty())
+            return;
+        QList<QUrl> adresler;
+        for (const QString& y : yollar)
+            adresler << (y.contains(QLatin1String("://")) ? QUrl(y) : QUrl::fromLocalFile(y));
+        QMimeData veri;
+        veri.setUrls(adresler);
+        WMDropFiles(veri);
+        return;
+    }
+    case kmOneGetir:
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+        return;
+    default:
+        if (AKomut < kmSayi && FKomutlar[AKomut]->isEnabled())
+            FKomutlar[AKomut]->trigger();
+        return;
+    }
 }
 
 void TAnaForm::KomutlariGuncelle()
 {
-    FKomutlar[kmOynatDuraklat]->setIconText(FDuraklatGoster ? QStringLiteral("Duraklat")
-                                                            : QStringLiteral("Oynat"));
-    FKomutlar[kmKarisik]->setIconText(FKarisik ? QStringLiteral("Karışık: Açık")
-                                               : QStringLiteral("Karışık: Kapalı"));
-    FKomutlar[kmKarisik]->setChecked(FKarisik);
-    FKomutlar[kmTekrarDegistir]->setIconText(QString::fromUtf8(TekrarBasliklari[FTekrar]));
+    const TOynatici& o = *FOynatici;
+    FKomutlar[kmOynatDuraklat]->setIconText(o.DuraklatGoster() ? QStringLiteral("Duraklat")
+                                                               : QStringLiteral("Oynat"));
+    FKomutlar[kmKarisik]->setIconText(o.Karisik() ? QStringLiteral("Karışık: Açık")
+                                                  : QStringLiteral("Karışık: Kapalı"));
+    FKomutlar[kmKarisik]->setChecked(o.Karisik());
+    FKomutlar[kmTekrarDegistir]->setIconText(QString::fromUtf8(TekrarBasliklari[o.Tekrar()]));
     for (std::size_t i = 0; i < FMiTekrar.size(); ++i)
-        FMiTekrar[i]->setChecked(i == FTekrar);
+        FMiTekrar[i]->setChecked(i == o.Tekrar());
     FKomutlar[kmTamEkrandanCik]->setEnabled(FTamEkran);
+    FKomutlar[kmBuyut]->setChecked(o.Buyut());
+    for (QAction* a : FMiHiz)
+        a->setChecked(a->data().toDouble() == o.Hiz());
 }
 
 QPushButton* TAnaForm::DugmeEkle(TKomut AKomut, int AGenislik)
@@ -422,7 +284,7 @@ bool TAnaForm::DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers
         return false;
     if (AAlici == FListe && ListeninTusu(ATus))
         return false;
-    for (const TKomutTanimi& t : KomutTablosu) {
+    for (const TKomutTanimi& t : Satirlar()) {
         if (t.Kapsam != kpPencere)
             continue;
         for (QKeyCombination k : t.Tuslar) {
@@ -453,7 +315,7 @@ bool TAnaForm::ListeninTusu(int ATus)
 QString TAnaForm::KisayolMetni() const
 {
     QString metin;
-    for (const TKomutTanimi& t : KomutTablosu) {
+    for (const TKomutTanimi& t : Satirlar()) {
         if (!t.Yardim)
             continue;
         QStringList adlar;
@@ -466,8 +328,8 @@ QString TAnaForm::KisayolMetni() const
                  QString::fromUtf8(t.Yardim) + QStringLiteral("\r\n");
     }
     QStringList medya;
-    for (const TKomutTanimi& t : KomutTablosu)
-        if (t.MedyaTuslari[0] != MYok)
+    for (const TKomutTanimi& t : Satirlar())
+        if (t.MedyaTuslari[0] != MYok && t.Baslik)
             medya << QString::fromUtf8(t.Baslik).remove(u'&').toLower();
     metin += QStringLiteral("\r\nListe odaktayken Boşluk ve oklar listede gezinir.\r\n") +
              QStringLiteral("Klavyenin medya tuşları her zaman çalışır: ") +
@@ -502,7 +364,20 @@ void TAnaForm::MenuleriKur()
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});
-    doldur(oynatma, {Ayrac, kmTamEkran});
+    // The speed: the usual steps, checked on the one in use, and the keys' commands.
+    QMenu* hiz = oynatma->addMenu(QStringLiteral("&Hız"));
+    auto* hizGrubu = new QActionGroup(this);
+    for (const double adim : {0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0}) {
+        QAction* a = hiz->addAction(TOynatici::HizMetni(adim));
+        a->setCheckable(true);
+        a->setData(adim);
+        hizGrubu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, adim] { KomutCalistir(kmHizAyarla, adim); });
+        FMiHiz.push_back(a);
+    }
+    hiz->addSeparator();
+    doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
+    doldur(oynatma, {Ayrac, kmTamEkran, kmBuyut});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 
     // The pop-up menu: items of their own (names, plain captions, no keys) for the commands.
@@ -527,5 +402,5 @@ void TAnaForm::MenuleriKur()
     pm("pmKaydet", "Listeyi kaydet...", kmListeKaydet);
     pm("pmTemizle", "Listeyi temizle", kmTemizle);
 
-    KipleriGoster();
+    KomutlariGuncelle();
 }

@@ -45,23 +45,13 @@ void SatirSec(QListView* AListe, std::int32_t ASatir)
 
 void TAnaForm::KitapligiTara()
 {
-    AtlamayiIptal();
-    FListeBitti = false;
-    if (FMotor)
-        FMotor->Kapat();
-    FAcikIndeks = -1;
-    FCalma->Temizle();
     try {
-        FCalma->KlasorlerEkle(FKlasorler);
+        FOynatici->KitapligiTara();
     } catch (...) {
         ListeyiTazele();
         throw;
     }
     ListeyiTazele();
-    GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
-                  .arg(FCalma->Sayi())
-                  .arg(FKlasorler.size())
-                  .toStdU16String());
 }
 
 void TAnaForm::ListeyiTazele()
@@ -69,47 +59,56 @@ void TAnaForm::ListeyiTazele()
     const int ust = FListe->indexAt(QPoint(0, 0)).row();
     FListe->setUpdatesEnabled(false);
     FListeModeli->Tazele();
-    if (ust >= 0 && ust < FCalma->Sayi())
+    if (ust >= 0 && ust < FOynatici->Liste().Sayi())
         FListe->scrollTo(FListeModeli->index(ust), QAbstractItemView::PositionAtTop);
     FListe->setUpdatesEnabled(true);
     OzetiGoster();
+    // Whatever changed the list, the autosave writes it.
+    FOynatici->KayitIste();
 }
 
 void TAnaForm::OzetiGoster()
 {
     DurumYaz(QStringLiteral("%1 parça | kitaplık: %2 klasör | motor: %3")
-                 .arg(FCalma->Sayi())
-                 .arg(FKlasorler.size())
-                 .arg(FMotorNotu));
+                 .arg(FOynatici->Liste().Sayi())
+                 .arg(FOynatici->Klasorler().size())
+                 .arg(FOynatici->MotorNotu()));
 }
 
 void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
 {
-    const std::int32_t eski = FCalma->Sayi();
     std::int32_t toplam = 0;
+    const std::int32_t eski = FOynatici->Liste().Sayi();
+    const std::int32_t atlanan = FOynatici->Liste().AtlananAdSayisi();
     try {
-        for (const QString& y : AYollar)
-            toplam += FCalma->YolEkle(y);
+        // The list box shows the new rows before the first of them starts opening.
+        toplam = FOynatici->YollariEkle(AYollar, false);
     } catch (...) {
         // The items added before the failing path stay: show them before the error goes on.
-        if (FCalma->Sayi() != eski) {
+        if (FOynatici->Liste().Sayi() != eski) {
             FListeDegisti = true;
             ListeyiTazele();
         }
         throw;
     }
+    // Names the scan had to leave out (not UTF-8) are told, never dropped without a word.
+    const std::int32_t yeniAtlanan = FOynatici->Liste().AtlananAdSayisi() - atlanan;
+    const QString atlananNotu =
+        yeniAtlanan > 0
+            ? QStringLiteral(" | %1 dosya adı UTF-8 değil, atlandı (günlükte)").arg(yeniAtlanan)
+            : QString();
     if (toplam == 0) {
-        DurumYaz(QStringLiteral("eklenecek medya bulunamadı"));
+        DurumYaz(QStringLiteral("eklenecek medya bulunamadı") + atlananNotu);
         return;
     }
     FListeDegisti = true;
     ListeyiTazele();
-    DurumYaz(QStringLiteral("%1 parça eklendi (liste: %2)").arg(toplam).arg(FCalma->Sayi()));
-    GunlukYaz(QStringLiteral("eklendi: %1").arg(toplam).toStdU16String());
-    if (ABaslat) {
-        FBozukSeri = 0;
-        ParcaOynat(eski);
-    }
+    DurumYaz(QStringLiteral("%1 parça eklendi (liste: %2)")
+                 .arg(toplam)
+                 .arg(FOynatici->Liste().Sayi()) +
+             atlananNotu);
+    if (ABaslat)
+        FOynatici->ParcaOynat(eski);
 }
 
 void TAnaForm::SecilenleriKaldir()
@@ -117,33 +116,18 @@ void TAnaForm::SecilenleriKaldir()
     const QItemSelectionModel* secim = FListe->selectionModel();
     if (!secim->hasSelection())
         return;
-    std::int32_t enAlt = -1;
-    for (std::int32_t i = FCalma->Sayi() - 1; i >= 0; --i) {
-        if (!secim->isRowSelected(i, QModelIndex()))
-            continue;
-        if (i == FAcikIndeks) {
-            if (FMotor)
-                FMotor->Kapat();
-            FAcikIndeks = -1;
-            FTuval->hide();
-            FBilgi->setText(QStringLiteral("Zelvaro"));
-            FBilgi->show();
-            AtlamayiIptal();
-            FListeBitti = false;
-            FDuraklatGoster = false;
-            KomutlariGuncelle();
-        } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
-            --FAcikIndeks;
-        }
-        FCalma->Sil(i);
-        enAlt = i;
-    }
-    if (enAlt < 0)
+    std::vector<std::int32_t> satirlar;
+    for (const QModelIndex& i : secim->selectedRows())
+        satirlar.push_back(i.row());
+    if (satirlar.empty())
         return;
+    const std::int32_t enAlt = *std::min_element(satirlar.begin(), satirlar.end());
+    FOynatici->Kaldir(std::move(satirlar));
     FListeDegisti = true;
     ListeyiTazele();
-    if (FCalma->Sayi() > 0)
-        SatirSec(FListe, std::min(enAlt, FCalma->Sayi() - 1));
+    const std::int32_t n = FOynatici->Liste().Sayi();
+    if (n > 0)
+        SatirSec(FListe, std::min(enAlt, n - 1));
 }
 
 void TAnaForm::SecileniTasi(std::int32_t AAdim)
@@ -152,13 +136,9 @@ void TAnaForm::SecileniTasi(std::int32_t AAdim)
     if (eski < 0)
         return;
     const std::int32_t yeni = eski + AAdim;
-    if (yeni < 0 || yeni >= FCalma->Sayi())
+    if (yeni < 0 || yeni >= FOynatici->Liste().Sayi())
         return;
-    FCalma->Tasi(eski, yeni);
-    if (eski == FAcikIndeks)
-        FAcikIndeks = yeni;
-    else if (yeni == FAcikIndeks)
-        FAcikIndeks = eski;
+    FOynatici->Tasi(eski, yeni);
     FListeDegisti = true;
     ListeyiTazele();
     FListe->clearSelection();
@@ -197,14 +177,14 @@ void TAnaForm::DosyaEkleKomutu()
     istek.Coklu = true;
     const QStringList dosyalar = DosyaDiyalogu(istek);
     if (!dosyalar.isEmpty())
-        YollariEkle(dosyalar, MotorBosta());
+        YollariEkle(dosyalar, FOynatici->Bosta());
 }
 
 void TAnaForm::KlasorEkleKomutu()
 {
     QString klasor;
     if (KlasorSec(klasor))
-        YollariEkle({klasor}, MotorBosta());
+        YollariEkle({klasor}, FOynatici->Bosta());
 }
 
 void TAnaForm::ListeAcKomutu()
@@ -213,20 +193,13 @@ void TAnaForm::ListeAcKomutu()
     istek.Baslik = QStringLiteral("Çalma listesi aç");
     istek.Filtre =
         QtFiltresi(QStringLiteral("Çalma listesi (*.m3u8;*.m3u)|*.m3u8;*.m3u|Tüm dosyalar|*.*"));
-    istek.Klasor = FVeriKlasoru;
+    istek.Klasor = FOynatici->VeriKlasoru();
     const QStringList secilen = DosyaDiyalogu(istek);
     if (secilen.isEmpty())
         return;
     const QString dosya = secilen.front();
-    if (FMotor)
-        FMotor->Kapat();
-    FAcikIndeks = -1;
-    AtlamayiIptal();
-    FListeBitti = false;
-    FDuraklatGoster = false;
-    KomutlariGuncelle();
     try {
-        FCalma->M3uOku(dosya, false);
+        FOynatici->ListeDosyasiAc(dosya);
     } catch (const std::exception& e) {
         // The list was emptied before the read: show that at once, then the reason.
         FListeDegisti = false;
@@ -239,12 +212,12 @@ void TAnaForm::ListeAcKomutu()
     ListeyiTazele();
     DurumYaz(QStringLiteral("liste açıldı: %1 (%2 parça)")
                  .arg(QFileInfo(dosya).fileName())
-                 .arg(FCalma->Sayi()));
+                 .arg(FOynatici->Liste().Sayi()));
 }
 
 void TAnaForm::ListeKaydetKomutu()
 {
-    if (FCalma->Sayi() == 0) {
+    if (FOynatici->Liste().Sayi() == 0) {
         DurumYaz(QStringLiteral("liste boş - kaydedilecek parça yok"));
         return;
     }
@@ -252,7 +225,7 @@ void TAnaForm::ListeKaydetKomutu()
     istek.Baslik = QStringLiteral("Çalma listesini kaydet");
     istek.Filtre = QtFiltresi(
         QStringLiteral("Çalma listesi UTF-8 (*.m3u8)|*.m3u8|Çalma listesi (*.m3u)|*.m3u"));
-    istek.Klasor = FVeriKlasoru;
+    istek.Klasor = FOynatici->VeriKlasoru();
     istek.OnerilenAd = QStringLiteral("liste.m3u8");
     istek.VarsayilanUzanti = QStringLiteral("m3u8");
     istek.Kaydet = true;
@@ -270,7 +243,7 @@ void TAnaForm::ListeKaydetKomutu()
         istek.OnerilenAd = QFileInfo(dosya).fileName();
     }
     try {
-        FCalma->M3uYaz(dosya);
+        FOynatici->Liste().M3uYaz(dosya);
     } catch (const std::exception& e) {
         MesajGoster(TMesajTuru::Hata,
                     QStringLiteral("Liste kaydedilemedi:\r\n") + QString::fromUtf8(e.what()),
@@ -278,7 +251,9 @@ void TAnaForm::ListeKaydetKomutu()
         return;
     }
     FListeDegisti = false;
-    DurumYaz(QStringLiteral("liste kaydedildi: %1 (%2 parça)").arg(dosya).arg(FCalma->Sayi()));
+    DurumYaz(QStringLiteral("liste kaydedildi: %1 (%2 parça)")
+                 .arg(dosya)
+                 .arg(FOynatici->Liste().Sayi()));
 }
 
 void TAnaForm::CikisKomutu()
@@ -293,20 +268,13 @@ void TAnaForm::KaldirKomutu()
 
 void TAnaForm::TemizleKomutu()
 {
-    if (FCalma->Sayi() == 0)
+    if (FOynatici->Liste().Sayi() == 0)
         return;
     if (!OnaySor(QStringLiteral("Listedeki %1 parça kaldırılsın mı?\r\n"
                                 "(dosyalar silinmez, yalnız listeden çıkar)")
-                     .arg(FCalma->Sayi())))
+                     .arg(FOynatici->Liste().Sayi())))
         return;
-    if (FMotor)
-        FMotor->Kapat();
-    FAcikIndeks = -1;
-    AtlamayiIptal();
-    FListeBitti = false;
-    FDuraklatGoster = false;
-    KomutlariGuncelle();
-    FCalma->Temizle();
+    FOynatici->Temizle();
     ListeyiTazele();
     FTuval->hide();
     FBilgi->setText(BosListeBilgisi);
@@ -326,21 +294,20 @@ void TAnaForm::AsagiKomutu()
 void TAnaForm::KitaplikTaraKomutu()
 {
     // Without a library folder to scan a rebuild would only empty the list.
-    if (std::none_of(FKlasorler.begin(), FKlasorler.end(),
+    const QStringList& klasorler = FOynatici->Klasorler();
+    if (std::none_of(klasorler.begin(), klasorler.end(),
                      [](const QString& k) { return QFileInfo(k).isDir(); })) {
-        DurumYaz(FKlasorler.isEmpty()
+        DurumYaz(klasorler.isEmpty()
                      ? QStringLiteral("kitaplık klasörü yok - liste değişmedi (Liste > Kitaplığa "
                                       "klasör ekle)")
                      : QStringLiteral("kitaplık klasörleri bulunamadı - liste değişmedi"));
         return;
     }
     // A list that would be replaced is never replaced without a Yes.
-    if (FCalma->Sayi() > 0 &&
+    if (FOynatici->Liste().Sayi() > 0 &&
         !OnaySor(QStringLiteral("Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n"
                                 "(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")")))
         return;
-    FDuraklatGoster = false;
-    KomutlariGuncelle();
     KitapligiTara();
     FListeDegisti = false;
 }
@@ -351,9 +318,9 @@ void TAnaForm::KitaplikKlasorEkleKomutu()
     if (!KlasorSec(klasor))
         return;
     klasor = TCalmaListesi::TamKlasorYolu(klasor);
-    if (!FKlasorler.contains(klasor, Qt::CaseInsensitive))
-        FKlasorler << klasor;
-    AyarlariKaydet();
+    if (!FOynatici->Klasorler().contains(klasor, Qt::CaseInsensitive))
+        FOynatici->Klasorler() << klasor;
+    FOynatici->AyarlariKaydet();
     DurumYaz(QStringLiteral("kitaplığa eklendi: ") + klasor +
              QStringLiteral(" (F5 ile yeniden tara)"));
 }
@@ -366,13 +333,13 @@ void TAnaForm::KisayollarKomutu()
 void TAnaForm::HakkindaKomutu()
 {
     QString metin = QStringLiteral("Zelvaro 0.3.0+KV770\r\nKelmira Medya Oynatıcısı\r\n\r\n") +
-                    QStringLiteral("Motor: ") + FMotorNotu;
-    if (FMotorFFI) {
+                    QStringLiteral("Motor: ") + FOynatici->MotorNotu();
+    if (FOynatici->FFVar()) {
         const QString surum = DecoderSurumu();
         if (!surum.isEmpty())
             metin += QStringLiteral("\r\nÇözücü: ") + surum;
     }
-    metin += QStringLiteral("\r\n\r\nVeri klasörü: ") + QDir::toNativeSeparators(FVeriKlasoru) +
+    metin += QStringLiteral("\r\n\r\nVeri klasörü: ") + QDir::toNativeSeparators(FOynatici->VeriKlasoru()) +
              QStringLiteral("\r\nGünlük: ") + QString::fromStdString(GunlukDosyasi());
     MesajGoster(TMesajTuru::Bilgi, metin, false);
 }

@@ -21,9 +21,16 @@ int TListeModeli::rowCount(const QModelIndex& AUst) const
 
 QVariant TListeModeli::data(const QModelIndex& AIndeks, int ARol) const
 {
-    if (ARol != Qt::DisplayRole || !AIndeks.isValid() || AIndeks.row() >= FListe.Sayi())
+    if (!AIndeks.isValid() || AIndeks.row() >= FListe.Sayi())
         return {};
-    return FListe.GetOge(AIndeks.row()).Baslik;
+    switch (ARol) {
+    case Qt::DisplayRole:
+        return FListe.GetOge(AIndeks.row()).Baslik;
+    case lrYol:
+        return FListe.GetOge(AIndeks.row()).Yol;
+    default:
+        return {};
+    }
 }
 
 void TListeModeli::Tazele()
@@ -72,12 +79,13 @@ void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASa
 {
     APainter.save();
     APainter.fillRect(ASatir, ASecili ? QColor(80, 80, 80) : QColor(48, 48, 48));
-    if (AIndeks >= 0 && AIndeks < FCalma->Sayi()) {
-        const TListeOgesi oge = FCalma->GetOge(AIndeks);
+    const TCalmaListesi& liste = FOynatici->Liste();
+    if (AIndeks >= 0 && AIndeks < liste.Sayi()) {
+        const TListeOgesi oge = liste.GetOge(AIndeks);
         const QString& baslik = oge.Baslik;
         QFont yazi = FListe->font();
         QString metin;
-        if (AIndeks == FAcikIndeks) {
+        if (AIndeks == FOynatici->AcikIndeks()) {
             yazi.setBold(true);
             APainter.setPen(QColor(255, 140, 107));
             metin = QStringLiteral("> ") + baslik;

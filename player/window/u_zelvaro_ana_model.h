@@ -13,6 +13,9 @@ class TEtiketDoldurucu;
 class TListeModeli : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The roles beyond Qt::DisplayRole (the item's title): lrYol, the item's `Yol`.
+    enum TListeRolu : int { lrYol = Qt::UserRole + 1 };
+
     // AListe must outlive the model.
     explicit TListeModeli(TCalmaListesi& AListe, QObject* AParent = nullptr);
 

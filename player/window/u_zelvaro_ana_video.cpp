@@ -20,7 +20,7 @@
 
 void TAnaForm::VideoBoyutDegisti()
 {
-    VideoYerlesimi();
+    FOynatici->VideoYerlestir();
 }
 
 void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
@@ -28,8 +28,8 @@ void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
     // The surface covers the video area, which leaves the painting to it while it is shown:
     // the frame, and black for what the frame leaves free. Each pixel is written once.
     QRect resim;
-    if (FMotorFF && FMotor && FMotor == FMotorFFI && FMotor->VideoVar())
-        resim = FMotorFF->KareCiz(APainter);
+    if (TFFMotor* cizici = FOynatici->Cizici(); cizici && FOynatici->VideoVar())
+        resim = cizici->KareCiz(APainter);
     for (const QRect& bos : QRegion(AAlan).subtracted(QRegion(resim)))
         APainter.fillRect(bos, Qt::black);
 }
@@ -68,7 +68,8 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
         FDurum->show();
     }
     KomutlariGuncelle();
-    VideoYerlesimi();
+    FOynatici->VideoYerlestir();
+    emit TamEkranDegisti(FTamEkran);
 }
 
 void TAnaForm::TamEkranKomutu()
@@ -95,13 +96,11 @@ void TAnaForm::KonumBasildi()
 void TAnaForm::KonumBirakildi()
 {
     FKonumSurukleniyor = false;
-    if (!FMotor)
-        return;
-    const std::int64_t d = FMotor->SureMs();
+    const std::int64_t d = FOynatici->SureMs();
     if (d >= 1) {
         const std::int64_t carpim = d * FKonum->value();
-        FMotor->KonumaGit(
-            static_cast<std::int64_t>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
+        KomutCalistir(kmKonumaGit, static_cast<qlonglong>(std::nearbyint(
+                                       static_cast<double>(carpim) / 1000.0)));
     }
 }
 
@@ -114,7 +113,7 @@ void TAnaForm::WMDropFiles(const QMimeData& AVeri)
             yollar << yol;
     }
     TCalmaListesi::YollariSirala(yollar);
-    YollariEkle(yollar, MotorBosta());
+    YollariEkle(yollar, FOynatici->Bosta());
 }
 
 namespace {

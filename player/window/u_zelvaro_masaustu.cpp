@@ -40,71 +40,53 @@ std::u16string U16(const QString& A)
 
 } // namespace
 
-// The window's side of the bus: every command is one of the window's own public operations,
-// so a bus client does what the buttons, the keys and the menus do.
+// The window's side of the bus: every command goes through the window's command table, so a
+// bus client does what the buttons, the keys and the menus do.
 class TAnaFormDenetimi : public IOynaticiDenetimi {
 public:
     explicit TAnaFormDenetimi(TAnaForm& AForm) : FForm(AForm) {}
 
     TOynaticiDurumu Durum() override
     {
+        const TOynatici& o = FForm.Oynatici();
+        const TCalmaListesi& liste = o.Liste();
         TOynaticiDurumu d;
-        const TCalmaListesi& liste = FForm.Liste();
-        const TFormDurumu f = FForm.Durum();
-        d.Durum = f.MotorDurumu;
+        d.Durum = o.Durum();
         d.ListeSayisi = liste.Sayi();
-        if (f.AcikIndeks >= 0 && f.AcikIndeks < liste.Sayi()) {
-            const TListeOgesi oge = liste.GetOge(f.AcikIndeks);
-            d.Indeks = f.AcikIndeks;
+        const std::int32_t acik = o.AcikIndeks();
+        if (acik >= 0 && acik < liste.Sayi()) {
+            const TListeOgesi oge = liste.GetOge(acik);
+            d.Indeks = acik;
             d.Yol = oge.Yol;
             d.Baslik = oge.Baslik;
         }
-        // Read only while the engine is neither closed nor failed (see TFormDurumu).
-        d.VideoVar = f.VideoVar;
-        d.SureMs = f.SureMs;
-        d.KonumMs = f.KonumMs;
-        d.SesYuzde = f.SesYuzde;
-        d.Tekrar = f.Tekrar;
-        d.Karisik = f.Karisik;
-        d.TamEkran = f.TamEkran;
-        // Without drawing from the shuffle: the list's own Siradaki/Onceki may make a new
-        // order, so the answers are worked out from the order as it stands.
-        const std::int32_t n = d.ListeSayisi;
-        const std::vector<std::int32_t>& sira = liste.KarisikSira();
-        const bool siraGecerli = static_cast<std::int32_t>(sira.size()) == n;
-        const auto siradaYer = [&]() -> std::int32_t {
-            const auto i = std::find(sira.begin(), sira.end(), d.Indeks);
-            return i == sira.end() ? -1 : static_cast<std::int32_t>(i - sira.begin());
-        };
-        if (n == 0) {
-            d.SonrakiVar = d.OncekiVar = false;
-        } else if (d.Indeks < 0) {
-            d.SonrakiVar = d.OncekiVar = true;
-        } else {
-            // The next command treats repeat-one as repeat-all.
-            const std::int32_t yer = d.Karisik && siraGecerli ? siradaYer() : -1;
-            d.SonrakiVar =
-                d.Tekrar != tkYok || (d.Karisik ? (yer < 0 || yer < n - 1) : d.Indeks < n - 1);
-            d.OncekiVar = d.Tekrar == tkHepsi || (d.Durum == odOynuyor && d.KonumMs > 3000) ||
-                          (d.Karisik ? (yer < 0 || yer > 0) : d.Indeks > 0);
-        }
+        d.VideoVar = o.VideoVar();
+        d.SureMs = o.SureMs();
+        d.KonumMs = o.KonumMs();
+        d.SesYuzde = o.SesYuzde();
+        d.Tekrar = o.Tekrar();
+        d.Karisik = o.Karisik();
+        d.TamEkran = FForm.Durum().TamEkran;
+        d.SonrakiVar = o.SonrakiVar();
+        d.OncekiVar = o.OncekiVar();
+        d.Hiz = o.Hiz();
+        d.EnAzHiz = TOynatici::EnAzHiz;
+        d.EnCokHiz = TOynatici::EnCokHiz;
         return d;
     }
-    void Oynat() override
+    void Oynat() override { FForm.KomutCalistir(kmOynat); }
+    void Duraklat() override { FForm.KomutCalistir(kmDuraklat); }
+    void OynatDuraklat() override { FForm.KomutCalistir(kmOynatDuraklat); }
+    void Durdur() override { FForm.KomutCalistir(kmDurdur); }
+    void Sonraki() override { FForm.KomutCalistir(kmSonraki); }
+    void Onceki() override { FForm.KomutCalistir(kmOnceki); }
+    void KonumaGit(std::int64_t AMs) override
     {
-        if (FForm.Durum().MotorDurumu != odOynuyor)
-            FForm.OynatDuraklatKomutu();
+        // The bus answers this seek with Seeked itself.
+        FBustanArama = true;
+        FForm.KomutCalistir(kmKonumaGit, static_cast<qlonglong>(AMs));
+        FBustanArama = false;
     }
-    void Duraklat() override
-    {
-        if (FForm.Durum().MotorDurumu == odOynuyor)
-            FForm.OynatDuraklatKomutu();
-    }
-    void OynatDuraklat() override { FForm.OynatDuraklatKomutu(); }
-    void Durdur() override { FForm.DurdurKomutu(); }
-    void Sonraki() override { FForm.SonrakiKomutu(); }
-    void Onceki() override { FForm.OncekiKomutu(); }
-    void KonumaGit(std::int64_t AMs) override { FForm.KonumaGit(AMs); }
     bool YolAc(const QString& AYol, QString& AHata) override
     {
         const std::int32_t once = FForm.Liste().Sayi();
@@ -120,27 +102,31 @@ public:
         }
         return true;
     }
-    void SesAyarla(std::int32_t AYuzde) override { FForm.SesAyarla(AYuzde); }
-    void TekrarAyarla(TTekrarKipi AKip) override { FForm.TekrarAyarla(AKip); }
+    void SesAyarla(std::int32_t AYuzde) override { FForm.KomutCalistir(kmSesAyarla, AYuzde); }
+    void TekrarAyarla(TTekrarKipi AKip) override
+    {
+        FForm.KomutCalistir(kmTekrarAyarla, static_cast<int>(AKip));
+    }
     void KarisikAyarla(bool AKarisik) override
     {
-        if (FForm.Durum().Karisik != AKarisik)
-            FForm.KarisikKomutu();
+        FForm.KomutCalistir(kmKarisikAyarla, AKarisik);
     }
-    void TamEkranAyarla(bool ATamEkran) override { FForm.TamEkranAyarla(ATamEkran); }
+    void TamEkranAyarla(bool ATamEkran) override
+    {
+        FForm.KomutCalistir(kmTamEkranAyarla, ATamEkran);
+    }
     void OneGetir() override
     {
-        if (FForm.isMinimized())
-            FForm.setWindowState(FForm.windowState() & ~Qt::WindowMinimized);
-        FForm.show();
-        FForm.raise();
-        FForm.activateWindow();
+        FForm.KomutCalistir(kmOneGetir);
         // The user asked for the window by starting the program again: in the user's name,
         // as a task bar does (Qt's request carries an old time and may be refused).
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             X11PencereyiOneGetir(static_cast<std::uint64_t>(FForm.winId()));
     }
-    void Kapat() override { FForm.close(); }
+    void Kapat() override { FForm.KomutCalistir(kmCikis); }
+    void HizAyarla(double AHiz) override { FForm.KomutCalistir(kmHizAyarla, AHiz); }
+
+    bool FBustanArama = false;
 
 private:
     TAnaForm& FForm;
@@ -200,17 +186,31 @@ TMasaustuBaglantisi::TMasaustuBaglantisi(TAnaForm& AForm, TTekOrnek* ATekOrnek, 
     else
         GunlukYaz(U16(QStringLiteral("mpris yok: ") + FMpris->SonHata()));
 
-    auto* sayac = new QTimer(this);
-    sayac->setInterval(250);
-    connect(sayac, &QTimer::timeout, this, [this] { EngeliGuncelle(); });
-    sayac->start();
-
-    qApp->installEventFilter(this);
+    // The bus and the screensaver follow the playback object's signals: nothing polls.
+    TOynatici* o = &FForm.Oynatici();
+    const auto degisti = [this] {
+        if (FMpris)
+            FMpris->Karsilastir();
+        EngeliGuncelle();
+    };
+    connect(o, &TOynatici::DurumDegisti, this, degisti);
+    connect(o, &TOynatici::ParcaDegisti, this, degisti);
+    connect(o, &TOynatici::BaslikDegisti, this, degisti);
+    connect(o, &TOynatici::GoruntuDegisti, this, degisti);
+    connect(o, &TOynatici::SesDegisti, this, degisti);
+    connect(o, &TOynatici::KiplerDegisti, this, degisti);
+    connect(o, &TOynatici::HizDegisti, this, degisti);
+    connect(o, &TOynatici::ListeDegisti, this, degisti);
+    connect(&FForm, &TAnaForm::TamEkranDegisti, this, degisti);
+    connect(o, &TOynatici::Arandi, this, [this](std::int64_t AMs) {
+        if (FMpris && !FDenetim->FBustanArama)
+            FMpris->ArandiBildir(AMs);
+    });
+    EngeliGuncelle();
 }
 
 TMasaustuBaglantisi::~TMasaustuBaglantisi()
 {
-    qApp->removeEventFilter(this);
     FMpris.reset();
     FEngel.reset();
 }
@@ -220,53 +220,13 @@ void TMasaustuBaglantisi::YollarGeldi(const QStringList& AYollar)
     GunlukYaz(
         U16(QStringLiteral("tek oynatici: yeni baslatmadan %1 yol geldi").arg(AYollar.size())));
     FDenetim->OneGetir();
-    if (AYollar.isEmpty())
-        return;
-    QList<QUrl> adresler;
-    for (const QString& y : AYollar)
-        adresler << (y.contains(QLatin1String("://")) ? QUrl(y) : QUrl::fromLocalFile(y));
-    QMimeData veri;
-    veri.setUrls(adresler);
-    FForm.WMDropFiles(veri);
+    FForm.KomutCalistir(kmYollarGeldi, AYollar);
 }
 
 void TMasaustuBaglantisi::EngeliGuncelle()
 {
     const TOynaticiDurumu d = FDenetim->Durum();
     FEngel->Ayarla(d.Durum == odOynuyor && d.VideoVar, QStringLiteral("Video oynatılıyor"));
-}
-
-bool TMasaustuBaglantisi::eventFilter(QObject* ANesne, QEvent* AOlay)
-{
-    if (AOlay->type() != QEvent::KeyPress)
-        return false;
-    auto* alici = qobject_cast<QWidget*>(ANesne);
-    if (!alici || alici->window() != &FForm)
-        return false;
-    // The keyboard's media keys while the window has the focus (a desktop that grabs them
-    // sends them over MPRIS instead).
-    switch (static_cast<QKeyEvent*>(AOlay)->key()) {
-    case Qt::Key_MediaPlay:
-        FDenetim->Oynat();
-        return true;
-    case Qt::Key_MediaPause:
-        FDenetim->Duraklat();
-        return true;
-    case Qt::Key_MediaTogglePlayPause:
-        FDenetim->OynatDuraklat();
-        return true;
-    case Qt::Key_MediaStop:
-        FDenetim->Durdur();
-        return true;
-    case Qt::Key_MediaNext:
-        FDenetim->Sonraki();
-        return true;
-    case Qt::Key_MediaPrevious:
-        FDenetim->Onceki();
-        return true;
-    default:
-        return false;
-    }
 }
 
 QPoint PencereYeriSinirla(const QRect& AKayitli, const QList<QRect>& AEkranlar)

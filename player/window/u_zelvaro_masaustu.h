@@ -1,6 +1,7 @@
 // The main window on the Linux desktop: one running player (later starts hand their paths
-// over), MPRIS 2 on the session bus, the screensaver held off while a video plays, and the
-// keyboard's media keys. Built beside TAnaForm by the program entry; window thread only.
+// over), MPRIS 2 on the session bus and the screensaver held off while a video plays, each
+// following the playback object's signals. Built beside TAnaForm by the program entry; window
+// thread only.
 #pragma once
 
 #include <QList>
@@ -62,12 +63,9 @@ public:
 
     TMprisSunucusu* Mpris() const { return FMpris.get(); }
     TEkranKoruyucuEngeli& Engel() const { return *FEngel; }
-    // Applies the screensaver rule to the player's state now (a timer does it 4 times a
-    // second): held while a video plays, not paused, not audio only.
+    // Applies the screensaver rule to the player's state now (on every change the playback
+    // object announces): held while a video plays, not paused, not audio only.
     void EngeliGuncelle();
-
-protected:
-    bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
 
 private:
     TAnaForm& FForm;

@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,10 +18,6 @@ const QString KOynaticiArayuz = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString KServisAdi = QStringLiteral("org.mpris.MediaPlayer2.kelmira_zelvaro");
 const QString KParcaYoluOnu = QStringLiteral("/org/kelmira/Zelvaro/parca/");
 const QString KParcaYok = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-// How often the player is compared with the last snapshot.
-constexpr int KKarsilastirmaMs = 250;
-// A position further than this from where playing on would have taken it is a seek.
-constexpr std::int64_t KAramaEsigiMs = 1500;
 
 // The media types the player opens (the extensions of the play list) and its list files;
 // the desktop file lists the same.
@@ -139,11 +134,36 @@ void TMprisOynatici::SetLoopStatus(const QString& ADeger)
     FSunucu.Karsilastir();
 }
 
+double TMprisOynatici::Rate() const
+{
+    return FSunucu.Guncel().Hiz;
+}
+
+double TMprisOynatici::MinimumRate() const
+{
+    return FSunucu.Guncel().EnAzHiz;
+}
+
+double TMprisOynatici::MaximumRate() const
+{
+    return FSunucu.Guncel().EnCokHiz;
+}
+
 void TMprisOynatici::SetRate(double ADeger)
 {
-    // One rate only; 0 means pause.
-    if (ADeger == 0.0)
+    // 0 means pause; others are kept within the player's range.
+    if (ADeger == 0.0) {
         Pause();
+        return;
+    }
+    const TOynaticiDurumu d = FSunucu.Guncel();
+    if (!(ADeger >= d.EnAzHiz && ADeger <= d.EnCokHiz)) {
+        FSunucu.HataYanitla(QDBusError::InvalidArgs,
+                            QStringLiteral("hız %1 ile %2 arasında olur").arg(d.EnAzHiz).arg(d.EnCokHiz));
+        return;
+    }
+    FSunucu.Denetim().HizAyarla(ADeger);
+    FSunucu.Karsilastir();
 }
 
 bool TMprisOynatici::Shuffle() const
@@ -334,12 +354,6 @@ bool TMprisSunucusu::Baslat()
     FSon = Guncel();
     FSonUstveri = Ustveri(FSon, ParcaKimligi(FSon));
     FSonTamEkran = FSon.TamEkran;
-    FSonKonumMs = FSon.KonumMs;
-    FSonKonumZamani.start();
-    auto* sayac = new QTimer(this);
-    sayac->setInterval(KKarsilastirmaMs);
-    connect(sayac, &QTimer::timeout, this, &TMprisSunucusu::Karsilastir);
-    sayac->start();
     return true;
 }
 
@@ -402,8 +416,6 @@ QString TMprisSunucusu::DonguMetni(TTekrarKipi AKip)
 
 void TMprisSunucusu::ArandiBildir(std::int64_t AMs)
 {
-    FSonKonumMs = AMs;
-    FSonKonumZamani.restart();
     if (FKayitli)
         emit FOynatici->Seeked(Mikro(AMs));
 }
@@ -444,6 +456,7 @@ void TMprisSunucusu::Karsilastir()
     oynatici.insert(QStringLiteral("CanPlay"), d.ListeSayisi > 0);
     oynatici.insert(QStringLiteral("CanPause"), d.ListeSayisi > 0);
     oynatici.insert(QStringLiteral("CanSeek"), FOynatici->CanSeek());
+    oynatici.insert(QStringLiteral("Rate"), d.Hiz);
     QVariantMap degisen;
     for (auto i = oynatici.cbegin(); i != oynatici.cend(); ++i)
         if (FSonOynatici.value(i.key()) != i.value())
@@ -459,13 +472,5 @@ void TMprisSunucusu::Karsilastir()
         OzellikleriDuyur(KKokArayuz, {{QStringLiteral("Fullscreen"), d.TamEkran}});
     }
 
-    // A jump of the position within the same item (a key, the seek bar) is a seek.
-    const std::int64_t gecen = FSonKonumZamani.restart();
-    const std::int64_t beklenen =
-        FSon.Durum == odOynuyor && d.Durum == odOynuyor ? FSonKonumMs + gecen : FSonKonumMs;
-    if (!parcaDegisti && d.Indeks >= 0 && std::llabs(d.KonumMs - beklenen) > KAramaEsigiMs &&
-        d.Durum != odKapali && d.Durum != odHata)
-        emit FOynatici->Seeked(Mikro(d.KonumMs));
-    FSonKonumMs = d.KonumMs;
     FSon = d;
 }

@@ -3,9 +3,10 @@
 // ".instance<pid>" when another player of ours holds that name). Desktop shells, media keys
 // and clients such as playerctl reach the player through it.
 //
-// The adaptor talks to the player only through IOynaticiDenetimi. Changes made anywhere
-// (buttons, keys, the end of an item) are found by comparing snapshots a few times a second
-// and announced with PropertiesChanged and Seeked. Window thread only.
+// The adaptor talks to the player only through IOynaticiDenetimi. The player calls
+// Karsilastir whenever something changed (its signals), and ArandiBildir after a seek; the
+// changes are announced with PropertiesChanged and Seeked. Nothing is polled. Window thread
+// only.
 #pragma once
 
 #include "u_zelvaro_liste.h"
@@ -15,7 +16,6 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,6 +39,8 @@ struct TOynaticiDurumu {
     std::int32_t ListeSayisi = 0;
     bool SonrakiVar = false; // the next command would open an item
     bool OncekiVar = false;  // the previous command would do something
+    double Hiz = 1.0;        // playback speed
+    double EnAzHiz = 1.0, EnCokHiz = 1.0;
 };
 
 // The player's side of the bus, implemented by the main window with its own commands. Every
@@ -67,6 +69,8 @@ public:
     virtual void TekrarAyarla(TTekrarKipi AKip) = 0;
     virtual void KarisikAyarla(bool AKarisik) = 0;
     virtual void TamEkranAyarla(bool ATamEkran) = 0;
+    // Playback speed, within EnAzHiz .. EnCokHiz of the state.
+    virtual void HizAyarla(double AHiz) { (void)AHiz; }
     // Brings the window to the front (restored when minimised).
     virtual void OneGetir() = 0;
     // Closes the window as its close button does.
@@ -135,7 +139,7 @@ public:
     QString PlaybackStatus() const;
     QString LoopStatus() const;
     void SetLoopStatus(const QString& ADeger);
-    double Rate() const { return 1.0; }
+    double Rate() const;
     void SetRate(double ADeger);
     bool Shuffle() const;
     void SetShuffle(bool ADeger);
@@ -143,8 +147,8 @@ public:
     double Volume() const;
     void SetVolume(double ADeger);
     qlonglong Position() const;
-    double MinimumRate() const { return 1.0; }
-    double MaximumRate() const { return 1.0; }
+    double MinimumRate() const;
+    double MaximumRate() const;
     bool CanGoNext() const;
     bool CanGoPrevious() const;
     bool CanPlay() const;
@@ -203,8 +207,8 @@ public:
     // Answers the bus call being handled with an error (nothing outside a bus call).
     void HataYanitla(QDBusError::ErrorType ATur, const QString& AMetin);
 
-    // Compares the player with the last snapshot and announces what changed. Runs on a timer;
-    // tests call it to skip the wait.
+    // Compares the player with the last snapshot and announces what changed. Called when the
+    // player announces a change.
     void Karsilastir();
 
 private:
@@ -221,8 +225,6 @@ private:
     QVariantMap FSonUstveri;
     QVariantMap FSonOynatici;
     bool FSonTamEkran = false;
-    std::int64_t FSonKonumMs = 0;
-    QElapsedTimer FSonKonumZamani;
     mutable QString FParcaYolu;
     mutable std::int32_t FParcaIndeksi = -1;
     mutable std::uint64_t FParcaSayaci = 0;

@@ -38,6 +38,8 @@ ikinci() {
     timeout 20 "$gecici/program/kelmira_zelvaro" "$@" > "$gecici/ikinci.log" 2>&1 || kod=$?
     echo "$kod"
 }
+# The socket file (the lock file beside it stays between starts).
+soket() { ls "$XDG_RUNTIME_DIR"/zelvaro-* 2>/dev/null | grep -v '\.kilit$' | head -n1; }
 eklenen_sayisi() { grep -c 'eklendi: ' "$gunluk" || true; }
 
 # --- the first player, with 16 items ---
@@ -45,7 +47,7 @@ baslat "$gecici/ilk"
 ilk_pid=$prog_pid
 pencere=$(pencere_bekle '^parca_01  -  Zelvaro$')
 bekle 10 grep -q 'eklendi: 16' "$gunluk" || hata "ilk liste 16 degil"
-[ -S "$XDG_RUNTIME_DIR"/zelvaro-* ] || hata "soket yok: $(ls -la "$XDG_RUNTIME_DIR")"
+[ -S "$(soket)" ] || hata "soket yok: $(ls -la "$XDG_RUNTIME_DIR")"
 
 # --- a second start with 5 files (relative to its own folder) and the odd name ---
 kod=$(cd "$gecici" && ikinci "ikinci yer/yeni 1.wav" "ikinci yer/yeni 2.wav" \
@@ -111,7 +113,7 @@ pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$' > /dev/null
 kill -KILL "$prog_pid"
 wait "$prog_pid" 2>/dev/null || true
 prog_pid=
-[ -S "$XDG_RUNTIME_DIR"/zelvaro-* ] || hata "oldurulen oynaticinin soketi kalmadi (sinama gecersiz)"
+[ -S "$(soket)" ] || hata "oldurulen oynaticinin soketi kalmadi (sinama gecersiz)"
 : > "$gunluk"
 baslat "$gecici/ilk/parca_02.mp3"
 pencere_bekle '^parca_02  -  Zelvaro$' > /dev/null
@@ -121,5 +123,5 @@ kod=$(ikinci "$gecici/ilk/parca_03.mp3")
 bekle 10 grep -q 'tek oynatici: yeni baslatmadan 1 yol geldi' "$gunluk" || hata "yeni oynatici yolu almadi"
 kapat
 # The socket goes with a normally closed player.
-[ ! -e "$(ls "$XDG_RUNTIME_DIR"/zelvaro-* 2>/dev/null | grep -v kilit | head -n1)" ] || hata "soket kapanista silinmedi"
+[ ! -e "$(soket)" ] || hata "soket kapanista silinmedi"
 echo "tamam"

@@ -4,18 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include "ag_sunucu.h"
 #include "motor_yardim.h"
 #include "qt_bekle.h"
 #include "qt_yazdir.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include <gst/gst.h>
 
@@ -24,9 +32,15 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -581,12 +595,477 @@ TEST_F(DsUretilmis, OkunamayanDosyaErisimReddi)
     QFile::setPermissions(yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+namespace {
+
+// What an opener thread hands back to the window thread.
+struct TAcmaSonucu {
+    bool Bitti = false;
+    bool Acildi = false;
+    QString Hata;
+};
+
+} // namespace
+
+// Opened on a thread of its own (the video widget's native window made first, as the caller
+// does), then played to its end from this thread, which gets the notifications.
+TEST(DsMotor, AyriIpteAcilirPencereIpindeCalar)
+{
+    for (const char* ad : {"av.mp4", "stereo.wav"}) {
+        SCOPED_TRACE(ad);
+        auto motor = std::make_shared<TDirectShowMotor>();
+        motor->SesAyarla(0);
+        TAlici alici;
+        QWidget video;
+        video.resize(160, 120);
+        video.winId();
+        TAcmaSonucu sonuc;
+        std::thread acici([motor, yol = Medya(ad), &video, &alici, &sonuc] {
+            const bool acildi = motor->Ac(yol, &video, &alici);
+            const QString hata = motor->SonHata();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&sonuc, acildi, hata] {
+                    sonuc.Acildi = acildi;
+                    sonuc.Hata = hata;
+                    sonuc.Bitti = true;
+                },
+                Qt::QueuedConnection);
+        });
+        ASSERT_TRUE(Bekle([&] { return sonuc.Bitti; }, 10000));
+        acici.join();
+        ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
+        EXPECT_EQ(motor->Durum(), odDurdu);
+        motor->VideoYerlestir(TRect{0, 0, 160, 120});
+        motor->Oynat();
+        EXPECT_EQ(motor->Durum(), odOynuyor);
+        int dogru = 0;
+        QElapsedTimer sure;
+        sure.start();
+        while (dogru == 0 && sure.elapsed() < 6000) {
+            const int once = alici.Sayi;
+            Isle(20);
+            for (int i = once; i < alici.Sayi; ++i)
+                if (motor->OlayIsle())
+                    ++dogru;
+        }
+        EXPECT_EQ(dogru, 1);
+        EXPECT_EQ(motor->Durum(), odDurdu);
+        EXPECT_GE(sure.elapsed() + 300, 1500) << "the medium ended far too early";
+        motor->Kapat();
+        EXPECT_EQ(motor->Durum(), odKapali);
+        motor.reset();
+    }
+}
+
+// The caller loses interest in an open that waits on a server that never answers: the open
+// finishes on its thread, the engine comes back here in the result and is closed and
+// released here, while this thread's event loop goes on.
+TEST(DsMotor, VazgecilenYavasAcmaTemizceBirakilir)
+{
+    TAgSunucu sunucu = TAgSunucu::Sessiz(800);
+    ASSERT_TRUE(sunucu.Hazir());
+    TAlici alici;
+    auto motor = std::make_shared<TDirectShowMotor>();
+    std::weak_ptr<TDirectShowMotor> izleyici = motor;
+    int tik = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
+    saat.start(20);
+    bool kapatildi = false;
+    bool acildi = true;
+    QString hata;
+    QElapsedTimer sure;
+    sure.start();
+    std::thread acici([m = std::move(motor), adres = QString::fromStdString(sunucu.Adres("a.mp3")),
+                       &alici, &kapatildi, &acildi, &hata]() mutable {
+        const bool sonuc = m->Ac(adres, nullptr, &alici);
+        QMetaObject::invokeMethod(
+            qApp,
+            [m = std::move(m), sonuc, &kapatildi, &acildi, &hata]() mutable {
+                acildi = sonuc;
+                hata = m->SonHata();
+                m->Kapat();
+                m.reset();
+                kapatildi = true;
+            },
+            Qt::QueuedConnection);
+    });
+    EXPECT_FALSE(izleyici.expired());
+    ASSERT_TRUE(Bekle([&] { return kapatildi; }, 15000));
+    acici.join();
+    EXPECT_FALSE(acildi);
+    EXPECT_TRUE(hata.startsWith(AcilmiyorOnEki)) << hata.toStdString();
+    EXPECT_TRUE(izleyici.expired());
+    EXPECT_GE(sunucu.BaglantiSayisi(), 1);
+    EXPECT_GE(sure.elapsed(), 700) << "the open waited on the server";
+    EXPECT_GE(tik, static_cast<int>(sure.elapsed() / 20 / 2));
+    Isle(100);
+    EXPECT_EQ(alici.Sayi.load(), 0) << "the failed open posted nothing";
+}
+
+// A FIFO with no writer, a device, a link to the FIFO and the FIFO as a file URI are refused
+// at once with the reason; nothing is left open and the next medium opens.
+TEST(DsMotor, NormalOlmayanDosyaHemenReddedilir)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString fifo = klasor.filePath(QStringLiteral("boru.mp3"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString bag = klasor.filePath(QStringLiteral("bag.wav"));
+    ASSERT_TRUE(QFile::link(fifo, bag));
+    const QString uri = QStringLiteral("file://") + fifo;
+    TDirectShowMotor motor;
+    for (const QString& yol : {fifo, QStringLiteral("/dev/zero"), bag, uri}) {
+        SCOPED_TRACE(yol.toStdString());
+        QElapsedTimer sure;
+        sure.start();
+        EXPECT_FALSE(motor.Ac(yol, nullptr, nullptr));
+        EXPECT_LT(sure.elapsed(), 1000);
+        EXPECT_EQ(motor.Durum(), odHata);
+        EXPECT_EQ(motor.SonHata(),
+                  AcilmiyorOnEki + "80004005) - normal bir dosya degil (FIFO, aygit ya da soket)");
+        EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
+    }
+    EXPECT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_EQ(motor.Durum(), odDurdu);
+}
+
+// GStreamer starts with the first open, not with the program or the engine: what the window
+// does at start-up and with an engine that has opened nothing leaves it unstarted. In a child
+// process of its own, where no other test has opened anything.
+TEST(DsMotorCocuk, DISABLED_GStreamerIlkAcaKadarBaslamaz)
+{
+    ASSERT_FALSE(gst_is_initialized());
+    TDirectShowMotor::SistemiBaslat();
+    TDirectShowMotor motor;
+    motor.SesAyarla(40);
+    EXPECT_EQ(motor.Ad(), QStringLiteral("DirectShow (sistem)"));
+    EXPECT_EQ(motor.Durum(), odKapali);
+    EXPECT_EQ(motor.SureMs(), 0);
+    EXPECT_EQ(motor.KonumMs(), 0);
+    EXPECT_FALSE(motor.OlayIsle());
+    EXPECT_TRUE(motor.Bilgi().isEmpty());
+    motor.Oynat();
+    motor.Kapat();
+    EXPECT_FALSE(motor.Ac(QStringLiteral("/dev/zero"), nullptr, nullptr));
+    EXPECT_FALSE(gst_is_initialized());
+    ASSERT_TRUE(motor.Ac(Medya("stereo.wav"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_TRUE(gst_is_initialized());
+    EXPECT_NEAR(TDsMotorDenetimi::Kazanc(motor), DsSesKazanci(DsSesDegeri(40)), 1e-6);
+}
+
+TEST(DsMotor, GStreamerIlkAcaKadarBaslamaz)
+{
+    QProcess cocuk;
+    cocuk.setProcessChannelMode(QProcess::MergedChannels);
+    cocuk.start(
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral("--gtest_filter=DsMotorCocuk.DISABLED_GStreamerIlkAcaKadarBaslamaz")});
+    ASSERT_TRUE(cocuk.waitForFinished(60000));
+    const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
+    EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
+    EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
+}
+
+namespace {
+
+// The rgvolume element in AMotor's pipeline; null when there is none.
+GstElement* KazancOgesi(TDirectShowMotor& AMotor)
+{
+    GstElement* grafik = TDsMotorDenetimi::Grafik(AMotor);
+    if (!grafik)
+        return nullptr;
+    GstElement* bulunan = nullptr;
+    GstIterator* yineleyici = gst_bin_iterate_recurse(GST_BIN(grafik));
+    GValue deger = G_VALUE_INIT;
+    while (!bulunan && gst_iterator_next(yineleyici, &deger) == GST_ITERATOR_OK) {
+        auto* oge = GST_ELEMENT(g_value_get_object(&deger));
+        GstElementFactory* fabrika = gst_element_get_factory(oge);
+        if (fabrika && std::strcmp(GST_OBJECT_NAME(fabrika), "rgvolume") == 0)
+            bulunan = oge;
+        g_value_reset(&deger);
+    }
+    g_value_unset(&deger);
+    gst_iterator_free(yineleyici);
+    return bulunan;
+}
+
+double Ozellik(GstElement* AOge, const char* AAd)
+{
+    double deger = -1000;
+    g_object_get(AOge, AAd, &deger, nullptr);
+    return deger;
+}
+
+} // namespace
+
+// The gain goes to the sound sink's own rgvolume, with the peak applied: set before the open
+// (kept for it) and while open; the element applies it to the playing stream.
+TEST(DsMotor, KazancRgvolumeOgesineGider)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    motor.KazancAyarla(6.0206, 0.8); // min(2, 1.25) = 1.25: 1.938 dB
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("stereo.wav"), 200));
+    GstElement* kazanc = KazancOgesi(motor);
+    ASSERT_NE(kazanc, nullptr) << motor.Bilgi().toStdString();
+    EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), 1.9382, 0.001);
+    EXPECT_NEAR(Ozellik(kazanc, "result-gain"), 1.9382, 0.001);
+    EXPECT_NEAR(Ozellik(kazanc, "pre-amp"), 0.0, 1e-9);
+    motor.KazancAyarla(-6.0206, 1.0);
+    EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), -6.0206, 0.001);
+    EXPECT_TRUE(
+        Bekle([&] { return std::abs(Ozellik(kazanc, "result-gain") + 6.0206) < 0.001; }, 2000))
+        << Ozellik(kazanc, "result-gain");
+    motor.Kapat();
+}
+
+namespace {
+
+// The video area of the window test: painted black by itself.
+class TSiyahAlan : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+// xwininfo's answer about AOlcu for the window ANo ("-children", "-stats").
+QString XPencereBilgisi(WId ANo, const char* AOlcu)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"),
+                   {QString::fromLatin1(AOlcu), QStringLiteral("-id"), QString::number(ANo)});
+    if (!xwininfo.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+}
+
+// The ids of ANo's child windows.
+std::vector<WId> XCocuklar(WId ANo)
+{
+    std::vector<WId> cocuklar;
+    const QRegularExpression satir(QStringLiteral("^\\s+(0x[0-9a-f]+) "));
+    for (const QString& s : XPencereBilgisi(ANo, "-children").split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = satir.match(s);
+        if (m.hasMatch())
+            cocuklar.push_back(static_cast<WId>(m.captured(1).toULongLong(nullptr, 16)));
+    }
+    return cocuklar;
+}
+
+// Coloured pixels (testsrc2's bars) of the screen inside and outside AIc.
+std::pair<qint64, qint64> RenkliPikseller(const QRect& AIc, qint64& AIcToplam)
+{
+    QTemporaryDir klasor;
+    const QString kayit = klasor.filePath(QStringLiteral("ekran.png"));
+    QProcess import;
+    import.start(QStringLiteral("import"), {"-window", "root", kayit});
+    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+        return {-1, -1};
+    const QImage resim = QImage(kayit).convertToFormat(QImage::Format_RGB32);
+    qint64 icerde = 0, disarda = 0;
+    AIcToplam = 0;
+    for (int y = 0; y < resim.height(); ++y) {
+        const auto* satir = reinterpret_cast<const QRgb*>(resim.constScanLine(y));
+        for (int x = 0; x < resim.width(); ++x) {
+            const QColor renk(satir[x]);
+            const bool ic = AIc.contains(x, y);
+            AIcToplam += ic;
+            if (renk.hsvSaturation() > 100 && renk.value() > 60)
+                (ic ? icerde : disarda)++;
+        }
+    }
+    return {icerde, disarda};
+}
+
+} // namespace
+
+// Opened on a thread of its own in a real window (Qt's xcb platform on an X server the runner
+// below starts): the picture window is a plain X11 child of the video area's native window,
+// hidden until Oynat, placed by VideoYerlestir, redrawn while paused when uncovered, and gone
+// with Kapat; the video area going away first stops the pipeline.
+TEST(DsMotorCocuk, DISABLED_AyriIpteAcilinceXPenceresindeGosterir)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget ust;
+    ust.setGeometry(40, 30, 800, 600);
+    auto* alan = new TSiyahAlan(&ust);
+    alan->setGeometry(120, 90, 480, 360);
+    ust.show();
+    ASSERT_TRUE(Bekle([&] { return ust.windowHandle() && ust.windowHandle()->isExposed(); }, 5000));
+    const WId alanNo = alan->winId();
+    Isle(200);
+    auto motor = std::make_shared<TDirectShowMotor>();
+    motor->SesAyarla(0);
+    TAcmaSonucu sonuc;
+    std::thread acici([motor, alan, &ust, &sonuc] {
+        const bool acildi = motor->Ac(Medya("av_10s.mp4"), alan, &ust);
+        const QString hata = motor->SonHata();
+        QMetaObject::invokeMethod(
+            qApp,
+            [&sonuc, acildi, hata] {
+                sonuc.Acildi = acildi;
+                sonuc.Hata = hata;
+                sonuc.Bitti = true;
+            },
+            Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(Bekle([&] { return sonuc.Bitti; }, 10000));
+    acici.join();
+    ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
+    EXPECT_TRUE(motor->VideoVar());
+    EXPECT_TRUE(alan->findChildren<QWidget*>().isEmpty()) << "no widget made off its thread";
+    const std::vector<WId> cocuklar = XCocuklar(alanNo);
+    ASSERT_EQ(cocuklar.size(), 1u);
+    const WId resimNo = cocuklar.front();
+    EXPECT_TRUE(XPencereBilgisi(resimNo, "-stats").contains(QStringLiteral("IsUnMapped")));
+
+    motor->Oynat();
+    EXPECT_EQ(motor->Durum(), odOynuyor);
+    EXPECT_TRUE(XPencereBilgisi(resimNo, "-stats").contains(QStringLiteral("IsViewable")));
+    ASSERT_TRUE(Bekle([&] { return motor->KonumMs() >= 700; }, 5000));
+    const QRect alanEkranda(alan->mapToGlobal(QPoint(0, 0)), alan->size());
+    qint64 toplam = 0;
+    auto [icerde, disarda] = RenkliPikseller(alanEkranda, toplam);
+    EXPECT_GT(icerde, toplam / 3) << "the picture fills the area";
+    EXPECT_EQ(disarda, 0);
+
+    motor->VideoYerlestir(TRect{10, 20, 110, 95});
+    const QString bilgi = XPencereBilgisi(resimNo, "-stats");
+    EXPECT_TRUE(bilgi.contains(QStringLiteral("Width: 100"))) << bilgi.toStdString();
+    EXPECT_TRUE(bilgi.contains(QStringLiteral("Height: 75"))) << bilgi.toStdString();
+    EXPECT_TRUE(bilgi.contains(QStringLiteral("Relative upper-left X:  10")))
+        << bilgi.toStdString();
+    motor->VideoYerlestir(TRect{0, 0, 480, 360});
+
+    // Paused, covered by another window and uncovered: the sink draws the picture again.
+    motor->Duraklat();
+    Isle(300);
+    QWidget ortu;
+    ortu.setAutoFillBackground(true);
+    QPalette renkler = ortu.palette();
+    renkler.setColor(QPalette::Window, Qt::white);
+    ortu.setPalette(renkler);
+    ortu.setGeometry(alanEkranda);
+    ortu.show();
+    ASSERT_TRUE(
+        Bekle([&] { return ortu.windowHandle() && ortu.windowHandle()->isExposed(); }, 5000));
+    Isle(300);
+    ortu.hide();
+    Isle(500);
+    std::tie(icerde, disarda) = RenkliPikseller(alanEkranda, toplam);
+    EXPECT_GT(icerde, toplam / 3) << "the paused picture was not redrawn";
+
+    motor->Kapat();
+    EXPECT_TRUE(XCocuklar(alanNo).empty()) << "the picture window went with Kapat";
+
+    // Again, and this time the video area goes before Kapat: nothing draws into it any more.
+    ASSERT_TRUE(motor->Ac(Medya("av_10s.mp4"), alan, &ust));
+    motor->Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor->KonumMs() >= 300; }, 5000));
+    delete alan;
+    Isle(300);
+    motor->VideoYerlestir(TRect{0, 0, 100, 100});
+    motor->Oynat();
+    Isle(200);
+    motor->Kapat();
+    EXPECT_EQ(motor->Durum(), odKapali);
+}
+
+namespace {
+
+// Starts Xvfb on a free display; its number, or an empty string when it does not come up
+// within ten seconds. AXvfb gets its process id.
+std::string XvfbBaslat(pid_t& AXvfb)
+{
+    int boru[2];
+    if (pipe(boru) != 0)
+        return {};
+    AXvfb = fork();
+    if (AXvfb == 0) {
+        close(boru[0]);
+        const std::string fd = std::to_string(boru[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", "-br", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(boru[1]);
+    if (AXvfb < 0) {
+        close(boru[0]);
+        return {};
+    }
+    std::string numara;
+    QElapsedTimer sure;
+    sure.start();
+    while (sure.elapsed() < 10000 && numara.find('\n') == std::string::npos) {
+        pollfd bekleme{boru[0], POLLIN, 0};
+        if (poll(&bekleme, 1, 200) > 0) {
+            char tampon[16];
+            const ssize_t n = read(boru[0], tampon, sizeof tampon);
+            if (n <= 0)
+                break;
+            numara.append(tampon, static_cast<size_t>(n));
+        }
+    }
+    close(boru[0]);
+    if (numara.find('\n') == std::string::npos)
+        return {};
+    numara.pop_back();
+    return numara;
+}
+
+void XvfbDurdur(pid_t AXvfb)
+{
+    if (AXvfb <= 0)
+        return;
+    kill(AXvfb, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(AXvfb, nullptr, WNOHANG) == AXvfb)
+            return;
+        usleep(50000);
+    }
+    kill(AXvfb, SIGKILL);
+    waitpid(AXvfb, nullptr, 0);
+}
+
+} // namespace
+
+TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
+{
+    pid_t xvfb = -1;
+    const std::string ekran = XvfbBaslat(xvfb);
+    if (ekran.empty()) {
+        XvfbDurdur(xvfb);
+        FAIL() << "Xvfb could not be started";
+    }
+    QProcess cocuk;
+    QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+    ortam.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromStdString(ekran));
+    ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    cocuk.setProcessEnvironment(ortam);
+    cocuk.setProcessChannelMode(QProcess::MergedChannels);
+    cocuk.start(
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+         QStringLiteral(
+             "--gtest_filter=DsMotorCocuk.DISABLED_AyriIpteAcilinceXPenceresindeGosterir")});
+    const bool bitti = cocuk.waitForFinished(120000);
+    const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
+    XvfbDurdur(xvfb);
+    ASSERT_TRUE(bitti) << cikti.toStdString();
+    EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
+    EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (!GTEST_FLAG_GET(list_tests))
         GUretildi = UretilenMedya();
-    gst_init(&argc, &argv);
+    // GStreamer is not started here: the engine starts it at its first Ac.
     QApplication uygulama(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -11,9 +11,82 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 QString Medya(const char* AAd)
 {
     return QStringLiteral(ZELVARO_MEDYA_DIR "/") + QString::fromUtf8(AAd);
+}
+
+namespace {
+
+const char* const UretilenKlasor = ZELVARO_MEDYA_DIR "/../ff_medya";
+bool GUretildi = false;
+
+// Runs ffmpeg on AArgumanlar and waits for it (a minute at most); before any thread exists,
+// since a fork from a threaded process is not safe and the thread sanitizer loses track.
+bool Ffmpeg(std::vector<std::string> AArgumanlar)
+{
+    std::vector<char*> argv;
+    for (std::string& a : AArgumanlar)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t cocuk = fork();
+    if (cocuk == 0) {
+        execvp("ffmpeg", argv.data());
+        _exit(127);
+    }
+    if (cocuk < 0)
+        return false;
+    int durum = 0;
+    for (int i = 0; i < 600; ++i) {
+        if (waitpid(cocuk, &durum, WNOHANG) == cocuk)
+            return WIFEXITED(durum) && WEXITSTATUS(durum) == 0;
+        usleep(100000);
+    }
+    kill(cocuk, SIGKILL);
+    waitpid(cocuk, nullptr, 0);
+    return false;
+}
+
+// Makes AAd once into the build tree, under a temporary name renamed at the end, so test
+// processes running side by side never see half a file.
+bool Uret(const char* AAd, std::vector<std::string> AKaynak)
+{
+    const std::string yol = std::string(UretilenKlasor) + "/" + AAd;
+    if (access(yol.c_str(), R_OK) == 0)
+        return true;
+    mkdir(UretilenKlasor, 0755);
+    const std::string gecici = yol + "." + std::to_string(getpid()) + ".wav";
+    std::vector<std::string> arg{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
+    arg.insert(arg.end(), AKaynak.begin(), AKaynak.end());
+    arg.push_back(gecici);
+    if (!Ffmpeg(arg))
+        return false;
+    return rename(gecici.c_str(), yol.c_str()) == 0 || access(yol.c_str(), R_OK) == 0;
+}
+
+bool MedyaUret()
+{
+    const std::string ton = "sine=frequency=440:sample_rate=48000:duration=";
+    return Uret("ton.wav", {"-f", "lavfi", "-i", ton + "6", "-ac", "2", "-c:a", "pcm_s16le"}) &&
+           Uret("ton_sessiz.wav", {"-f", "lavfi", "-i", ton + "3", "-af", "apad=whole_dur=6", "-ac",
+                                   "2", "-c:a", "pcm_s16le"});
+}
+
+} // namespace
+
+QString UretilenMedya(const char* AAd)
+{
+    if (!GUretildi)
+        return QString();
+    return QString::fromUtf8(UretilenKlasor) + QLatin1Char('/') + QString::fromUtf8(AAd);
 }
 
 bool TAlici::event(QEvent* AOlay)
@@ -65,6 +138,11 @@ void CocukCalistir(const char* ATest, const QString& AKutuphane)
 
 int main(int argc, char** argv)
 {
+    bool liste = false;
+    for (int i = 1; i < argc; ++i)
+        liste |= std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    if (!liste)
+        GUretildi = MedyaUret();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication uygulama(argc, argv);

@@ -16,6 +16,10 @@
 #include <string>
 
 QString Medya(const char* AAd);
+// A file the engine tests make themselves (ff_ana.cpp, before any thread starts); empty when
+// ffmpeg could not make it. "ton.wav": 6 s of 440 Hz, 48 kHz stereo; "ton_sessiz.wav": 3 s
+// of it, then 3 s of silence.
+QString UretilenMedya(const char* AAd);
 
 // Counts WM_MOTOR_OLAY events and, when AMotor is set, answers each with OlayIsle as the
 // window does, counting the true results.

@@ -7,6 +7,9 @@
 #include "u_zelvaro_etiket_havuzu.h"
 #include "u_zelvaro_etiket_onbellek.h"
 
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,7 +23,9 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -338,6 +343,7 @@ TEST_F(EtiketHavuzu, OkurOnbellegeYazarIkinciAcilistaOkumaz)
         EXPECT_EQ(H.Isabet(), 0);
         EXPECT_GE(Uyandirma.load(), 1);
         EXPECT_TRUE(H.Bosta());
+        H.Durdur();
         EXPECT_TRUE(H.OnbellegiKaydet());
     }
     ASSERT_TRUE(QFileInfo::exists(Onbellek()));
@@ -362,6 +368,7 @@ TEST_F(EtiketHavuzu, OkurOnbellegeYazarIkinciAcilistaOkumaz)
         EXPECT_EQ(H.Okunan(), 1);
         EXPECT_EQ(H.Isabet(), static_cast<std::int64_t>(FYollar.size()) - 1);
         EXPECT_TRUE(EtiketBasligi(Sonuc.value(FYollar[0]).Bilgi).isEmpty());
+        H.Durdur();
         EXPECT_TRUE(H.OnbellegiKaydet());
     }
     // Only the modification time changes: read again too.
@@ -386,6 +393,7 @@ TEST_F(EtiketHavuzu, BozukOnbellekOlumculDegil)
     const auto Sonuc = HepsiniOku(H, FYollar);
     EXPECT_EQ(Sonuc.size(), FYollar.size());
     EXPECT_EQ(H.Okunan(), static_cast<std::int64_t>(FYollar.size()));
+    H.Durdur();
     EXPECT_TRUE(H.OnbellegiKaydet());
     TEtiketOnbellegi Yeni;
     EXPECT_EQ(Yeni.Yukle(Onbellek()), FYollar.size());
@@ -451,6 +459,391 @@ TEST_F(EtiketHavuzu, KuyrukSinirliDurunca)
     EXPECT_EQ(Yedek.load(), 1);
     EXPECT_FALSE(H->Ver(FGecici.filePath("metin7.mp3")));
     H.reset();
+}
+
+// --- loudness tags ---
+
+TEST(EtiketOkuma, SesKazanciHerBicimden)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    // MP4 freeform items, written here (ffmpeg writes none), in the case some programs use.
+    const QString Mp4 = G.filePath("kazanc.m4a");
+    ASSERT_TRUE(QFile::copy(Medya("etiket_mavi.m4a"), Mp4));
+    {
+        TagLib::MP4::File D(QFile::encodeName(Mp4).constData());
+        ASSERT_TRUE(D.isValid());
+        D.tag()->setItem("----:com.apple.iTunes:replaygain_track_gain",
+                         TagLib::StringList(TagLib::String("-6.50 dB")));
+        D.tag()->setItem("----:com.apple.iTunes:REPLAYGAIN_TRACK_PEAK",
+                         TagLib::StringList(TagLib::String("0.988547")));
+        D.tag()->setItem("----:com.apple.iTunes:replaygain_album_gain",
+                         TagLib::StringList(TagLib::String("-7.25 dB")));
+        D.tag()->setItem("----:com.apple.iTunes:replaygain_album_peak",
+                         TagLib::StringList(TagLib::String("1.000000")));
+        ASSERT_TRUE(D.save());
+    }
+    const TSesKazanci Tam{-6.5, 0.988547, -7.25, 1.0};
+    const struct {
+        QString Dosya;
+        TSesKazanci Beklenen;
+    } durumlar[] = {
+        {Medya("kazanc.mp3"), Tam},
+        {Medya("kazanc_ape.mp3"), Tam},
+        {Medya("kazanc.flac"), Tam},
+        {Medya("kazanc.ogg"), Tam},
+        {Mp4, Tam},
+        // -512/256 = -2 dB against -23 LUFS: +3 dB at -18 LUFS; 384/256 + 5 = 6.5.
+        {Medya("kazanc_r128.opus"), {3.0, std::nullopt, 6.5, std::nullopt}},
+        {Medya("etiket_kirmizi.mp3"), {}},
+        {Medya("etiket_mor.opus"), {}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Dosya.toStdString());
+        const TSesKazanci K = EtiketOku(d.Dosya).Kazanc;
+        const auto Yakin = [](const std::optional<double>& A, const std::optional<double>& B) {
+            return A.has_value() == B.has_value() && (!A || std::abs(*A - *B) < 1e-6);
+        };
+        EXPECT_TRUE(Yakin(K.ParcaDb, d.Beklenen.ParcaDb)) << K.ParcaDb.value_or(-999);
+        EXPECT_TRUE(Yakin(K.ParcaTepe, d.Beklenen.ParcaTepe)) << K.ParcaTepe.value_or(-999);
+        EXPECT_TRUE(Yakin(K.AlbumDb, d.Beklenen.AlbumDb)) << K.AlbumDb.value_or(-999);
+        EXPECT_TRUE(Yakin(K.AlbumTepe, d.Beklenen.AlbumTepe)) << K.AlbumTepe.value_or(-999);
+    }
+}
+
+TEST(EtiketOkuma, KazancMetinleri)
+{
+    const struct {
+        const char* Metin;
+        std::optional<double> Kazanc;
+        std::optional<double> Tepe;
+    } durumlar[] = {
+        {"-6.50 dB", -6.5, std::nullopt},        {"+1.25 dB", 1.25, 1.25},
+        {" -3,5 DB ", -3.5, std::nullopt},       {"0.988547", 0.988547, 0.988547},
+        {"", std::nullopt, std::nullopt},        {"yok", std::nullopt, std::nullopt},
+        {"-150 dB", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Metin);
+        EXPECT_EQ(KazancOku(QString::fromUtf8(d.Metin)), d.Kazanc);
+        EXPECT_EQ(TepeOku(QString::fromUtf8(d.Metin)), d.Tepe);
+    }
+    EXPECT_EQ(R128Oku(QStringLiteral("-512")), 3.0);
+    EXPECT_EQ(R128Oku(QStringLiteral("0")), 5.0);
+    EXPECT_EQ(R128Oku(QStringLiteral("40000")), std::nullopt);
+    EXPECT_EQ(R128Oku(QStringLiteral("-2.5")), std::nullopt);
+}
+
+// The cache keeps the loudness tags, and still reads the files written before them.
+TEST(EtiketOnbellegi, KazancSaklanirEskiDosyaOkunur)
+{
+    TEtiketOnbellegi A;
+    A.Koy(QStringLiteral("/a.mp3"), {1, 2},
+          {3000, QStringLiteral("S"), QStringLiteral("B"), {-6.5, 0.988547, std::nullopt, 1.0}});
+    A.Koy(QStringLiteral("/b.mp3"), {1, 2}, {3000, QStringLiteral("S"), QStringLiteral("B")});
+    const QByteArray Veri = A.Veri();
+    EXPECT_TRUE(Veri.startsWith("ZELVARO ETIKET ONBELLEGI 2\n"));
+    TEtiketOnbellegi B;
+    ASSERT_EQ(B.VeriOku(Veri), 2);
+    EXPECT_EQ(B.Bul(QStringLiteral("/a.mp3"), {1, 2})->Kazanc,
+              (TSesKazanci{-6.5, 0.988547, std::nullopt, 1.0}));
+    EXPECT_TRUE(B.Bul(QStringLiteral("/b.mp3"), {1, 2})->Kazanc.Bos());
+    // Version 1: six fields, no loudness.
+    TEtiketOnbellegi C;
+    EXPECT_EQ(C.VeriOku("ZELVARO ETIKET ONBELLEGI 1\n/a.mp3\t1\t2\t3000\tS\tB\n"
+                        "/c.mp3\t1\t2\t3000\tS\tB\t-1\t1\t\t\n"),
+              1);
+    const std::optional<TEtiketBilgisi> K = C.Bul(QStringLiteral("/a.mp3"), {1, 2});
+    ASSERT_TRUE(K.has_value());
+    EXPECT_EQ(K->Baslik, QStringLiteral("B"));
+    EXPECT_TRUE(K->Kazanc.Bos());
+    // Version 2 with a damaged number: that line only is dropped.
+    TEtiketOnbellegi D;
+    EXPECT_EQ(D.VeriOku("ZELVARO ETIKET ONBELLEGI 2\n/a.mp3\t1\t2\t3\tS\tB\tx\t\t\t\n"
+                        "/b.mp3\t1\t2\t3\tS\tB\t\t\t\t\n"
+                        "/c.mp3\t1\t2\t3\tS\tB\n"),
+              1);
+}
+
+// --- what the cache file may be ---
+
+namespace {
+
+// Opens every FIFO of AYollar for reading and writing after AMs unless stopped first: a
+// reader blocked in open() on one of them is set free, so a fault fails the test instead of
+// hanging it.
+class TFifoBekcisi {
+public:
+    TFifoBekcisi(QStringList AYollar, int AMs)
+        : FIs([this, AYollar, AMs] {
+              std::unique_lock K(FKilit);
+              if (FKosul.wait_for(K, std::chrono::milliseconds(AMs), [this] { return FDur; }))
+                  return;
+              for (const QString& Y : AYollar) {
+                  const int Fd = ::open(QFile::encodeName(Y).constData(), O_RDWR | O_NONBLOCK);
+                  if (Fd >= 0)
+                      ::close(Fd);
+              }
+          })
+    {
+    }
+    ~TFifoBekcisi()
+    {
+        {
+            std::lock_guard K(FKilit);
+            FDur = true;
+        }
+        FKosul.notify_all();
+        FIs.join();
+    }
+
+private:
+    std::mutex FKilit;
+    std::condition_variable FKosul;
+    bool FDur = false;
+    std::thread FIs;
+};
+
+QString BaglantiHedefi(const QString& AYol)
+{
+    return QFileInfo(AYol).symLinkTarget();
+}
+
+bool FifoMu(const QString& AYol)
+{
+    struct stat B {};
+    return ::lstat(QFile::encodeName(AYol).constData(), &B) == 0 && S_ISFIFO(B.st_mode);
+}
+
+// A valid cache file of AN entries, each line about ASatir bytes, written in pieces.
+void BuyukOnbellekYaz(const QString& AYol, int AN, int ASatir)
+{
+    QFile D(AYol);
+    ASSERT_TRUE(D.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    D.write("ZELVARO ETIKET ONBELLEGI 1\n");
+    const QByteArray Dolgu(std::max(1, ASatir - 60), 'b');
+    QByteArray Parca;
+    for (int i = 0; i < AN; ++i) {
+        Parca += "/yok/parca" + QByteArray::number(i) + ".mp3\t10\t20\t3000\tS\t" + Dolgu + '\n';
+        if (Parca.size() > 1024 * 1024) {
+            ASSERT_EQ(D.write(Parca), Parca.size());
+            Parca.clear();
+        }
+    }
+    ASSERT_EQ(D.write(Parca), Parca.size());
+}
+
+} // namespace
+
+// A pipe, a device, a folder and links to them: never opened for reading (nothing waits,
+// nothing reads without end), and never replaced by a write.
+TEST(EtiketOnbellegi, YalnizNormalDosyaOkunurVeYazilir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Fifo = G.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Fifo, G.filePath("fifoya_bag")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), G.filePath("sifira_bag")));
+    ASSERT_TRUE(QDir(G.path()).mkdir("klasor"));
+    const QStringList Durumlar = {Fifo, G.filePath("fifoya_bag"), G.filePath("sifira_bag"),
+                                  G.filePath("klasor"), QStringLiteral("/dev/zero")};
+    TFifoBekcisi Bekci({Fifo}, 10000);
+    for (const QString& Yol : Durumlar) {
+        SCOPED_TRACE(Yol.toStdString());
+        TEtiketOnbellegi O;
+        QElapsedTimer Sure;
+        Sure.start();
+        const TEtiketOnbellegi::TYukleme Y = O.Oku(Yol);
+        EXPECT_LT(Sure.elapsed(), 2000) << "the read waited";
+        EXPECT_EQ(Y.Alinan, 0);
+        EXPECT_TRUE(Y.Tam) << "nothing there to lose";
+        EXPECT_EQ(O.Sayi(), 0);
+        O.Koy(QStringLiteral("/a.mp3"), {1, 2}, {1000, QStringLiteral("S"), QStringLiteral("B")});
+        QString Neden;
+        Sure.restart();
+        EXPECT_FALSE(O.Kaydet(Yol, &Neden));
+        EXPECT_LT(Sure.elapsed(), 2000) << "the write waited";
+        EXPECT_FALSE(Neden.isEmpty());
+    }
+    EXPECT_TRUE(FifoMu(Fifo));
+    EXPECT_EQ(BaglantiHedefi(G.filePath("fifoya_bag")), Fifo);
+    EXPECT_EQ(BaglantiHedefi(G.filePath("sifira_bag")), QStringLiteral("/dev/zero"));
+    EXPECT_TRUE(QFileInfo(G.filePath("klasor")).isDir());
+}
+
+// A cache behind a link is read through it, and written to the link's target: the link stays.
+TEST(EtiketOnbellegi, BaglantiKorunurHedefYazilir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Hedef = G.filePath("baska/gercek.txt");
+    const QString Parca = G.filePath("a.mp3");
+    DosyaYaz(Parca, "abc");
+    const std::optional<TDosyaKimligi> Kimlik = DosyaKimligi(Parca);
+    ASSERT_TRUE(Kimlik);
+    TEtiketOnbellegi A;
+    A.Koy(Parca, *Kimlik, {3000, QStringLiteral("S"), QStringLiteral("B")});
+    QDir().mkpath(G.filePath("baska"));
+    ASSERT_TRUE(A.Kaydet(Hedef));
+    const QString Bag = G.filePath("onbellek.txt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("baska/gercek.txt"), Bag));
+    TEtiketOnbellegi B;
+    EXPECT_EQ(B.Yukle(Bag), 1);
+    B.Koy(QStringLiteral("/b.mp3"), {1, 1}, {});
+    ASSERT_TRUE(B.Kaydet(Bag));
+    EXPECT_TRUE(QFileInfo(Bag).isSymLink());
+    TEtiketOnbellegi C;
+    EXPECT_EQ(C.Yukle(Hedef), 2);
+}
+
+// The file is read in bounded pieces up to a bounded size; a line too long is skipped and
+// the next one taken; a write never produces more than a reader takes.
+TEST(EtiketOnbellegi, BuyukDosyaSinirliOkunurSinirliYazilir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Dosya = G.filePath("buyuk.txt");
+    constexpr int N = 150000;
+    BuyukOnbellekYaz(Dosya, N, 420);
+    const qint64 Boyut = QFileInfo(Dosya).size();
+    ASSERT_GT(Boyut, TEtiketOnbellegi::KEnCokBayt + 8 * 1024 * 1024);
+    TEtiketOnbellegi O;
+    const TEtiketOnbellegi::TYukleme Y = O.Oku(Dosya);
+    EXPECT_TRUE(Y.Tam);
+    // Every line up to the limit, none after it.
+    const qint64 Beklenen = TEtiketOnbellegi::KEnCokBayt / (Boyut / N);
+    EXPECT_GT(Y.Alinan, Beklenen - 1000);
+    EXPECT_LE(Y.Alinan, Beklenen + 1000);
+    EXPECT_TRUE(O.Bul(QStringLiteral("/yok/parca0.mp3"), {10, 20}).has_value());
+    EXPECT_TRUE(O.Bul(QStringLiteral("/yok/parca1000.mp3"), {10, 20}).has_value());
+    EXPECT_FALSE(O.Bul(QStringLiteral("/yok/parca%1.mp3").arg(N - 1), {10, 20}).has_value());
+    EXPECT_LE(O.Veri().size(), TEtiketOnbellegi::KEnCokBayt);
+
+    // A line over the limit between two good ones, across piece boundaries.
+    QByteArray Veri("ZELVARO ETIKET ONBELLEGI 1\n/a.mp3\t1\t2\t3\tS\tB\n");
+    Veri += "/uzun.mp3\t1\t2\t3\tS\t" + QByteArray(3 * 1024 * 1024, 'x') + '\n';
+    Veri += "/c.mp3\t1\t2\t3\tS\tB\n";
+    DosyaYaz(Dosya, Veri);
+    TEtiketOnbellegi U;
+    EXPECT_EQ(U.Yukle(Dosya), 2);
+    EXPECT_TRUE(U.Bul(QStringLiteral("/c.mp3"), {1, 2}).has_value());
+    EXPECT_FALSE(U.Bul(QStringLiteral("/uzun.mp3"), {1, 2}).has_value());
+}
+
+// Saving drops the entries of files that are gone or changed, unless they were used in this
+// run; a file that still matches keeps its entry.
+TEST(EtiketOnbellegi, GidenDosyalarinKaydiAtilir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Var = G.filePath("var.mp3");
+    const QString Degisen = G.filePath("degisen.mp3");
+    DosyaYaz(Var, "abc");
+    DosyaYaz(Degisen, "abc");
+    const std::optional<TDosyaKimligi> KVar = DosyaKimligi(Var);
+    const std::optional<TDosyaKimligi> KDegisen = DosyaKimligi(Degisen);
+    ASSERT_TRUE(KVar && KDegisen);
+    const QString Dosya = G.filePath("onbellek.txt");
+    {
+        TEtiketOnbellegi O;
+        O.Koy(Var, *KVar, {1000, {}, QStringLiteral("var")});
+        O.Koy(Degisen, *KDegisen, {1000, {}, QStringLiteral("degisen")});
+        O.Koy(G.filePath("giden.mp3"), {3, 4}, {1000, {}, QStringLiteral("giden")});
+        ASSERT_TRUE(O.Kaydet(Dosya));
+    }
+    DosyaYaz(Degisen, "abcdef");
+    TEtiketOnbellegi O;
+    ASSERT_EQ(O.Yukle(Dosya), 3);
+    // Used in this run: kept although its file is gone.
+    O.Koy(G.filePath("yeni_giden.mp3"), {5, 6}, {1000, {}, QStringLiteral("yeni")});
+    EXPECT_EQ(O.EskileriAyikla(), 2);
+    EXPECT_TRUE(O.Degisti());
+    ASSERT_TRUE(O.Kaydet(Dosya));
+    TEtiketOnbellegi Sonra;
+    EXPECT_EQ(Sonra.Yukle(Dosya), 2);
+    EXPECT_TRUE(Sonra.Bul(Var, *KVar).has_value());
+    EXPECT_TRUE(Sonra.Bul(G.filePath("yeni_giden.mp3"), {5, 6}).has_value());
+    EXPECT_FALSE(Sonra.Bul(G.filePath("giden.mp3"), {3, 4}).has_value());
+}
+
+TEST(EtiketOkuma, UzunEtiketlerKisaltilir)
+{
+    const TEtiketBilgisi B = EtiketOku(Medya("etiket_uzun.mp3"));
+    EXPECT_EQ(B.Sanatci.size(), KEnUzunEtiket);
+    EXPECT_EQ(B.Baslik.size(), KEnUzunEtiket);
+    EXPECT_TRUE(B.Sanatci.startsWith(QStringLiteral("Suuu")));
+    EXPECT_TRUE(B.Baslik.startsWith(QStringLiteral("Buuu")));
+    EXPECT_GT(B.SureMs, 1500);
+    // From the cache as well (a file written before the limit).
+    TEtiketOnbellegi O;
+    QByteArray Veri("ZELVARO ETIKET ONBELLEGI 1\n/a.mp3\t1\t2\t3\t");
+    Veri += QByteArray(5000, 's') + '\t' + QByteArray(2000, 'b') + '\n';
+    ASSERT_EQ(O.VeriOku(Veri), 1);
+    const std::optional<TEtiketBilgisi> K = O.Bul(QStringLiteral("/a.mp3"), {1, 2});
+    ASSERT_TRUE(K.has_value());
+    EXPECT_EQ(K->Sanatci.size(), KEnUzunEtiket);
+    EXPECT_EQ(K->Baslik.size(), KEnUzunEtiket);
+    // A pair of surrogates at the cut is not split.
+    QString Metin(KEnUzunEtiket - 1, u'a');
+    Metin += QStringLiteral("\U0001F600bbb");
+    EXPECT_EQ(EtiketMetniKisalt(Metin).size(), KEnUzunEtiket - 1);
+    EXPECT_EQ(EtiketMetniKisalt(QStringLiteral("kisa")), QStringLiteral("kisa"));
+}
+
+// A pipe as the cache: the pool reads the files all the same, the calls of the window thread
+// return at once, and the pipe is neither read nor replaced.
+TEST_F(EtiketHavuzu, BoruOnbellekBeklettirmez)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Onbellek()).constData(), 0600), 0);
+    TFifoBekcisi Bekci({Onbellek()}, 15000);
+    QElapsedTimer Sure;
+    Sure.start();
+    TEtiketHavuzu H(Onbellek(), {});
+    H.KayitIste();
+    EXPECT_TRUE(H.OnbellegiKaydet()) << "before Durdur: only asked";
+    EXPECT_LT(Sure.elapsed(), 1000);
+    const auto Sonuc = HepsiniOku(H, FYollar);
+    EXPECT_EQ(Sonuc.size(), FYollar.size());
+    EXPECT_LT(Sure.elapsed(), 10000) << "the workers waited for the pipe";
+    EXPECT_TRUE(H.OnbellekHazir());
+    H.Durdur();
+    EXPECT_FALSE(H.OnbellegiKaydet()) << "a pipe is not replaced";
+    EXPECT_TRUE(FifoMu(Onbellek()));
+}
+
+// A large valid cache: read by the cache thread while the window thread's calls return at
+// once; the workers answer only once it is read; the save drops what it holds for files that are
+// gone.
+TEST_F(EtiketHavuzu, BuyukOnbellekPencereyiBekletmez)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    BuyukOnbellekYaz(Onbellek(), 100000, 400);
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        QElapsedTimer Sure;
+        Sure.start();
+        ASSERT_FALSE(H.OnbellekHazir()) << "read faster than this test can see";
+        EXPECT_TRUE(H.Ver(FYollar[0]));
+        EXPECT_GT(H.BosYer(), 0u);
+        EXPECT_FALSE(H.Bosta());
+        EXPECT_TRUE(H.SonuclariAl().empty());
+        H.KayitIste();
+        EXPECT_TRUE(H.OnbellegiKaydet());
+        EXPECT_LT(Sure.elapsed(), 100);
+        const auto Sonuc = SonuclariBekle(H, 1);
+        ASSERT_EQ(Sonuc.size(), 1u);
+        EXPECT_TRUE(H.OnbellekHazir()) << "a lookup before the read";
+        EXPECT_GT(H.OnbellekSayisi(), 100000 - 10);
+        H.Durdur();
+        EXPECT_TRUE(H.OnbellegiKaydet());
+    }
+    // The entries not used in this run name files that are gone: dropped on save.
+    TEtiketOnbellegi Sonra;
+    EXPECT_EQ(Sonra.Yukle(Onbellek()), 1);
+    EXPECT_LT(QFileInfo(Onbellek()).size(), 4096);
 }
 
 // --- durations and title origins in the list ---

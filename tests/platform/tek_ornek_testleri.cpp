@@ -10,14 +10,22 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <future>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -215,6 +223,42 @@ TEST(TekOrnekYol, KomutSatiriYollariMutlakOlur)
         EXPECT_EQ(TTekOrnek::MutlakYol(d.Girdi), d.Beklenen) << d.Girdi.toStdString();
 }
 
+namespace {
+
+// Sets an environment variable for the scope and puts back what was there.
+class TOrtam {
+public:
+    TOrtam(const char* AAd, const QByteArray& ADeger) : FAd(AAd), FEski(qgetenv(AAd))
+    {
+        if (ADeger.isNull())
+            qunsetenv(AAd);
+        else
+            qputenv(AAd, ADeger);
+    }
+    ~TOrtam()
+    {
+        if (FEski.isNull())
+            qunsetenv(FAd);
+        else
+            qputenv(FAd, FEski);
+    }
+
+private:
+    const char* FAd;
+    QByteArray FEski;
+};
+
+void OzelOlmali(const QString& AKlasor)
+{
+    struct stat bilgi {};
+    ASSERT_EQ(::lstat(QFile::encodeName(AKlasor).constData(), &bilgi), 0) << AKlasor.toStdString();
+    EXPECT_TRUE(S_ISDIR(bilgi.st_mode));
+    EXPECT_EQ(bilgi.st_mode & 0777, 0700u);
+    EXPECT_EQ(bilgi.st_uid, ::getuid());
+}
+
+} // namespace
+
 TEST(TekOrnekKlasor, CalismaKlasoruYalnizKullaniciyaAitse)
 {
     QTemporaryDir kok;
@@ -223,13 +267,13 @@ TEST(TekOrnekKlasor, CalismaKlasoruYalnizKullaniciyaAitse)
     ASSERT_TRUE(QDir().mkpath(ozel) && QDir().mkpath(acik));
     ASSERT_EQ(::chmod(QFile::encodeName(ozel).constData(), 0700), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(acik).constData(), 0777), 0);
-    const QByteArray eski = qgetenv("XDG_RUNTIME_DIR");
-    const QString yedek =
-        QDir::tempPath() + QStringLiteral("/zelvaro-%1").arg(static_cast<qulonglong>(::getuid()));
+    const QString onbellek = kok.path() + QStringLiteral("/onbellek");
+    TOrtam o("XDG_CACHE_HOME", QFile::encodeName(onbellek));
+    const QString yedek = onbellek + QStringLiteral("/zelvaro");
 
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ozel));
+    TOrtam c("XDG_RUNTIME_DIR", QFile::encodeName(ozel));
     EXPECT_TRUE(TTekOrnek(QStringLiteral("k")).SoketYolu().startsWith(ozel + u'/'));
-    // Open to others, missing or relative: the private folder in the temporary folder.
+    // Open to others, missing or relative: the private folder in the user's cache folder.
     for (const QByteArray& deger : {QFile::encodeName(acik), QByteArray("goreli/klasor"),
                                     QFile::encodeName(kok.path() + QStringLiteral("/yok"))}) {
         SCOPED_TRACE(deger.toStdString());
@@ -238,15 +282,227 @@ TEST(TekOrnekKlasor, CalismaKlasoruYalnizKullaniciyaAitse)
     }
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_TRUE(TTekOrnek(QStringLiteral("k")).SoketYolu().startsWith(yedek + u'/'));
-    struct stat bilgi {};
-    ASSERT_EQ(::lstat(QFile::encodeName(yedek).constData(), &bilgi), 0);
-    EXPECT_TRUE(S_ISDIR(bilgi.st_mode));
-    EXPECT_EQ(bilgi.st_mode & 0777, 0700u);
-    EXPECT_EQ(bilgi.st_uid, ::getuid());
-    if (eski.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", eski);
+    OzelOlmali(yedek);
+}
+
+// With no runtime folder, a "zelvaro-<uid>" folder that someone else made in the temporary
+// folder (open to all) changes nothing: the socket lies in the user's own cache folder, and
+// the guard works. Only when that cannot be used either is the temporary folder tried.
+TEST(TekOrnekKlasor, BaskasininGeciciKlasoruKorumayiKapatmaz)
+{
+    QTemporaryDir kok;
+    const QString gecici = kok.path() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(gecici));
+    TOrtam t("TMPDIR", QFile::encodeName(gecici));
+    TOrtam c("XDG_RUNTIME_DIR", QByteArray());
+    const QString tuzak =
+        gecici + QStringLiteral("/zelvaro-%1").arg(static_cast<qulonglong>(::getuid()));
+    ASSERT_TRUE(QDir().mkpath(tuzak));
+    ASSERT_EQ(::chmod(QFile::encodeName(tuzak).constData(), 0777), 0);
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(tuzak).constData(), 65534, 65534), 0);
+    }
+    const QString onbellek = kok.path() + QStringLiteral("/ev/.cache");
+    {
+        TOrtam o("XDG_CACHE_HOME", QByteArray());
+        TOrtam e("HOME", QFile::encodeName(kok.path() + QStringLiteral("/ev")));
+        TTekOrnek ilk(QStringLiteral("/veri/Zelvaro"));
+        ASSERT_TRUE(ilk.SoketYolu().startsWith(onbellek + QStringLiteral("/zelvaro/")))
+            << ilk.SoketYolu().toStdString();
+        OzelOlmali(onbellek + QStringLiteral("/zelvaro"));
+        EXPECT_FALSE(ilk.Dinliyor());
+        ASSERT_EQ(ilk.Baslat({}), TTekOrnek::tbSunucu) << ilk.SonHata().toStdString();
+        EXPECT_TRUE(ilk.Dinliyor());
+        // The second start finds the first.
+        QStringList gelen;
+        QObject::connect(&ilk, &TTekOrnek::Istendi, [&](const QStringList& A) { gelen = A; });
+        EXPECT_EQ(
+            IkinciBaslat(QStringLiteral("/veri/Zelvaro"), QString(), {QStringLiteral("/a.mp3")}),
+            TTekOrnek::tbDevredildi);
+        EXPECT_EQ(gelen, QStringList{QStringLiteral("/a.mp3")});
+    }
+    // A cache folder whose path is too long for a socket: the temporary folder, which is
+    // refused while it belongs to someone else or is open to all; then no guard, and why.
+    const QByteArray uzun = QFile::encodeName(kok.path() + u'/' + QString(120, u'u'));
+    TOrtam o("XDG_CACHE_HOME", uzun);
+    TTekOrnek korumasiz(QStringLiteral("/veri/Zelvaro"));
+    if (::getuid() == 0) {
+        EXPECT_TRUE(korumasiz.SoketYolu().isEmpty()) << korumasiz.SoketYolu().toStdString();
+        EXPECT_EQ(korumasiz.Baslat({}), TTekOrnek::tbKorumasiz);
+        EXPECT_FALSE(korumasiz.Dinliyor());
+        EXPECT_FALSE(korumasiz.SonHata().isEmpty());
+    }
+    ASSERT_TRUE(QDir(tuzak).removeRecursively());
+    EXPECT_TRUE(TTekOrnek(QStringLiteral("k")).SoketYolu().startsWith(tuzak + u'/'));
+    OzelOlmali(tuzak);
+}
+
+// A lock file left with content of any kind (another program's, a crashed start's) does not
+// hold a start: nothing holds the lock, so it is taken at once.
+TEST_F(TekOrnekTesti, SahibiOlmayanKilitHemenAlinir)
+{
+    // The third names a process that runs (pid 1) on this host: to a lock that trusts the
+    // content, it is held until the file is old.
+    const QByteArray icerikler[] = {"baska bir program\n", QByteArray(),
+                                    "1\nbaska_program\n" + QSysInfo::machineHostName().toUtf8() +
+                                        '\n',
+                                    "99999999\nzelvaro\nx\n", QByteArray(4096, '\0')};
+    for (const QByteArray& icerik : icerikler) {
+        SCOPED_TRACE(icerik.left(20).toStdString());
+        TTekOrnek ilk(QStringLiteral("/veri/Zelvaro"), Klasor());
+        QFile kilit(ilk.SoketYolu() + QStringLiteral(".kilit"));
+        ASSERT_TRUE(kilit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kilit.write(icerik);
+        kilit.close();
+        QElapsedTimer sure;
+        sure.start();
+        EXPECT_EQ(ilk.Baslat({}, 5000), TTekOrnek::tbSunucu) << ilk.SonHata().toStdString();
+        EXPECT_LT(sure.elapsed(), 1000);
+    }
+    // Held by a process that then ended (its lock goes with it): taken at once as well.
+    TTekOrnek ilk(QStringLiteral("/veri/Zelvaro"), Klasor());
+    const QByteArray yol = QFile::encodeName(ilk.SoketYolu() + QStringLiteral(".kilit"));
+    const pid_t cocuk = ::fork();
+    if (cocuk == 0) {
+        const int fd = ::open(yol.constData(), O_RDWR | O_CREAT, 0600);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 0 : 1);
+    }
+    int durum = 0;
+    ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+    ASSERT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
+    QElapsedTimer sure;
+    sure.start();
+    EXPECT_EQ(ilk.Baslat({}, 5000), TTekOrnek::tbSunucu) << ilk.SonHata().toStdString();
+    EXPECT_LT(sure.elapsed(), 1000);
+}
+
+namespace {
+
+// The resident memory of this process, in KiB.
+long RssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& satir : f.readAll().split('\n')) {
+        if (satir.startsWith("VmRSS:"))
+            return satir.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+// A raw client on its own thread: connects, sends AIlk, then floods for at most ASureMs
+// without reading. Returns the bytes the player took after AIlk and whether the player closed
+// the connection.
+struct TSelSonucu {
+    qint64 Gonderilen = 0;
+    bool Kapandi = false;
+};
+TSelSonucu SelGonder(const QString& ASoket, const QByteArray& AIlk, int ASureMs)
+{
+    TSelSonucu sonuc;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un adres{};
+    adres.sun_family = AF_UNIX;
+    const QByteArray yol = QFile::encodeName(ASoket);
+    std::memcpy(adres.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&adres), sizeof(adres)) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return sonuc;
+    }
+    // One buffer for every client: the test's own memory must not grow with them.
+    static const QByteArray dolgu(256 * 1024, 'x');
+    qint64 yazilan = 0; // of AIlk, then of the flood
+    bool ilkGitti = AIlk.isEmpty();
+    QElapsedTimer sure;
+    sure.start();
+    while (sure.elapsed() < ASureMs) {
+        const char* veri = ilkGitti ? dolgu.constData() : AIlk.constData() + yazilan;
+        const qint64 boy = ilkGitti ? dolgu.size() : AIlk.size() - yazilan;
+        const ssize_t n = ::send(fd, veri, static_cast<std::size_t>(boy), MSG_NOSIGNAL);
+        if (n > 0) {
+            yazilan += n;
+            if (!ilkGitti && yazilan == AIlk.size()) {
+                ilkGitti = true;
+                yazilan = 0;
+            }
+            continue;
+        }
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) {
+            sonuc.Kapandi = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    sonuc.Gonderilen = ilkGitti ? yazilan : 0;
+    ::close(fd);
+    return sonuc;
+}
+
+} // namespace
+
+// A client that sends a whole request and then keeps writing, and clients that hold many
+// connections open and fill them: the player closes each connection once its request is
+// complete or over its limit, holds a bounded number of bytes, and stays usable.
+TEST_F(TekOrnekTesti, SelGonderenIstemciBellegiSisirmez)
+{
+    TTekOrnek ilk(QStringLiteral("/veri/Zelvaro"), Klasor());
+    ASSERT_EQ(ilk.Baslat({}), TTekOrnek::tbSunucu);
+    int gelen = 0;
+    QObject::connect(&ilk, &TTekOrnek::Istendi, [&](const QStringList&) { ++gelen; });
+    const long once = RssKb();
+    ASSERT_GT(once, 0);
+    long enCok = once;
+    const struct {
+        QByteArray Ilk;
+        int Istemci;
+        bool Istek; // a complete request: handed over once
+    } durumlar[] = {
+        {"ZELVARO 1\nBITTI\n", 1, true},
+        {"ZELVARO 1\nYOL /a.mp3\n", 1, false},
+        {"ZELVARO 1\n", 40, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ilk.toStdString());
+        const int onceki = gelen;
+        std::vector<std::future<TSelSonucu>> isler;
+        for (int i = 0; i < d.Istemci; ++i)
+            isler.push_back(std::async(std::launch::async,
+                                       [&] { return SelGonder(ilk.SoketYolu(), d.Ilk, 4000); }));
+        const auto hepsiBitti = [&] {
+            for (auto& f : isler)
+                if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(Bekle(
+            [&] {
+                enCok = std::max(enCok, RssKb());
+                return hepsiBitti();
+            },
+            20000));
+        qint64 toplam = 0;
+        int kapanan = 0;
+        for (auto& f : isler) {
+            const TSelSonucu s = f.get();
+            toplam += s.Gonderilen;
+            kapanan += s.Kapandi;
+        }
+        EXPECT_EQ(kapanan, d.Istemci) << "a connection stayed open";
+        // What went through before the close: the limits of a request, not seconds of flood.
+        EXPECT_LT(toplam, qint64(d.Istemci) * 20 * 1024 * 1024);
+        EXPECT_EQ(gelen - onceki, d.Istek ? 1 : 0);
+    }
+    // What the clients could push in 4 s unchecked is gigabytes. Under AddressSanitizer the
+    // freed buffers wait in its quarantine (256 MiB at most) before they are reused.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long KPay = 256 * 1024;
+#else
+    constexpr long KPay = 0;
+#endif
+    EXPECT_LT(enCok - once, 96 * 1024 + KPay) << "KiB more than before the clients";
+    EXPECT_EQ(IkinciBaslat(QStringLiteral("/veri/Zelvaro"), Klasor(), {}), TTekOrnek::tbDevredildi);
 }
 
 int main(int argc, char** argv)

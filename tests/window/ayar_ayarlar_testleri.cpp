@@ -245,8 +245,8 @@ TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
                              "[baska]\r\nx=1\r\n");
     TDenemeFormu& f = FormKur();
     TAnaFormTestErisimi::Klasorler(f) << QStringLiteral("/c");
-    f.SesAyarla(65);
-    f.KarisikKomutu();
+    f.KomutCalistir(kmSesAyarla, 65);
+    Calistir(f, kmKarisik);
     FormuKapat();
 
     const QByteArray ini = DosyaOku(KullaniciIni());
@@ -334,7 +334,7 @@ TEST_F(AyarTesti, AyarlarUtf8KlasorYollariniKorur)
     QDir().mkpath(klasor);
     TDenemeFormu& f = FormKur();
     f.KlasorCevaplari.push_back(klasor);
-    f.KitaplikKlasorEkleKomutu();
+    Calistir(f, kmKitaplikKlasorEkle);
     FormuKapat();
     EXPECT_TRUE(DosyaOku(KullaniciIni()).contains(("klasor1=" + klasor + "\r\n").toUtf8()));
     TDenemeFormu& g = FormKur();
@@ -364,7 +364,7 @@ protected:
     {
         for (int i = 0; i < 40; ++i)
             AForm.ListeyeEkle(Yol(QStringLiteral("muzik/yeni_%1.mp3").arg(i)));
-        AForm.SesAyarla(90);
+        AForm.KomutCalistir(kmSesAyarla, 90);
         TAnaFormTestErisimi::Klasorler(AForm) << QStringLiteral("/yeni");
     }
 };
@@ -526,7 +526,7 @@ TEST_F(AyarTesti, KitaplikKlasorleriTamVeTemizSaklanir)
     EXPECT_EQ(f.Liste().GetOge(1).Yol, Yol(u"kitap/alt/b.wav"_s));
     QDir().mkpath(Yol(u"diger"_s));
     f.KlasorCevaplari.push_back(Yol(u"diger/./../diger/"_s));
-    f.KitaplikKlasorEkleKomutu();
+    Calistir(f, kmKitaplikKlasorEkle);
     EXPECT_EQ(f.Durum().Klasorler.back(), Yol(u"diger"_s));
     FormuKapat();
     const TIniDosyasi oku(KullaniciIni());
@@ -570,13 +570,14 @@ TEST_F(AyarTesti, KarisikAcilincaHerParcaBirKezCalar)
     for (int i = 0; i < 12; ++i)
         yollar << Yol(QStringLiteral("m/%1.mp3").arg(i));
     Ogeler(yollar);
-    f.ParcaOynat(5);
-    f.KarisikKomutu();
+    ParcaOynat(f, 5);
+    Calistir(f, kmKarisik);
     ASSERT_TRUE(f.Durum().Karisik);
     for (int adim = 0; adim < 20 && f.DurumMetni().indexOf(u"liste bitti"_s) < 0; ++adim) {
         ff->D = odDurdu;
         ff->OlaySonucu = true;
-        f.WMMotorOlay();
+        f.Oynatici().MotorOlayi();
+        ASSERT_TRUE(AcilisiBekle(f));
     }
     QStringList calinan = ff->Acilanlar;
     EXPECT_EQ(calinan.size(), 12) << calinan.join(u' ').toStdString();

@@ -25,10 +25,14 @@ TDenemeFormu& AyarTesti::FormKur(const QStringList& AYollar)
     TFormOrtami ortam;
     ortam.ProgramYolu = ProgramYolu();
     ortam.Yollar = AYollar;
-    // The stand-ins are for this window only: the next one has the real engines again.
-    const std::unique_ptr<TSahteFabrika> fabrika = std::move(FFabrika);
-    FForm = fabrika ? std::make_unique<TDenemeFormu>(ortam, *fabrika)
-                    : std::make_unique<TDenemeFormu>(ortam);
+    // The stand-ins are for this window only: the next one has the real engines again. The
+    // window asks its factory for spares while it lives.
+    // The window being replaced keeps its own engines until it is gone.
+    std::unique_ptr<TSahteFabrika> onceki = std::move(FSonFabrika);
+    FSonFabrika = std::move(FFabrika);
+    FForm = FSonFabrika ? std::make_unique<TDenemeFormu>(ortam, *FSonFabrika)
+                        : std::make_unique<TDenemeFormu>(ortam);
+    EXPECT_TRUE(AcilisiBekle(*FForm)) << "an open did not end";
     return *FForm;
 }
 

@@ -88,7 +88,11 @@ protected:
     std::unique_ptr<TDenemeFormu> FForm;
 
     void SetUp() override;
-    void TearDown() override { FForm.reset(); }
+    void TearDown() override
+    {
+        FForm.reset();
+        FSonFabrika.reset();
+    }
 
     QString Yol(const QString& AAlt) const { return FGecici.path() + QLatin1Char('/') + AAlt; }
     QString ProgramYolu() const { return Yol(QStringLiteral("program/kelmira_zelvaro")); }
@@ -122,4 +126,5 @@ protected:
 private:
     qint64 FGunlukBoyu = 0;
     std::unique_ptr<TSahteFabrika> FFabrika; // set by SahteMotorlar, used by the next FormKur
+    std::unique_ptr<TSahteFabrika> FSonFabrika; // the engines of the window FormKur made last
 };

@@ -36,7 +36,7 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     TDenemeFormu& f = FormKur();
     ASSERT_EQ(f.Liste().Sayi(), 0);
     Ogeler(yollar);
-    f.ParcaOynat(7);
+    ParcaOynat(f, 7);
     ASSERT_TRUE(f.Motor());
     ASSERT_TRUE(Bekle([&] { return f.Motor()->Durum() == odOynuyor; }, 5000))
         << f.Motor()->SonHata().toStdString();
@@ -50,7 +50,11 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     const TIniDosyasi ini(KullaniciIni());
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), 7);
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_konum_sn", -99), 150);
-    EXPECT_TRUE(DosyaOku(SonListe()).startsWith("#EXTM3U\r\n#EXTINF:-1,p0\r\n"));
+    // The duration is there once the tags have been read (a second), else unknown.
+    EXPECT_TRUE(QRegularExpression(u"^#EXTM3U\r\n#EXTINF:(-1|1),p0\r\n"_s)
+                    .match(QString::fromUtf8(DosyaOku(SonListe())))
+                    .hasMatch())
+        << DosyaOku(SonListe()).left(200).toStdString();
 
     TDenemeFormu& g = FormKur();
     ASSERT_EQ(g.Liste().Sayi(), 8);
@@ -60,7 +64,7 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     EXPECT_FALSE(g.Durum().ListeDegisti);
     EXPECT_TRUE(YeniGunluk().contains(u"oturum: son liste yuklendi (8)"_s));
 
-    g.OynatDuraklatKomutu();
+    Calistir(g, kmOynatDuraklat);
     ASSERT_TRUE(g.Motor());
     ASSERT_TRUE(Bekle(
         [&] { return g.Motor()->Durum() == odOynuyor && g.Motor()->KonumMs() >= 150000; }, 5000))
@@ -116,7 +120,7 @@ TEST_P(DevamTablosu, SecimYaziVeOynatma)
     else
         EXPECT_EQ(f.Durum().BilgiMetni, IlkIpucu);
 
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     ASSERT_EQ(ff->Acilanlar.size(), 1);
     EXPECT_EQ(ff->Acilanlar[0],
               Yol(u"m/"_s + QString::fromUtf8(basliklar[std::max(d.Satir, 0)]) + u".mp3"_s));
@@ -150,28 +154,28 @@ TEST_F(DevamTablosu, KapanistaSaklananKonum)
         {"hic oynatilmadi: aynen geri yazilir", [](TDenemeFormu&, TSahteMotor&) {}, 1, 100},
         {"baska parca oynuyor: devam noktasi duser",
          [](TDenemeFormu& f, TSahteMotor& m) {
-             f.ParcaOynat(2);
+             ParcaOynat(f, 2);
              EXPECT_TRUE(m.Gidilenler.empty());
              m.Konum = 42900;
          },
          2, 42},
         {"duraklatilmis: konumu saklanir",
          [](TDenemeFormu& f, TSahteMotor& m) {
-             f.OynatDuraklatKomutu();
-             f.OynatDuraklatKomutu();
+             Calistir(f, kmOynatDuraklat);
+             Calistir(f, kmOynatDuraklat);
              EXPECT_EQ(m.D, odDuraklatti);
              m.Konum = 101500;
          },
          1, 101},
         {"durdurulmus: sifir",
          [](TDenemeFormu& f, TSahteMotor&) {
-             f.OynatDuraklatKomutu();
-             f.DurdurKomutu();
+             Calistir(f, kmOynatDuraklat);
+             Calistir(f, kmDurdur);
          },
          1, 0},
         {"hatali: sifir",
          [](TDenemeFormu& f, TSahteMotor& m) {
-             f.OynatDuraklatKomutu();
+             Calistir(f, kmOynatDuraklat);
              m.D = odHata;
          },
          1, 0},
@@ -356,7 +360,7 @@ TEST_F(DevamOgesi, SatirlarDegisinceDevamNoktasiOgesindeKalir)
             if (std::string(d.Ad) == "eski indeksteki baska oge")
                 f.ListeyeEkle(Yol(u"m/dort.mp3"_s));
             d.Degistir(f, *this);
-            EXPECT_EQ(f.DevamIndeksi(), d.KalanIndeks);
+            EXPECT_EQ(f.Oynatici().DevamIndeksi(), d.KalanIndeks);
             FormuKapat();
             const TIniDosyasi ini(KullaniciIni());
             EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), d.KalanIndeks);
@@ -369,12 +373,12 @@ TEST_F(DevamOgesi, SatirlarDegisinceDevamNoktasiOgesindeKalir)
         if (std::string(d.Ad) == "eski indeksteki baska oge")
             f.ListeyeEkle(Yol(u"m/dort.mp3"_s));
         d.Degistir(f, *this);
-        f.ParcaOynat(d.Oynatilan);
+        ParcaOynat(f, d.Oynatilan);
         ASSERT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->Gidilenler, d.Beklenen < 0 ? std::vector<std::int64_t>{}
                                                  : std::vector<std::int64_t>{d.Beklenen})
             << ff->Acilanlar[0].toStdString();
-        EXPECT_EQ(f.DevamIndeksi(), -1) << "used up by the start";
+        EXPECT_EQ(f.Oynatici().DevamIndeksi(), -1) << "used up by the start";
         FormuKapat();
     }
 }
@@ -410,7 +414,7 @@ TEST_F(DevamOgesi, KayitliYolIndeksUyusmazliginiCozer)
         auto [ff, ds] = SahteMotorlar();
         TDenemeFormu& f = FormKur();
         EXPECT_EQ(f.GecerliSatir(), d.Satir);
-        f.OynatDuraklatKomutu();
+        Calistir(f, kmOynatDuraklat);
         ASSERT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->Gidilenler, d.Gidilen);
         FormuKapat();
@@ -425,7 +429,7 @@ protected:
     static void Tik(TDenemeFormu& AForm, std::int64_t AGecen = 2100)
     {
         TAnaFormTestErisimi::KayitAniniGeriAl(AForm, AGecen);
-        AForm.OtomatikKayitTiki();
+        AForm.Oynatici().OtomatikKayitTiki();
     }
     QString Anahtar(const char* AAnahtar) const
     {
@@ -449,9 +453,9 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
     EXPECT_EQ(Anahtar("son_indeks"), u"-1"_s);
 
     // Within 2 s of that save another change waits; then it is written.
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     ff->Konum = 12000;
-    f.OtomatikKayitTiki();
+    f.Oynatici().OtomatikKayitTiki();
     EXPECT_EQ(Anahtar("son_indeks"), u"-1"_s) << "at most one save per 2 s";
     Tik(f);
     EXPECT_EQ(Anahtar("son_indeks"), u"1"_s);
@@ -471,7 +475,7 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
     EXPECT_EQ(Anahtar("son_konum_sn"), u"200"_s);
 
     // Pause, a seek while paused, stop: each saved.
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     ASSERT_EQ(ff->D, odDuraklatti);
     ff->Konum = 201900;
     Tik(f);
@@ -479,12 +483,12 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
     ff->Konum = 90000;
     Tik(f);
     EXPECT_EQ(Anahtar("son_konum_sn"), u"90"_s);
-    f.DurdurKomutu();
+    Calistir(f, kmDurdur);
     Tik(f);
     EXPECT_EQ(Anahtar("son_konum_sn"), u"0"_s);
 
     // A setting: the volume.
-    f.SesAyarla(33);
+    f.KomutCalistir(kmSesAyarla, 33);
     Tik(f);
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"ses", -1), 33);
 
@@ -515,7 +519,7 @@ TEST_F(OtomatikKayit, BasarisizKayitDurumSatirindaNedeniyle)
     // A full disk (the file-size limit: the new list is much larger than 16 KiB, the INI and
     // the log lines are not).
     f.ListeyeEkle(Yol(u"m/yeni.mp3"_s));
-    f.SesAyarla(44);
+    f.KomutCalistir(kmSesAyarla, 44);
     {
         const TDosyaBoyuSiniri sinir(QFileInfo(KullaniciIni()).size() + 4096);
         ASSERT_TRUE(sinir.Kuruldu());
@@ -563,8 +567,8 @@ TEST_F(AyarTesti, BaglantiliOturumDosyalariBaglantiKalir)
         TDenemeFormu& f = FormKur();
         EXPECT_EQ(f.Durum().SesYuzde, 20);
         Ogeler({Yol(u"m/a.mp3"_s)});
-        f.SesAyarla(30);
-        f.OtomatikKayitTiki();
+        f.KomutCalistir(kmSesAyarla, 30);
+        f.Oynatici().OtomatikKayitTiki();
         EXPECT_TRUE(DosyaOku(Yol(u"depo/liste.m3u8"_s)).contains("m/a.mp3"));
         FormuKapat();
     }
@@ -579,7 +583,7 @@ TEST_F(AyarTesti, BaglantiliOturumDosyalariBaglantiKalir)
     ASSERT_TRUE(QFile::link(Yol(u"depo/boru"_s), SonListe()));
     {
         TDenemeFormu& f = FormKur();
-        f.SesAyarla(40);
+        f.KomutCalistir(kmSesAyarla, 40);
         FormuKapat();
     }
     struct stat bilgi {};

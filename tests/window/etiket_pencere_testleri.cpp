@@ -302,8 +302,12 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
         const TKapakDurumu& d = durumlar[i];
         SCOPED_TRACE(d.Dosya);
         ff->Video = false;
-        f.ParcaOynat(i);
+        ParcaOynat(f, i);
         Isle(50);
+        // The first paint starts the search off the window thread; the text shows meanwhile.
+        f.VideoAlani()->grab();
+        ASSERT_TRUE(Bekle([&] { return !cizici->Ariyor(); }, 5000));
+        Isle(20);
         const QImage r = f.VideoAlani()->grab().toImage();
         EkranKaydet(r, QStringLiteral("kapak_%1.png").arg(i));
         const QPoint orta = r.rect().center();
@@ -331,7 +335,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
 
     // A video item: the engine's picture, never the cover.
     ff->Video = true;
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     Isle(50);
     EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
     EXPECT_FALSE(f.Durum().BilgiGorunur);
@@ -339,7 +343,7 @@ TEST_F(EtiketPencere, VideoAlaniKapagiOranindaGosterir)
     ff->Video = false;
     ff->AcSonucu = false;
     ds->AcSonucu = false;
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     Isle(50);
     EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
     const QImage hata = f.VideoAlani()->grab().toImage();
@@ -356,10 +360,15 @@ TEST_F(EtiketPencere, GercekMotorlaKapak)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.ListeyeEkle(Yol(QStringLiteral("muzik/etiket_mavi.m4a")));
     f.ListeyiTazele();
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_TRUE(f.Durum().FFEtkin) << f.Durum().DurumMetni.toStdString();
     ASSERT_FALSE(f.Motor()->VideoVar());
     Isle(100);
+    auto* cizici = f.Parcalar().Bilgi->findChild<TKapakCizici*>();
+    ASSERT_NE(cizici, nullptr);
+    f.VideoAlani()->grab();
+    ASSERT_TRUE(Bekle([&] { return !cizici->Ariyor(); }, 5000));
+    Isle(20);
     const QImage r = f.VideoAlani()->grab().toImage();
     EkranKaydet(r, QStringLiteral("kapak_gercek_motor.png"));
     EXPECT_TRUE(RenkYakin(r.pixelColor(r.rect().center()), QColor(0, 0, 255)))
@@ -370,4 +379,55 @@ TEST_F(EtiketPencere, GercekMotorlaKapak)
     const QImage kapali = f.VideoAlani()->grab().toImage();
     EXPECT_FALSE(RenkYakin(kapali.pixelColor(kapali.rect().center()), QColor(0, 0, 255)))
         << "a closed engine shows no cover";
+}
+
+// Covers are decoded off the window thread: a paint with a picture of 6000x6000 pixels or
+// one of 17 MB returns at once; the first is shown (decoded scaled down), the second is over
+// the limit and the text stays.
+TEST_F(EtiketPencere, BuyukKapakPencereyiBekletmez)
+{
+    Kopya("etiket_genis_kapak.mp3", QStringLiteral("kapak/genis.mp3"));
+    Kopya("etiket_iri_kapak.mp3", QStringLiteral("kapak/iri.mp3"));
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.resize(1100, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.ListeyeEkle(Yol(QStringLiteral("kapak/genis.mp3")));
+    f.ListeyeEkle(Yol(QStringLiteral("kapak/iri.mp3")));
+    f.ListeyiTazele();
+    auto* cizici = f.Parcalar().Bilgi->findChild<TKapakCizici*>();
+    ASSERT_NE(cizici, nullptr);
+    const struct {
+        std::int32_t Indeks;
+        bool Gosterilir;
+    } durumlar[] = {{0, true}, {1, false}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Indeks);
+        ff->Video = false;
+        f.ParcaOynat(d.Indeks);
+        // The paints of the shown window and of the grab, with the events between them.
+        QElapsedTimer sure;
+        sure.start();
+        Isle(50);
+        f.VideoAlani()->grab();
+        EXPECT_LT(sure.elapsed(), 50 + 150) << "a paint decoded the picture";
+        ASSERT_TRUE(Bekle([&] { return !cizici->Ariyor(); }, 10000));
+        Isle(20);
+        sure.restart();
+        const QImage r = f.VideoAlani()->grab().toImage();
+        EXPECT_LT(sure.elapsed(), 150);
+        if (d.Gosterilir) {
+            EXPECT_EQ(cizici->GosterilenYol(), Yol(QStringLiteral("kapak/genis.mp3")));
+            EXPECT_TRUE(RenkYakin(r.pixelColor(r.rect().center()), QColor(0, 255, 255)))
+                << r.pixelColor(r.rect().center()).name().toStdString();
+        } else {
+            EXPECT_TRUE(cizici->GosterilenYol().isEmpty());
+            EXPECT_FALSE(RenkYakin(r.pixelColor(r.rect().center()), QColor(255, 0, 0)));
+        }
+    }
+    // Decoded within the bound, in its aspect.
+    const QImage k = TKapakCizici::KapakBul(Yol(QStringLiteral("kapak/genis.mp3")));
+    EXPECT_EQ(k.size(), QSize(TKapakCizici::KEnBuyukKenar, TKapakCizici::KEnBuyukKenar));
+    EXPECT_TRUE(TKapakCizici::KapakBul(Yol(QStringLiteral("kapak/iri.mp3"))).isNull());
 }

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QFontMetricsF>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -50,11 +53,11 @@ TEST_F(ListeKomutu, IkiDosyaEklemeOynatmayiKesmez)
     TDenemeFormu& f = Kur(3);
     const QString x = Kopya("audio.mp3", u"yeni/x.mp3"_s);
     const QString y = Kopya("mono.wav", u"yeni/y.wav"_s);
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     ASSERT_EQ(FFF->D, odOynuyor);
     TAnaFormTestErisimi::ListeDegisti(f, false);
     f.DosyaCevaplari.push_back({x, y});
-    f.DosyaEkleKomutu();
+    Calistir(f, kmDosyaEkle);
 
     ASSERT_EQ(f.DosyaIstekleri.size(), 1u);
     const auto& istek = f.DosyaIstekleri[0];
@@ -70,9 +73,9 @@ TEST_F(ListeKomutu, IkiDosyaEklemeOynatmayiKesmez)
     EXPECT_TRUE(YeniGunluk().contains(u"eklendi: 2"_s));
 
     // With the engine stopped the first of the added files starts.
-    f.DurdurKomutu();
+    Calistir(f, kmDurdur);
     f.DosyaCevaplari.push_back({y, x});
-    f.DosyaEkleKomutu();
+    Calistir(f, kmDosyaEkle);
     ASSERT_EQ(FFF->Acilanlar.size(), 2);
     EXPECT_EQ(FFF->Acilanlar.back(), y);
     EXPECT_EQ(f.Durum().AcikIndeks, 5);
@@ -86,7 +89,7 @@ TEST_F(ListeKomutu, MedyasizKlasorHicbirSeyiDegistirmez)
     DosyaYaz(Yol(u"bos/not.txt"_s), "x");
     TAnaFormTestErisimi::ListeDegisti(f, false);
     f.KlasorCevaplari.push_back(Yol(u"bos"_s));
-    f.KlasorEkleKomutu();
+    Calistir(f, kmKlasorEkle);
     EXPECT_EQ(f.KlasorBasliklari, QStringList{u"Klasör seç"_s});
     EXPECT_EQ(f.DurumMetni(), Onek + u"eklenecek medya bulunamadı"_s);
     EXPECT_EQ(f.Liste().Sayi(), 2);
@@ -95,8 +98,8 @@ TEST_F(ListeKomutu, MedyasizKlasorHicbirSeyiDegistirmez)
     // A folder that does not exist, or a cancelled chooser, ends the command silently.
     const QString once = f.DurumMetni();
     f.KlasorCevaplari.push_back(Yol(u"yok"_s));
-    f.KlasorEkleKomutu();
-    f.KlasorEkleKomutu();
+    Calistir(f, kmKlasorEkle);
+    Calistir(f, kmKlasorEkle);
     EXPECT_EQ(f.DurumMetni(), once);
 }
 
@@ -115,11 +118,11 @@ TEST_F(ListeKomutu, EklerkenOkunamayanListeOncekileriGosterir)
 TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
 {
     TDenemeFormu& f = Kur(6); // a b c d e f
-    f.ParcaOynat(3);          // d plays
+    ParcaOynat(f, 3);          // d plays
     const int kapatma = FFF->Kapatma;
 
     Sec({0, 1}, 1);
-    f.KaldirKomutu();
+    Calistir(f, kmKaldir);
     EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"d"_s, u"e"_s, u"f"_s}));
     EXPECT_EQ(f.Durum().AcikIndeks, 1) << "the marker stays on d";
     EXPECT_EQ(FFF->Kapatma, kapatma);
@@ -130,7 +133,7 @@ TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
     // Removing the playing row with the one after it closes the engine.
     f.Parcalar().Tuval->show();
     Sec({1, 2}, 2);
-    f.KaldirKomutu();
+    Calistir(f, kmKaldir);
     EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"f"_s}));
     EXPECT_EQ(f.Durum().AcikIndeks, -1);
     EXPECT_EQ(FFF->Kapatma, kapatma + 1);
@@ -142,10 +145,10 @@ TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
 
     // Removing the last row selects the new last row; removing all leaves no selection.
     Sec({1}, 1);
-    f.KaldirKomutu();
+    Calistir(f, kmKaldir);
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{0});
     Sec({0}, 0);
-    f.KaldirKomutu();
+    Calistir(f, kmKaldir);
     EXPECT_EQ(f.Liste().Sayi(), 0);
     EXPECT_TRUE(SeciliSatirlar().empty());
     EXPECT_EQ(f.GecerliSatir(), -1);
@@ -156,7 +159,7 @@ TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
     TDenemeFormu& f = Kur(3);
     TAnaFormTestErisimi::ListeDegisti(f, false);
     f.ListeKutusu()->clearSelection();
-    f.KaldirKomutu();
+    Calistir(f, kmKaldir);
     EXPECT_EQ(f.Liste().Sayi(), 3);
     EXPECT_FALSE(f.Durum().ListeDegisti);
 }
@@ -164,19 +167,19 @@ TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
 TEST_F(ListeKomutu, TasimaIsaretiIzler)
 {
     TDenemeFormu& f = Kur(5); // a b c d e
-    f.ParcaOynat(2);          // c plays
+    ParcaOynat(f, 2);          // c plays
     TAnaFormTestErisimi::ListeDegisti(f, false);
 
     Sec({0}, 0);
-    f.YukariKomutu();
+    Calistir(f, kmYukari);
     Sec({4}, 4);
-    f.AsagiKomutu();
+    Calistir(f, kmAsagi);
     EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}));
     EXPECT_FALSE(f.Durum().ListeDegisti) << "moves off the ends change nothing";
 
     // The row above the playing item goes down: they swap, the marker follows c.
     Sec({1}, 1);
-    f.AsagiKomutu();
+    Calistir(f, kmAsagi);
     EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"c"_s, u"b"_s, u"d"_s, u"e"_s}));
     EXPECT_EQ(f.Durum().AcikIndeks, 1);
     EXPECT_TRUE(f.Durum().ListeDegisti);
@@ -184,13 +187,13 @@ TEST_F(ListeKomutu, TasimaIsaretiIzler)
 
     // Moving the playing row itself takes the marker along.
     Sec({1}, 1);
-    f.YukariKomutu();
+    Calistir(f, kmYukari);
     EXPECT_EQ(f.Durum().AcikIndeks, 0);
     EXPECT_EQ(Baslik(0), u"c"_s);
 
     // Rows 2, 3 and 4 selected, 4 current: only 4 moves, to 3, and it alone stays selected.
     Sec({2, 3, 4}, 4);
-    f.YukariKomutu();
+    Calistir(f, kmYukari);
     EXPECT_EQ(Basliklar(), (QStringList{u"c"_s, u"a"_s, u"b"_s, u"e"_s, u"d"_s}));
     EXPECT_EQ(SeciliSatirlar(), std::vector<int>{3});
     EXPECT_EQ(f.GecerliSatir(), 3);
@@ -200,9 +203,9 @@ TEST_F(ListeKomutu, TasimaIsaretiIzler)
 TEST_F(ListeKomutu, BosListeKaydetmeVeTemizlemeSormaz)
 {
     TDenemeFormu& f = Kur(0);
-    f.ListeKaydetKomutu();
+    Calistir(f, kmListeKaydet);
     EXPECT_EQ(f.DurumMetni(), Onek + u"liste boş - kaydedilecek parça yok"_s);
-    f.TemizleKomutu();
+    Calistir(f, kmTemizle);
     EXPECT_TRUE(f.DosyaIstekleri.empty());
     EXPECT_TRUE(f.Sorular.empty());
 }
@@ -213,7 +216,7 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     const QString hedef = Yol(u"listeler/benim.m3u8"_s);
     QDir().mkpath(Yol(u"listeler"_s));
     f.DosyaCevaplari.push_back({hedef});
-    f.ListeKaydetKomutu();
+    Calistir(f, kmListeKaydet);
     ASSERT_EQ(f.DosyaIstekleri.size(), 1u);
     const auto& istek = f.DosyaIstekleri[0];
     EXPECT_EQ(istek.Baslik, u"Çalma listesini kaydet"_s);
@@ -233,7 +236,7 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     TAnaFormTestErisimi::ListeDegisti(f, true);
     f.DosyaCevaplari.push_back({hedef});
     f.OnayCevaplari.push_back(false);
-    f.ListeKaydetKomutu();
+    Calistir(f, kmListeKaydet);
     EXPECT_EQ(f.Sorular, QStringList{u"\""_s + hedef + u"\" zaten var.\r\nÜzerine yazılsın mı?"_s});
     EXPECT_EQ(f.DosyaIstekleri.size(), 3u);
     EXPECT_EQ(f.DosyaIstekleri.back().OnerilenAd, u"benim.m3u8"_s);
@@ -243,7 +246,7 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     // Yes replaces it.
     f.DosyaCevaplari.push_back({hedef});
     f.OnayCevaplari.push_back(true);
-    f.ListeKaydetKomutu();
+    Calistir(f, kmListeKaydet);
     EXPECT_NE(DosyaOku(hedef), yazilan);
     EXPECT_FALSE(f.Durum().ListeDegisti);
 
@@ -251,7 +254,7 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
     TAnaFormTestErisimi::ListeDegisti(f, true);
     const QString durum = f.DurumMetni();
     f.DosyaCevaplari.push_back({Yol(u"yok/klasor/x.m3u8"_s)});
-    f.ListeKaydetKomutu();
+    Calistir(f, kmListeKaydet);
     ASSERT_EQ(f.Mesajlar.size(), 1u);
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Hata);
     EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Liste kaydedilemedi:\r\n"_s));
@@ -263,11 +266,11 @@ TEST_F(ListeKomutu, KaydetmeOnayVeHata)
 TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
 {
     TDenemeFormu& f = Kur(3);
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     const QString liste = Yol(u"listeler/iki.m3u8"_s);
     DosyaYaz(liste, "#EXTM3U\r\n#EXTINF:-1,Bir\r\nbir.mp3\r\n#EXTINF:-1,İki\r\niki.mp3\r\n");
     f.DosyaCevaplari.push_back({liste});
-    f.ListeAcKomutu();
+    Calistir(f, kmListeAc);
     const auto& istek = f.DosyaIstekleri.at(0);
     EXPECT_EQ(istek.Baslik, u"Çalma listesi aç"_s);
     EXPECT_EQ(istek.Filtre, u"Çalma listesi (*.m3u8 *.m3u);;Tüm dosyalar (*)"_s);
@@ -282,7 +285,7 @@ TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
     // A list that cannot be read: a clear error, and the list box shows the emptied list.
     ASSERT_TRUE(QFile::link(u"/proc/self/mem"_s, Yol(u"listeler/bozuk.m3u8"_s)));
     f.DosyaCevaplari.push_back({Yol(u"listeler/bozuk.m3u8"_s)});
-    f.ListeAcKomutu();
+    Calistir(f, kmListeAc);
     ASSERT_EQ(f.Mesajlar.size(), 1u);
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Hata);
     EXPECT_TRUE(f.Mesajlar[0].Metin.startsWith(u"Liste açılamadı:\r\n"_s));
@@ -292,16 +295,16 @@ TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
 
     // Cancel: nothing happens.
     Ogeler({Yol(u"m/q.mp3"_s)});
-    f.ListeAcKomutu();
+    Calistir(f, kmListeAc);
     EXPECT_EQ(f.Liste().Sayi(), 1);
 }
 
 TEST_F(ListeKomutu, TemizlemeSorusu)
 {
     TDenemeFormu& f = Kur(4);
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     f.OnayCevaplari.push_back(false);
-    f.TemizleKomutu();
+    Calistir(f, kmTemizle);
     EXPECT_EQ(
         f.Sorular,
         QStringList{
@@ -312,7 +315,7 @@ TEST_F(ListeKomutu, TemizlemeSorusu)
     TAnaFormTestErisimi::ListeDegisti(f, true);
     f.Parcalar().Tuval->show();
     f.OnayCevaplari.push_back(true);
-    f.TemizleKomutu();
+    Calistir(f, kmTemizle);
     EXPECT_EQ(f.Liste().Sayi(), 0);
     EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), 0);
     EXPECT_EQ(f.Durum().AcikIndeks, -1);
@@ -341,8 +344,8 @@ TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
     // after a Yes; No keeps it and the playing item.
     const QString soru =
         u"Liste kitaplık klasörlerinden yeniden oluşturulsun mu?\r\n(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s;
-    f.ParcaOynat(0);
-    f.KitaplikTaraKomutu();
+    ParcaOynat(f, 0);
+    Calistir(f, kmKitaplikTara);
     ASSERT_EQ(f.Sorular, QStringList{soru});
     EXPECT_EQ(f.Durum().AcikIndeks, 0);
     EXPECT_EQ(f.Durum().OynatBasligi, u"Duraklat"_s);
@@ -351,7 +354,7 @@ TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
     f.YollariEkle({Kopya("audio.mp3", u"baska/x.mp3"_s)}, false);
     EXPECT_EQ(f.Liste().Sayi(), 3);
     f.OnayCevaplari.push_back(true);
-    f.KitaplikTaraKomutu();
+    Calistir(f, kmKitaplikTara);
     EXPECT_EQ(f.Sorular.size(), 2);
     EXPECT_EQ(f.Liste().Sayi(), 2);
     EXPECT_EQ(f.Durum().AcikIndeks, -1);
@@ -361,10 +364,10 @@ TEST_F(ListeKomutu, F5DoluListeyiSormadanDegistirmez)
 
     // An empty list is rebuilt without a question.
     f.OnayCevaplari.push_back(true);
-    f.TemizleKomutu();
+    Calistir(f, kmTemizle);
     ASSERT_EQ(f.Liste().Sayi(), 0);
     const qsizetype sorular = f.Sorular.size();
-    f.KitaplikTaraKomutu();
+    Calistir(f, kmKitaplikTara);
     EXPECT_EQ(f.Sorular.size(), sorular);
     EXPECT_EQ(f.Liste().Sayi(), 2);
 }
@@ -381,9 +384,9 @@ TEST_F(ListeKomutu, F5KitaplikKlasoruYoksaListeyiDegistirmez)
         FFF = SahteMotorlar().first;
         TDenemeFormu& f = FormKur();
         Ogeler({u"/m/a.mp3"_s, u"/m/b.mp3"_s});
-        f.ParcaOynat(1);
+        ParcaOynat(f, 1);
         f.OnayCevaplari.push_back(true);
-        f.KitaplikTaraKomutu();
+        Calistir(f, kmKitaplikTara);
         EXPECT_TRUE(f.Sorular.empty());
         EXPECT_EQ(f.Liste().Sayi(), 2);
         EXPECT_EQ(f.Durum().AcikIndeks, 1);
@@ -404,7 +407,7 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
     QDir().mkpath(Yol(u"arsiv"_s));
     TAnaFormTestErisimi::ListeDegisti(f, false);
     f.KlasorCevaplari.push_back(klasor);
-    f.KitaplikKlasorEkleKomutu();
+    Calistir(f, kmKitaplikKlasorEkle);
     EXPECT_EQ(f.Durum().Klasorler, QStringList{klasor});
     EXPECT_EQ(f.DurumMetni(),
               Onek + u"kitaplığa eklendi: "_s + klasor + u" (F5 ile yeniden tara)"_s);
@@ -413,7 +416,7 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
     // The same folder in another letter case: not added again, but saved and reported.
     ASSERT_TRUE(QFile::remove(KullaniciIni()));
     f.KlasorCevaplari.push_back(Yol(u"arsiv"_s));
-    f.KitaplikKlasorEkleKomutu();
+    Calistir(f, kmKitaplikKlasorEkle);
     EXPECT_EQ(f.Durum().Klasorler, QStringList{klasor});
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).MetinOku(u"zelvaro", u"klasor1", {}), klasor);
     EXPECT_FALSE(TIniDosyasi(KullaniciIni()).AnahtarVar(u"zelvaro", u"klasor2"));
@@ -426,7 +429,7 @@ TEST_F(ListeKomutu, KitaplikKlasoruIkiKezEklenmez)
 TEST_F(ListeKomutu, YardimKutulari)
 {
     TDenemeFormu& f = Kur(0);
-    f.KisayollarKomutu();
+    Calistir(f, kmKisayollar);
     ASSERT_EQ(f.Mesajlar.size(), 1u);
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Bilgi);
     EXPECT_TRUE(f.Mesajlar[0].EsAralikli);
@@ -440,6 +443,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"Sağ           5 sn ileri"_s,
         u"Yukarı        Sesi artır"_s,
         u"Aşağı         Sesi azalt"_s,
+        u"M             Sesi kapat / aç"_s,
         u"F             Tam ekran (çift tık da)"_s,
         u"Esc           Tam ekrandan çık"_s,
         u"Enter         Listeden oynat"_s,
@@ -447,14 +451,19 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"Ctrl+K        Klasör ekle"_s,
         u"Ctrl+L        Liste aç"_s,
         u"Ctrl+S        Listeyi kaydet"_s,
+        u"Ctrl+Q        Çıkış"_s,
         u"Del           Seçileni listeden kaldır"_s,
         u"Ctrl+Yukarı   Seçileni yukarı taşı"_s,
         u"Ctrl+Aşağı    Seçileni aşağı taşı"_s,
         u"F5            Kitaplığı yeniden tara"_s,
+        u"]             Hız %10 artar"_s,
+        u"[             Hız %10 azalır"_s,
+        u"Geri silme    Normal hız (1,0×)"_s,
+        u"G             Görüntüyü büyüt / kendi boyunda"_s,
         u""_s,
         u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
-        u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, durdur, "
-        "sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
+        u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
+        "duraklat, durdur, sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
         u""_s,
         u"Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s,
     };
@@ -462,7 +471,7 @@ TEST_F(ListeKomutu, YardimKutulari)
 
     FormuKapat();
     TDenemeFormu& g = FormKur(); // the real engines
-    g.HakkindaKomutu();
+    Calistir(g, kmHakkinda);
     ASSERT_EQ(g.Mesajlar.size(), 1u);
     const QString metin = g.Mesajlar[0].Metin;
     EXPECT_FALSE(g.Mesajlar[0].EsAralikli);
@@ -476,6 +485,22 @@ TEST_F(ListeKomutu, YardimKutulari)
     else
         EXPECT_FALSE(metin.contains(u"zelvaro_ff 0.1"_s));
 }
+
+namespace {
+
+// Whether every letter of AMetin takes the same width in AYazi: what makes its columns line
+// up, whatever the font says of itself (Noto Sans Mono, for one, is not "fixed pitch" to Qt).
+bool EsGenislikli(const QFont& AYazi, const QString& AMetin)
+{
+    const QFontMetricsF olcu(AYazi);
+    std::set<qreal> genislikler;
+    for (const QChar c : AMetin)
+        if (c != u'\n' && c != u'\r')
+            genislikler.insert(olcu.horizontalAdvance(c));
+    return genislikler.size() == 1;
+}
+
+} // namespace
 
 // The seam's defaults: real Qt boxes, answered by a timer so that nothing waits for a user.
 TEST_F(ListeKomutu, GercekKutularMetniGosterir)
@@ -498,7 +523,7 @@ TEST_F(ListeKomutu, GercekKutularMetniGosterir)
                 continue;
             const auto* etiket = kutu->findChild<QLabel*>(u"qt_msgbox_label"_s);
             gorulen.push_back({kutu->windowTitle(), kutu->text(),
-                               etiket && QFontInfo(etiket->font()).fixedPitch(), kutu->icon()});
+                               etiket && EsGenislikli(etiket->font(), kutu->text()), kutu->icon()});
             // Kept in the build tree to be looked at.
             const QString ekran = QStringLiteral(ZELVARO_BIN_DIR "/../ayar_ekran");
             QDir().mkpath(ekran);
@@ -508,7 +533,7 @@ TEST_F(ListeKomutu, GercekKutularMetniGosterir)
     });
     kapatici.start();
 
-    f.KisayollarKomutu();
+    Calistir(f, kmKisayollar);
     ASSERT_EQ(gorulen.size(), 1u);
     EXPECT_TRUE(gorulen[0].EsAralikli) << "the shortcut columns line up";
     EXPECT_EQ(gorulen[0].Simge, QMessageBox::Information);
@@ -516,23 +541,23 @@ TEST_F(ListeKomutu, GercekKutularMetniGosterir)
     EXPECT_TRUE(gorulen[0].Metin.startsWith(u"P             Önceki parça\nBoşluk        Oynat"_s));
     EXPECT_FALSE(gorulen[0].Metin.contains(u'\r'));
 
-    f.HakkindaKomutu();
+    Calistir(f, kmHakkinda);
     ASSERT_EQ(gorulen.size(), 2u);
     EXPECT_FALSE(gorulen[1].EsAralikli);
 
     cevap = QMessageBox::No;
-    f.TemizleKomutu();
+    Calistir(f, kmTemizle);
     ASSERT_EQ(gorulen.size(), 3u);
     EXPECT_EQ(gorulen[2].Simge, QMessageBox::Question);
     EXPECT_EQ(f.Liste().Sayi(), 3);
     cevap = QMessageBox::Yes;
-    f.TemizleKomutu();
+    Calistir(f, kmTemizle);
     EXPECT_EQ(f.Liste().Sayi(), 0);
 
     cevap = QMessageBox::Ok;
     Ogeler({Yol(u"m/a.mp3"_s)});
     f.DosyaCevaplari.push_back({Yol(u"yok/x.m3u8"_s)});
-    f.ListeKaydetKomutu();
+    Calistir(f, kmListeKaydet);
     ASSERT_EQ(gorulen.size(), 5u);
     EXPECT_EQ(gorulen[4].Simge, QMessageBox::Critical);
     EXPECT_TRUE(gorulen[4].Metin.startsWith(u"Liste kaydedilemedi:\n"_s));

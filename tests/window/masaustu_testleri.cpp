@@ -328,19 +328,20 @@ TEST_F(MprisTesti, OynaticidakiDegisiklikDuyurulur)
     EXPECT_TRUE(FDinleyici.Degisenler.empty());
 }
 
-TEST_F(MprisTesti, KonumSicramasiSeekedOlarakDuyurulur)
+TEST_F(MprisTesti, AramaSeekedOlarakDuyurulur)
 {
     FSunucu->Karsilastir();
     Isle(100);
     FDinleyici.Aramalar.clear();
-    // Playing on by itself: no Seeked.
+    // Playing on by itself, or a position that moved without a seek: no Seeked.
     FDenetim.D.KonumMs += 200;
+    FSunucu->Karsilastir();
+    FDenetim.D.KonumMs = 25000;
     FSunucu->Karsilastir();
     Isle(200);
     EXPECT_TRUE(FDinleyici.Aramalar.empty());
-    // A jump made in the window (a key, the seek bar): Seeked with the new place.
-    FDenetim.D.KonumMs = 25000;
-    FSunucu->Karsilastir();
+    // A seek the player announces (a key, the seek bar): Seeked with the new place.
+    FSunucu->ArandiBildir(25000);
     ASSERT_TRUE(Bekle([&] { return !FDinleyici.Aramalar.empty(); }, 3000));
     EXPECT_EQ(FDinleyici.Aramalar.back(), 25000000);
 }

@@ -124,18 +124,44 @@ public:
 class TAnaFormTestErisimi {
 public:
     // Marks item AIndeks as the open one without opening it.
-    static void AcikIndeks(TAnaForm& AForm, std::int32_t AIndeks) { AForm.FAcikIndeks = AIndeks; }
+    static void AcikIndeks(TAnaForm& AForm, std::int32_t AIndeks)
+    {
+        AForm.Oynatici().AcikIndeksAyarla(AIndeks);
+    }
     // Marks the list as edited (or saved).
     static void ListeDegisti(TAnaForm& AForm, bool ADegisti) { AForm.FListeDegisti = ADegisti; }
     // The full-screen flag alone, the window's frame left as it is.
     static void TamEkranBayragi(TAnaForm& AForm, bool ATamEkran) { AForm.FTamEkran = ATamEkran; }
     // The library folders, as stored.
-    static QStringList& Klasorler(TAnaForm& AForm) { return AForm.FKlasorler; }
+    static QStringList& Klasorler(TAnaForm& AForm) { return AForm.Oynatici().Klasorler(); }
     // As if the last autosave had been AMs earlier.
-    static void KayitAniniGeriAl(TAnaForm& AForm, std::int64_t AMs) { AForm.FKayitAni -= AMs; }
+    static void KayitAniniGeriAl(TAnaForm& AForm, std::int64_t AMs)
+    {
+        AForm.Oynatici().KayitAniniGeriAl(AMs);
+    }
     // The full-screen pointer's rest timer.
     static QTimer& ImlecSayaci(TAnaForm& AForm) { return *AForm.FImlecSayaci; }
 };
+
+// Waits (bounded) until the item being opened on its own thread is open or has failed.
+inline bool AcilisiBekle(TAnaForm& AForm, int AMs = 10000)
+{
+    return Bekle([&] { return !AForm.Oynatici().Aciliyor(); }, AMs);
+}
+
+// Runs command AKomut as its key or button does, then waits for an open it started.
+inline void Calistir(TAnaForm& AForm, TKomut AKomut)
+{
+    AForm.KomutCalistir(AKomut);
+    EXPECT_TRUE(AcilisiBekle(AForm)) << "an open did not end";
+}
+
+// Plays item AIndeks as a double click on its row does, and waits until it is open.
+inline void ParcaOynat(TAnaForm& AForm, std::int32_t AIndeks)
+{
+    AForm.ParcaOynat(AIndeks);
+    EXPECT_TRUE(AcilisiBekle(AForm)) << "an open did not end";
+}
 
 // The command of repeat mode AKip (the repeat menu's item).
 inline TKomut TekrarKomutu(int AKip)
@@ -176,6 +202,7 @@ protected:
         ortam.Yollar = AYollar;
         FForm = FFabrika ? std::make_unique<TAnaForm>(ortam, *FFabrika)
                          : std::make_unique<TAnaForm>(ortam);
+        EXPECT_TRUE(AcilisiBekle(*FForm)) << "an open did not end";
         return *FForm;
     }
 

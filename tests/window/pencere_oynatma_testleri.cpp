@@ -39,7 +39,7 @@ TEST_F(PencereTesti, GercekMotorlaOynatma)
     if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built: " << f.Durum().MotorNotu.toStdString();
     Ogeler({Medya("stereo.wav"), Medya("av.mp4")});
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     EXPECT_TRUE(f.Durum().FFEtkin);
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
@@ -56,13 +56,13 @@ TEST_F(PencereTesti, GercekMotorlaOynatma)
     EXPECT_TRUE(f.Durum().SureMetni.endsWith(QStringLiteral(" / 00:02")))
         << f.Durum().SureMetni.toStdString();
     // Pause and resume by the command.
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(f.Motor()->Durum(), odDuraklatti);
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(f.Motor()->Durum(), odOynuyor);
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
-    f.DurdurKomutu();
+    Calistir(f, kmDurdur);
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
 }
 
@@ -73,7 +73,7 @@ TEST_F(PencereTesti, GercekMotorlaListeSonu)
     if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     Ogeler({Medya("mono.wav")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_TRUE(f.Durum().FFEtkin);
     ASSERT_TRUE(Bekle([&] { return Durum(f) == Onek + QStringLiteral("liste bitti"); }, 8000))
         << Durum(f).toStdString();
@@ -90,7 +90,7 @@ TEST_F(PencereTesti, YalnizSistemMotoruAcarsa)
     FFabrika->GercekDS = true;
     TAnaForm& f = FormKur();
     Ogeler({Medya("stereo.wav")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     const TFormDurumu d = f.Durum();
     ASSERT_EQ(d.MotorAdi, QStringLiteral("DirectShow (sistem)")) << d.BilgiMetni.toStdString();
     EXPECT_EQ(ff->Acilanlar, QStringList{Medya("stereo.wav")});
@@ -108,13 +108,13 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
     Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_EQ(f.windowTitle(), QStringLiteral("av  -  Zelvaro"));
     ff->AcSonucu = false;
     ff->Hata = QStringLiteral("ff neden");
     ds->AcSonucu = false;
     ds->Hata = QStringLiteral("ds neden");
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     EXPECT_EQ(f.Durum().BilgiMetni,
               QStringLiteral("not_media\r\n\r\naçılamadı: ds neden\r\n(ffmpeg: ff neden)"));
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: ds neden"));
@@ -137,7 +137,7 @@ TEST_F(PencereTesti, IkiMotorDaAcamazsa)
     EXPECT_EQ(g.Durum().MotorNotu,
               QStringLiteral("DirectShow (sistem) (ffmpeg yok: sahte: kitaplik yok)"));
     Ogeler({Medya("av.mp4"), Medya("not_media.mp4")});
-    g.ParcaOynat(1);
+    ParcaOynat(g, 1);
     const TFormDurumu d = g.Durum();
     EXPECT_EQ(d.BilgiMetni, QStringLiteral("not_media\r\n\r\naçılamadı: ds neden"));
     EXPECT_EQ(d.DurumMetni, Onek + QStringLiteral("HATA: ds neden"));
@@ -151,7 +151,7 @@ TEST_F(PencereTesti, GercekMotorlarBozukDosyadaIkiNedenGosterir)
     if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     Ogeler({Medya("not_media.mp4")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     const TFormDurumu motorlar = f.Durum();
     const QString ffNeden = motorlar.FFHatasi;
     const QString dsNeden = motorlar.DSHatasi;
@@ -169,14 +169,14 @@ TEST_F(PencereTesti, GecersizIndeksHicbirSeyDegistirmez)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
-    ff->Kapatma = 0; // the start-up library scan closed the engine once
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
+    ff->Kapatma = 0;
     const QString baslik = f.windowTitle();
     const QString durum = Durum(f);
     for (int i : {-1, 2}) {
-        f.ParcaOynat(i);
-        EXPECT_EQ(ff->Kapatma, 1);
+        ParcaOynat(f, i);
+        EXPECT_EQ(ff->Kapatma, 0);
         EXPECT_EQ(ff->Acilanlar.size(), 1);
         EXPECT_EQ(ff->D, odOynuyor);
         EXPECT_EQ(f.Durum().AcikIndeks, 0);
@@ -196,41 +196,42 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
         ff->OlaySonucu = true;
         QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
         QCoreApplication::processEvents();
+        EXPECT_TRUE(AcilisiBekle(f));
     };
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     // A notification that reports nothing changes nothing.
     QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
     QCoreApplication::processEvents();
     EXPECT_EQ(ff->Acilanlar.size(), 1);
 
-    f.TekrarAyarla(tkYok);
+    f.KomutCalistir(kmTekrarAyarla, static_cast<int>(tkYok));
     sonaErdi();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
     EXPECT_EQ(f.Durum().AcikIndeks, 1);
     // Play after the end plays the list again from its first item.
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(ff->Acilanlar, (QStringList{"/m/b.mp3", "/m/a.mp3"}));
     EXPECT_EQ(f.Durum().AcikIndeks, 0);
     EXPECT_EQ(ff->D, odOynuyor);
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Duraklat"));
     // Stopped (not ended), play resumes the same item.
-    f.DurdurKomutu();
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmDurdur);
+    Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(ff->Acilanlar.size(), 2);
     EXPECT_EQ(ff->D, odOynuyor);
 
-    f.ParcaOynat(1);
-    f.TekrarAyarla(tkTek);
+    ParcaOynat(f, 1);
+    f.KomutCalistir(kmTekrarAyarla, static_cast<int>(tkTek));
     sonaErdi();
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
     EXPECT_EQ(ff->Acilanlar.size(), 4);
     // Next in repeat-one moves on, wrapping.
-    f.SonrakiKomutu();
+    Calistir(f, kmSonraki);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     EXPECT_EQ(f.Durum().AcikIndeks, 0);
 
-    f.TekrarAyarla(tkHepsi);
+    f.KomutCalistir(kmTekrarAyarla, static_cast<int>(tkHepsi));
     sonaErdi();
     EXPECT_EQ(f.Durum().AcikIndeks, 1);
     ASSERT_EQ(ff->Acilanlar.size(), 6);
@@ -243,13 +244,14 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
         ff->OlaySonucu = true;
         QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
         QCoreApplication::processEvents();
+        EXPECT_TRUE(AcilisiBekle(f));
     };
     bozuldu();
     EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: okuma hatasi"));
     EXPECT_EQ(f.Durum().OynatBasligi, QStringLiteral("Oynat"));
     EXPECT_EQ(f.Durum().AcikIndeks, 1);
     EXPECT_EQ(ff->Acilanlar.size(), 6);
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(ff->Acilanlar.size(), 7);
     EXPECT_EQ(ff->D, odOynuyor);
     QTest::qWait(1500);
@@ -296,13 +298,13 @@ TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
     };
     for (const TDurum& d : durumlar) {
         SCOPED_TRACE(d.Son);
-        f.DurdurKomutu();
-        f.TekrarAyarla(d.Tekrar);
+        Calistir(f, kmDurdur);
+        f.KomutCalistir(kmTekrarAyarla, static_cast<int>(d.Tekrar));
         ff->Bozuklar = ds->Bozuklar = d.Bozuklar;
         ff->Acilanlar.clear();
         f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(d.Ilk));
         ff->D = ds->D = odKapali;
-        f.OynatDuraklatKomutu();
+        Calistir(f, kmOynatDuraklat);
         ASSERT_FALSE(ff->Acilanlar.isEmpty());
         EXPECT_EQ(Durum(f), Onek + QStringLiteral("HATA: bozuk dosya"));
         EXPECT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() >= d.Beklenen.size(); },
@@ -327,14 +329,14 @@ TEST_F(PencereTesti, DurdurBekleyenAtlamayiIptalEder)
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
     ff->Bozuklar = ds->Bozuklar = {QStringLiteral("/m/a.mp3")};
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
-    f.DurdurKomutu();
+    Calistir(f, kmDurdur);
     QTest::qWait(1500);
     EXPECT_EQ(ff->Acilanlar, QStringList{"/m/a.mp3"});
     EXPECT_EQ(ds->Acilanlar, QStringList{"/m/a.mp3"});
     // Without the stop it moves on.
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     EXPECT_TRUE(Bekle([&, ff = ff] { return ff->Acilanlar.size() == 3; }, 5000));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
 }
@@ -348,17 +350,17 @@ TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
     for (int i = 0; i < 12; ++i)
         yollar << QStringLiteral("/m/%1.mp3").arg(i);
     Ogeler(yollar);
-    f.KarisikKomutu();
-    f.TekrarAyarla(tkYok);
+    Calistir(f, kmKarisik);
+    f.KomutCalistir(kmTekrarAyarla, static_cast<int>(tkYok));
     const std::vector<std::int32_t> sira = f.Liste().KarisikSira();
     ASSERT_EQ(sira.size(), 12u);
-    f.ParcaOynat(sira.back());
+    ParcaOynat(f, sira.back());
     ff->D = odDurdu;
     ff->OlaySonucu = true;
     QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
     QCoreApplication::processEvents();
     ASSERT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     EXPECT_NE(f.Liste().KarisikSira(), sira);
     ASSERT_FALSE(f.Liste().KarisikSira().empty());
     EXPECT_EQ(f.Durum().AcikIndeks, f.Liste().KarisikSira().front());
@@ -383,11 +385,11 @@ TEST_F(PencereTesti, OncekiUcSaniyeKurali)
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.Konum);
-        f.ParcaOynat(1);
+        ParcaOynat(f, 1);
         ff->D = d.D;
         ff->Konum = d.Konum;
         ff->Gidilenler.clear();
-        f.OncekiKomutu();
+        Calistir(f, kmOnceki);
         if (d.Basa) {
             EXPECT_EQ(ff->Gidilenler, std::vector<std::int64_t>{0});
             EXPECT_EQ(f.Durum().AcikIndeks, 1);
@@ -402,15 +404,15 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
-    f.OynatDuraklatKomutu(); // empty list: nothing
+    Calistir(f, kmOynatDuraklat); // empty list: nothing
     EXPECT_TRUE(ff->Acilanlar.isEmpty());
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    f.OynatDuraklatKomutu(); // no current row: the first item
+    Calistir(f, kmOynatDuraklat); // no current row: the first item
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
-    f.DurdurKomutu();
+    Calistir(f, kmDurdur);
     f.Motor()->Kapat();
     f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
     // Return and Enter on the focused list play its current row; other keys do not.
     f.show();
@@ -421,15 +423,18 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
     QTest::keyClick(f.ListeKutusu(), Qt::Key_X); // no title starts with "x"
     EXPECT_EQ(ff->Acilanlar.size(), acilan);
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Return);
+    ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
     f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Enter);
+    ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     // Double click too.
     f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
     const QRect satir = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(2));
     QTest::mouseClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
     QTest::mouseDClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
+    ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
 }
 
@@ -439,15 +444,15 @@ TEST_F(PencereTesti, KarisikVeTekrarDugmeleriMenuylerBirlikte)
     for (int i = 0; i < 12; ++i)
         f.ListeyeEkle(QStringLiteral("/m/%1.mp3").arg(i));
     f.ListeyiTazele();
-    f.KarisikKomutu();
+    Calistir(f, kmKarisik);
     EXPECT_EQ(f.Durum().KarisikBasligi, QStringLiteral("Karışık: Açık"));
     EXPECT_TRUE(f.Komut(kmKarisik)->isChecked());
     const std::vector<std::int32_t> ilk = f.Liste().KarisikSira();
     EXPECT_EQ(ilk.size(), 12u);
-    f.KarisikKomutu();
+    Calistir(f, kmKarisik);
     EXPECT_EQ(f.Durum().KarisikBasligi, QStringLiteral("Karışık: Kapalı"));
     EXPECT_FALSE(f.Komut(kmKarisik)->isChecked());
-    f.KarisikKomutu();
+    Calistir(f, kmKarisik);
     EXPECT_NE(f.Liste().KarisikSira(), ilk);
 
     const char* const basliklar[] = {"Tekrar: Hepsi", "Tekrar: Tek", "Tekrar: Yok",
@@ -480,9 +485,9 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
     TAnaForm& f = FormKur();
     Ogeler({QStringLiteral("/m/a.mp3")});
     EXPECT_EQ(f.Durum().SesCubugu, 80);
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     EXPECT_EQ(ff->SonSes, 80);
-    f.SesAyarla(35);
+    f.KomutCalistir(kmSesAyarla, 35);
     EXPECT_EQ(f.Durum().SesYuzde, 35);
     EXPECT_EQ(ff->SonSes, 35);
 
@@ -501,12 +506,12 @@ TEST_F(PencereTesti, SesCubuguVeKonumGosterimi)
     for (const Durum& d : durumlar) {
         ff->Sure = d.Sure;
         ff->Konum = d.Konum;
-        f.SayacTiki();
+        f.KonumGoster();
         EXPECT_EQ(f.Durum().SureMetni, QLatin1String(d.Metin));
         EXPECT_EQ(f.Durum().KonumCubugu, d.Cubuk) << d.Metin;
     }
     ff->D = odKapali;
-    f.SayacTiki();
+    f.KonumGoster();
     EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("00:00 / 00:00"));
     EXPECT_EQ(f.Durum().KonumCubugu, 1000);
 }
@@ -527,12 +532,14 @@ TEST_F(PencereTesti, ListedeEksikGirdiAtlanir)
                     .toUtf8());
     }
     f.YollariEkle({liste}, true);
+    ASSERT_TRUE(AcilisiBekle(f));
     ASSERT_EQ(f.Durum().ParcaSayisi, 2);
     EXPECT_TRUE(f.Durum().DurumMetni.startsWith(Onek + QStringLiteral("HATA: ")))
         << f.Durum().DurumMetni.toStdString();
     EXPECT_TRUE(f.Durum().AtlamaBekliyor);
     ASSERT_TRUE(
         Bekle([&] { return f.Durum().AcikIndeks == 1 && !f.Durum().AtlamaBekliyor; }, 5000));
+    ASSERT_TRUE(AcilisiBekle(f));
     const TFormDurumu d = f.Durum();
     EXPECT_EQ(d.PencereBasligi, QStringLiteral("stereo  -  Zelvaro"));
     EXPECT_TRUE(d.DurumMetni.startsWith(Onek + QStringLiteral("oynuyor: stereo | ")))

@@ -43,7 +43,7 @@ TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/on_dakika.mp3")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ff->Sure = 600000;
     ff->Konum = 0;
     f.KonumCubugu()->setValue(500);
@@ -54,7 +54,7 @@ TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
     EXPECT_TRUE(f.Durum().KonumSurukleniyor);
     // While held the time text runs, the thumb stays.
     ff->Konum = 60000;
-    f.SayacTiki();
+    f.KonumGoster();
     EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("01:00 / 10:00"));
     EXPECT_EQ(f.Durum().KonumCubugu, 500);
     EXPECT_TRUE(ff->Gidilenler.empty());
@@ -73,8 +73,8 @@ TEST_F(PencereTesti, KonumCubuguBirakilincaArar)
     // Unknown duration: no seek.
     ff->Gidilenler.clear();
     ff->Sure = 0;
-    f.KonumBasildi();
-    f.KonumBirakildi();
+    QTest::mousePress(f.KonumCubugu(), Qt::LeftButton, {}, TutamakOrtasi(f.KonumCubugu()));
+    QTest::mouseRelease(f.KonumCubugu(), Qt::LeftButton, {}, TutamakOrtasi(f.KonumCubugu()));
     EXPECT_TRUE(ff->Gidilenler.empty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(PencereTesti, TusTablosu)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
-    f.ParcaOynat(1);
+    ParcaOynat(f, 1);
     ff->Sure = 600000;
 
     for (const bool listeOdakta : {false, true}) {
@@ -101,6 +101,7 @@ TEST_F(PencereTesti, TusTablosu)
         QWidget* hedef = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         const auto bas = [&](Qt::Key ATus, Qt::KeyboardModifiers AKip = Qt::NoModifier) {
             QTest::keyClick(hedef, ATus, AKip);
+            EXPECT_TRUE(AcilisiBekle(f));
         };
         f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
 
@@ -124,11 +125,11 @@ TEST_F(PencereTesti, TusTablosu)
         }
 
         // Up/Down move the volume bar by 5 within 0..100.
-        f.SesAyarla(98);
+        f.KomutCalistir(kmSesAyarla, 98);
         bas(Qt::Key_Up);
         EXPECT_EQ(f.Durum().SesCubugu, listeOdakta ? 98 : 100);
         EXPECT_EQ(ff->SonSes, listeOdakta ? 98 : 100);
-        f.SesAyarla(3);
+        f.KomutCalistir(kmSesAyarla, 3);
         bas(Qt::Key_Down);
         EXPECT_EQ(f.Durum().SesCubugu, listeOdakta ? 3 : 0);
 
@@ -190,7 +191,7 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
-    ff->Kapatma = 0; // the start-up library scan closed the engine once
+    ff->Kapatma = 0;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.setGeometry(QRect(40, 50, 900, 600));
@@ -200,7 +201,7 @@ TEST_F(PencereTesti, TamEkranNormalPenceredenVeGeri)
     const WId video = f.VideoAlani()->winId();
     ff->Video = true;
     Ogeler({QStringLiteral("/m/film.mkv")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ff->Yerlesimler.clear();
 
     f.TamEkranAyarla(true);
@@ -246,9 +247,9 @@ TEST_F(PencereTesti, TamEkranBuyutulmusPenceredenVeGeri)
     f.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_TRUE(Bekle([&] { return f.windowState() & Qt::WindowMaximized; }, 2000));
-    f.TamEkranKomutu();
+    Calistir(f, kmTamEkran);
     ASSERT_TRUE(Bekle([&] { return f.windowState() & Qt::WindowFullScreen; }, 2000));
-    f.TamEkranKomutu();
+    Calistir(f, kmTamEkran);
     ASSERT_TRUE(Bekle([&] { return !(f.windowState() & Qt::WindowFullScreen); }, 2000));
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(f.Parcalar().Alt->isVisible());
@@ -288,6 +289,7 @@ void Birak(TAnaForm& AForm, QMimeData* AVeri)
     QDropEvent birak(yer, Qt::CopyAction, AVeri, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&AForm, &birak);
     EXPECT_TRUE(birak.isAccepted());
+    EXPECT_TRUE(AcilisiBekle(AForm));
 }
 
 } // namespace
@@ -316,7 +318,7 @@ TEST_F(PencereTesti, OynarkenBirakilanlarKesmedenEklenir)
     TAnaForm& f = FormKur();
     f.show();
     Ogeler({Medya("av_10s.mp4")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_EQ(f.Motor()->Durum(), odOynuyor) << f.Motor()->SonHata().toStdString();
     const auto motor = f.Motor();
     const QStringList dosyalar = {Kopya("audio.mp3", "birak/b.mp3"),
@@ -332,7 +334,7 @@ TEST_F(PencereTesti, OynarkenBirakilanlarKesmedenEklenir)
     EXPECT_EQ(f.Motor()->Durum(), odOynuyor);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("av_10s  -  Zelvaro"));
     // Paused counts as busy too.
-    f.OynatDuraklatKomutu();
+    Calistir(f, kmOynatDuraklat);
     std::unique_ptr<QMimeData> ikinci(Birakilan({Kopya("audio.mp3", "birak/d.mp3")}));
     Birak(f, ikinci.get());
     EXPECT_EQ(f.Liste().Sayi(), 5);
@@ -360,7 +362,7 @@ TEST_F(PencereTesti, VideoAlaniKareyiGosterir)
     if (!f.Durum().FFVar)
         GTEST_SKIP() << "decoder library not built";
     Ogeler({Medya("av_10s.mp4")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ASSERT_TRUE(f.Durum().FFEtkin);
     ASSERT_TRUE(f.Durum().TuvalGorunur);
     const auto renkliMi = [&] {
@@ -401,7 +403,7 @@ TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/film.mkv")});
     ff->Video = true;
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     const auto sonDogru = [&, ff = ff] {
         return !ff->Yerlesimler.empty() && ff->Yerlesimler.back().Left == 0 &&
                ff->Yerlesimler.back().Top == 0 &&
@@ -457,7 +459,7 @@ TEST_F(PencereTesti, KonumCubugunaTiklamaOrayaAtlar)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/on_dakika.mp3")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ff->Sure = 600000;
     const std::pair<double, int> tiklamalar[] = {{0.75, 0}, {0.25, 900}, {0.5, 100}};
     for (const auto& [oran, bas] : tiklamalar) {
@@ -485,7 +487,7 @@ TEST_F(PencereTesti, TiklamaOdagiListedenAlir)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ff->Sure = 600000;
     QWidget* const hedefler[] = {f.VideoAlani(), f.Parcalar().Ses, f.KonumCubugu(),
                                  f.Parcalar().Durdur, f.Parcalar().Alt};
@@ -521,7 +523,7 @@ TEST_F(PencereTesti, TamEkrandaTuslarListeyeGitmez)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
-    f.ParcaOynat(0);
+    ParcaOynat(f, 0);
     ff->Sure = 600000;
     f.ListeKutusu()->setFocus();
     QTest::keyClick(f.ListeKutusu(), Qt::Key_F);
@@ -549,8 +551,8 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
     for (const bool tamEkran : {false, true}) {
         SCOPED_TRACE(tamEkran ? "tam ekran" : "pencere");
-        f.ParcaOynat(1);
-        f.SesAyarla(50);
+        ParcaOynat(f, 1);
+        f.KomutCalistir(kmSesAyarla, 50);
         if (tamEkran) {
             f.TamEkranAyarla(true);
         } else {
@@ -561,6 +563,7 @@ TEST_F(PencereTesti, MedyaTuslariHerZamanCalisir)
         // Media keys carry no text (QTest::keyClick would look one up).
         const auto bas = [&](Qt::Key ATus) {
             QTest::sendKeyEvent(QTest::Click, hedef, ATus, QString(), Qt::NoModifier);
+            EXPECT_TRUE(AcilisiBekle(f));
         };
         bas(Qt::Key_MediaTogglePlayPause);
         EXPECT_EQ(ff->D, odDuraklatti);

@@ -136,7 +136,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Dosya", "&Klasör ekle...", QKeySequence(Qt::CTRL | Qt::Key_K)},
         {"&Dosya", "Liste &aç...", QKeySequence(Qt::CTRL | Qt::Key_L)},
         {"&Dosya", "Listeyi &kaydet...", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"&Dosya", "Çı&kış", QKeySequence()},
+        {"&Dosya", "Çı&kış", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&Liste", "Seçileni &kaldır", QKeySequence(Qt::Key_Delete)},
         {"&Liste", "Yukarı &taşı", QKeySequence(Qt::CTRL | Qt::Key_Up)},
         {"&Liste", "Aşağı t&aşı", QKeySequence(Qt::CTRL | Qt::Key_Down)},

@@ -1,0 +1,1015 @@
+// TOynatici: the engines and the fallback between them, opening off the window thread,
+// playback control, navigation of the list, the volume and the status text.
+#include "u_zelvaro_oynatici.h"
+
+#include "u_zelvaro_etiket.h"
+#include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_motor_ds.h"
+#include "u_zelvaro_motor_ff.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+// The program-wide pseudo-random generator the shuffle order draws from, seeded once.
+std::mt19937& ProgramUreteci()
+{
+    static std::mt19937 uretec(static_cast<std::mt19937::result_type>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    return uretec;
+}
+
+// How long an unplayable item shows its reason before the next one opens.
+constexpr int AtlamaBeklemesiMs = 1000;
+// The position is announced this often while playing.
+constexpr int KonumAraligiMs = 500;
+// "Previous" within this much of an item's start goes to the item before.
+constexpr std::int64_t OncekiEsigiMs = 3000;
+
+// The receiver of the opener threads' results. It outlives its TOynatici (the threads hold
+// it); the destructor clears the pointer under the lock, so a thread posts only to a live
+// object.
+struct TAlici {
+    std::mutex Kilit;
+    TOynatici* Oynatici = nullptr;
+};
+
+// Engines whose open ended after their playback object was gone: kept, never released on
+// the opener thread (their objects belong to the window thread), and freed with the process.
+std::mutex GBirakilanKilidi;
+std::vector<std::shared_ptr<IZelvaroMotor>>* GBirakilanlar = nullptr;
+
+void Birak(std::shared_ptr<IZelvaroMotor> AMotor)
+{
+    if (!AMotor)
+        return;
+    const std::lock_guard<std::mutex> kilit(GBirakilanKilidi);
+    if (!GBirakilanlar)
+        GBirakilanlar = new std::vector<std::shared_ptr<IZelvaroMotor>>();
+    GBirakilanlar->push_back(std::move(AMotor));
+}
+
+// Opens still running in the whole program.
+std::atomic<int> GSurenAcilis{0};
+
+// One Ac at a time on an engine instance (a factory may hand out the same one again).
+std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
+{
+    static std::mutex harita;
+    static std::map<IZelvaroMotor*, std::weak_ptr<std::mutex>> kilitler;
+    const std::lock_guard<std::mutex> k(harita);
+    std::shared_ptr<std::mutex> m = kilitler[AMotor].lock();
+    if (!m) {
+        m = std::make_shared<std::mutex>();
+        kilitler[AMotor] = m;
+    }
+    return m;
+}
+
+} // namespace
+
+struct TOynatici::TAcilisSonucu {
+    std::uint64_t No = 0;
+    std::int32_t Indeks = -1;
+    QString Yol;
+    std::shared_ptr<IZelvaroMotor> FF; // tried first; null without an FFmpeg engine
+    std::shared_ptr<IZelvaroMotor> DS; // the fallback
+    std::shared_ptr<std::mutex> FFKilidi, DSKilidi;
+    std::shared_ptr<IZelvaroMotor> Acilan; // the engine that opened the item; null: none
+    QString FFHata, DSHata;
+    double KazancDb = 0.0, Tepe = 0.0; // its ReplayGain
+};
+
+std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::FFMotoru(QString& ANeden, TFFMotor*& ACizici)
+{
+    ACizici = nullptr;
+    if (!TFFMotor::Kullanilabilir(ANeden))
+        return nullptr;
+    auto ff = std::make_shared<TFFMotor>();
+    ACizici = ff.get();
+    return ff;
+}
+
+std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
+{
+    return std::make_shared<TDirectShowMotor>();
+}
+
+// The receiver is shared with the opener threads through this per-object holder.
+static std::map<const TOynatici*, std::shared_ptr<TAlici>>& Alicilar()
+{
+    static std::map<const TOynatici*, std::shared_ptr<TAlici>> harita;
+    return harita;
+}
+
+TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
+                     QObject* AParent)
+    : QObject(AParent), FFabrika(AFabrika), FVideo(AVideo), FBildirim(ABildirim)
+{
+    FCalma = std::make_unique<TCalmaListesi>();
+    FCalma->UreteciAyarla(&ProgramUreteci());
+    auto alici = std::make_shared<TAlici>();
+    alici->Oynatici = this;
+    Alicilar()[this] = alici;
+
+    FAtlamaSayaci = new QTimer(this);
+    FAtlamaSayaci->setSingleShot(true);
+    FAtlamaSayaci->setInterval(AtlamaBeklemesiMs);
+    connect(FAtlamaSayaci, &QTimer::timeout, this, [this] { BozukAtla(); });
+
+    FKonumSayaci = new QTimer(this);
+    FKonumSayaci->setInterval(KonumAraligiMs);
+    connect(FKonumSayaci, &QTimer::timeout, this, [this] { KonumBildir(); });
+
+    FKayitSayaci = new QTimer(this);
+    FKayitSayaci->setSingleShot(true);
+    connect(FKayitSayaci, &QTimer::timeout, this, [this] { OtomatikKayitTiki(); });
+    FOynarkenSayaci = new QTimer(this);
+    FOynarkenSayaci->setSingleShot(true);
+    connect(FOynarkenSayaci, &QTimer::timeout, this, [this] { OtomatikKayitTiki(); });
+
+    MotorlariKur(AFabrika);
+}
+
+TOynatici::~TOynatici()
+{
+    // Opens still running: their engines are closed here, on the window thread, once they
+    // end (the decoder gives up on a silent source within seconds). The program itself does
+    // not wait for them at exit (kelmira_zelvaro.cpp).
+    FBekleyen = 0;
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+    while (FSurenAcilis > 0 && std::chrono::steady_clock::now() < son) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (FSurenAcilis > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    {
+        const auto i = Alicilar().find(this);
+        if (i != Alicilar().end()) {
+            const std::lock_guard<std::mutex> kilit(i->second->Kilit);
+            i->second->Oynatici = nullptr;
+            Alicilar().erase(i);
+        }
+    }
+    if (FMotor)
+        FMotor->Kapat();
+    FMotor = nullptr;
+    // Busy engines belong to their opener threads until those end.
+    const auto birak = [this](std::shared_ptr<IZelvaroMotor>& AMotor) {
+        if (AMotor && std::find(FMesgul.begin(), FMesgul.end(), AMotor.get()) != FMesgul.end())
+            Birak(std::move(AMotor));
+        AMotor = nullptr;
+    };
+    birak(FMotorFFI);
+    birak(FMotorDS);
+    FMotorFF = nullptr;
+}
+
+void TOynatici::MotorlariKur(IMotorFabrikasi& AFabrika)
+{
+    FMotorDS = AFabrika.DSMotoru();
+    QString neden;
+    TFFMotor* cizici = nullptr;
+    if (auto ff = AFabrika.FFMotoru(neden, cizici)) {
+        FMotorFF = cizici;
+        FMotorFFI = std::move(ff);
+        FMotorNotu = FMotorFFI->Ad() + QStringLiteral(" + DirectShow yedek");
+        FMotor = FMotorFFI;
+    } else {
+        FMotor = FMotorDS;
+        FMotorFF = nullptr;
+        FMotorNotu =
+            FMotorDS->Ad() + QStringLiteral(" (ffmpeg yok: ") + neden + QStringLiteral(")");
+    }
+    GunlukYaz((QStringLiteral("motorlar: ") + FMotorNotu).toStdU16String());
+}
+
+void TOynatici::MotorGunlukleriniKapat()
+{
+    if (FMotorFF)
+        FMotorFF->IpGunlugunuKapat();
+}
+
+// --- reading ---
+
+TOynatmaDurumu TOynatici::Durum() const
+{
+    return FMotor ? FMotor->Durum() : odKapali;
+}
+
+bool TOynatici::Bosta() const
+{
+    if (FBekleyen)
+        return false;
+    const TOynatmaDurumu d = Durum();
+    return d == odKapali || d == odDurdu || d == odHata;
+}
+
+bool TOynatici::VideoVar() const
+{
+    const TOynatmaDurumu d = Durum();
+    return d != odKapali && d != odHata && FMotor->VideoVar();
+}
+
+std::int64_t TOynatici::SureMs() const
+{
+    const TOynatmaDurumu d = Durum();
+    return d != odKapali && d != odHata ? FMotor->SureMs() : 0;
+}
+
+std::int64_t TOynatici::KonumMs() const
+{
+    const TOynatmaDurumu d = Durum();
+    return d != odKapali && d != odHata ? FMotor->KonumMs() : 0;
+}
+
+QString TOynatici::Baslik() const
+{
+    return FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi() ? FCalma->GetOge(FAcikIndeks).Baslik
+                                                             : QString();
+}
+
+bool TOynatici::FFCiziciAyni() const
+{
+    return static_cast<IZelvaroMotor*>(FMotorFF) == FMotorFFI.get();
+}
+
+bool TOynatici::AtlamaBekliyor() const
+{
+    return FAtlamaSayaci->isActive();
+}
+
+bool TOynatici::SonrakiVar() const
+{
+    const std::int32_t n = FCalma->Sayi();
+    if (n == 0)
+        return false;
+    if (FAcikIndeks < 0)
+        return true;
+    // The next command treats repeat-one as repeat-all.
+    if (FTekrar != tkYok)
+        return true;
+    if (!FKarisik)
+        return FAcikIndeks < n - 1;
+    const std::vector<std::int32_t>& sira = FCalma->KarisikSira();
+    if (static_cast<std::int32_t>(sira.size()) != n)
+        return true;
+    const auto i = std::find(sira.begin(), sira.end(), FAcikIndeks);
+    return i == sira.end() || i - sira.begin() < n - 1;
+}
+
+bool TOynatici::OncekiVar() const
+{
+    const std::int32_t n = FCalma->Sayi();
+    if (n == 0)
+        return false;
+    if (FAcikIndeks < 0 || FTekrar == tkHepsi)
+        return true;
+    if (Durum() == odOynuyor && KonumMs() > OncekiEsigiMs)
+        return true;
+    if (!FKarisik)
+        return FAcikIndeks > 0;
+    const std::vector<std::int32_t>& sira = FCalma->KarisikSira();
+    if (static_cast<std::int32_t>(sira.size()) != n)
+        return true;
+    const auto i = std::find(sira.begin(), sira.end(), FAcikIndeks);
+    return i == sira.end() || i != sira.begin();
+}
+
+// --- opening ---
+
+std::shared_ptr<IZelvaroMotor> TOynatici::BosMotor(std::shared_ptr<IZelvaroMotor>& AMotor,
+                                                   bool AFF)
+{
+    if (!AMotor)
+        return nullptr;
+    if (std::find(FMesgul.begin(), FMesgul.end(), AMotor.get()) == FMesgul.end())
+        return AMotor;
+    // Still busy with an open nobody waits for: a spare takes its place. The busy one is
+    // released when its open ends (AcilisBitti).
+    std::shared_ptr<IZelvaroMotor> yedek;
+    if (AFF) {
+        QString neden;
+        TFFMotor* cizici = nullptr;
+        yedek = FFabrika.FFMotoru(neden, cizici);
+        if (yedek)
+            FMotorFF = cizici;
+    } else {
+        yedek = FFabrika.DSMotoru();
+    }
+    if (!yedek)
+        return AMotor;
+    AMotor = yedek;
+    return AMotor;
+}
+
+void TOynatici::AcikParcayiKapat()
+{
+    if (FMotor)
+        FMotor->Kapat();
+    FKonumSayaci->stop();
+}
+
+void TOynatici::ParcaOynat(std::int32_t AIndeks)
+{
+    if (AIndeks < 0 || AIndeks >= FCalma->Sayi())
+        return;
+    AtlamayiIptal();
+    FListeBitti = false;
+    const TListeOgesi oge = FCalma->GetOge(AIndeks);
+    AcikParcayiKapat();
+    // No call reaches an engine while it opens on its thread.
+    FMotor = nullptr;
+    FFFHata.clear();
+    FAcikIndeks = AIndeks;
+    FDuraklatGoster = true;
+
+    auto sonuc = std::make_shared<TAcilisSonucu>();
+    sonuc->No = ++FAcilisSayaci;
+    sonuc->Indeks = AIndeks;
+    sonuc->Yol = oge.Yol;
+    sonuc->FF = BosMotor(FMotorFFI, true);
+    sonuc->DS = BosMotor(FMotorDS, false);
+    if (sonuc->FF)
+        sonuc->FFKilidi = AcmaKilidi(sonuc->FF.get());
+    sonuc->DSKilidi = AcmaKilidi(sonuc->DS.get());
+    for (IZelvaroMotor* m : {sonuc->FF.get(), sonuc->DS.get()})
+        if (m && std::find(FMesgul.begin(), FMesgul.end(), m) == FMesgul.end())
+            FMesgul.push_back(m);
+    FBekleyen = sonuc->No;
+    ++FSurenAcilis;
+    ++GSurenAcilis;
+
+    // The engines take the video area's native window on the opener thread: it must exist.
+    if (FVideo)
+        FVideo->winId();
+    QWidget* const video = FVideo;
+    QWidget* const bildirim = FBildirim;
+    std::shared_ptr<TAlici> alici = Alicilar()[this];
+    const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
+    std::thread([sonuc, video, bildirim, alici, kazanc] {
+        std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc(sonuc->Yol);
+        if (sonuc->FF) {
+            const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
+            if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
+                sonuc->Acilan = sonuc->FF;
+            else
+                sonuc->FFHata = sonuc->FF->SonHata();
+        }
+        if (!sonuc->Acilan) {
+            const std::lock_guard<std::mutex> k(*sonuc->DSKilidi);
+            if (sonuc->DS->Ac(sonuc->Yol, video, bildirim))
+                sonuc->Acilan = sonuc->DS;
+            else
+                sonuc->DSHata = sonuc->DS->SonHata();
+        }
+        const std::lock_guard<std::mutex> kilit(alici->Kilit);
+        if (alici->Oynatici) {
+            TOynatici* o = alici->Oynatici;
+            QMetaObject::invokeMethod(
+                o, [o, sonuc] { o->AcilisBitti(sonuc); }, Qt::QueuedConnection);
+        } else {
+            // The program is closing: the engines stay with the process.
+            Birak(std::move(sonuc->FF));
+            Birak(std::move(sonuc->DS));
+            sonuc->Acilan = nullptr;
+            --GSurenAcilis;
+        }
+    }).detach();
+
+    emit ParcaDegisti(AIndeks);
+    emit BilgiDegisti(oge.Baslik);
+    emit GoruntuDegisti(false);
+    DurumYaz(QStringLiteral("açılıyor: ") + oge.Baslik);
+    emit DurumDegisti();
+}
+
+void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
+{
+    --FSurenAcilis;
+    --GSurenAcilis;
+    for (IZelvaroMotor* m : {ASonuc->FF.get(), ASonuc->DS.get()})
+        FMesgul.erase(std::remove(FMesgul.begin(), FMesgul.end(), m), FMesgul.end());
+    const bool guncel = ASonuc->No == FBekleyen;
+    if (!guncel) {
+        // Nobody waits for this item any more: close what it opened; an engine a spare has
+        // replaced goes with its last reference.
+        if (ASonuc->Acilan)
+            ASonuc->Acilan->Kapat();
+        return;
+    }
+    FBekleyen = 0;
+    FFFHata = ASonuc->FFHata;
+    const TListeOgesi oge =
+        ASonuc->Indeks < FCalma->Sayi() && FCalma->GetOge(ASonuc->Indeks).Yol == ASonuc->Yol
+            ? FCalma->GetOge(ASonuc->Indeks)
+            : TListeOgesi{ASonuc->Yol, QFileInfo(ASonuc->Yol).completeBaseName()};
+    if (!ASonuc->Acilan) {
+        FMotor = ASonuc->DS;
+        AcilmadiGoster(oge, ASonuc->DSHata);
+        return;
+    }
+    FMotor = ASonuc->Acilan;
+    FMotor->KazancAyarla(ASonuc->KazancDb, ASonuc->Tepe);
+    AcildiBaslat(FAcikIndeks);
+    Q_UNUSED(oge);
+}
+
+void TOynatici::AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden)
+{
+    QString metin = AOge.Baslik + QStringLiteral("\r\n\r\naçılamadı: ") + ANeden;
+    if (!FFFHata.isEmpty())
+        metin += QStringLiteral("\r\n(ffmpeg: ") + FFFHata + QStringLiteral(")");
+    emit BilgiDegisti(metin);
+    DurumYaz(QStringLiteral("HATA: ") + ANeden);
+    FDuraklatGoster = false;
+    emit DurumDegisti();
+    BozukParca(ANeden);
+}
+
+void TOynatici::AcildiBaslat(std::int32_t AIndeks)
+{
+    const bool video = FMotor->VideoVar();
+    emit ParcaAcildi(AIndeks);
+    emit GoruntuDegisti(video);
+    VideoYerlestir();
+    FMotor->SesAyarla(EtkinSes());
+    if (const std::int64_t devam = DevamKonumuAl(AIndeks); devam > 0)
+        FMotor->KonumaGit(devam);
+    FMotor->Oynat();
+    FDuraklatGoster = true;
+    FMotor->HizAyarla(FHiz);
+    FMotor->BuyutAyarla(FBuyut);
+    const QString baslik = Baslik();
+    emit BaslikDegisti(baslik);
+    DurumYaz(OynuyorMetni());
+    KonumSayaciniAyarla();
+    emit DurumDegisti();
+    KayitIste();
+    SiradakiniHazirla();
+}
+
+std::pair<double, double> TOynatici::KazancBul(const QString& AYol) const
+{
+    // Only regular local files: a FIFO or a device would hold the tag reader.
+    if (FKazancKipi == kkKapali || AYol.contains(QLatin1String("://")) ||
+        !QFileInfo(AYol).isFile())
+        return {0.0, 0.0};
+    const TSesKazanci k = EtiketOku(AYol).Kazanc;
+    std::optional<double> db = FKazancKipi == kkAlbum ? k.AlbumDb : k.ParcaDb;
+    std::optional<double> tepe = FKazancKipi == kkAlbum ? k.AlbumTepe : k.ParcaTepe;
+    if (!db) {
+        // The other gain of the file, when it has only that one.
+        db = FKazancKipi == kkAlbum ? k.ParcaDb : k.AlbumDb;
+        tepe = FKazancKipi == kkAlbum ? k.ParcaTepe : k.AlbumTepe;
+    }
+    if (!db)
+        return {0.0, 0.0};
+    return {*db + FOnKazancDb, tepe.value_or(0.0)};
+}
+
+void TOynatici::SiradakiniHazirla()
+{
+    HazirligiBirak();
+    // Sound items only (a video may keep the short gap), and only while one plays on.
+    if (!FMotor || FBekleyen || FAcikIndeks < 0 || FMotor->VideoVar())
+        return;
+    const TOynatmaDurumu d = Durum();
+    if (d != odOynuyor && d != odDuraklatti)
+        return;
+    const std::int32_t i = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
+    if (i < 0)
+        return;
+    FHazirIndeks = i;
+    FHazirYol = FCalma->GetOge(i).Yol;
+    const std::uint64_t no = ++FHazirNo;
+    // The gain comes from the file's tags: read off the window thread.
+    std::shared_ptr<TAlici> alici = Alicilar()[this];
+    const QString yol = FHazirYol;
+    const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
+    std::thread([alici, no, yol, kazanc] {
+        const auto [db, tepe] = kazanc(yol);
+        const std::lock_guard<std::mutex> kilit(alici->Kilit);
+        if (TOynatici* o = alici->Oynatici)
+            QMetaObject::invokeMethod(
+                o,
+                [o, no, yol, db = db, tepe = tepe] {
+                    if (no == o->FHazirNo && o->FMotor && !o->FBekleyen && yol == o->FHazirYol)
+                        o->FMotor->SiradakiniHazirla(yol, db, tepe);
+                },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+void TOynatici::HazirligiBirak()
+{
+    ++FHazirNo;
+    if (FHazirIndeks >= 0 && FMotor && !FBekleyen)
+        FMotor->SiradakiniHazirla(QString());
+    FHazirIndeks = -1;
+    FHazirYol.clear();
+}
+
+void TOynatici::SiradakineGecildi()
+{
+    // The engine plays the prepared item now, from its first sample: the list, the title and
+    // the bus follow.
+    const std::int32_t yeni = FHazirIndeks >= 0 && FHazirIndeks < FCalma->Sayi() &&
+                                      FCalma->GetOge(FHazirIndeks).Yol == FHazirYol
+                                  ? FHazirIndeks
+                                  : FCalma->Bul(FHazirYol);
+    FHazirIndeks = -1;
+    FHazirYol.clear();
+    FBozukSeri = 0;
+    FListeBitti = false;
+    FAcikIndeks = yeni;
+    emit ParcaDegisti(yeni);
+    emit ParcaAcildi(yeni);
+    const QString baslik = Baslik();
+    emit BilgiDegisti(baslik);
+    emit BaslikDegisti(baslik);
+    DurumYaz(OynuyorMetni());
+    KonumBildir();
+    emit DurumDegisti();
+    KayitIste();
+    SiradakiniHazirla();
+}
+
+QString TOynatici::OynuyorMetni() const
+{
+    QString metin = QStringLiteral("oynuyor: ") + Baslik();
+    if (FMotor)
+        metin += QStringLiteral(" | ") + FMotor->Ad() + QStringLiteral(" | ") + FMotor->Bilgi();
+    if (FHiz != 1.0)
+        metin += QStringLiteral(" | hız ") + HizMetni(FHiz);
+    return metin;
+}
+
+QString TOynatici::HizMetni(double AHiz)
+{
+    return QLocale(QLocale::Turkish).toString(AHiz, 'f', AHiz * 10 == std::round(AHiz * 10) ? 1 : 2) +
+           QStringLiteral("×");
+}
+
+void TOynatici::HizAyarla(double AHiz)
+{
+    // 0.5 .. 2.0, in steps of a hundredth (repeated 10 % steps stay on round values).
+    const double hiz = std::clamp(std::round(AHiz * 100.0) / 100.0, EnAzHiz, EnCokHiz);
+    if (hiz == FHiz)
+        return;
+    if (FMotor && !FBekleyen && Durum() != odKapali && Durum() != odHata &&
+        !FMotor->HizAyarla(hiz)) {
+        DurumYaz(QStringLiteral("bu motor hızı değiştiremiyor: ") + FMotor->Ad());
+        return;
+    }
+    FHiz = hiz;
+    emit HizDegisti(FHiz);
+    DurumYaz(Durum() == odOynuyor ? OynuyorMetni()
+                                  : QStringLiteral("hız: ") + HizMetni(FHiz));
+}
+
+void TOynatici::BuyutAyarla(bool ABuyut)
+{
+    if (ABuyut == FBuyut)
+        return;
+    FBuyut = ABuyut;
+    if (FMotor && !FBekleyen)
+        FMotor->BuyutAyarla(FBuyut);
+    KayitIste();
+}
+
+void TOynatici::BekleyeniBirak()
+{
+    // The pending open is left to end on its own; its result is then thrown away.
+    FBekleyen = 0;
+}
+
+void TOynatici::VideoYerlestir()
+{
+    if (FMotor && FVideo && FMotor->VideoVar())
+        FMotor->VideoYerlestir(TRect{0, 0, FVideo->width(), FVideo->height()});
+}
+
+void TOynatici::DurumYaz(const QString& AMetin)
+{
+    FDurumMetni = AMetin;
+    emit DurumMetniDegisti(AMetin);
+}
+
+// --- playback control ---
+
+void TOynatici::KonumSayaciniAyarla()
+{
+    if (Durum() == odOynuyor) {
+        if (!FKonumSayaci->isActive())
+            FKonumSayaci->start();
+        if (FOtomatikKayit && !FOynarkenSayaci->isActive())
+            FOynarkenSayaci->start(29000);
+    } else {
+        FKonumSayaci->stop();
+        FOynarkenSayaci->stop();
+    }
+    KonumBildir();
+}
+
+void TOynatici::KonumBildir()
+{
+    emit KonumDegisti(KonumMs(), SureMs());
+}
+
+void TOynatici::Oynat(std::int32_t AGecerli)
+{
+    FBozukSeri = 0;
+    if (FBekleyen)
+        return; // the item being opened starts playing when it is open
+    if (FListeBitti && FCalma->Sayi() > 0) {
+        // The list has been played through: play it again from its start (a new order when
+        // shuffling).
+        if (FKarisik)
+            FCalma->KarisikTazele();
+        ParcaOynat(FCalma->Siradaki(-1, FKarisik, FTekrar));
+        return;
+    }
+    const TOynatmaDurumu d = Durum();
+    if (d == odOynuyor)
+        return;
+    if (d == odDurdu || d == odDuraklatti) {
+        FMotor->Oynat();
+        FDuraklatGoster = true;
+        KonumSayaciniAyarla();
+        DurumYaz(OynuyorMetni());
+        emit DurumDegisti();
+        KayitIste();
+        return;
+    }
+    AtlamayiIptal();
+    if (AGecerli >= 0 && AGecerli < FCalma->Sayi())
+        ParcaOynat(AGecerli);
+    else if (FCalma->Sayi() > 0)
+        ParcaOynat(FCalma->Siradaki(-1, FKarisik, FTekrar));
+}
+
+void TOynatici::Duraklat()
+{
+    if (Durum() != odOynuyor)
+        return;
+    FMotor->Duraklat();
+    FDuraklatGoster = false;
+    KonumSayaciniAyarla();
+    DurumYaz(QStringLiteral("duraklatıldı: ") + Baslik());
+    emit DurumDegisti();
+    KayitIste();
+}
+
+void TOynatici::OynatDuraklat(std::int32_t AGecerli)
+{
+    if (Durum() == odOynuyor && !FListeBitti) {
+        FBozukSeri = 0;
+        Duraklat();
+        return;
+    }
+    Oynat(AGecerli);
+}
+
+void TOynatici::Durdur()
+{
+    AtlamayiIptal();
+    FBozukSeri = 0;
+    if (FBekleyen) {
+        // Stop while opening: the item stays current but nothing plays.
+        BekleyeniBirak();
+        FMotor = nullptr;
+    }
+    if (FMotor)
+        FMotor->Durdur();
+    FDuraklatGoster = false;
+    KonumSayaciniAyarla();
+    emit DurumDegisti();
+    KayitIste();
+}
+
+void TOynatici::Onceki()
+{
+    FBozukSeri = 0;
+    if (Durum() == odOynuyor && KonumMs() > OncekiEsigiMs) {
+        KonumaGit(0);
+        return;
+    }
+    const std::int32_t i = FCalma->Onceki(FAcikIndeks, FKarisik, FTekrar);
+    if (i >= 0)
+        ParcaOynat(i);
+}
+
+void TOynatici::Sonraki()
+{
+    FBozukSeri = 0;
+    const std::int32_t i =
+        FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar == tkTek ? tkHepsi : FTekrar);
+    if (i >= 0)
+        ParcaOynat(i);
+}
+
+void TOynatici::KonumaGit(std::int64_t AMs)
+{
+    if (!FMotor || FBekleyen)
+        return;
+    FMotor->KonumaGit(AMs);
+    FAramaOldu = true;
+    // The engine reaches the new place a moment later (paused, it shows that picture): the
+    // autosave looks again then.
+    QTimer::singleShot(1000, this, [this] {
+        if (Durum() != odOynuyor)
+            KonumBildir();
+        KayitIste();
+    });
+    const std::int64_t yeni = KonumMs();
+    emit Arandi(yeni);
+    KonumBildir();
+    KayitIste();
+}
+
+void TOynatici::Atla(std::int64_t AFarkMs)
+{
+    if (FMotor && !FBekleyen)
+        KonumaGit(FMotor->KonumMs() + AFarkMs);
+}
+
+void TOynatici::SesiUygula()
+{
+    if (FMotor && !FBekleyen)
+        FMotor->SesAyarla(EtkinSes());
+    emit SesDegisti(FSesYuzde, FSessiz);
+    KayitIste();
+}
+
+void TOynatici::SesAyarla(std::int32_t AYuzde)
+{
+    const std::int32_t yeni = std::clamp(AYuzde, 0, 100);
+    // Moving the volume ends a mute.
+    if (yeni == FSesYuzde && !FSessiz)
+        return;
+    FSesYuzde = yeni;
+    FSessiz = false;
+    SesiUygula();
+}
+
+void TOynatici::SessizAyarla(bool ASessiz)
+{
+    if (ASessiz == FSessiz)
+        return;
+    FSessiz = ASessiz;
+    SesiUygula();
+    DurumYaz(FSessiz ? QStringLiteral("ses kapatıldı") : QStringLiteral("ses açıldı"));
+}
+
+void TOynatici::KarisikAyarla(bool AKarisik)
+{
+    if (AKarisik == FKarisik)
+        return;
+    FKarisik = AKarisik;
+    if (FKarisik)
+        FCalma->KarisikTazele(FAcikIndeks);
+    emit KiplerDegisti();
+    KayitIste();
+}
+
+void TOynatici::TekrarAyarla(TTekrarKipi AKip)
+{
+    if (AKip < tkYok || AKip > tkTek || AKip == FTekrar)
+        return;
+    FTekrar = AKip;
+    emit KiplerDegisti();
+    KayitIste();
+}
+
+void TOynatici::MotorOlayi()
+{
+    if (!FMotor || FBekleyen)
+        return;
+    if (!FMotor->OlayIsle()) {
+        if (FMotor->SiradakineGecti()) {
+            SiradakineGecildi();
+            return;
+        }
+        // Not playing, a notification is a picture after a seek: its place is shown (while
+        // playing the position timer shows it).
+        if (FMotor->Durum() != odOynuyor)
+            KonumBildir();
+        return;
+    }
+    FKonumSayaci->stop();
+    if (FMotor->Durum() == odHata) {
+        DurumYaz(QStringLiteral("HATA: ") + FMotor->SonHata());
+        FDuraklatGoster = false;
+        emit DurumDegisti();
+        BozukParca(FMotor->SonHata());
+        return;
+    }
+    FBozukSeri = 0;
+    const std::int32_t i = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
+    if (i < 0)
+        ListeBitti();
+    else
+        ParcaOynat(i);
+}
+
+void TOynatici::ListeBitti()
+{
+    FListeBitti = true;
+    FDuraklatGoster = false;
+    KonumSayaciniAyarla();
+    DurumYaz(QStringLiteral("liste bitti"));
+    emit DurumDegisti();
+    KayitIste();
+}
+
+void TOynatici::BozukParca(const QString& ANeden)
+{
+    const QString yol = FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi()
+                            ? FCalma->GetOge(FAcikIndeks).Yol
+                            : QString();
+    GunlukYaz((QStringLiteral("oynatilamadi: ") + yol + QStringLiteral(" - ") + ANeden +
+               (FFFHata.isEmpty() ? QString() : QStringLiteral(" (ffmpeg: ") + FFFHata + u')'))
+                  .toStdU16String());
+    ++FBozukSeri;
+    if (FBozukSeri >= FCalma->Sayi()) {
+        // Every item in a row failed: a whole pass found nothing to play.
+        FBozukSeri = 0;
+        GunlukYaz("liste: oynatilabilir parca yok, durdu");
+        DurumYaz(QStringLiteral("HATA: ") + ANeden +
+                 QStringLiteral(" | listede oynatılabilir parça yok"));
+        return;
+    }
+    FAtlamaSayaci->start();
+}
+
+void TOynatici::BozukAtla()
+{
+    const std::int32_t i =
+        FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar == tkTek ? tkHepsi : FTekrar);
+    if (i < 0) {
+        FBozukSeri = 0;
+        ListeBitti();
+        return;
+    }
+    ParcaOynat(i);
+}
+
+void TOynatici::AtlamayiIptal()
+{
+    FAtlamaSayaci->stop();
+}
+
+// --- the list ---
+
+void TOynatici::ListeDegistiBildir()
+{
+    emit ListeDegisti();
+    KayitIste();
+}
+
+std::int32_t TOynatici::YollariEkle(const QStringList& AYollar, bool ABaslat)
+{
+    const std::int32_t eski = FCalma->Sayi();
+    std::int32_t toplam = 0;
+    try {
+        for (const QString& y : AYollar)
+            toplam += FCalma->YolEkle(y);
+    } catch (...) {
+        // The items added before the failing path stay: show them before the error goes on.
+        if (FCalma->Sayi() != eski)
+            ListeDegistiBildir();
+        throw;
+    }
+    if (toplam == 0)
+        return 0;
+    ListeDegistiBildir();
+    GunlukYaz(QStringLiteral("eklendi: %1").arg(toplam).toStdU16String());
+    if (ABaslat) {
+        FBozukSeri = 0;
+        ParcaOynat(eski);
+    }
+    return toplam;
+}
+
+void TOynatici::Kaldir(std::vector<std::int32_t> AIndeksler)
+{
+    std::sort(AIndeksler.begin(), AIndeksler.end(), std::greater<>());
+    AIndeksler.erase(std::unique(AIndeksler.begin(), AIndeksler.end()), AIndeksler.end());
+    bool silindi = false;
+    for (const std::int32_t i : AIndeksler) {
+        if (i < 0 || i >= FCalma->Sayi())
+            continue;
+        if (i == FAcikIndeks) {
+            BekleyeniBirak();
+            AcikParcayiKapat();
+            FAcikIndeks = -1;
+            AtlamayiIptal();
+            FListeBitti = false;
+            FDuraklatGoster = false;
+            emit ParcaDegisti(-1);
+            emit GoruntuDegisti(false);
+            emit BilgiDegisti(QStringLiteral("Zelvaro"));
+            emit DurumDegisti();
+        } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
+            --FAcikIndeks;
+        }
+        FCalma->Sil(i);
+        silindi = true;
+    }
+    if (silindi)
+        ListeDegistiBildir();
+}
+
+void TOynatici::Tasi(std::int32_t AEski, std::int32_t AYeni)
+{
+    if (AEski < 0 || AYeni < 0 || AEski >= FCalma->Sayi() || AYeni >= FCalma->Sayi() ||
+        AEski == AYeni)
+        return;
+    FCalma->Tasi(AEski, AYeni);
+    if (AEski == FAcikIndeks)
+        FAcikIndeks = AYeni;
+    else if (AYeni == FAcikIndeks)
+        FAcikIndeks = AEski;
+    ListeDegistiBildir();
+}
+
+void TOynatici::Temizle()
+{
+    BekleyeniBirak();
+    AcikParcayiKapat();
+    FAcikIndeks = -1;
+    AtlamayiIptal();
+    FListeBitti = false;
+    FDuraklatGoster = false;
+    FCalma->Temizle();
+    emit ParcaDegisti(-1);
+    emit GoruntuDegisti(false);
+    emit DurumDegisti();
+    ListeDegistiBildir();
+}
+
+void TOynatici::ListeDosyasiAc(const QString& ADosya)
+{
+    BekleyeniBirak();
+    AcikParcayiKapat();
+    FAcikIndeks = -1;
+    AtlamayiIptal();
+    FListeBitti = false;
+    FDuraklatGoster = false;
+    emit ParcaDegisti(-1);
+    emit DurumDegisti();
+    try {
+        FCalma->M3uOku(ADosya, false);
+    } catch (...) {
+        // The list was emptied before the read: show that at once.
+        ListeDegistiBildir();
+        throw;
+    }
+    ListeDegistiBildir();
+}
+
+void TOynatici::KitapligiTara()
+{
+    BekleyeniBirak();
+    AtlamayiIptal();
+    FListeBitti = false;
+    FDuraklatGoster = false;
+    AcikParcayiKapat();
+    FAcikIndeks = -1;
+    FCalma->Temizle();
+    emit ParcaDegisti(-1);
+    emit DurumDegisti();
+    try {
+        FCalma->KlasorlerEkle(FKlasorler);
+    } catch (...) {
+        ListeDegistiBildir();
+        throw;
+    }
+    ListeDegistiBildir();
+    GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
+                  .arg(FCalma->Sayi())
+                  .arg(FKlasorler.size())
+                  .toStdU16String());
+}
+
+int TOynatici::ProgramdakiAcilislar()
+{
+    return GSurenAcilis.load();
+}

@@ -1,0 +1,369 @@
+// The playback object: what plays, what comes next and what is kept between runs, without a
+// widget of its own. It owns the engines and the fallback between them, the play list with
+// its current item and navigation (next, previous, shuffle, repeat, skipping unplayable
+// items), the resume point, the volume, the status text and the session autosave.
+//
+// Everything here runs on the window thread, except the engines' Ac, which runs on an opener
+// thread of its own per item so that a medium that is slow to open (a FIFO, a silent server, a
+// damaged file) never holds the window. Every change is announced by a signal; nothing polls:
+// the position is announced only while playing.
+#pragma once
+
+#include "u_zelvaro_liste.h"
+#include "u_zelvaro_motor.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTimer;
+class QWidget;
+class TFFMotor;
+
+// Makes the engines; called on the window thread. The program passes TMotorFabrikasi (the
+// real engines); tests pass stand-ins. A call may come again for a spare while an earlier
+// engine is still busy opening an item nobody waits for any more.
+class IMotorFabrikasi {
+public:
+    virtual ~IMotorFabrikasi() = default;
+    // The FFmpeg engine, or null with the reason in ANeden when it cannot be used. ACizici:
+    // the same object when it draws its frames itself (TFFMotor::KareCiz), else null.
+    virtual std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) = 0;
+    // The system-framework engine; never null.
+    virtual std::shared_ptr<IZelvaroMotor> DSMotoru() = 0;
+};
+
+// The real engines: TFFMotor when the decoder library loads, TDirectShowMotor always.
+class TMotorFabrikasi : public IMotorFabrikasi {
+public:
+    std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) override;
+    std::shared_ptr<IZelvaroMotor> DSMotoru() override;
+};
+
+// The window's part of the settings, which the playback object stores with its own in one
+// replacement of the user file: asked for at every save.
+struct TPencereAyari {
+    QSize Boyut;               // invalid: not in the normal state, not written
+    std::optional<QPoint> Yer; // written beside the size when set
+    std::int32_t ListeGenisligi = 300;
+    QStringList SonAcilanlar; // the list files opened last, newest first (at most 10)
+    bool Buyut = false;       // small pictures are enlarged to the video area
+    bool operator==(const TPencereAyari&) const = default;
+};
+
+// The settings as read from the two INI files (the default one beside the program, then the
+// user's own).
+struct TOkunanAyarlar {
+    QSize Boyut;                        // stored window size (the default when none)
+    bool GenislikVar = false;           // the user file has "genislik"
+    bool YukseklikVar = false;          // the user file has "yukseklik"
+    std::int32_t ListeGenisligi = -1;   // "liste_genislik", -1 when none
+    QStringList SonAcilanlar;           // "son_acilan1".."son_acilan10", newest first
+    bool Buyut = false;                 // "buyut": small pictures enlarged to the area
+};
+
+class TOynatici : public QObject {
+    Q_OBJECT
+public:
+    // AVideo: where engines show pictures (its native window is made here); ABildirim:
+    // receiver of the engines' WM_MOTOR_OLAY, which hands them to MotorOlayi.
+    TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
+              QObject* AParent = nullptr);
+    ~TOynatici() override;
+
+    // --- reading ---
+    TCalmaListesi& Liste() { return *FCalma; }
+    const TCalmaListesi& Liste() const { return *FCalma; }
+    // The item opened last (-1 none), also while it is being opened.
+    std::int32_t AcikIndeks() const { return FAcikIndeks; }
+    // An item is being opened (the window shows "açılıyor: <title>").
+    bool Aciliyor() const { return FBekleyen != 0; }
+    // The engine in use (null when none or while opening).
+    IZelvaroMotor* Motor() const { return FMotor.get(); }
+    TFFMotor* Cizici() const { return FMotor && FMotor == FMotorFFI ? FMotorFF : nullptr; }
+    bool FFVar() const { return FMotorFFI != nullptr; }
+    bool FFEtkin() const { return FMotor && FMotor == FMotorFFI; }
+    bool DSEtkin() const { return FMotor && FMotor == FMotorDS; }
+    // The frame drawer is the FFmpeg engine itself (both null without an FFmpeg engine).
+    bool FFCiziciAyni() const;
+    IZelvaroMotor* FFMotor() const { return FMotorFFI.get(); }
+    IZelvaroMotor* DSMotor() const { return FMotorDS.get(); }
+    const QString& MotorNotu() const { return FMotorNotu; }
+    // The engine's state; odKapali when none is in use (also while opening).
+    TOynatmaDurumu Durum() const;
+    bool Oynuyor() const { return Durum() == odOynuyor; }
+    // The engine is idle: none set, or odKapali, odDurdu or odHata.
+    bool Bosta() const;
+    bool VideoVar() const;
+    std::int64_t SureMs() const;
+    std::int64_t KonumMs() const;
+    // The title of the open item (the list row's), empty when none.
+    QString Baslik() const;
+    QString DurumMetni() const { return FDurumMetni; }
+    bool Karisik() const { return FKarisik; }
+    TTekrarKipi Tekrar() const { return FTekrar; }
+    std::int32_t SesYuzde() const { return FSesYuzde; }
+    bool Sessiz() const { return FSessiz; }
+    bool ListeBittiMi() const { return FListeBitti; }
+    bool AtlamaBekliyor() const;
+    // The play/pause caption should read "Duraklat".
+    bool DuraklatGoster() const { return FDuraklatGoster; }
+    // What the next and the previous command would do, from the order as it stands.
+    bool SonrakiVar() const;
+    bool OncekiVar() const;
+
+    // --- playing ---
+    void ParcaOynat(std::int32_t AIndeks);
+    // Play only: resumes, or starts the list (the current row AGecerli, else its first item).
+    void Oynat(std::int32_t AGecerli = -1);
+    // Pause only.
+    void Duraklat();
+    // The play/pause button.
+    void OynatDuraklat(std::int32_t AGecerli = -1);
+    void Durdur();
+    void Onceki();
+    void Sonraki();
+    void KonumaGit(std::int64_t AMs);
+    void Atla(std::int64_t AFarkMs);
+    void SesAyarla(std::int32_t AYuzde);
+    void SessizAyarla(bool ASessiz);
+    // Playback speed, 0.5 .. 2.0 (the pitch kept); not kept across starts.
+    void HizAyarla(double AHiz);
+    double Hiz() const { return FHiz; }
+    // Small pictures are enlarged to the video area when drawn (a setting, kept).
+    void BuyutAyarla(bool ABuyut);
+    bool Buyut() const { return FBuyut; }
+    static constexpr double EnAzHiz = 0.5;
+    static constexpr double EnCokHiz = 2.0;
+    // "1,5×": the speed as the status line shows it.
+    static QString HizMetni(double AHiz);
+    void KarisikAyarla(bool AKarisik);
+    void TekrarAyarla(TTekrarKipi AKip);
+    // The video area changed size: ARect to the engine in use.
+    void VideoYerlestir();
+    // Called by the receiver of WM_MOTOR_OLAY.
+    void MotorOlayi();
+    // The status line's text (without the program prefix).
+    void DurumYaz(const QString& AMetin);
+    // "mm:ss", or "h:mm:ss" from an hour on.
+    static QString SureYazisi(std::int64_t AMs);
+
+    // --- the list ---
+    // Adds paths at the end; the first added starts when AStart. The number added. A list
+    // file that cannot be read raises TListeDosyaHatasi after the list signal for what was
+    // added before it.
+    std::int32_t YollariEkle(const QStringList& AYollar, bool ABaslat);
+    // Removes the rows AIndeksler (any order); the open one closes.
+    void Kaldir(std::vector<std::int32_t> AIndeksler);
+    void Tasi(std::int32_t AEski, std::int32_t AYeni);
+    // Empties the list (the open item closes).
+    void Temizle();
+    // Replaces the list with the items of a list file (throws TListeDosyaHatasi).
+    void ListeDosyasiAc(const QString& ADosya);
+    // Replaces the list with the library folders' media (throws TListeDosyaHatasi, the list
+    // keeping what was found).
+    void KitapligiTara();
+    QStringList& Klasorler() { return FKlasorler; }
+    const QStringList& Klasorler() const { return FKlasorler; }
+    // The list was changed behind the playback object's back (raw edits): tell the views.
+    void ListeDegistiBildir();
+
+    // --- settings and session ---
+    // Reads the two INI files: volume, folders, shuffle, repeat; the window's part returned.
+    TOkunanAyarlar AyarlariYukle(const QString& AProgramYolu, const QString& AVeriKlasoru);
+    // Loads the session list and the resume point; false when the list is empty afterwards
+    // (the caller scans the library).
+    bool OturumuYukle();
+    // Starts the autosave from what has just been loaded.
+    void OtomatikKaydiBaslat();
+    // Something saved changed: the autosave writes it (at most once per 2 s).
+    void KayitIste();
+    // The window's part of the settings, asked for at every save.
+    void PencereAyariKaynagi(std::function<TPencereAyari()> AKaynak)
+    {
+        FPencereAyari = std::move(AKaynak);
+    }
+    // Writes the session list and the settings now; rethrows the first failure.
+    void OturumuKaydet();
+    void AyarlariKaydet();
+    // Shutdown: both files, each failure logged under "kapanis kaydi". Never throws. Stops
+    // the autosave.
+    void KapanisKaydi();
+    // The resume point belongs to its item: the row that holds the path it was stored with.
+    std::int32_t DevamIndeksi() const;
+    std::int64_t DevamMs() const { return FDevamMs; }
+    std::int32_t DevamIndeksKaydi() const { return FDevamIndeks; }
+    bool SonListeKorunuyor() const { return FSonListeKorunuyor; }
+    bool OtomatikKayitCalisiyor() const { return FOtomatikKayit; }
+    const QString& IniVarsayilan() const { return FIniVarsayilan; }
+    const QString& IniKullanici() const { return FIniKullanici; }
+    const QString& VeriKlasoru() const { return FVeriKlasoru; }
+    const QString& ProgramYolu() const { return FProgramYolu; }
+    QString SonListeYolu() const;
+    // Opens still running on their threads (items nobody waits for any more included).
+    int SurenAcilislar() const { return FSurenAcilis; }
+    // The same over every playback object of the program (at exit: whether to wait).
+    static int ProgramdakiAcilislar();
+    // The gain (dB) and peak to play AYol with, from its tags and the ReplayGain settings;
+    // (0, 0) without tags or with ReplayGain off. Reads the file: not on the window thread.
+    std::pair<double, double> KazancBul(const QString& AYol) const;
+    // After the message loop: the engines' own threads write nothing more to the log.
+    void MotorGunlukleriniKapat();
+
+    // For tests standing in for another editor: marks item AIndeks open without opening it.
+    void AcikIndeksAyarla(std::int32_t AIndeks) { FAcikIndeks = AIndeks; }
+    // As if the last autosave had been AMs earlier.
+    void KayitAniniGeriAl(std::int64_t AMs);
+    // What the autosave's timer runs: saves now when something saved changed and the last
+    // save is 2 s old (tests call it to skip the wait).
+    void OtomatikKayitTiki();
+
+signals:
+    // The engine's state, or opening began or ended.
+    void DurumDegisti();
+    // Another item is open (or being opened), or none (-1).
+    void ParcaDegisti(std::int32_t AIndeks);
+    // Item AIndeks opened and plays.
+    void ParcaAcildi(std::int32_t AIndeks);
+    // The open item's title or tags changed.
+    void BaslikDegisti(const QString& ABaslik);
+    // The volume or the mute.
+    void SesDegisti(std::int32_t AYuzde, bool ASessiz);
+    // The playback speed.
+    void HizDegisti(double AHiz);
+    // Shuffle or repeat.
+    void KiplerDegisti();
+    // The list was edited (items added, removed, moved, replaced).
+    void ListeDegisti();
+    // While playing only, about twice a second; and once after a seek or a stop.
+    void KonumDegisti(std::int64_t AMs, std::int64_t ASureMs);
+    // A seek (a command; the position jumped).
+    void Arandi(std::int64_t AMs);
+    // The status line's text.
+    void DurumMetniDegisti(const QString& AMetin);
+    // The video of the open item starts (true) or there is none (false): the window shows
+    // the picture surface or the info text.
+    void GoruntuDegisti(bool AVideo);
+    // What the info text over the video area says (the title, an open failure, the resume
+    // hint, an empty list).
+    void BilgiDegisti(const QString& AMetin);
+
+private:
+    struct TAcilisSonucu;
+    void MotorlariKur(IMotorFabrikasi& AFabrika);
+    // An engine of the kind of AMotor that is free to open now: AMotor itself, or a spare
+    // when it is busy with an open nobody waits for.
+    std::shared_ptr<IZelvaroMotor> BosMotor(std::shared_ptr<IZelvaroMotor>& AMotor, bool AFF);
+    void AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc);
+    void AcildiBaslat(std::int32_t AIndeks);
+    void AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden);
+    void AcikParcayiKapat();
+    void BekleyeniBirak();
+    // After an unplayable item: logs it, and plays the next one after a short pause unless a
+    // whole pass found nothing playable.
+    void BozukParca(const QString& ANeden);
+    void BozukAtla();
+    void ListeBitti();
+    void AtlamayiIptal();
+    void KonumSayaciniAyarla();
+    // "oynuyor: <title> | <engine> | <info>", and the speed when it is not 1.
+    QString OynuyorMetni() const;
+    void KonumBildir();
+    void SesiUygula();
+    std::int32_t EtkinSes() const { return FSessiz ? 0 : FSesYuzde; }
+    // Where item AIndeks starts: the pending resume point when it is that item and beyond 5 s.
+    std::int64_t DevamKonumuAl(std::int32_t AIndeks);
+    void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAyarlar& AOkunan);
+
+    struct TKayitOzeti {
+        std::uint64_t Liste = 0;
+        std::int32_t Acik = -1;
+        int Durum = 0;
+        std::int64_t DurukKonumSn = 0;
+        std::int32_t Devam = -1;
+        std::int64_t DevamMs = 0;
+        std::int32_t Ses = 0;
+        bool Karisik = false;
+        int Tekrar = 0;
+        QStringList Klasorler;
+        TPencereAyari Pencere;
+        bool operator==(const TKayitOzeti&) const = default;
+    };
+    TKayitOzeti KayitOzeti() const;
+    struct TKayitHatasi {
+        QString Dosya;
+        QString Neden;
+        std::exception_ptr Istisna;
+    };
+    std::vector<TKayitHatasi> DosyalariKaydet(bool AListe, bool AAyarlar, bool AOturum);
+    static TKayitHatasi KayitHatasi(const QString& ADosya);
+
+    IMotorFabrikasi& FFabrika;
+    QWidget* FVideo;
+    QWidget* FBildirim;
+    TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
+    std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
+    std::shared_ptr<IZelvaroMotor> FMotorDS;  // the system-framework engine, always set
+    std::shared_ptr<IZelvaroMotor> FMotor;    // the engine in use
+    QString FMotorNotu;
+    // Engines with an open running on its thread: no call of the window thread reaches them.
+    std::vector<IZelvaroMotor*> FMesgul;
+    std::uint64_t FAcilisSayaci = 0;
+    std::uint64_t FBekleyen = 0; // the open being waited for; 0 none
+    int FSurenAcilis = 0;
+    QString FFFHata; // the FFmpeg engine's reason when the fallback opened the item
+    // ReplayGain: which gain of the tags ("replaygain": parca, album, kapali) and the
+    // pre-amp in dB ("replaygain_on").
+    enum TKazancKipi : std::uint8_t { kkParca, kkAlbum, kkKapali };
+    TKazancKipi FKazancKipi = kkParca;
+    double FOnKazancDb = 0.0;
+    // The next item opened ahead for a gapless hand-over: its index and path (-1: none), and
+    // the number of the request (a newer one makes an older answer void).
+    std::int32_t FHazirIndeks = -1;
+    QString FHazirYol;
+    std::uint64_t FHazirNo = 0;
+    void SiradakiniHazirla();
+    void HazirligiBirak();
+    void SiradakineGecildi();
+
+    std::unique_ptr<TCalmaListesi> FCalma;
+    std::int32_t FAcikIndeks = -1;
+    bool FKarisik = false;
+    TTekrarKipi FTekrar = tkYok;
+    std::int32_t FSesYuzde = 80;
+    bool FSessiz = false;
+    double FHiz = 1.0;
+    bool FBuyut = false;
+    bool FListeBitti = false;
+    bool FDuraklatGoster = false;
+    std::int32_t FBozukSeri = 0;
+    QTimer* FAtlamaSayaci = nullptr;
+    QTimer* FKonumSayaci = nullptr;
+    QString FDurumMetni;
+    QStringList FKlasorler;
+
+    QString FIniVarsayilan, FIniKullanici, FVeriKlasoru, FProgramYolu;
+    std::int32_t FDevamIndeks = -1;
+    std::int64_t FDevamMs = 0;
+    QString FDevamYol;
+    bool FSonListeKorunuyor = false;
+    std::function<TPencereAyari()> FPencereAyari;
+    bool FOtomatikKayit = false;
+    bool FAramaOldu = false; // a seek since the last save
+    QTimer* FKayitSayaci = nullptr;     // single shot: the next save that is due
+    QTimer* FOynarkenSayaci = nullptr;  // while playing: the position at least every 29 s
+    TKayitOzeti FKayitOzeti;
+    std::uint64_t FKayitliListe = ~std::uint64_t{0};
+    std::int64_t FKayitAni = 0;
+    std::int64_t FKayitKonumu = -1; // the playing position the last save stored; -1 none
+    QString FKayitHatasi;
+};

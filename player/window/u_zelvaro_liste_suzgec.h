@@ -1,0 +1,101 @@
+// Searching the list box: TListeSuzgeci narrows the rows of the list model to those whose
+// title or file name contains a text, compared folded (u_zelvaro_katlama.h);
+// TListeSuzgecAlani is the search field shown over the list. Window thread only.
+#pragma once
+
+#include <QAbstractProxyModel>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QLineEdit;
+
+// A flat proxy over TListeModeli, or any flat model whose rows give their title as
+// Qt::DisplayRole and their path as TListeModeli::lrYol (the file name is the text after the
+// path's last "/"; the title carries the artist where the tags gave one). Its rows are the
+// matching source rows in source order. It keeps one folded key per source row and follows
+// the source's inserts, removals, data changes (the rows named, refolded only when their
+// texts changed) and resets. A new text that contains the previous one searches only the
+// rows shown. A new text, and a data change that shows or hides rows, keep the persistent
+// indexes (selection, current row) of the rows that stay shown.
+class TListeSuzgeci : public QAbstractProxyModel {
+    Q_OBJECT
+public:
+    explicit TListeSuzgeci(QObject* AParent = nullptr);
+
+    void setSourceModel(QAbstractItemModel* AKaynak) override;
+
+    QModelIndex mapToSource(const QModelIndex& AIndeks) const override;
+    QModelIndex mapFromSource(const QModelIndex& AKaynakIndeks) const override;
+    QModelIndex index(int ASatir, int ASutun, const QModelIndex& AUst = {}) const override;
+    QModelIndex parent(const QModelIndex& AIndeks) const override;
+    int rowCount(const QModelIndex& AUst = {}) const override;
+    int columnCount(const QModelIndex& AUst = {}) const override;
+    bool hasChildren(const QModelIndex& AUst = {}) const override;
+
+    // Shows the rows that contain AMetin (every row for an empty or an all-marks text).
+    void Suz(const QString& AMetin);
+    // The text last given to Suz.
+    const QString& Metin() const { return FMetin; }
+    // A text is narrowing the rows.
+    bool Suzuyor() const { return !FIgne.isEmpty(); }
+    // The source row of row ASatir of this model; -1 outside 0 .. rowCount() - 1.
+    int KaynakSatiri(int ASatir) const;
+    // The source row of the first row shown, -1 when none is (what Enter in the field plays).
+    int IlkKaynakSatiri() const { return KaynakSatiri(0); }
+
+private:
+    struct TSatir {
+        QString Baslik; // as the source gave them: a change is seen by comparing
+        QString Yol;
+        QString Anahtar; // folded title, KAyirici, folded file name
+    };
+
+    void Bagla();
+    void Kur();
+    TSatir SatirOku(int AKaynakSatir) const;
+    bool Uyar(int AKaynakSatir) const;
+    int GorunenKonum(int AKaynakSatir) const;
+    void Yerlestir(std::vector<int>&& AYeniGorunen);
+
+    void KaynakSatirlarEklendi(const QModelIndex& AUst, int AIlk, int ASon);
+    void KaynakSatirlarSilinecek(const QModelIndex& AUst, int AIlk, int ASon);
+    void KaynakSatirlarSilindi(const QModelIndex& AUst, int AIlk, int ASon);
+    void KaynakVeriDegisti(const QModelIndex& ASolUst, const QModelIndex& ASagAlt,
+                           const QList<int>& ARoller);
+
+    std::vector<TSatir> FSatirlar; // one per source row, in source order
+    std::vector<int> FGorunen;     // the source rows shown, ascending
+    QString FMetin;
+    QString FIgne;              // FMetin folded, KAyirici taken out
+    bool FSilmeSuruyor = false; // between a source's rowsAboutToBeRemoved and rowsRemoved
+    std::vector<QMetaObject::Connection> FBaglantilar;
+};
+
+// The search field over the list: a line edit with the placeholder "Listede ara..." and a
+// clear button. Hidden at first; Ac shows it and gives it the focus; Esc empties and hides it.
+class TListeSuzgecAlani : public QWidget {
+    Q_OBJECT
+public:
+    explicit TListeSuzgecAlani(QWidget* AParent = nullptr);
+
+    // Shows the field, focused, with its text selected (Ctrl+F).
+    void Ac();
+    QString Metin() const;
+    QLineEdit* Girdi() const { return FGirdi; }
+
+signals:
+    // The text changed (typed, pasted, cleared by the button or by Esc).
+    void MetinDegisti(const QString& AMetin);
+    // Enter: play the first row shown.
+    void IlkSatiriOynat();
+    // Esc: the text was emptied (MetinDegisti came first when it was not) and the field hidden.
+    void Kapandi();
+
+protected:
+    bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
+
+private:
+    QLineEdit* FGirdi = nullptr;
+};

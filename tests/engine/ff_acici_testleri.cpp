@@ -1,0 +1,403 @@
+// The FFmpeg engine opened on a thread of its own and played from the test's main thread; a
+// picture drawn while a seek waits on the network; the sound-only path with long device
+// buffers (pause, volume and seek heard within 100 ms, few wake-ups).
+#include "ag_sunucu.h"
+#include "ff_yardimci.h"
+
+#include "ses.h"
+#include "u_zelvaro_motor_ff.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class FFAcici : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString neden;
+        ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    }
+};
+
+// What an opener thread hands back to the window thread.
+struct TAcmaSonucu {
+    bool Bitti = false;
+    bool Acildi = false;
+    QString Hata;
+};
+
+// Runs AMotor->Ac on a thread of its own; the result reaches ASonuc on this thread through a
+// queued call, as the window gets it.
+std::thread AyriIpteAc(std::shared_ptr<IZelvaroMotor> AMotor, const QString& AYol, QWidget* AAlici,
+                       TAcmaSonucu& ASonuc)
+{
+    return std::thread([AMotor, AYol, AAlici, &ASonuc] {
+        const bool acildi = AMotor->Ac(AYol, AAlici, AAlici);
+        const QString hata = AMotor->SonHata();
+        QMetaObject::invokeMethod(
+            qApp,
+            [&ASonuc, acildi, hata] {
+                ASonuc.Acildi = acildi;
+                ASonuc.Hata = hata;
+                ASonuc.Bitti = true;
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Opened on another thread, then played, sought, paused and closed from this one, with
+// both devices (the null one and SDL's dummy driver) and with and without pictures. The end
+// is reported exactly once, through the notifier made on this thread.
+TEST_F(FFAcici, AyriIpteAcilirPencereIpindeCalar)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    struct {
+        const char* Ad;
+        bool Bos;
+    } const tablo[] = {{"av.mp4", true},
+                       {"av.mp4", false},
+                       {"audio.mp3", true},
+                       {"audio.mp3", false},
+                       {"video_only.mkv", true}};
+    for (const auto& s : tablo) {
+        SCOPED_TRACE(std::string(s.Ad) + (s.Bos ? " bos cihaz" : " SDL dummy"));
+        auto ayar = std::make_shared<TBosSesAyarlari>();
+        TAlici alici;
+        auto motor = s.Bos ? std::make_shared<TFFMotor>([ayar] { return BosSesCihaziYarat(ayar); })
+                           : std::make_shared<TFFMotor>();
+        alici.Motor = motor.get();
+        TAcmaSonucu sonuc;
+        std::thread acici = AyriIpteAc(motor, Medya(s.Ad), &alici, sonuc);
+        ASSERT_TRUE(Bekle([&] { return sonuc.Bitti; }, 10s));
+        acici.join();
+        ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
+        EXPECT_EQ(motor->Durum(), odDurdu);
+        EXPECT_EQ(alici.Olay, 0) << "nothing is posted before playing";
+        motor->VideoYerlestir(TRect{0, 0, 160, 120});
+        motor->Oynat();
+        ASSERT_TRUE(Bekle([&] { return motor->KonumMs() >= 400; }, 3s));
+        motor->Duraklat();
+        const std::int64_t durdu = motor->KonumMs();
+        Isle(200ms);
+        EXPECT_NEAR(static_cast<double>(motor->KonumMs()), static_cast<double>(durdu), 30);
+        motor->KonumaGit(1200);
+        motor->Oynat();
+        ASSERT_TRUE(Bekle([&] { return alici.Dogru > 0; }, 4s));
+        EXPECT_EQ(motor->Durum(), odDurdu);
+        EXPECT_NEAR(static_cast<double>(motor->KonumMs()), static_cast<double>(motor->SureMs()),
+                    150);
+        Isle(100ms);
+        EXPECT_EQ(alici.Dogru, 1);
+        motor->Kapat();
+        EXPECT_EQ(motor->Durum(), odKapali);
+        motor.reset();
+    }
+}
+
+// The caller loses interest in an open that waits on a server that never answers: the open
+// finishes on its thread, the engine comes back to this thread in the result and is closed
+// and released there. This thread's event loop goes on meanwhile.
+TEST_F(FFAcici, VazgecilenYavasAcmaTemizceBirakilir)
+{
+    TAgSunucu sunucu = TAgSunucu::Sessiz(800);
+    ASSERT_TRUE(sunucu.Hazir());
+    TAlici alici;
+    auto motor = std::make_shared<TFFMotor>(
+        [ayar = std::make_shared<TBosSesAyarlari>()] { return BosSesCihaziYarat(ayar); });
+    std::weak_ptr<TFFMotor> izleyici = motor;
+    int tik = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
+    saat.start(20);
+    bool kapatildi = false;
+    bool acildi = true;
+    QElapsedTimer sure;
+    sure.start();
+    std::thread acici([m = std::move(motor), adres = QString::fromStdString(sunucu.Adres("a.mp3")),
+                       &alici, &kapatildi, &acildi]() mutable {
+        const bool sonuc = m->Ac(adres, &alici, &alici);
+        // Back to the window thread, which closes and releases it.
+        QMetaObject::invokeMethod(
+            qApp,
+            [m = std::move(m), sonuc, &kapatildi, &acildi]() mutable {
+                acildi = sonuc;
+                m->Kapat();
+                m.reset();
+                kapatildi = true;
+            },
+            Qt::QueuedConnection);
+    });
+    EXPECT_FALSE(izleyici.expired());
+    ASSERT_TRUE(Bekle([&] { return kapatildi; }, 15s));
+    acici.join();
+    EXPECT_FALSE(acildi);
+    EXPECT_TRUE(izleyici.expired());
+    EXPECT_GE(sunucu.BaglantiSayisi(), 1);
+    EXPECT_GE(sure.elapsed(), 700) << "the open waited on the server";
+    // The event loop ran all along: about one tick per 20 ms.
+    EXPECT_GE(tik, static_cast<int>(sure.elapsed() / 20 / 2));
+    EXPECT_EQ(alici.Olay, 0);
+}
+
+// A picture is drawn at once while the decode thread waits on a seek in a remote file (the
+// server holds the request for 2 s): the seek holds no lock that drawing takes.
+TEST_F(FFAcici, YavasAramaSirasindaKareCizBeklemez)
+{
+    TAgSunucu sunucu = TAgSunucu::Dosya(QFile::encodeName(Medya("start_1400.ts")).toStdString());
+    ASSERT_TRUE(sunucu.Hazir());
+    TAlici alici;
+    TFFMotor motor(
+        [ayar = std::make_shared<TBosSesAyarlari>()] { return BosSesCihaziYarat(ayar); });
+    alici.Motor = &motor;
+    ASSERT_TRUE(motor.Ac(QString::fromStdString(sunucu.Adres("uzak.ts")), &alici, &alici))
+        << motor.SonHata().toStdString();
+    ASSERT_TRUE(motor.VideoVar());
+    motor.VideoYerlestir(TRect{0, 0, 320, 240});
+    // A first picture to draw.
+    motor.Oynat();
+    QImage tuval(320, 240, QImage::Format_RGB32);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            QPainter p(&tuval);
+            return !motor.KareCiz(p).isEmpty();
+        },
+        5s));
+    motor.Duraklat();
+    sunucu.BirAramayiBeklet(2000);
+    motor.KonumaGit(2500);
+    ASSERT_TRUE(Bekle([&] { return sunucu.Bekletiyor(); }, 5s)) << "the seek asked for a range";
+    std::int64_t enUzunMs = 0;
+    int cizim = 0;
+    for (int i = 0; i < 5 && sunucu.Bekletiyor(); ++i) {
+        const auto bas = std::chrono::steady_clock::now();
+        {
+            QPainter p(&tuval);
+            motor.KareCiz(p);
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - bas)
+                            .count();
+        enUzunMs = std::max<std::int64_t>(enUzunMs, ms);
+        ++cizim;
+        Isle(50ms);
+    }
+    EXPECT_GE(cizim, 3) << "drawn while the seek was held";
+    EXPECT_LT(enUzunMs, 200) << "a paint waited for the seek";
+    EXPECT_TRUE(sunucu.Bekletti());
+    // The seek completes once the server answers.
+    motor.Oynat();
+    EXPECT_TRUE(Bekle([&] { return motor.KonumMs() >= 2500; }, 8s)) << motor.KonumMs();
+    motor.Kapat();
+}
+
+// Non-silent sample frames (48 kHz stereo S16) in AVeri from byte ABas on.
+std::int64_t SesliKareler(const QByteArray& AVeri, qsizetype ABas)
+{
+    std::int64_t adet = 0;
+    const auto* ornek = reinterpret_cast<const std::int16_t*>(AVeri.constData());
+    for (qsizetype i = ABas / 4; i < AVeri.size() / 4; ++i)
+        if (std::abs(ornek[2 * i]) > 200 || std::abs(ornek[2 * i + 1]) > 200)
+            ++adet;
+    return adet;
+}
+
+// Sound alone on SDL's disk driver (which writes what it plays, a buffer at a time, in real
+// time): a pause, a volume of 0 and a seek into silence each end what is heard within
+// 100 ms of the call, though the output's buffers are long; after the pause, playing resumes.
+TEST_F(FFAcici, YalnizSesteKomutlar100MsIcindeDuyulur)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    // 440 Hz for 3 s, then 3 s of silence.
+    const QString medya = UretilenMedya("ton_sessiz.wav");
+    ASSERT_FALSE(medya.isEmpty()) << "ffmpeg could not make the test media";
+    constexpr std::int64_t SiniriKare = 48000 / 10; // 100 ms
+    enum TKomut { kDuraklat, kSessiz, kAra };
+    for (TKomut komut : {kDuraklat, kSessiz, kAra}) {
+        SCOPED_TRACE(komut == kDuraklat ? "duraklat" : komut == kSessiz ? "ses 0" : "ara");
+        const QString kayit = klasor.filePath(QStringLiteral("kayit_%1.raw").arg(komut));
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(kayit));
+        TAlici alici;
+        auto motor = std::make_unique<TFFMotor>();
+        alici.Motor = motor.get();
+        ASSERT_TRUE(motor->Ac(medya, &alici, &alici));
+        ASSERT_FALSE(motor->VideoVar());
+        motor->Oynat();
+        ASSERT_TRUE(Bekle([&] { return motor->KonumMs() >= 1000; }, 4s));
+        if (komut == kDuraklat)
+            motor->Duraklat();
+        else if (komut == kSessiz)
+            motor->SesAyarla(0);
+        else
+            motor->KonumaGit(4000);
+        const qsizetype o = QFileInfo(kayit).size();
+        Isle(500ms);
+        QFile f(kayit);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray veri = f.readAll();
+        f.close();
+        EXPECT_GT(SesliKareler(veri, 0), 48000 * 8 / 10) << "the tone played before the call";
+        EXPECT_LE(SesliKareler(veri, o), SiniriKare)
+            << "tone heard after the call: " << SesliKareler(veri, o) * 1000 / 48000 << " ms";
+        if (komut == kDuraklat) {
+            const qsizetype devam = veri.size();
+            motor->Oynat();
+            Isle(500ms);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            veri = f.readAll();
+            EXPECT_GT(SesliKareler(veri, devam), 48000 * 3 / 10) << "the tone resumed";
+        }
+        motor->Kapat();
+        motor.reset();
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+}
+
+// Context switches so far of this process's threads whose name starts with AOnek.
+std::int64_t Uyanmalar(const char* AOnek)
+{
+    std::int64_t toplam = 0;
+    const QDir gorevler(QStringLiteral("/proc/self/task"));
+    for (const QString& no : gorevler.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile ad(gorevler.filePath(no + QStringLiteral("/comm")));
+        if (!ad.open(QIODevice::ReadOnly) || !ad.readAll().startsWith(AOnek))
+            continue;
+        QFile durum(gorevler.filePath(no + QStringLiteral("/status")));
+        if (!durum.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& satir : durum.readAll().split('\n'))
+            if (satir.startsWith("voluntary_ctxt_switches") ||
+                satir.startsWith("nonvoluntary_ctxt_switches"))
+                toplam += satir.mid(satir.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return toplam;
+}
+
+// Sound alone wakes the decode thread about twice a second and SDL's thread about a dozen
+// times (a 20 ms buffer and a wake-up per block came to 24 and 47 a second).
+TEST_F(FFAcici, YalnizSesAzUyanir)
+{
+    const QString medya = UretilenMedya("ton.wav");
+    ASSERT_FALSE(medya.isEmpty()) << "ffmpeg could not make the test media";
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    TAlici alici;
+    TFFMotor motor;
+    alici.Motor = &motor;
+    ASSERT_TRUE(motor.Ac(medya, &alici, &alici));
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 1500; }, 4s));
+    const std::int64_t coz = Uyanmalar("zlv_coz");
+    const std::int64_t sdl = Uyanmalar("SDLAudio");
+    const std::clock_t islemci = std::clock();
+    const auto bas = std::chrono::steady_clock::now();
+    Isle(3s);
+    const double saniye =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+    const double cozHizi = static_cast<double>(Uyanmalar("zlv_coz") - coz) / saniye;
+    const double sdlHizi = static_cast<double>(Uyanmalar("SDLAudio") - sdl) / saniye;
+    EXPECT_GT(motor.KonumMs(), 4000) << "it played meanwhile";
+    EXPECT_GT(sdl, 0) << "SDL's thread was found";
+    EXPECT_LE(cozHizi, 5.0);
+    EXPECT_LE(sdlHizi, 16.0);
+    std::printf("uyanma/s: zlv_coz %.1f, SDL %.1f; islemci (surec) %.1f ms/s\n", cozHizi, sdlHizi,
+                static_cast<double>(std::clock() - islemci) * 1000.0 / CLOCKS_PER_SEC / saniye);
+    motor.Kapat();
+}
+
+} // namespace
+
+namespace {
+
+// The samples SDL's disk driver recorded while the engine played mono.wav (44.1 kHz, a sine
+// of amplitude 1/8) through to its end, with the gain ADb, ATepe.
+std::vector<std::int16_t> KazancliKayit(double ADb, double ATepe, const QString& ADosya)
+{
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(ADosya));
+    {
+        TAlici alici;
+        TFFMotor motor;
+        alici.Motor = &motor;
+        motor.SesAyarla(100);
+        motor.KazancAyarla(ADb, ATepe);
+        if (motor.Ac(Medya("mono.wav"), &alici, &alici)) {
+            motor.Oynat();
+            Bekle([&] { return alici.Dogru > 0; }, 4s);
+        }
+        motor.Kapat();
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QFile f(ADosya);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray ham = f.readAll();
+    std::vector<std::int16_t> ornekler(static_cast<size_t>(ham.size() / 2));
+    std::memcpy(ornekler.data(), ham.constData(), ornekler.size() * 2);
+    return ornekler;
+}
+
+int Tepe(const std::vector<std::int16_t>& AOrnekler)
+{
+    int tepe = 0;
+    for (std::int16_t o : AOrnekler)
+        tepe = std::max(tepe, std::abs(static_cast<int>(o)));
+    return tepe;
+}
+
+} // namespace
+
+// The ReplayGain reaches the device: the peak of what is played scales by
+// min(10^(dB / 20), 1 / peak); a gain beyond full scale saturates instead of wrapping.
+TEST_F(FFAcici, KazancOrneklereUygulanir)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const int tam = Tepe(KazancliKayit(0, 1, klasor.filePath(QStringLiteral("tam.raw"))));
+    ASSERT_GT(tam, 3000) << "the sine was recorded";
+    struct {
+        double Db;
+        double Tepe;
+        double Oran;
+    } const tablo[] = {{-6.0206, 1.0, 0.5}, {6.0206, 0.8, 1.25}, {3.0, 0.0, 1.4125}};
+    for (const auto& s : tablo) {
+        SCOPED_TRACE(testing::Message() << s.Db << " dB, tepe " << s.Tepe);
+        const int tepe = Tepe(
+            KazancliKayit(s.Db, s.Tepe, klasor.filePath(QStringLiteral("k_%1.raw").arg(s.Db))));
+        EXPECT_NEAR(static_cast<double>(tepe) / tam, s.Oran, 0.01);
+    }
+    // 20 dB with no known peak: ten times a sine of 1/8 of full scale, held at full scale.
+    const std::vector<std::int16_t> doymus =
+        KazancliKayit(20, 0, klasor.filePath(QStringLiteral("doymus.raw")));
+    ASSERT_FALSE(doymus.empty());
+    EXPECT_GE(Tepe(doymus), 32767);
+    double toplam = 0;
+    size_t sesli = 0;
+    for (std::int16_t o : doymus)
+        if (o != 0) {
+            toplam += std::abs(static_cast<double>(o));
+            ++sesli;
+        }
+    ASSERT_GT(sesli, 40000u);
+    // The mean of |min(40960 sin, 32767)|: (2 / pi) (40960 (1 - 0.6) + 32767 (pi / 2 -
+    // asin 0.8)) = 23853; wrapped samples would give another figure.
+    EXPECT_NEAR(toplam / static_cast<double>(sesli), 23853, 400) << "clipped, not wrapped";
+}

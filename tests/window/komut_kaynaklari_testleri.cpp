@@ -1,0 +1,181 @@
+// Every source of a command reaches the same playback object through the one command table:
+// the buttons, the main menu, the pop-up menu, the window's keys, the keyboard's media keys,
+// MPRIS (the bus side of the desktop glue) and a later start. One table: the source, what it
+// does, the state before, the state the playback object must be in after.
+#include "ayar_ortak.h"
+#include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_masaustu.h"
+#include "u_zelvaro_mpris.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// What state a row starts from.
+enum TBaslangic : std::uint8_t { bsOynuyor, bsDuraklatti, bsDurdu };
+
+struct TKaynakSatiri {
+    const char* Kaynak; // for the failure message
+    TBaslangic Baslangic;
+    std::function<void(TDenemeFormu&, TMasaustuBaglantisi&)> Yap;
+    TOynatmaDurumu BeklenenDurum;
+    std::int32_t BeklenenIndeks; // the open item after (the rows start at item 1 of 3)
+};
+
+QAction* MenuKomutu(QMenuBar* AMenu, const QString& ABaslik)
+{
+    for (QAction* ust : AMenu->actions())
+        if (QMenu* m = ust->menu())
+            for (QAction* a : m->actions())
+                if (a->text() == ABaslik)
+                    return a;
+    return nullptr;
+}
+
+void MedyaTusu(QWidget* AHedef, Qt::Key ATus)
+{
+    // Media keys carry no text (QTest::keyClick would look one up).
+    QTest::sendKeyEvent(QTest::Click, AHedef, ATus, QString(), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TDenemeFormu& f = FormKur();
+    TMasaustuBaglantisi masaustu(f, nullptr);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/a.mp3"_s), Yol(u"m/b.mp3"_s), Yol(u"m/c.mp3"_s)});
+    IOynaticiDenetimi& bus = masaustu.Mpris()->Denetim();
+    QWidget* video = f.VideoAlani();
+
+    const TKaynakSatiri tablo[] = {
+        {"dugme Oynat/Duraklat", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); },
+         odDuraklatti, 1},
+        {"dugme Oynat/Duraklat", bsDuraklatti,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odOynuyor,
+         1},
+        {"dugme Sonraki", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Sonraki->click(); },
+         odOynuyor, 2},
+        {"dugme Durdur", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Durdur->click(); }, odDurdu,
+         1},
+        {"menu Oynat / Duraklat", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             MenuKomutu(F.Parcalar().AnaMenu, u"Oynat / &Duraklat"_s)->trigger();
+         },
+         odDuraklatti, 1},
+        {"menu Önceki", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             MenuKomutu(F.Parcalar().AnaMenu, u"&Önceki"_s)->trigger();
+         },
+         odOynuyor, 0},
+        {"acilir menu Oynat (satir 2)", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             F.ListeKutusu()->setCurrentIndex(F.Parcalar().ListeModeli->index(2));
+             F.Parcalar().Menu->findChild<QAction*>(u"pmOynat"_s)->trigger();
+         },
+         odOynuyor, 2},
+        {"tus Bosluk", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { QTest::keyClick(video, Qt::Key_Space); },
+         odDuraklatti, 1},
+        {"tus N", bsDuraklatti,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { QTest::keyClick(video, Qt::Key_N); },
+         odOynuyor, 2},
+        {"tus Shift+N", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) {
+             QTest::keyClick(video, Qt::Key_N, Qt::ShiftModifier);
+         },
+         odOynuyor, 2},
+        {"medya Oynat, oynarken", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { MedyaTusu(video, Qt::Key_MediaPlay); },
+         odOynuyor, 1},
+        {"medya Oynat, duraklamisken", bsDuraklatti,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { MedyaTusu(video, Qt::Key_MediaPlay); },
+         odOynuyor, 1},
+        {"medya Duraklat, duraklamisken", bsDuraklatti,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { MedyaTusu(video, Qt::Key_MediaPause); },
+         odDuraklatti, 1},
+        {"medya Duraklat, oynarken", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { MedyaTusu(video, Qt::Key_MediaPause); },
+         odDuraklatti, 1},
+        {"medya Oynat/Duraklat", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) {
+             MedyaTusu(video, Qt::Key_MediaTogglePlayPause);
+         },
+         odDuraklatti, 1},
+        {"medya Durdur", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { MedyaTusu(video, Qt::Key_MediaStop); },
+         odDurdu, 1},
+        {"medya Sonraki", bsOynuyor,
+         [video](TDenemeFormu&, TMasaustuBaglantisi&) { MedyaTusu(video, Qt::Key_MediaNext); },
+         odOynuyor, 2},
+        {"MPRIS Play, oynarken", bsOynuyor,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Oynat(); }, odOynuyor, 1},
+        {"MPRIS Play, durmusken", bsDurdu,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Oynat(); }, odOynuyor, 1},
+        {"MPRIS Pause, duraklamisken", bsDuraklatti,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Duraklat(); }, odDuraklatti, 1},
+        {"MPRIS Pause, oynarken", bsOynuyor,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Duraklat(); }, odDuraklatti, 1},
+        {"MPRIS PlayPause", bsDuraklatti,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.OynatDuraklat(); }, odOynuyor, 1},
+        {"MPRIS Next", bsOynuyor,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Sonraki(); }, odOynuyor, 2},
+        {"MPRIS Previous", bsOynuyor,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Onceki(); }, odOynuyor, 0},
+        {"MPRIS Stop", bsOynuyor,
+         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); }, odDurdu, 1},
+    };
+    for (const TKaynakSatiri& s : tablo) {
+        SCOPED_TRACE(s.Kaynak);
+        ParcaOynat(f, 1);
+        ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+        if (s.Baslangic == bsDuraklatti)
+            f.Oynatici().Duraklat();
+        else if (s.Baslangic == bsDurdu)
+            f.Oynatici().Durdur();
+        video->setFocus();
+        s.Yap(f, masaustu);
+        ASSERT_TRUE(AcilisiBekle(f));
+        EXPECT_EQ(f.Oynatici().Durum(), s.BeklenenDurum);
+        EXPECT_EQ(f.Oynatici().AcikIndeks(), s.BeklenenIndeks);
+    }
+
+    // The bus sets values through the same table: volume, seek, shuffle, repeat.
+    ParcaOynat(f, 1);
+    ff->Sure = 600000;
+    bus.SesAyarla(37);
+    EXPECT_EQ(f.Oynatici().SesYuzde(), 37);
+    EXPECT_EQ(f.Durum().SesCubugu, 37);
+    EXPECT_EQ(ff->SonSes, 37);
+    bus.KonumaGit(120000);
+    EXPECT_EQ(ff->Gidilenler.back(), 120000);
+    bus.KarisikAyarla(true);
+    EXPECT_TRUE(f.Oynatici().Karisik());
+    EXPECT_EQ(f.Durum().KarisikBasligi, u"Karışık: Açık"_s);
+    bus.TekrarAyarla(tkTek);
+    EXPECT_EQ(f.Oynatici().Tekrar(), tkTek);
+    EXPECT_EQ(f.Durum().TekrarBasligi, u"Tekrar: Tek"_s);
+
+    // A later start hands its paths over: appended, and the playing item goes on.
+    DosyaYaz(Yol(u"m/d.mp3"_s), "ID3");
+    masaustu.YollarGeldi({Yol(u"m/d.mp3"_s)});
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 4);
+    EXPECT_EQ(f.Liste().GetOge(3).Yol, Yol(u"m/d.mp3"_s));
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 1);
+    EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+}
