@@ -1,6 +1,8 @@
 // The decoder library: FFmpeg behind the nine C exports of zelvaro_ff.h. Every export catches
 // everything; FFmpeg's own objects never leave the library.
 #include "zelvaro_ff.h"
+#include "zlv_altyazi.h"
+#include "zlv_hiz.h"
 #include "zlv_islemci.h"
 
 extern "C" {
@@ -28,6 +30,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -88,6 +91,20 @@ struct zlv_oturum {
     // Set by a seek until the decoder has taken a packet (see Oku).
     int video_ara_sonrasi = 0;
     int ses_ara_sonrasi = 0;
+    // Set by a stamp seek that lands before a key frame it could not reach by position: video
+    // packets are dropped until the first key frame.
+    int anahtar_bekle = 0;
+    // After a change of sound stream (zlv_ses_sec): sound before ses_atla_ms and pictures at
+    // or before resim_atla_ms were handed out already and are skipped; −1 when off.
+    int64_t ses_atla_ms = -1;
+    int64_t resim_atla_ms = -1;
+    // Stamp of the last picture decoded, −1 before the first.
+    int64_t son_resim_ms = -1;
+    // The subtitle tracks, the chosen one's events and their drawing.
+    std::unique_ptr<TAltyazilar> altyazi;
+    // Speed with the pitch kept; the resampler's output goes through it, via hiz_ara.
+    THiz hiz;
+    std::vector<uint8_t> hiz_ara;
 };
 
 namespace {
@@ -531,6 +548,25 @@ void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
     o->sonraki_ses_ms = Sonraki;
 }
 
+// Sound the speed filter gives out: a whole buffer, or at the end whatever is left. 2 when it
+// wrote a chunk, 0 when there was not enough.
+int HizVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt, int64_t* ASesMs,
+           bool ASon) noexcept
+{
+    int64_t Ms = -1;
+    const int32_t Bayt = o->hiz.Al(ATampon, AKapasite, ASon, &Ms);
+    if (Bayt <= 0)
+        return 0;
+    if (ASesBayt)
+        *ASesBayt = Bayt;
+    if (ASesMs)
+        *ASesMs = Ms;
+    const int Ornek = Bayt / (o->ses_kanal * 2);
+    o->sonraki_ses_ms =
+        Ms < 0 ? -1 : Ms + static_cast<int64_t>(Ornek * o->hiz.Hiz() * 1000.0 / o->ses_hz);
+    return 2;
+}
+
 int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt,
                 int64_t* ASesMs, int AAkis) noexcept
 {
@@ -566,6 +602,43 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
             return -1;
         }
     }
+    int64_t Ms = MsCevir(o, k, AAkis);
+    if (o->ses_atla_ms >= 0) {
+        // What was handed out already, from the sound stream used before.
+        const int64_t Son = Ms < 0 || k->sample_rate <= 0
+                                ? -1
+                                : Ms + av_rescale(k->nb_samples, 1000, k->sample_rate);
+        if (Son >= 0 && Son <= o->ses_atla_ms)
+            return 0;
+        if (Ms >= 0 && Ms < o->ses_atla_ms) {
+            const int64_t Atla = av_rescale(o->ses_atla_ms - Ms, o->ses_hz, 1000);
+            if (Atla > 0 && swr_drop_output(o->donusturucu, int(Atla)) >= 0)
+                Ms = o->ses_atla_ms;
+        }
+        o->ses_atla_ms = -1;
+    }
+    if (o->hiz.Etkin()) {
+        // All of the frame through the resampler, then through the speed filter; what comes
+        // out is handed out once a whole buffer is waiting.
+        const int Tum = swr_get_out_samples(o->donusturucu, k->nb_samples);
+        if (Tum < 0) {
+            HataYaz(o, "swr", Tum);
+            return -1;
+        }
+        o->hiz_ara.resize(std::size_t(Tum) * std::size_t(o->ses_kanal) * 2 + 1);
+        uint8_t* Ara[1] = {o->hiz_ara.data()};
+        const int n = swr_convert(o->donusturucu, Ara, Tum,
+                                  const_cast<const uint8_t**>(k->extended_data), k->nb_samples);
+        if (n < 0) {
+            HataYaz(o, "swr_convert", n);
+            return -1;
+        }
+        if (!o->hiz.Ver(o->hiz_ara.data(), n, o->ses_kanal, o->ses_hz, Ms)) {
+            HataYaz(o, "atempo", 0);
+            return -1;
+        }
+        return HizVer(o, ATampon, AKapasite, ASesBayt, ASesMs, false);
+    }
     int Oda = AKapasite / (o->ses_kanal * 2);
     uint8_t* Cikis[1] = {ATampon};
     int n = swr_convert(o->donusturucu, Cikis, Oda, const_cast<const uint8_t**>(k->extended_data),
@@ -574,7 +647,6 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
         HataYaz(o, "swr_convert", n);
         return -1;
     }
-    int64_t Ms = MsCevir(o, k, AAkis);
     if (ASesBayt)
         *ASesBayt = n * o->ses_kanal * 2;
     if (ASesMs)
@@ -628,6 +700,15 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
         if (o->video_cozucu) {
             int r = avcodec_receive_frame(o->video_cozucu, o->kare);
             if (r == 0) {
+                const int64_t Ms = MsCevir(o, o->kare, o->video_akis);
+                if (o->resim_atla_ms >= 0) {
+                    if (Ms >= 0 && Ms <= o->resim_atla_ms) {
+                        av_frame_unref(o->kare);
+                        continue;
+                    }
+                    o->resim_atla_ms = -1;
+                }
+                o->son_resim_ms = Ms;
                 int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
                 av_frame_unref(o->kare);
                 if (d != 0)
@@ -640,6 +721,9 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             }
         }
         if (o->ses_cozucu) {
+            if (o->hiz.Etkin() && ASesTampon && ASesKapasite > 0)
+                if (int h = HizVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, false); h != 0)
+                    return h;
             int Kalan = KalanSesVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs);
             if (Kalan != 0)
                 return Kalan;
@@ -667,6 +751,15 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                 o->ses_bosaltildi = 1;
                 continue;
             }
+            // What the speed filter still holds comes out before the end.
+            if (o->hiz.Etkin() && ASesTampon && ASesKapasite > 0) {
+                if (!o->hiz.Bitti() && !o->hiz.Bitir()) {
+                    HataYaz(o, "atempo", 0);
+                    return -1;
+                }
+                if (int h = HizVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, true); h != 0)
+                    return h;
+            }
             return 0;
         }
         Bekle(o);
@@ -681,11 +774,22 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             }
             continue;
         }
+        if (o->altyazi && o->paket->stream_index == o->altyazi->SeciliAkis()) {
+            o->altyazi->PaketCoz(o->paket);
+            av_packet_unref(o->paket);
+            continue;
+        }
         AVCodecContext* Cozucu = nullptr;
         if (o->paket->stream_index == o->video_akis && o->video_cozucu)
             Cozucu = o->video_cozucu;
         else if (o->paket->stream_index == o->ses_akis && o->ses_cozucu)
             Cozucu = o->ses_cozucu;
+        if (Cozucu && Cozucu == o->video_cozucu && o->anahtar_bekle) {
+            if (!(o->paket->flags & AV_PKT_FLAG_KEY))
+                Cozucu = nullptr;
+            else
+                o->anahtar_bekle = 0;
+        }
         if (!Cozucu) {
             av_packet_unref(o->paket);
             continue;
@@ -741,8 +845,10 @@ bool SonrakiAnahtar(zlv_oturum* o, int64_t* AZaman, int64_t* AKonum) noexcept
 }
 
 // Seek for the formats of KonumlaAra: stamp seeks further and further back until the key
-// frame that follows lies at or before the target, then a byte seek onto that key frame;
-// the start of the file when none is found.
+// frame that follows lies at or before the target, then a byte seek onto that key frame. A key
+// frame whose packet carries no position (MPEG-PS without B-frames has many) is reached by the
+// same stamp seek again, with the pictures before it dropped (anahtar_bekle). The start of the
+// file only when every key frame found lies after the target.
 int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
 {
     if (AHedef <= ABaslangic)
@@ -760,6 +866,12 @@ int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
             AnahtarGoruldu = true;
             if (Konum >= 0 && (Zaman == AV_NOPTS_VALUE || Zaman <= AHedef))
                 return av_seek_frame(o->bicim, -1, Konum, AVSEEK_FLAG_BYTE);
+            if (Konum < 0 && Zaman != AV_NOPTS_VALUE && Zaman <= AHedef) {
+                r = av_seek_frame(o->bicim, -1, AHedef - Geri, AVSEEK_FLAG_BACKWARD);
+                if (r >= 0)
+                    o->anahtar_bekle = 1;
+                return r;
+            }
         }
         Geri = Geri ? Geri * 2 : AV_TIME_BASE;
         if (AHedef - Geri <= ABaslangic)
@@ -768,6 +880,17 @@ int KonumlaAraHedef(zlv_oturum* o, int64_t AHedef, int64_t ABaslangic) noexcept
     // Key frames only after the target: the start. None marked at all: a plain stamp seek.
     return AnahtarGoruldu ? av_seek_frame(o->bicim, -1, 0, AVSEEK_FLAG_BYTE)
                           : av_seek_frame(o->bicim, -1, AHedef, AVSEEK_FLAG_BACKWARD);
+}
+
+// Streams not in use are not read at all.
+void IskartaAyarla(zlv_oturum* o) noexcept
+{
+    const int Altyazi = o->altyazi ? o->altyazi->SeciliAkis() : -1;
+    for (unsigned i = 0; i < o->bicim->nb_streams; ++i) {
+        const int a = int(i);
+        const bool Kullanilan = a == o->video_akis || a == o->ses_akis || a == Altyazi;
+        o->bicim->streams[i]->discard = Kullanilan ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
 }
 
 int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
@@ -785,6 +908,7 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
         HedefMs = std::min(HedefMs, o->bicim->duration / 1000);
     int64_t Hedef = std::clamp<int64_t>(Baslangic, -Ust * 1000, Ust * 1000) + HedefMs * 1000;
     Bekle(o);
+    o->anahtar_bekle = 0;
     int r = KonumlaAra(o) ? KonumlaAraHedef(o, Hedef, Baslangic)
                           : av_seek_frame(o->bicim, -1, Hedef, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
@@ -799,6 +923,11 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     if (o->donusturucu && swr_is_initialized(o->donusturucu) && swr_init(o->donusturucu) < 0)
         DonusturucuBirak(o);
     o->sonraki_ses_ms = -1;
+    o->ses_atla_ms = -1;
+    o->resim_atla_ms = -1;
+    o->hiz.Sifirla();
+    if (o->altyazi)
+        o->altyazi->AramaOldu();
     o->video_ara_sonrasi = 1;
     o->ses_ara_sonrasi = 1;
     o->dosya_sonu = 0;
@@ -969,7 +1098,238 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
         HataYaz(o.get(), "bellek", 0);
         return Basarisiz();
     }
+    // Subtitles: the file's streams and the subtitle files beside a local video. A failure
+    // here only leaves subtitles out.
+    try {
+        o->altyazi = std::make_unique<TAltyazilar>();
+        o->altyazi->AkislariTani(o->bicim, o->baslangic, o->kaynak_w, o->kaynak_h);
+        // Files beside it only for video (a music folder is not searched at every track).
+        if (Yerel && o->video_cozucu)
+            o->altyazi->KomsuDosyalariBul(Acilacak == Url ? Yol : Yol + 5);
+        std::string Neden;
+        o->altyazi->Sec(o->altyazi->IlkSecim(), Neden);
+    } catch (...) {
+        o->altyazi.reset();
+    }
+    IskartaAyarla(o.get());
     return o.release();
+}
+
+// Copies AKaynak into the caller's text buffer (at most ABoyut − 1 bytes, terminated), cut
+// before a UTF-8 sequence that does not fit whole.
+void MetinKopyala(const char* AKaynak, char* AHedef, std::size_t ABoyut) noexcept
+{
+    if (!AHedef || ABoyut == 0)
+        return;
+    const std::size_t Uzunluk = std::strlen(AKaynak);
+    std::size_t n = std::min(Uzunluk, ABoyut - 1);
+    if (n < Uzunluk)
+        while (n > 0 && (static_cast<unsigned char>(AKaynak[n]) & 0xC0) == 0x80)
+            --n;
+    std::memcpy(AHedef, AKaynak, n);
+    AHedef[n] = 0;
+}
+
+// The export numbering of streams: the file's own, then the subtitle files. The subtitle
+// track of index AIndeks (−1 when it is none), and the index of track AIz.
+int AltyaziIzi(const zlv_oturum* o, int32_t AIndeks) noexcept
+{
+    if (!o->altyazi || AIndeks < 0)
+        return -1;
+    const int32_t Akislar = int32_t(o->bicim->nb_streams);
+    if (AIndeks < Akislar)
+        return o->altyazi->AkisIzi(AIndeks);
+    int32_t Dosya = AIndeks - Akislar;
+    for (int i = 0; i < o->altyazi->IzSayisi(); ++i)
+        if (o->altyazi->Iz(i).Akis < 0 && Dosya-- == 0)
+            return i;
+    return -1;
+}
+
+int32_t IzIndeksi(const zlv_oturum* o, int AIz) noexcept
+{
+    if (AIz < 0)
+        return -1;
+    const TAltyaziIzi& Iz = o->altyazi->Iz(AIz);
+    if (Iz.Akis >= 0)
+        return Iz.Akis;
+    int32_t Sira = int32_t(o->bicim->nb_streams);
+    for (int i = 0; i < AIz; ++i)
+        if (o->altyazi->Iz(i).Akis < 0)
+            ++Sira;
+    return Sira;
+}
+
+int32_t DosyaIzSayisi(const zlv_oturum* o) noexcept
+{
+    int32_t n = 0;
+    if (o->altyazi)
+        for (int i = 0; i < o->altyazi->IzSayisi(); ++i)
+            n += o->altyazi->Iz(i).Akis < 0;
+    return n;
+}
+
+int32_t AkisBilgisi(zlv_oturum* o, int32_t AIndeks, zlv_akis* ABilgi)
+{
+    if (AIndeks < 0 || AIndeks >= int32_t(o->bicim->nb_streams) + DosyaIzSayisi(o) || !ABilgi)
+        return -1;
+    zlv_akis b{};
+    const int Iz = AltyaziIzi(o, AIndeks);
+    if (AIndeks < int32_t(o->bicim->nb_streams)) {
+        const AVStream* a = o->bicim->streams[AIndeks];
+        const AVCodecParameters* p = a->codecpar;
+        b.varsayilan = (a->disposition & AV_DISPOSITION_DEFAULT) ? 1 : 0;
+        b.zorunlu = (a->disposition & AV_DISPOSITION_FORCED) ? 1 : 0;
+        MetinKopyala(avcodec_get_name(p->codec_id), b.kodek, sizeof b.kodek);
+        if (const AVDictionaryEntry* d = av_dict_get(a->metadata, "language", nullptr, 0))
+            MetinKopyala(d->value, b.dil, sizeof b.dil);
+        if (const AVDictionaryEntry* d = av_dict_get(a->metadata, "title", nullptr, 0))
+            MetinKopyala(d->value, b.baslik, sizeof b.baslik);
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && !(a->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            b.tur = ZLV_TUR_VIDEO;
+        else if (p->codec_type == AVMEDIA_TYPE_AUDIO)
+            b.tur = ZLV_TUR_SES;
+        else if (Iz >= 0)
+            b.tur = ZLV_TUR_ALTYAZI;
+        else
+            b.tur = ZLV_TUR_DIGER;
+        b.secili = (AIndeks == o->video_akis && o->video_cozucu) ||
+                           (AIndeks == o->ses_akis && o->ses_cozucu)
+                       ? 1
+                       : 0;
+    }
+    if (Iz >= 0) {
+        const TAltyaziIzi& t = o->altyazi->Iz(Iz);
+        b.tur = ZLV_TUR_ALTYAZI;
+        b.metin = t.Metin ? 1 : 0;
+        b.dosya = t.Akis < 0 ? 1 : 0;
+        b.olay_sayisi = int32_t(std::min<std::size_t>(t.Olaylar.size(), INT32_MAX));
+        b.secili = o->altyazi->Secili() == Iz ? 1 : 0;
+        if (t.Akis < 0) {
+            b.varsayilan = b.zorunlu = 0;
+            MetinKopyala(t.Kodek.c_str(), b.kodek, sizeof b.kodek);
+            MetinKopyala(t.Dil.c_str(), b.dil, sizeof b.dil);
+            MetinKopyala(t.Baslik.c_str(), b.baslik, sizeof b.baslik);
+        }
+    }
+    *ABilgi = b;
+    return 0;
+}
+
+int32_t SesSec(zlv_oturum* o, int32_t AIndeks)
+{
+    if (AIndeks < 0 || AIndeks >= int32_t(o->bicim->nb_streams) ||
+        o->bicim->streams[AIndeks]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) {
+        HataYaz(o, "ses akisi degil", 0);
+        return -1;
+    }
+    if (!o->ses_cozucu) {
+        HataYaz(o, "oturumda kullanilan ses yok", 0);
+        return -1;
+    }
+    if (AIndeks == o->ses_akis)
+        return 0;
+    AVCodecContext* Yeni = nullptr;
+    if (!CozucuAc(o, AIndeks, &Yeni))
+        return -1;
+    // Where the new language takes over: right after the last sound handed out, else after
+    // the last picture.
+    const int64_t Yer = o->sonraki_ses_ms >= 0 ? o->sonraki_ses_ms
+                        : o->son_resim_ms >= 0 ? o->son_resim_ms
+                                               : 0;
+    const int64_t SonResim = o->son_resim_ms;
+    avcodec_free_context(&o->ses_cozucu);
+    o->ses_cozucu = Yeni;
+    o->ses_akis = AIndeks;
+    DonusturucuBirak(o);
+    IskartaAyarla(o);
+    if (Ara(o, Yer) != 0)
+        return -1;
+    o->ses_atla_ms = Yer;
+    o->resim_atla_ms = o->video_cozucu ? SonResim : -1;
+    return 0;
+}
+
+int32_t AltyaziSec(zlv_oturum* o, int32_t AIndeks)
+{
+    if (!o->altyazi) {
+        HataYaz(o, "altyazi yok", 0);
+        return -1;
+    }
+    const int Iz = AltyaziIzi(o, AIndeks);
+    if (AIndeks != -1 && Iz < 0) {
+        HataYaz(o, "altyazi akisi degil", 0);
+        return -1;
+    }
+    std::string Neden;
+    if (!o->altyazi->Sec(Iz, Neden)) {
+        HataYaz(o, Neden.c_str(), 0);
+        return -1;
+    }
+    IskartaAyarla(o);
+    return 0;
+}
+
+int32_t AltyaziDosyasiAc(zlv_oturum* o, const char16_t* AYol)
+{
+    if (!o->altyazi) {
+        HataYaz(o, "altyazi yok", 0);
+        return -1;
+    }
+    char Yol[YolSiniri];
+    if (!AYol || !Utf8Yap(AYol, Yol, sizeof Yol)) {
+        HataYaz(o, "yol cevrilemedi (gecersiz UTF-16 ya da 2048 bayttan uzun)", 0);
+        return -1;
+    }
+    std::string Neden;
+    const int Iz = o->altyazi->DosyaEkle(Yol, DosyaAdindanDil(Yol), Neden);
+    if (Iz < 0) {
+        HataYaz(o, Neden.c_str(), 0);
+        return -1;
+    }
+    return IzIndeksi(o, Iz);
+}
+
+int32_t AltyaziOlayi(zlv_oturum* o, int32_t AIndeks, int32_t ASira, int64_t* ABas, int64_t* ABit,
+                     char* AMetin, int32_t ABoyut)
+{
+    const int Iz = AltyaziIzi(o, AIndeks);
+    if (Iz < 0 || ASira < 0)
+        return -1;
+    const TAltyaziIzi& t = o->altyazi->Iz(Iz);
+    if (std::size_t(ASira) >= t.Olaylar.size())
+        return -1;
+    const TMetinOlayi& e = t.Olaylar[std::size_t(ASira)];
+    if (ABas)
+        *ABas = e.BasMs;
+    if (ABit)
+        *ABit = e.BitMs;
+    if (ABoyut > 0)
+        MetinKopyala(e.Ass.c_str(), AMetin, std::size_t(ABoyut));
+    return 0;
+}
+
+int32_t BolumBilgisi(zlv_oturum* o, int32_t ASira, int64_t* ABas, int64_t* ABit, char* ABaslik,
+                     int32_t ABoyut)
+{
+    if (ASira < 0 || unsigned(ASira) >= o->bicim->nb_chapters)
+        return -1;
+    const AVChapter* b = o->bicim->chapters[ASira];
+    const int64_t Baslangic = o->baslangic != AV_NOPTS_VALUE ? o->baslangic / 1000 : 0;
+    // A chapter from before the time line's start starts at its start.
+    const int64_t Bas =
+        std::max<int64_t>(0, av_rescale_q(b->start, b->time_base, AVRational{1, 1000}) - Baslangic);
+    const int64_t Bit =
+        std::max(Bas, av_rescale_q(b->end, b->time_base, AVRational{1, 1000}) - Baslangic);
+    if (ABas)
+        *ABas = Bas;
+    if (ABit)
+        *ABit = Bit;
+    if (ABoyut > 0) {
+        const AVDictionaryEntry* d = av_dict_get(b->metadata, "title", nullptr, 0);
+        MetinKopyala(d ? d->value : "", ABaslik, std::size_t(ABoyut));
+    }
+    return 0;
 }
 
 } // namespace
@@ -1097,6 +1457,138 @@ ZLV_DISA const char* zlv_surum(void)
 {
     std::snprintf(SurumMetni, 127, "zelvaro_ff 0.1+KV745 / ffmpeg %s", av_version_info());
     return SurumMetni;
+}
+
+ZLV_DISA int32_t zlv_akis_sayisi(zlv_oturum* oturum)
+{
+    if (!oturum)
+        return -1;
+    return int32_t(oturum->bicim->nb_streams) + DosyaIzSayisi(oturum);
+}
+
+ZLV_DISA int32_t zlv_akis_bilgisi(zlv_oturum* oturum, int32_t indeks, zlv_akis* bilgi)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return AkisBilgisi(oturum, indeks, bilgi);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_secili_akislar(zlv_oturum* oturum, int32_t* video, int32_t* ses,
+                                    int32_t* altyazi)
+{
+    if (!oturum)
+        return -1;
+    if (video)
+        *video = oturum->video_cozucu ? oturum->video_akis : -1;
+    if (ses)
+        *ses = oturum->ses_cozucu ? oturum->ses_akis : -1;
+    if (altyazi)
+        *altyazi = oturum->altyazi ? IzIndeksi(oturum, oturum->altyazi->Secili()) : -1;
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_ses_sec(zlv_oturum* oturum, int32_t indeks)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return SesSec(oturum, indeks);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_sec(zlv_oturum* oturum, int32_t indeks)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return AltyaziSec(oturum, indeks);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_dosyasi_ac(zlv_oturum* oturum, const char16_t* yol)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return AltyaziDosyasiAc(oturum, yol);
+    } catch (...) {
+        HataYaz(oturum, "altyazi dosyasi okunamadi", 0);
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_olayi(zlv_oturum* oturum, int32_t indeks, int32_t sira,
+                                   int64_t* bas_ms, int64_t* bit_ms, char* metin, int32_t boyut)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return AltyaziOlayi(oturum, indeks, sira, bas_ms, bit_ms, metin, boyut);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genislik,
+                                 int32_t yukseklik, uint8_t* bgra, int32_t adim, int32_t* degisti,
+                                 int32_t* kirli)
+{
+    if (!oturum || !bgra || !degisti || !kirli || genislik < 1 || yukseklik < 1 ||
+        genislik > 16384 || yukseklik > 16384 || adim < genislik * 4)
+        return -1;
+    try {
+        if (!oturum->altyazi) {
+            // Nothing ever drawn: the overlay holds what the caller put there.
+            return -1;
+        }
+        return oturum->altyazi->Ciz(ms, genislik, yukseklik, bgra, adim, degisti, kirli);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
+{
+    if (!oturum)
+        return -1;
+    if (oturum->altyazi)
+        oturum->altyazi->GecikmeAyarla(ms);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz)
+{
+    if (!oturum || !(hiz >= 0.5 && hiz <= 2.0))
+        return -1;
+    oturum->hiz.Ayarla(hiz);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_bolum_sayisi(zlv_oturum* oturum)
+{
+    if (!oturum)
+        return -1;
+    return int32_t(std::min<unsigned>(oturum->bicim->nb_chapters, INT32_MAX));
+}
+
+ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* bas_ms,
+                                   int64_t* bit_ms, char* baslik, int32_t boyut)
+{
+    if (!oturum)
+        return -1;
+    try {
+        return BolumBilgisi(oturum, sira, bas_ms, bit_ms, baslik, boyut);
+    } catch (...) {
+        return -1;
+    }
 }
 
 } // extern "C"

@@ -1,4 +1,5 @@
-// Calling interface of the decoder library libzelvaro_ff.so: nine plain C exports.
+// Calling interface of the decoder library libzelvaro_ff.so: nine plain C exports, and the
+// optional film exports below them.
 // The library allocates nothing for the caller: a session is an opaque handle closed with
 // zlv_kapat; picture and sound buffers belong to the caller; returned texts live in the
 // session or in a static buffer. One session is used by one thread at a time.
@@ -6,6 +7,10 @@
 #define ZELVARO_FF_H
 
 #include <stdint.h>
+#ifndef __cplusplus
+// char16_t: a keyword in C++, a typedef of uint_least16_t in C (the same 16-bit unit).
+#include <uchar.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -48,7 +53,8 @@ ZLV_DISA int32_t zlv_bilgi(zlv_oturum* oturum, int32_t* video_var, int32_t* geni
 // bytes, whole sample frames; a capacity below one sample frame gives −1) into `ses_tampon`;
 // a null buffer drops that kind. Stamps are ms on the file's time line counted
 // from its start, −1 when unknown. Returns one of the ZLV_ results above; only the
-// out-parameters of the kind returned are written.
+// out-parameters of the kind returned are written. Packets of the chosen subtitle stream are
+// decoded on the way (see zlv_altyazi_sec); they are never a unit of their own.
 ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_ms,
                          uint8_t* ses_tampon, int32_t ses_kapasite, int32_t* ses_bayt,
                          int64_t* ses_ms);
@@ -72,6 +78,122 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum);
 // "zelvaro_ff 0.1+KV745 / ffmpeg " + FFmpeg's version; rewritten by every call.
 ZLV_DISA const char* zlv_surum(void);
 
+// ---------------------------------------------------------------------------------------
+// Films: streams, sound and subtitle choice, subtitle events and drawing, speed, chapters. Optional
+// exports like zlv_surum: a caller that binds only the nine above keeps working, and one
+// that binds these too checks each for null (an older library lacks them). All take the
+// session first and do nothing but return −1 for a null session.
+//
+// Streams are numbered 0..zlv_akis_sayisi − 1: first the file's own streams in the file's
+// order, then the subtitle files of the session (those found beside a local video when it was
+// opened, in name order, at most 16; then those loaded with zlv_altyazi_dosyasi_ac), in the
+// order they were added. A file beside "film.mkv" is one named "film.EXT" or "film.LANG.EXT"
+// (EXT one of srt, ass, ssa, vtt, sub); one that does not parse is not offered.
+
+// Kinds of stream in zlv_akis.tur.
+enum {
+    ZLV_TUR_DIGER = 0, // data, attachments, covers, subtitles no decoder exists for
+    ZLV_TUR_VIDEO = 1,
+    ZLV_TUR_SES = 2,
+    ZLV_TUR_ALTYAZI = 3
+};
+
+// What zlv_akis_bilgisi tells of one stream. Texts are UTF-8, NUL-terminated, cut to fit.
+typedef struct zlv_akis {
+    int32_t tur;         // ZLV_TUR_
+    int32_t varsayilan;  // 1: the file marks it default
+    int32_t zorunlu;     // 1: the file marks it forced
+    int32_t secili;      // 1: the stream in use for its kind (video, sound, subtitle)
+    int32_t metin;       // subtitles: 1 text (drawn by libass), 0 bitmap (PGS, DVD, DVB)
+    int32_t dosya;       // subtitles: 1 read from a file of its own
+    int32_t olay_sayisi; // text subtitles: events known so far (see zlv_altyazi_olayi)
+    char kodek[32];      // FFmpeg's codec name ("h264", "aac", "subrip", "ass", ...)
+    char dil[8];         // ISO 639-2 code of the language tag ("tur", "eng"), "" unknown
+    char baslik[256];    // the title tag; for a subtitle file its file name
+} zlv_akis;
+
+// Number of streams (file streams and subtitle files).
+ZLV_DISA int32_t zlv_akis_sayisi(zlv_oturum* oturum);
+
+// Describes stream `indeks` into `bilgi`; 0, or −1 for an index out of range (nothing
+// written).
+ZLV_DISA int32_t zlv_akis_bilgisi(zlv_oturum* oturum, int32_t indeks, zlv_akis* bilgi);
+
+// The streams in use now, −1 for none of a kind; any pointer may be null. 0.
+ZLV_DISA int32_t zlv_secili_akislar(zlv_oturum* oturum, int32_t* video, int32_t* ses,
+                                    int32_t* altyazi);
+
+// Chooses sound stream `indeks` while playing. The sound keeps the format zlv_bilgi reports
+// (it is resampled to it), so the caller's device stays as it is. The library itself goes
+// back to the key frame before the current place and skips what was already handed out: the
+// next sound chunk starts exactly where the last one ended (the stamp that follows it) in
+// the new language, and pictures continue after the last one returned. The caller neither
+// seeks nor resets its clock. 0 (also when that stream is in use already), −1 when the
+// index is not a sound stream, the session has no sound in use, or the decoder fails to
+// open (the previous stream then stays; text in zlv_hata).
+ZLV_DISA int32_t zlv_ses_sec(zlv_oturum* oturum, int32_t indeks);
+
+// Chooses subtitle stream `indeks`, or none for −1. No seek: a stream of the file shows the
+// events that zlv_oku reads from here on (and those read while it was chosen before); a
+// subtitle file shows all of its own at once. A session starts with a forced subtitle stream
+// of the file, else a default one, else the first subtitle file found beside it, else none.
+// Unused streams of the file are not even read (AVDISCARD_ALL). 0, or −1 when the index is
+// not a subtitle stream or its decoder fails (the previous choice stays; text in zlv_hata).
+ZLV_DISA int32_t zlv_altyazi_sec(zlv_oturum* oturum, int32_t indeks);
+
+// Adds the subtitle file at `yol` (NUL-terminated UTF-16; .srt, .ass, .ssa, .vtt, MicroDVD
+// .sub and the other text formats FFmpeg reads) as a stream of the session, without choosing
+// it. The file is read whole (a regular file of at most 16 MiB), its text decoded by the
+// encoding ladder (byte-order mark, UTF-8, else Windows-1254), and its times taken as the
+// session's time line. A language part in the name ("film.tr.srt") becomes its language,
+// two letters mapped to ISO 639-2 ("tr" → "tur"). The new stream's index, or −1 (text in
+// zlv_hata).
+ZLV_DISA int32_t zlv_altyazi_dosyasi_ac(zlv_oturum* oturum, const char16_t* yol);
+
+// Event `sira` (0..olay_sayisi − 1) of text subtitle stream `indeks`: its start and end in
+// ms on the time line of the stamps, and its ASS dialogue (ReadOrder, Layer, Style, Name,
+// MarginL, MarginR, MarginV, Effect, Text) copied into `metin` (at most `boyut` − 1 bytes,
+// terminated; may be null). 0, or −1 when there is no such event.
+ZLV_DISA int32_t zlv_altyazi_olayi(zlv_oturum* oturum, int32_t indeks, int32_t sira,
+                                   int64_t* bas_ms, int64_t* bit_ms, char* metin, int32_t boyut);
+
+// Draws the chosen subtitle at time `ms` (stamps' time line, before the delay) into the
+// caller's overlay `bgra`: `genislik` x `yukseklik` premultiplied BGRA pixels (1..16384 each
+// way), rows `adim` bytes apart (at least genislik × 4). Text goes through libass (styles,
+// positions, and an outline from the style; srt and WebVTT italics, bold, underline and
+// font colours come as ASS from FFmpeg), placed on the video's picture scaled to the
+// overlay; bitmaps are scaled from their canvas, each shown until its end or the next one.
+// The library owns the overlay's content between calls: the first call on a buffer, or one
+// with another size or stride, clears all of it; later calls only touch what they drew
+// before and draw now. Pixels outside the box `kirli` (x, y, w, h: 4 int32) are 0.
+// `*degisti` is 1 when the content differs from what the previous call left (0: nothing was
+// written, and the box is the previous one). 1 when something is on screen, 0 when the
+// overlay is empty (box 0, 0, 0, 0), −1 for bad arguments (nothing written).
+ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genislik,
+                                 int32_t yukseklik, uint8_t* bgra, int32_t adim, int32_t* degisti,
+                                 int32_t* kirli);
+
+// Subtitle delay in ms (positive: subtitles later); zlv_altyazi_ciz shows at `ms` what
+// belongs to `ms` − delay. 0.
+ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
+
+// Playback speed 0.5..2.0 with the pitch kept (FFmpeg's atempo), 1 at the start. The sound
+// zlv_oku hands out is that much shorter or longer, in the same format; its stamps stay on the
+// media's time line (a chunk is stamped with the media time of its first sample), so the
+// caller's clock runs `hiz` media ms per ms of sound. Pictures are not touched. A change, a
+// seek or a change of sound stream drops the few tens of ms the filter holds. 0, or −1 for a
+// speed out of range (nothing changes).
+ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz);
+
+// Number of chapters of the file.
+ZLV_DISA int32_t zlv_bolum_sayisi(zlv_oturum* oturum);
+
+// Chapter `sira`: start and end in ms on the time line of the stamps (the container's start
+// taken off), and its title (UTF-8, at most `boyut` − 1 bytes, terminated; "" without one;
+// may be null). 0, or −1 when there is no such chapter.
+ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* bas_ms,
+                                   int64_t* bit_ms, char* baslik, int32_t boyut);
+
 // Function pointer types for binding the exports by name at run time.
 typedef zlv_oturum* (*zlv_ac_t)(const char16_t*, char*, int32_t);
 typedef int32_t (*zlv_bilgi_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
@@ -84,6 +206,20 @@ typedef void (*zlv_cikti_boyut_t)(zlv_oturum*, int32_t*, int32_t*);
 typedef const char* (*zlv_hata_t)(zlv_oturum*);
 typedef void (*zlv_kapat_t)(zlv_oturum*);
 typedef const char* (*zlv_surum_t)(void);
+typedef int32_t (*zlv_akis_sayisi_t)(zlv_oturum*);
+typedef int32_t (*zlv_akis_bilgisi_t)(zlv_oturum*, int32_t, zlv_akis*);
+typedef int32_t (*zlv_secili_akislar_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*);
+typedef int32_t (*zlv_ses_sec_t)(zlv_oturum*, int32_t);
+typedef int32_t (*zlv_altyazi_sec_t)(zlv_oturum*, int32_t);
+typedef int32_t (*zlv_altyazi_dosyasi_ac_t)(zlv_oturum*, const char16_t*);
+typedef int32_t (*zlv_altyazi_olayi_t)(zlv_oturum*, int32_t, int32_t, int64_t*, int64_t*, char*,
+                                       int32_t);
+typedef int32_t (*zlv_altyazi_ciz_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*, int32_t,
+                                     int32_t*, int32_t*);
+typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
+typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
+typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
+typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);
 
 #ifdef __cplusplus
 }

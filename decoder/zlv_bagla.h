@@ -69,3 +69,47 @@ inline bool ZlvTam(const TZlvBaglanti& AB)
     return AB.Ac && AB.Bilgi && AB.Oku && AB.Ara && AB.HedefBoyut && AB.CiktiBoyut && AB.Hata &&
            AB.Kapat && AB.Surum;
 }
+
+// The optional film exports (streams, sound and subtitle choice, subtitles, speed, chapters). An
+// older library lacks them: each is null then, and the nine work as before.
+struct TZlvFilmBaglantisi {
+    zlv_akis_sayisi_t AkisSayisi = nullptr;
+    zlv_akis_bilgisi_t AkisBilgisi = nullptr;
+    zlv_secili_akislar_t SeciliAkislar = nullptr;
+    zlv_ses_sec_t SesSec = nullptr;
+    zlv_altyazi_sec_t AltyaziSec = nullptr;
+    zlv_altyazi_dosyasi_ac_t AltyaziDosyasiAc = nullptr;
+    zlv_altyazi_olayi_t AltyaziOlayi = nullptr;
+    zlv_altyazi_ciz_t AltyaziCiz = nullptr;
+    zlv_altyazi_gecikme_t AltyaziGecikme = nullptr;
+    zlv_hiz_t Hiz = nullptr;
+    zlv_bolum_sayisi_t BolumSayisi = nullptr;
+    zlv_bolum_bilgisi_t BolumBilgisi = nullptr;
+};
+
+// Binds the film exports of the library at AYol (the same handle ZlvBagla loaded, or a new
+// load; never unloaded). False when the library cannot be loaded; absent exports stay null
+// and their names, comma-separated, land in AEksik.
+inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::string& AEksik,
+                         int ABayraklar = RTLD_NOW | RTLD_LOCAL)
+{
+    ABaglanti = {};
+    AEksik.clear();
+    void* k = dlopen(AYol, ABayraklar);
+    if (k == nullptr)
+        return false;
+    using zlv_bagla_ic::Bagla;
+    Bagla(k, "zlv_akis_sayisi", ABaglanti.AkisSayisi, AEksik);
+    Bagla(k, "zlv_akis_bilgisi", ABaglanti.AkisBilgisi, AEksik);
+    Bagla(k, "zlv_secili_akislar", ABaglanti.SeciliAkislar, AEksik);
+    Bagla(k, "zlv_ses_sec", ABaglanti.SesSec, AEksik);
+    Bagla(k, "zlv_altyazi_sec", ABaglanti.AltyaziSec, AEksik);
+    Bagla(k, "zlv_altyazi_dosyasi_ac", ABaglanti.AltyaziDosyasiAc, AEksik);
+    Bagla(k, "zlv_altyazi_olayi", ABaglanti.AltyaziOlayi, AEksik);
+    Bagla(k, "zlv_altyazi_ciz", ABaglanti.AltyaziCiz, AEksik);
+    Bagla(k, "zlv_altyazi_gecikme", ABaglanti.AltyaziGecikme, AEksik);
+    Bagla(k, "zlv_hiz", ABaglanti.Hiz, AEksik);
+    Bagla(k, "zlv_bolum_sayisi", ABaglanti.BolumSayisi, AEksik);
+    Bagla(k, "zlv_bolum_bilgisi", ABaglanti.BolumBilgisi, AEksik);
+    return true;
+}

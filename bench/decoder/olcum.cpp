@@ -2,6 +2,7 @@
 // to 854x480, then at the source's own size) and S16 sound, then has the ffmpeg command do the same
 // work with the same decoder thread count, and prints the CPU seconds of each and their ratio (ours
 // / ffmpeg's). Given another build of the library, it measures that one in the same rounds too.
+// Last, the wall time of drawing subtitles into a 1920x1080 overlay (see README.md).
 //   zelvaro_ff_olcum [FILE] [ROUNDS] [OTHER_LIBRARY]
 #include "zlv_bagla.h"
 #include "zlv_islemci.h"
@@ -148,6 +149,37 @@ struct TToplam {
 
 } // namespace
 
+// Wall ms per zlv_altyazi_ciz at 1920x1080, over ACagri calls at the times AZamanlar (in
+// turn), on the side-car subtitle of film/yan.mkv; −1 on failure.
+double AltyaziCizimi(const TZlvBaglanti& AK, const TZlvFilmBaglantisi& AF,
+                     const std::vector<int64_t>& AZamanlar, int ACagri, int* ADolu)
+{
+    const std::string Dosya = ZELVARO_MEDYA_DIR "/film/yan.mkv";
+    std::u16string Yol(Dosya.begin(), Dosya.end());
+    zlv_oturum* o = AK.Ac(Yol.c_str(), nullptr, 0);
+    if (!o)
+        return -1;
+    constexpr int W = 1920, H = 1080;
+    std::vector<uint8_t> Katman(std::size_t(W) * H * 4);
+    int32_t Degisti = 0, Kutu[4];
+    // The first drawing clears the whole overlay and warms libass up: not counted.
+    AF.AltyaziCiz(o, AZamanlar[0], W, H, Katman.data(), W * 4, &Degisti, Kutu);
+    *ADolu = 0;
+    const double Bas = Simdi();
+    for (int i = 0; i < ACagri; ++i) {
+        const int32_t r = AF.AltyaziCiz(o, AZamanlar[std::size_t(i) % AZamanlar.size()], W, H,
+                                        Katman.data(), W * 4, &Degisti, Kutu);
+        if (r < 0) {
+            AK.Kapat(o);
+            return -1;
+        }
+        *ADolu += r;
+    }
+    const double Sure = Simdi() - Bas;
+    AK.Kapat(o);
+    return Sure * 1000 / ACagri;
+}
+
 int main(int argc, char** argv)
 {
     std::string Dosya = argc > 1 ? argv[1] : ZELVARO_MEDYA_DIR "/hd_1080p.mp4";
@@ -201,6 +233,32 @@ int main(int argc, char** argv)
         if (Karsilastir)
             std::printf("karsilastirilan kutuphanenin orani: %.3f (ortanca %.3f)\n",
                         Eski.Cpu / Onlar.Cpu, Eski.Ortanca());
+    }
+
+    // Subtitle drawing per picture at 1920x1080: nothing on screen, a line that stays (libass
+    // reports no change, nothing is written), and a line drawn anew at every call (two lines
+    // in turn).
+    TZlvFilmBaglantisi Film{};
+    std::string Eksik;
+    if (!ZlvFilmBagla(Yol.c_str(), Film, Eksik) || !Film.AltyaziCiz) {
+        std::fprintf(stderr, "altyazi disa acilanlari yok: %s\n", Eksik.c_str());
+        return 1;
+    }
+    std::printf("-- altyazi cizimi, 1920x1080\n");
+    struct {
+        const char* Ad;
+        std::vector<int64_t> Zamanlar;
+    } const Cizimler[] = {{"ekranda yok", {100, 120}},
+                          {"bir satir, degismeden", {700, 720}},
+                          {"bir satir, her cagrida yeniden", {700, 2500}}};
+    for (const auto& c : Cizimler) {
+        int Dolu = 0;
+        const double Ms = AltyaziCizimi(Bu, Film, c.Zamanlar, 200, &Dolu);
+        if (Ms < 0) {
+            std::fprintf(stderr, "altyazi cizimi basarisiz\n");
+            return 1;
+        }
+        std::printf("%s: %.3f ms / cizim (%d / 200 cizimde ekranda yazi)\n", c.Ad, Ms, Dolu);
     }
     return 0;
 }

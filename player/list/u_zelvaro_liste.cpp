@@ -1,5 +1,6 @@
 #include "u_zelvaro_liste.h"
 #include "yazma_hedefi.h"
+#include "zlv_metin_kodlama.h"
 
 #include "u_zelvaro_gunluk.h"
 
@@ -23,7 +24,6 @@
 #include <utility>
 
 #include <dirent.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,44 +205,6 @@ QString TekSatir(const QString& ABaslik)
         return ABaslik;
     QString Sonuc = ABaslik;
     Sonuc.replace(u'\r', u' ').replace(u'\n', u' ');
-    return Sonuc;
-}
-
-// Windows-1254 to UTF-16. Bytes the code page leaves undefined (0x81, 0x8D, ...) become
-// U+0080..U+009F, as the code page's own converter on Windows gives them.
-QString Windows1254Coz(QByteArrayView AVeri)
-{
-    constexpr const char* KHedef =
-        (QSysInfo::ByteOrder == QSysInfo::LittleEndian) ? "UTF-16LE" : "UTF-16BE";
-    const iconv_t Cevirici = iconv_open(KHedef, "CP1254");
-    if (Cevirici == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("Windows-1254 dönüştürücüsü açılamadı: " +
-                                 std::string(std::strerror(errno)));
-    const std::unique_ptr<void, int (*)(iconv_t)> Sahip(Cevirici, iconv_close);
-
-    QString Sonuc(AVeri.size() + 8, Qt::Uninitialized);
-    char* Giris = const_cast<char*>(AVeri.data());
-    std::size_t GirisKalan = static_cast<std::size_t>(AVeri.size());
-    qsizetype Yazilan = 0;
-    while (GirisKalan > 0) {
-        char* Cikis = reinterpret_cast<char*>(Sonuc.data() + Yazilan);
-        std::size_t CikisKalan = static_cast<std::size_t>(Sonuc.size() - Yazilan) * 2;
-        const std::size_t Bas = CikisKalan;
-        const std::size_t R = iconv(Cevirici, &Giris, &GirisKalan, &Cikis, &CikisKalan);
-        Yazilan += static_cast<qsizetype>((Bas - CikisKalan) / 2);
-        if (R != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            Sonuc.resize(Sonuc.size() * 2);
-        } else {
-            if (Yazilan >= Sonuc.size())
-                Sonuc.resize(Sonuc.size() * 2);
-            Sonuc[Yazilan++] = QChar(static_cast<unsigned char>(*Giris));
-            ++Giris;
-            --GirisKalan;
-        }
-    }
-    Sonuc.truncate(Yazilan);
     return Sonuc;
 }
 
@@ -603,31 +565,7 @@ QString TCalmaListesi::M3uKlasoru(const QString& ADosya)
 
 bool TCalmaListesi::Utf8Mi(QByteArrayView AVeri)
 {
-    const auto* V = reinterpret_cast<const unsigned char*>(AVeri.data());
-    const qsizetype N = AVeri.size();
-    qsizetype i = 0;
-    while (i < N) {
-        const unsigned char B = V[i];
-        int Devam;
-        if (B < 0x80)
-            Devam = 0;
-        else if (B >= 0xC0 && B <= 0xDF)
-            Devam = 1;
-        else if (B >= 0xE0 && B <= 0xEF)
-            Devam = 2;
-        else if (B >= 0xF0 && B <= 0xF7)
-            Devam = 3;
-        else
-            return false;
-        if (N - i - 1 < Devam)
-            return false;
-        for (int k = 1; k <= Devam; ++k) {
-            if ((V[i + k] & 0xC0) != 0x80)
-                return false;
-        }
-        i += 1 + Devam;
-    }
-    return true;
+    return ::Utf8Mi(std::string_view(AVeri.data(), static_cast<std::size_t>(AVeri.size())));
 }
 
 bool TCalmaListesi::AdKorunurMu(QByteArrayView AAd)
@@ -658,12 +596,8 @@ QString TCalmaListesi::AdGoster(QByteArrayView AAd)
 
 QString TCalmaListesi::M3uMetniCoz(QByteArrayView AVeri)
 {
-    if (Utf8Mi(AVeri)) {
-        if (AVeri.startsWith(QByteArrayView("\xEF\xBB\xBF")))
-            AVeri = AVeri.sliced(3);
-        return QString::fromUtf8(AVeri);
-    }
-    return Windows1254Coz(AVeri);
+    return QString::fromStdString(MetniUtf8Coz(
+        std::string_view(AVeri.data(), static_cast<std::size_t>(AVeri.size())), false));
 }
 
 QString TCalmaListesi::GirdiCozumle(const QString& ASatir, const QString& AKlasor)

@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         TAraDurumu{"start_1400.ts", 0, 21, 21}, TAraDurumu{"start_1400.ts", 1000, 21, 21},
         TAraDurumu{"start_1400.ts", 1030, 1021, 1021},
         TAraDurumu{"start_1400.ts", 1500, 1021, 1021},
-        TAraDurumu{"start_1400.ts", 2500, 2021, 2021}));
+        TAraDurumu{"start_1400.ts", 2500, 2021, 2021},
+        // MPEG-PS whose key frames (at 10 ms past each second) mostly carry no byte position:
+        // still the key frame at or
+        // before the target, never the start.
+        TAraDurumu{"ara_bf0.mpg", 5000, 4010, 4010}, TAraDurumu{"ara_bf0.mpg", 12345, 12010, 12010},
+        TAraDurumu{"ara_bf0.mpg", 19500, 19010, 19010}));
 
 TEST(ZlvAra, MpegtsBasaDonunceIlkResimVeSes)
 {
@@ -214,10 +219,13 @@ TEST_P(KapTablosu, AramaAnahtarKareyeIner)
 
 INSTANTIATE_TEST_SUITE_P(Kaplar, KapTablosu,
                          ::testing::Values("ara.mp4", "ara.mkv", "ara.webm", "ara.avi", "ara.mov",
-                                           "ara.ts", "ara.mpg"),
+                                           "ara.ts", "ara.mpg", "ara_bf0.mpg"),
                          [](const auto& ABilgi) {
                              std::string Ad = ABilgi.param;
-                             return Ad.substr(Ad.find('.') + 1);
+                             const std::string Uzanti = Ad.substr(Ad.find('.') + 1);
+                             // ara_bf0.mpg: MPEG-PS whose key frames mostly carry no position.
+                             return Ad.find('_') == std::string::npos ? Uzanti
+                                                                      : Uzanti + "_konumsuz";
                          });
 
 } // namespace

@@ -11,9 +11,11 @@ mkdir -p "$gecici"
 
 dosyalar=(av.mkv av.mp4 video_only.mkv mono.wav audio.mp3 surround51.mkv cover.mp3
           cover_only.mp4 no_duration.mkv start_1400.ts size_change.ts jump.ts not_media.mp4
-          truncated.mp4 flipped.mkv kucuk_26x20.mkv sekil_90.mp4 genislik_426x240.mp4)
-for f in "${dosyalar[@]}"; do
-    kaynak=$medya/$f
+          truncated.mp4 flipped.mkv kucuk_26x20.mkv sekil_90.mp4 genislik_426x240.mp4
+          film/film.mkv)
+for yol in "${dosyalar[@]}"; do
+    kaynak=$medya/$yol
+    f=${yol//\//_}
     boyut=$(stat -c %s "$kaynak")
     cp "$kaynak" "$gecici/$f"
     head -c $((boyut / 3)) "$kaynak" > "$gecici/ucte_bir_$f"

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -86,10 +87,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, std::size_t ABoyut)
             TSayfaSonuTampon Kaynak(ResimBoyutu(o, w, h));
             Oku(o, Kaynak, SesTamponu, 12);
         }
+        // Widths that are a multiple of 32 pixels: the scaler writes straight into the
+        // caller's buffer (no padded rows in between), as it does for 1280 or 1920 wide video.
+        for (int32_t Genislik : {32, 64, 96}) {
+            if (!Video || Genislik > w)
+                break;
+            const int32_t Yukseklik = std::min<int32_t>(h, Genislik / 2 + 7);
+            Denetle(zlv_hedef_boyut(o, Genislik, Yukseklik) >= 0);
+            int32_t cw = -1, ch = -1;
+            zlv_cikti_boyut(o, &cw, &ch);
+            Denetle(cw == Genislik && ch == Yukseklik);
+            TSayfaSonuTampon Dogrudan(ResimBoyutu(o, Genislik, Yukseklik));
+            Oku(o, Dogrudan, SesTamponu, 6);
+        }
         if (Video)
             Denetle(zlv_hedef_boyut(o, 48, 32) >= 0);
         TSayfaSonuTampon Resim(ResimBoyutu(o, 48, 32));
         Oku(o, Resim, SesTamponu, 24);
+        // The film exports on whatever the input holds: every stream described, each
+        // subtitle stream chosen and drawn, the chapters read.
+        const int32_t Akislar = zlv_akis_sayisi(o);
+        Denetle(Akislar >= 0);
+        int32_t Altyazi = -1;
+        for (int32_t i = 0; i < Akislar; ++i) {
+            zlv_akis b;
+            Denetle(zlv_akis_bilgisi(o, i, &b) == 0);
+            Denetle(std::memchr(b.kodek, 0, sizeof b.kodek) &&
+                    std::memchr(b.dil, 0, sizeof b.dil) &&
+                    std::memchr(b.baslik, 0, sizeof b.baslik));
+            if (b.tur == ZLV_TUR_ALTYAZI && zlv_altyazi_sec(o, i) == 0)
+                Altyazi = i;
+        }
+        for (int32_t i = 0, n = zlv_bolum_sayisi(o); i < n && i < 64; ++i) {
+            int64_t Bas = -1, Bit = -1;
+            char Baslik[16];
+            Denetle(zlv_bolum_bilgisi(o, i, &Bas, &Bit, Baslik, sizeof Baslik) == 0);
+            Denetle(Bas >= 0 && Bit >= Bas && std::memchr(Baslik, 0, sizeof Baslik));
+        }
+        // Sound through the speed filter from here on.
+        Denetle(zlv_hiz(o, 1.5) == 0);
+        Oku(o, Resim, SesTamponu, 24);
+        {
+            TSayfaSonuTampon Katman(std::size_t(64) * 36 * 4);
+            for (int64_t Ms : {int64_t(0), int64_t(400), int64_t(1000), int64_t(-5)}) {
+                int32_t Degisti = -1, Kutu[4] = {-1, -1, -1, -1};
+                const int32_t r =
+                    zlv_altyazi_ciz(o, Ms, 64, 36, Katman.Veri(), 64 * 4, &Degisti, Kutu);
+                Denetle(r >= -1 && r <= 1);
+                if (r >= 0)
+                    Denetle((Degisti == 0 || Degisti == 1) && Kutu[0] >= 0 && Kutu[1] >= 0 &&
+                            Kutu[0] + Kutu[2] <= 64 && Kutu[1] + Kutu[3] <= 36);
+                Denetle(Katman.OnuSaglam());
+            }
+        }
+        if (Altyazi >= 0)
+            Denetle(zlv_secili_akislar(o, nullptr, nullptr, &Altyazi) == 0);
         if (zlv_ara(o, 500) != 0)
             Denetle(zlv_hata(o)[0] != 0);
         Oku(o, Resim, SesTamponu, 24);

@@ -27,6 +27,23 @@ const TZlv* ZlvYukle()
     return Yuklu;
 }
 
+const TZlvFilmBaglantisi* ZlvFilmYukle()
+{
+    static const TZlvFilmBaglantisi* Yuklu = []() -> const TZlvFilmBaglantisi* {
+        static TZlvFilmBaglantisi Film;
+        std::string eksik;
+        if (!ZlvFilmBagla(ZELVARO_BIN_DIR "/libzelvaro_ff.so", Film, eksik))
+            return nullptr;
+        if (!eksik.empty()) {
+            std::fprintf(stderr, "libzelvaro_ff.so eksik: %s\n", eksik.c_str());
+            return nullptr;
+        }
+        return &Film;
+    }();
+    EXPECT_NE(Yuklu, nullptr) << "film exports missing";
+    return Yuklu;
+}
+
 std::u16string Utf16(const std::string& AUtf8)
 {
     std::u16string Sonuc;

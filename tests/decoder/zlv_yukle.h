@@ -14,6 +14,10 @@ using TZlv = TZlvBaglanti;
 // Loaded once per process; fails the calling test (and returns null) when it cannot load.
 const TZlv* ZlvYukle();
 
+// The optional film exports of the same library, every one of them bound; fails the calling
+// test (and returns null) when one is missing.
+const TZlvFilmBaglantisi* ZlvFilmYukle();
+
 // UTF-8 → UTF-16 for paths handed to zlv_ac.
 std::u16string Utf16(const std::string& AUtf8);
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The headers of FFmpeg, SDL and GStreamer are included only by the files of the targets that
+# The headers of FFmpeg, libass, SDL and GStreamer are included only by the files of the targets that
 # link them. Include paths alone cannot hold this for FFmpeg: its headers sit in the
 # compiler's default search path.
 #   katman_basliklari.sh SOURCE_DIR
@@ -17,10 +17,12 @@ Kontrol() {
     fi
 }
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
-    'decoder/zelvaro_ff\.cpp|tests/decoder/[^/]*'
+    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz)\.cpp|tests/decoder/[^/]*'
+Kontrol libass 'ass/' \
+    'decoder/zlv_altyazi\.cpp'
 Kontrol SDL 'SDL' \
     'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp'
 Kontrol GStreamer 'gst/' \
     'player/engine/u_zelvaro_motor_ds\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
-[ $durum -eq 0 ] && echo "FFmpeg, SDL ve GStreamer basliklari yalnizca sahiplerinde"
+[ $durum -eq 0 ] && echo "FFmpeg, libass, SDL ve GStreamer basliklari yalnizca sahiplerinde"
 exit $durum

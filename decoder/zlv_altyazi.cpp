@@ -1,0 +1,843 @@
+#include "zlv_altyazi.h"
+#include "zlv_metin_kodlama.h"
+
+extern "C" {
+#include <ass/ass.h>
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace {
+
+// Largest subtitle file read whole.
+constexpr int64_t DosyaSiniri = 16 * 1024 * 1024;
+// At most this many files beside a media file are offered.
+constexpr int KomsuSiniri = 16;
+// An event whose end nobody states lasts this long (or until the next bitmap).
+constexpr int64_t BilinmeyenSureMs = 5000;
+// The text demuxers a subtitle file may be read with (nothing that opens other files).
+constexpr char MetinBicimleri[] = "srt,ass,webvtt,microdvd,subviewer,subviewer1,mpl2,vplayer,"
+                                  "sami,realtext,pjs,jacosub,aqtitle,stl";
+
+// The process's one libass library and renderer: fonts are looked up once (the first scan of
+// the system's fonts is slow). Every use holds Kilit.
+struct TAssOrtak {
+    std::mutex Kilit;
+    ASS_Library* Kutuphane = nullptr;
+    ASS_Renderer* Cizici = nullptr;
+    // Who drew last, so that libass's change report is only trusted for the same track.
+    const void* SonCizen = nullptr;
+    uint64_t SonNesil = 0;
+};
+
+void AssSessiz(int, const char*, va_list, void*) {}
+
+TAssOrtak& AssOrtak()
+{
+    static TAssOrtak Ortak;
+    return Ortak;
+}
+
+// Under the lock: the library and renderer, made on first use; false when libass fails.
+bool AssHazirla(TAssOrtak& AOrtak)
+{
+    if (AOrtak.Cizici)
+        return true;
+    if (!AOrtak.Kutuphane) {
+        AOrtak.Kutuphane = ass_library_init();
+        if (!AOrtak.Kutuphane)
+            return false;
+        ass_set_message_cb(AOrtak.Kutuphane, AssSessiz, nullptr);
+        ass_set_extract_fonts(AOrtak.Kutuphane, 1);
+    }
+    AOrtak.Cizici = ass_renderer_init(AOrtak.Kutuphane);
+    if (!AOrtak.Cizici)
+        return false;
+    ass_set_fonts(AOrtak.Cizici, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    return true;
+}
+
+struct TBaglamSil {
+    void operator()(AVCodecContext* p) const noexcept { avcodec_free_context(&p); }
+};
+using TBaglam = std::unique_ptr<AVCodecContext, TBaglamSil>;
+
+// A text subtitle decoder giving ASS events with a ReadOrder that a flush does not restart.
+TBaglam MetinCozucuAc(const AVCodecParameters* AParametre, AVRational ATaban, std::string& AHata)
+{
+    const AVCodec* Cozucu = avcodec_find_decoder(AParametre->codec_id);
+    if (!Cozucu) {
+        AHata = "altyazi cozucusu yok";
+        return nullptr;
+    }
+    TBaglam b(avcodec_alloc_context3(Cozucu));
+    if (!b || avcodec_parameters_to_context(b.get(), AParametre) < 0) {
+        AHata = "altyazi cozucusu kurulamadi";
+        return nullptr;
+    }
+    // Without it the decoded times come out wrong.
+    b->pkt_timebase = ATaban;
+    AVDictionary* Secenek = nullptr;
+    av_dict_set(&Secenek, "flags2", "+ass_ro_flush_noop", 0);
+    int r = avcodec_open2(b.get(), Cozucu, &Secenek);
+    av_dict_free(&Secenek);
+    if (r < 0) {
+        AHata = "altyazi cozucusu acilamadi";
+        return nullptr;
+    }
+    return b;
+}
+
+bool MetinKodegiMi(int AKodek)
+{
+    const AVCodecDescriptor* t = avcodec_descriptor_get(static_cast<AVCodecID>(AKodek));
+    return t && (t->props & AV_CODEC_PROP_TEXT_SUB);
+}
+
+bool ResimKodegiMi(int AKodek)
+{
+    const AVCodecDescriptor* t = avcodec_descriptor_get(static_cast<AVCodecID>(AKodek));
+    return t && (t->props & AV_CODEC_PROP_BITMAP_SUB);
+}
+
+// The Text field's place in an ASS dialogue: after the eighth comma.
+std::string_view AssMetni(std::string_view AAss)
+{
+    std::size_t Yer = 0;
+    for (int i = 0; i < 8; ++i) {
+        Yer = AAss.find(',', Yer);
+        if (Yer == std::string_view::npos)
+            return {};
+        ++Yer;
+    }
+    return AAss.substr(Yer);
+}
+
+// A language part of a file name as ISO 639-2 ("tr" → "tur"); "" when it is none.
+std::string Dil6392(std::string ADil)
+{
+    for (char& c : ADil)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ADil.size() < 2 || ADil.size() > 3 ||
+        !std::all_of(ADil.begin(), ADil.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return {};
+    if (ADil.size() == 3)
+        return ADil;
+    static const char* const Tablo[][2] = {
+        {"tr", "tur"}, {"en", "eng"}, {"de", "ger"}, {"fr", "fre"}, {"es", "spa"}, {"it", "ita"},
+        {"ru", "rus"}, {"ar", "ara"}, {"fa", "per"}, {"az", "aze"}, {"ku", "kur"}, {"el", "gre"},
+        {"bg", "bul"}, {"ro", "rum"}, {"hu", "hun"}, {"cs", "cze"}, {"pl", "pol"}, {"nl", "dut"},
+        {"pt", "por"}, {"sv", "swe"}, {"da", "dan"}, {"no", "nor"}, {"fi", "fin"}, {"ja", "jpn"},
+        {"zh", "chi"}, {"ko", "kor"}, {"he", "heb"}, {"uk", "ukr"}, {"sr", "srp"}, {"hr", "hrv"},
+        {"bs", "bos"}, {"sq", "alb"}, {"mk", "mac"}, {"ka", "geo"}, {"hy", "arm"}, {"hi", "hin"},
+    };
+    for (const auto& s : Tablo)
+        if (ADil == s[0])
+            return s[1];
+    return {};
+}
+
+// Reads a whole regular file of at most DosyaSiniri bytes.
+bool DosyaOku(const char* AYol, std::string& AVeri, std::string& AHata)
+{
+    struct stat Durum {};
+    if (stat(AYol, &Durum) != 0) {
+        AHata = "altyazi dosyasi acilamadi";
+        return false;
+    }
+    if (!S_ISREG(Durum.st_mode)) {
+        AHata = "altyazi dosyasi acilamadi: normal bir dosya degil";
+        return false;
+    }
+    if (Durum.st_size > DosyaSiniri) {
+        AHata = "altyazi dosyasi cok buyuk (16 MiB ustu)";
+        return false;
+    }
+    const int fd = open(AYol, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        AHata = "altyazi dosyasi acilamadi";
+        return false;
+    }
+    // Checked again on what was opened: the name may have changed in between.
+    if (fstat(fd, &Durum) != 0 || !S_ISREG(Durum.st_mode)) {
+        close(fd);
+        AHata = "altyazi dosyasi acilamadi: normal bir dosya degil";
+        return false;
+    }
+    AVeri.clear();
+    char Parca[65536];
+    for (;;) {
+        const ssize_t n = read(fd, Parca, sizeof Parca);
+        if (n < 0) {
+            close(fd);
+            AHata = "altyazi dosyasi okunamadi";
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (int64_t(AVeri.size()) + n > DosyaSiniri) {
+            close(fd);
+            AHata = "altyazi dosyasi cok buyuk (16 MiB ustu)";
+            return false;
+        }
+        AVeri.append(Parca, std::size_t(n));
+    }
+    close(fd);
+    return true;
+}
+
+// Reading position over a text held in memory, for FFmpeg's demuxers.
+struct TBellekOkuma {
+    const std::string* Metin = nullptr;
+    std::size_t Yer = 0;
+};
+
+int BellekOku(void* AOpak, uint8_t* ATampon, int ABoyut)
+{
+    auto* b = static_cast<TBellekOkuma*>(AOpak);
+    const std::size_t Kalan = b->Metin->size() - b->Yer;
+    if (Kalan == 0)
+        return AVERROR_EOF;
+    const std::size_t n = std::min<std::size_t>(Kalan, std::size_t(ABoyut));
+    std::memcpy(ATampon, b->Metin->data() + b->Yer, n);
+    b->Yer += n;
+    return int(n);
+}
+
+int64_t BellekAra(void* AOpak, int64_t AKonum, int ANereden)
+{
+    auto* b = static_cast<TBellekOkuma*>(AOpak);
+    const int64_t Boyut = int64_t(b->Metin->size());
+    if (ANereden == AVSEEK_SIZE)
+        return Boyut;
+    int64_t Yeni;
+    switch (ANereden & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        Yeni = AKonum;
+        break;
+    case SEEK_CUR:
+        Yeni = int64_t(b->Yer) + AKonum;
+        break;
+    case SEEK_END:
+        Yeni = Boyut + AKonum;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (Yeni < 0 || Yeni > Boyut)
+        return AVERROR(EINVAL);
+    b->Yer = std::size_t(Yeni);
+    return Yeni;
+}
+
+// An event already known: its start and its text. A type of this file's own, so that the set
+// of them stays out of the library's exports.
+struct TGorulen {
+    int64_t Bas;
+    std::string Metin;
+    bool operator<(const TGorulen& AB) const
+    {
+        return Bas != AB.Bas ? Bas < AB.Bas : Metin < AB.Metin;
+    }
+};
+using TGorulenler = std::set<TGorulen>;
+
+// One premultiplied BGRA piece of a bitmap subtitle, on the subtitle's canvas.
+struct TResimParcasi {
+    int X = 0, Y = 0, W = 0, H = 0;
+    std::vector<uint8_t> Bgra;
+};
+
+// A bitmap subtitle from BasMs until BitMs (−1: until the next one); no pieces: a clear.
+struct TResimOlayi {
+    int64_t BasMs = 0;
+    int64_t BitMs = -1;
+    uint64_t Sira = 0;
+    std::vector<TResimParcasi> Parcalar;
+};
+
+} // namespace
+
+struct TAltyazilar::TIc {
+    AVFormatContext* Bicim = nullptr;
+    int64_t Baslangic = 0; // AV_TIME_BASE units
+    int VideoW = 0, VideoH = 0;
+    TBaglam Cozucu; // the chosen stream's decoder
+    ASS_Track* Iz = nullptr;
+    uint64_t Nesil = 1;  // grows with every new ASS track
+    TGorulenler Gorulen; // the chosen track's events
+    std::deque<TResimOlayi> Resimler;
+    uint64_t ResimSirasi = 0;
+    // What the caller's overlay holds now: the buffer, its size and the box drawn.
+    const uint8_t* SonHedef = nullptr;
+    int SonW = 0, SonH = 0, SonAdim = 0;
+    int32_t Kutu[4] = {0, 0, 0, 0};
+    uint64_t SonResim = 0; // Sira of the bitmap drawn, 0 for none
+    SwsContext* Olcek = nullptr;
+
+    ~TIc()
+    {
+        if (Iz) {
+            std::lock_guard Tut(AssOrtak().Kilit);
+            ass_free_track(Iz);
+        }
+        sws_freeContext(Olcek);
+    }
+};
+
+TAltyazilar::TAltyazilar() : FIc(std::make_unique<TIc>()) {}
+TAltyazilar::~TAltyazilar() = default;
+
+void TAltyazilar::AkislariTani(AVFormatContext* ABicim, int64_t ABaslangic, int AVideoW,
+                               int AVideoH)
+{
+    FIc->Bicim = ABicim;
+    FIc->Baslangic = ABaslangic == AV_NOPTS_VALUE ? 0 : ABaslangic;
+    FIc->VideoW = AVideoW;
+    FIc->VideoH = AVideoH;
+    for (unsigned i = 0; i < ABicim->nb_streams; ++i) {
+        const AVStream* a = ABicim->streams[i];
+        if (a->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+            continue;
+        const int Kodek = a->codecpar->codec_id;
+        if (!MetinKodegiMi(Kodek) && !ResimKodegiMi(Kodek))
+            continue;
+        auto Iz = std::make_unique<TAltyaziIzi>();
+        Iz->Akis = int(i);
+        Iz->Metin = MetinKodegiMi(Kodek);
+        Iz->Varsayilan = a->disposition & AV_DISPOSITION_DEFAULT;
+        Iz->Zorunlu = a->disposition & AV_DISPOSITION_FORCED;
+        Iz->Kodek = avcodec_get_name(static_cast<AVCodecID>(Kodek));
+        if (const AVDictionaryEntry* d = av_dict_get(a->metadata, "language", nullptr, 0))
+            Iz->Dil = d->value;
+        if (const AVDictionaryEntry* d = av_dict_get(a->metadata, "title", nullptr, 0))
+            Iz->Baslik = d->value;
+        FIzler.push_back(std::move(Iz));
+    }
+}
+
+int TAltyazilar::AkisIzi(int AAkis) const
+{
+    for (int i = 0; i < IzSayisi(); ++i)
+        if (FIzler[std::size_t(i)]->Akis == AAkis)
+            return i;
+    return -1;
+}
+
+int TAltyazilar::SeciliAkis() const
+{
+    return FSecili >= 0 ? FIzler[std::size_t(FSecili)]->Akis : -1;
+}
+
+int TAltyazilar::IlkSecim() const
+{
+    for (int i = 0; i < IzSayisi(); ++i)
+        if (FIzler[std::size_t(i)]->Akis >= 0 && FIzler[std::size_t(i)]->Zorunlu)
+            return i;
+    for (int i = 0; i < IzSayisi(); ++i)
+        if (FIzler[std::size_t(i)]->Akis >= 0 && FIzler[std::size_t(i)]->Varsayilan)
+            return i;
+    for (int i = 0; i < IzSayisi(); ++i)
+        if (FIzler[std::size_t(i)]->Akis < 0)
+            return i;
+    return -1;
+}
+
+int TAltyazilar::DosyaEkle(const char* AUtf8Yol, const std::string& ADil, std::string& AHata)
+{
+    std::string Ham;
+    if (!DosyaOku(AUtf8Yol, Ham, AHata))
+        return -1;
+    std::string Metin;
+    try {
+        Metin = MetniUtf8Coz(Ham);
+    } catch (...) {
+        AHata = "altyazi metni cozulemedi";
+        return -1;
+    }
+    Ham.clear();
+
+    TBellekOkuma Okuma{&Metin, 0};
+    constexpr int TamponBoyu = 32768;
+    auto* Tampon = static_cast<uint8_t*>(av_malloc(TamponBoyu));
+    if (!Tampon) {
+        AHata = "bellek";
+        return -1;
+    }
+    AVIOContext* Giris =
+        avio_alloc_context(Tampon, TamponBoyu, 0, &Okuma, BellekOku, nullptr, BellekAra);
+    if (!Giris) {
+        av_free(Tampon);
+        AHata = "bellek";
+        return -1;
+    }
+    struct TGirisSil {
+        AVIOContext** p;
+        ~TGirisSil()
+        {
+            if (*p)
+                av_freep(&(*p)->buffer);
+            avio_context_free(p);
+        }
+    } GirisSahibi{&Giris};
+    AVFormatContext* Bicim = avformat_alloc_context();
+    if (!Bicim) {
+        AHata = "bellek";
+        return -1;
+    }
+    Bicim->pb = Giris;
+    Bicim->flags |= AVFMT_FLAG_CUSTOM_IO;
+    Bicim->format_whitelist = av_strdup(MetinBicimleri);
+    // The name gives the demuxers their hint (the extension); nothing is opened by it.
+    if (avformat_open_input(&Bicim, AUtf8Yol, nullptr, nullptr) < 0) {
+        AHata = "altyazi dosyasi tanimadi";
+        return -1;
+    }
+    struct TBicimKapat {
+        AVFormatContext** p;
+        ~TBicimKapat() { avformat_close_input(p); }
+    } BicimSahibi{&Bicim};
+    int Akis = -1;
+    for (unsigned i = 0; i < Bicim->nb_streams; ++i)
+        if (Bicim->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE &&
+            MetinKodegiMi(Bicim->streams[i]->codecpar->codec_id)) {
+            Akis = int(i);
+            break;
+        }
+    if (Akis < 0) {
+        AHata = "altyazi dosyasinda metin altyazisi yok";
+        return -1;
+    }
+    const AVStream* a = Bicim->streams[Akis];
+    TBaglam Cozucu = MetinCozucuAc(a->codecpar, a->time_base, AHata);
+    if (!Cozucu)
+        return -1;
+    auto Iz = std::make_unique<TAltyaziIzi>();
+    Iz->Metin = true;
+    Iz->Kodek = avcodec_get_name(a->codecpar->codec_id);
+    Iz->Dil = ADil;
+    const char* Ad = std::strrchr(AUtf8Yol, '/');
+    Iz->Baslik = Ad ? Ad + 1 : AUtf8Yol;
+    if (Cozucu->subtitle_header && Cozucu->subtitle_header_size > 0)
+        Iz->AssBasligi.assign(reinterpret_cast<const char*>(Cozucu->subtitle_header),
+                              std::size_t(Cozucu->subtitle_header_size));
+    TGorulenler Gorulen;
+    AVPacket* Paket = av_packet_alloc();
+    if (!Paket) {
+        AHata = "bellek";
+        return -1;
+    }
+    while (av_read_frame(Bicim, Paket) >= 0) {
+        if (Paket->stream_index == Akis && Paket->pts != AV_NOPTS_VALUE) {
+            AVSubtitle Alt{};
+            int Var = 0;
+            if (avcodec_decode_subtitle2(Cozucu.get(), &Alt, &Var, Paket) >= 0 && Var) {
+                const int64_t Ms = av_rescale_q(Paket->pts, a->time_base, AVRational{1, 1000});
+                int64_t Bit;
+                if (Alt.end_display_time != 0 && Alt.end_display_time != UINT32_MAX)
+                    Bit = Ms + Alt.end_display_time;
+                else if (Paket->duration > 0)
+                    Bit = Ms + av_rescale_q(Paket->duration, a->time_base, AVRational{1, 1000});
+                else
+                    Bit = Ms + BilinmeyenSureMs;
+                const int64_t Bas = Ms + Alt.start_display_time;
+                for (unsigned r = 0; r < Alt.num_rects; ++r) {
+                    const AVSubtitleRect* d = Alt.rects[r];
+                    if (d->type != SUBTITLE_ASS || !d->ass)
+                        continue;
+                    std::string Ass = d->ass;
+                    if (Gorulen.insert(TGorulen{Bas, std::string(AssMetni(Ass))}).second)
+                        Iz->Olaylar.push_back(TMetinOlayi{Bas, Bit, std::move(Ass)});
+                }
+                avsubtitle_free(&Alt);
+            }
+        }
+        av_packet_unref(Paket);
+    }
+    av_packet_free(&Paket);
+    FIzler.push_back(std::move(Iz));
+    return IzSayisi() - 1;
+}
+
+std::string DosyaAdindanDil(const std::string& AAd)
+{
+    const std::size_t Bolu = AAd.rfind('/');
+    const std::string Ad = Bolu == std::string::npos ? AAd : AAd.substr(Bolu + 1);
+    const std::size_t Son = Ad.rfind('.');
+    if (Son == std::string::npos || Son == 0)
+        return {};
+    const std::size_t Onceki = Ad.rfind('.', Son - 1);
+    if (Onceki == std::string::npos)
+        return {};
+    return Dil6392(Ad.substr(Onceki + 1, Son - Onceki - 1));
+}
+
+void TAltyazilar::KomsuDosyalariBul(const char* AUtf8Yol)
+{
+    const std::string Yol = AUtf8Yol;
+    const std::size_t Bolu = Yol.rfind('/');
+    const std::string Klasor = Bolu == std::string::npos ? "." : Yol.substr(0, Bolu + 1);
+    const std::string Ad = Bolu == std::string::npos ? Yol : Yol.substr(Bolu + 1);
+    const std::size_t Nokta = Ad.rfind('.');
+    const std::string Kok = Nokta == std::string::npos || Nokta == 0 ? Ad : Ad.substr(0, Nokta);
+    DIR* d = opendir(Klasor.c_str());
+    if (!d)
+        return;
+    std::vector<std::pair<std::string, std::string>> Bulunan; // (name, language)
+    while (const dirent* g = readdir(d)) {
+        const std::string n = g->d_name;
+        if (n.size() <= Kok.size() + 1 || n.compare(0, Kok.size(), Kok) != 0 ||
+            n[Kok.size()] != '.')
+            continue;
+        const std::string Kalan = n.substr(Kok.size() + 1);
+        const std::size_t Son = Kalan.rfind('.');
+        std::string Uzanti = Son == std::string::npos ? Kalan : Kalan.substr(Son + 1);
+        for (char& c : Uzanti)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (Uzanti != "srt" && Uzanti != "ass" && Uzanti != "ssa" && Uzanti != "vtt" &&
+            Uzanti != "sub")
+            continue;
+        Bulunan.emplace_back(n, DosyaAdindanDil(n));
+    }
+    closedir(d);
+    std::sort(Bulunan.begin(), Bulunan.end());
+    int Eklenen = 0;
+    for (const auto& [n, Dil] : Bulunan) {
+        if (Eklenen == KomsuSiniri)
+            break;
+        std::string Hata;
+        if (DosyaEkle((Klasor + n).c_str(), Dil, Hata) >= 0)
+            ++Eklenen;
+    }
+}
+
+bool TAltyazilar::Sec(int AIz, std::string& AHata)
+{
+    if (AIz < -1 || AIz >= IzSayisi()) {
+        AHata = "altyazi izi yok";
+        return false;
+    }
+    TBaglam Yeni;
+    if (AIz >= 0 && FIzler[std::size_t(AIz)]->Akis >= 0) {
+        const AVStream* a = FIc->Bicim->streams[FIzler[std::size_t(AIz)]->Akis];
+        if (FIzler[std::size_t(AIz)]->Metin) {
+            Yeni = MetinCozucuAc(a->codecpar, a->time_base, AHata);
+        } else {
+            const AVCodec* c = avcodec_find_decoder(a->codecpar->codec_id);
+            Yeni.reset(c ? avcodec_alloc_context3(c) : nullptr);
+            bool Acildi = Yeni && avcodec_parameters_to_context(Yeni.get(), a->codecpar) >= 0;
+            if (Acildi) {
+                Yeni->pkt_timebase = a->time_base;
+                Acildi = avcodec_open2(Yeni.get(), c, nullptr) >= 0;
+            }
+            if (!Acildi) {
+                Yeni.reset();
+                AHata = "altyazi cozucusu acilamadi";
+            }
+        }
+        if (!Yeni)
+            return false;
+        TAltyaziIzi& Iz = *FIzler[std::size_t(AIz)];
+        if (Iz.Metin && Iz.AssBasligi.empty() && Yeni->subtitle_header &&
+            Yeni->subtitle_header_size > 0)
+            Iz.AssBasligi.assign(reinterpret_cast<const char*>(Yeni->subtitle_header),
+                                 std::size_t(Yeni->subtitle_header_size));
+    }
+    // A new ASS track for the new choice (libass 0.17.1 cannot prune an old one).
+    ASS_Track* YeniIz = nullptr;
+    if (AIz >= 0 && FIzler[std::size_t(AIz)]->Metin) {
+        TAssOrtak& o = AssOrtak();
+        std::lock_guard Tut(o.Kilit);
+        if (!AssHazirla(o) || !(YeniIz = ass_new_track(o.Kutuphane))) {
+            AHata = "libass kurulamadi";
+            return false;
+        }
+        TAltyaziIzi& Iz = *FIzler[std::size_t(AIz)];
+        if (!Iz.AssBasligi.empty())
+            ass_process_codec_private(YeniIz, Iz.AssBasligi.data(), int(Iz.AssBasligi.size()));
+        for (TMetinOlayi& e : Iz.Olaylar)
+            ass_process_chunk(YeniIz, e.Ass.data(), int(e.Ass.size()), e.BasMs, e.BitMs - e.BasMs);
+    }
+    if (FIc->Iz) {
+        std::lock_guard Tut(AssOrtak().Kilit);
+        ass_free_track(FIc->Iz);
+    }
+    FIc->Iz = YeniIz;
+    ++FIc->Nesil;
+    FIc->Cozucu = std::move(Yeni);
+    FIc->Gorulen.clear();
+    if (AIz >= 0)
+        for (const TMetinOlayi& e : FIzler[std::size_t(AIz)]->Olaylar)
+            FIc->Gorulen.insert(TGorulen{e.BasMs, std::string(AssMetni(e.Ass))});
+    FIc->Resimler.clear();
+    FSecili = AIz;
+    return true;
+}
+
+void TAltyazilar::PaketCoz(const AVPacket* APaket)
+{
+    if (FSecili < 0 || !FIc->Cozucu)
+        return;
+    TAltyaziIzi& Iz = *FIzler[std::size_t(FSecili)];
+    const AVStream* a = FIc->Bicim->streams[Iz.Akis];
+    AVSubtitle Alt{};
+    int Var = 0;
+    if (avcodec_decode_subtitle2(FIc->Cozucu.get(), &Alt, &Var, const_cast<AVPacket*>(APaket)) <
+            0 ||
+        !Var)
+        return;
+    struct TAltSil {
+        AVSubtitle* p;
+        ~TAltSil() { avsubtitle_free(p); }
+    } Sahip{&Alt};
+    int64_t Us;
+    if (Alt.pts != AV_NOPTS_VALUE)
+        Us = Alt.pts;
+    else if (APaket->pts != AV_NOPTS_VALUE)
+        Us = av_rescale_q(APaket->pts, a->time_base, AV_TIME_BASE_Q);
+    else
+        return;
+    const int64_t Ms = (Us - FIc->Baslangic) / 1000;
+    const int64_t Bas = Ms + Alt.start_display_time;
+    int64_t Bit = -1;
+    if (Alt.end_display_time != 0 && Alt.end_display_time != UINT32_MAX)
+        Bit = Ms + Alt.end_display_time;
+    else if (APaket->duration > 0)
+        Bit = Ms + av_rescale_q(APaket->duration, a->time_base, AVRational{1, 1000});
+
+    if (Iz.Metin) {
+        for (unsigned r = 0; r < Alt.num_rects; ++r) {
+            const AVSubtitleRect* d = Alt.rects[r];
+            if (d->type != SUBTITLE_ASS || !d->ass)
+                continue;
+            std::string Ass = d->ass;
+            if (!FIc->Gorulen.insert(TGorulen{Bas, std::string(AssMetni(Ass))}).second)
+                continue;
+            const int64_t Son = Bit >= 0 ? Bit : Bas + BilinmeyenSureMs;
+            if (FIc->Iz) {
+                std::lock_guard Tut(AssOrtak().Kilit);
+                ass_process_chunk(FIc->Iz, Ass.data(), int(Ass.size()), Bas, Son - Bas);
+            }
+            Iz.Olaylar.push_back(TMetinOlayi{Bas, Son, std::move(Ass)});
+        }
+        return;
+    }
+    // Bitmaps (PGS, DVD, DVB): palette pictures to premultiplied BGRA.
+    TResimOlayi Olay;
+    Olay.BasMs = Bas;
+    Olay.BitMs = Bit;
+    Olay.Sira = ++FIc->ResimSirasi;
+    for (unsigned r = 0; r < Alt.num_rects; ++r) {
+        const AVSubtitleRect* d = Alt.rects[r];
+        // Pieces placed off the canvas's first quadrant or beyond any real canvas are damage.
+        if (d->type != SUBTITLE_BITMAP || d->w <= 0 || d->h <= 0 || d->w > 8192 || d->h > 8192 ||
+            d->x < 0 || d->y < 0 || d->x > 16384 || d->y > 16384 || !d->data[0] || !d->data[1] ||
+            d->linesize[0] < d->w)
+            continue;
+        TResimParcasi p;
+        p.X = d->x;
+        p.Y = d->y;
+        p.W = d->w;
+        p.H = d->h;
+        p.Bgra.resize(std::size_t(d->w) * std::size_t(d->h) * 4);
+        uint32_t Palet[256] = {};
+        std::memcpy(Palet, d->data[1], std::size_t(std::clamp(d->nb_colors, 0, 256)) * 4);
+        for (int y = 0; y < d->h; ++y) {
+            const uint8_t* k = d->data[0] + std::ptrdiff_t(y) * d->linesize[0];
+            uint8_t* h = p.Bgra.data() + std::size_t(y) * std::size_t(d->w) * 4;
+            for (int x = 0; x < d->w; ++x) {
+                const uint32_t c = Palet[k[x]];
+                const uint32_t al = c >> 24;
+                h[4 * x + 0] = static_cast<uint8_t>((c & 0xFF) * al / 255);
+                h[4 * x + 1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * al / 255);
+                h[4 * x + 2] = static_cast<uint8_t>(((c >> 16) & 0xFF) * al / 255);
+                h[4 * x + 3] = static_cast<uint8_t>(al);
+            }
+        }
+        Olay.Parcalar.push_back(std::move(p));
+    }
+    FIc->Resimler.push_back(std::move(Olay));
+    // A bounded queue: a stream that never clears cannot pile up pictures.
+    while (FIc->Resimler.size() > 64)
+        FIc->Resimler.pop_front();
+}
+
+void TAltyazilar::AramaOldu()
+{
+    FIc->Resimler.clear();
+}
+
+namespace {
+
+// Clears the box AKutu (x, y, w, h) of the overlay.
+void KutuTemizle(uint8_t* AHedef, int AAdim, const int32_t* AKutu)
+{
+    for (int y = AKutu[1]; y < AKutu[1] + AKutu[3]; ++y)
+        std::memset(AHedef + std::ptrdiff_t(y) * AAdim + std::ptrdiff_t(AKutu[0]) * 4, 0,
+                    std::size_t(AKutu[2]) * 4);
+}
+
+void KutuBirlestir(int32_t* AKutu, int x0, int y0, int x1, int y1)
+{
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    if (AKutu[2] == 0 || AKutu[3] == 0) {
+        AKutu[0] = x0;
+        AKutu[1] = y0;
+        AKutu[2] = x1 - x0;
+        AKutu[3] = y1 - y0;
+        return;
+    }
+    const int ax1 = std::max(AKutu[0] + AKutu[2], x1), ay1 = std::max(AKutu[1] + AKutu[3], y1);
+    AKutu[0] = std::min(AKutu[0], x0);
+    AKutu[1] = std::min(AKutu[1], y0);
+    AKutu[2] = ax1 - AKutu[0];
+    AKutu[3] = ay1 - AKutu[1];
+}
+
+} // namespace
+
+int TAltyazilar::Ciz(int64_t AMs, int AW, int AH, uint8_t* AHedef, int AAdim, int32_t* ADegisti,
+                     int32_t* AKirli)
+{
+    TIc& c = *FIc;
+    const int64_t t = AMs - FGecikme;
+    bool Degisti = false;
+    if (AHedef != c.SonHedef || AW != c.SonW || AH != c.SonH || AAdim != c.SonAdim) {
+        // Another overlay: all of it is ours to clear.
+        for (int y = 0; y < AH; ++y)
+            std::memset(AHedef + std::ptrdiff_t(y) * AAdim, 0, std::size_t(AW) * 4);
+        c.SonHedef = AHedef;
+        c.SonW = AW;
+        c.SonH = AH;
+        c.SonAdim = AAdim;
+        std::fill(std::begin(c.Kutu), std::end(c.Kutu), 0);
+        c.SonResim = 0;
+        Degisti = true;
+    }
+    int32_t Yeni[4] = {0, 0, 0, 0};
+    if (FSecili >= 0 && c.Iz) {
+        TAssOrtak& o = AssOrtak();
+        std::lock_guard Tut(o.Kilit);
+        if (!AssHazirla(o))
+            return -1;
+        ass_set_frame_size(o.Cizici, AW, AH);
+        ass_set_storage_size(o.Cizici, c.VideoW > 0 ? c.VideoW : AW, c.VideoH > 0 ? c.VideoH : AH);
+        int Fark = 0;
+        ASS_Image* Resim = ass_render_frame(o.Cizici, c.Iz, t, &Fark);
+        const bool Ayni = o.SonCizen == this && o.SonNesil == c.Nesil;
+        o.SonCizen = this;
+        o.SonNesil = c.Nesil;
+        if (!Degisti && Ayni && Fark == 0) {
+            *ADegisti = 0;
+            std::copy(std::begin(c.Kutu), std::end(c.Kutu), AKirli);
+            return c.Kutu[2] > 0 ? 1 : 0;
+        }
+        KutuTemizle(AHedef, AAdim, c.Kutu);
+        for (; Resim; Resim = Resim->next) {
+            if (Resim->w <= 0 || Resim->h <= 0)
+                continue;
+            const uint32_t Renk = Resim->color;
+            const uint32_t Opak = 255 - (Renk & 0xFF);
+            const uint32_t R = Renk >> 24, G = (Renk >> 16) & 0xFF, B = (Renk >> 8) & 0xFF;
+            const int x0 = std::max(Resim->dst_x, 0), y0 = std::max(Resim->dst_y, 0);
+            const int x1 = std::min(Resim->dst_x + Resim->w, AW);
+            const int y1 = std::min(Resim->dst_y + Resim->h, AH);
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* m = Resim->bitmap + std::ptrdiff_t(y - Resim->dst_y) * Resim->stride;
+                uint8_t* d = AHedef + std::ptrdiff_t(y) * AAdim;
+                for (int x = x0; x < x1; ++x) {
+                    const uint32_t k = m[x - Resim->dst_x] * Opak / 255;
+                    if (k == 0)
+                        continue;
+                    uint8_t* p = d + 4 * x;
+                    const uint32_t Ters = 255 - k;
+                    p[0] = static_cast<uint8_t>(B * k / 255 + p[0] * Ters / 255);
+                    p[1] = static_cast<uint8_t>(G * k / 255 + p[1] * Ters / 255);
+                    p[2] = static_cast<uint8_t>(R * k / 255 + p[2] * Ters / 255);
+                    p[3] = static_cast<uint8_t>(k + p[3] * Ters / 255);
+                }
+            }
+            KutuBirlestir(Yeni, x0, y0, x1, y1);
+        }
+    } else {
+        // Bitmaps: ffplay's rules, one shown at a time; it goes when its end passes or the
+        // next one starts.
+        auto& q = c.Resimler;
+        while (!q.empty() && ((q.front().BitMs >= 0 && t >= q.front().BitMs) ||
+                              (q.size() > 1 && t >= q[1].BasMs) ||
+                              (q.front().BitMs < 0 && t >= q.front().BasMs + 60000)))
+            q.pop_front();
+        const TResimOlayi* Gosterilen =
+            !q.empty() && t >= q.front().BasMs && !q.front().Parcalar.empty() ? &q.front()
+                                                                              : nullptr;
+        const uint64_t Sira = Gosterilen ? Gosterilen->Sira : 0;
+        if (!Degisti && Sira == c.SonResim) {
+            *ADegisti = 0;
+            std::copy(std::begin(c.Kutu), std::end(c.Kutu), AKirli);
+            return c.Kutu[2] > 0 ? 1 : 0;
+        }
+        KutuTemizle(AHedef, AAdim, c.Kutu);
+        c.SonResim = Sira;
+        if (Gosterilen) {
+            // The canvas the pieces are placed on: the decoder's, else the picture's.
+            int Tw = c.Cozucu && c.Cozucu->width > 0 ? c.Cozucu->width : c.VideoW;
+            int Th = c.Cozucu && c.Cozucu->height > 0 ? c.Cozucu->height : c.VideoH;
+            for (const TResimParcasi& p : Gosterilen->Parcalar) {
+                Tw = std::max(Tw, p.X + p.W);
+                Th = std::max(Th, p.Y + p.H);
+            }
+            for (const TResimParcasi& p : Gosterilen->Parcalar) {
+                const int x0 = int(int64_t(p.X) * AW / Tw), y0 = int(int64_t(p.Y) * AH / Th);
+                const int x1 = std::min(AW, int(int64_t(p.X + p.W) * AW / Tw));
+                const int y1 = std::min(AH, int(int64_t(p.Y + p.H) * AH / Th));
+                const int w = x1 - x0, h = y1 - y0;
+                if (w <= 0 || h <= 0)
+                    continue;
+                std::vector<uint8_t> Olcekli(std::size_t(w) * std::size_t(h) * 4);
+                c.Olcek =
+                    sws_getCachedContext(c.Olcek, p.W, p.H, AV_PIX_FMT_BGRA, w, h, AV_PIX_FMT_BGRA,
+                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
+                if (!c.Olcek)
+                    continue;
+                const uint8_t* Kaynak[4] = {p.Bgra.data(), nullptr, nullptr, nullptr};
+                const int KaynakAdim[4] = {p.W * 4, 0, 0, 0};
+                uint8_t* Hedef[4] = {Olcekli.data(), nullptr, nullptr, nullptr};
+                const int HedefAdim[4] = {w * 4, 0, 0, 0};
+                sws_scale(c.Olcek, Kaynak, KaynakAdim, 0, p.H, Hedef, HedefAdim);
+                for (int y = 0; y < h; ++y) {
+                    const uint8_t* s = Olcekli.data() + std::size_t(y) * std::size_t(w) * 4;
+                    uint8_t* d = AHedef + std::ptrdiff_t(y0 + y) * AAdim + std::ptrdiff_t(x0) * 4;
+                    for (int x = 0; x < w; ++x) {
+                        const uint32_t Ters = 255u - s[4 * x + 3];
+                        for (int k = 0; k < 4; ++k)
+                            d[4 * x + k] =
+                                static_cast<uint8_t>(s[4 * x + k] + d[4 * x + k] * Ters / 255);
+                    }
+                }
+                KutuBirlestir(Yeni, x0, y0, x1, y1);
+            }
+        }
+    }
+    std::copy(std::begin(Yeni), std::end(Yeni), c.Kutu);
+    *ADegisti = 1;
+    std::copy(std::begin(c.Kutu), std::end(c.Kutu), AKirli);
+    return c.Kutu[2] > 0 ? 1 : 0;
+}

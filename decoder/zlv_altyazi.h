@@ -1,0 +1,97 @@
+// Subtitles of one session, inside the decoder library: the subtitle streams of the file and
+// the subtitle files beside it or loaded by hand, the chosen one's events (text kept as ASS
+// markup, bitmaps as premultiplied BGRA) and their drawing with libass. Used by the session's
+// one thread only; the libass renderer is shared by all sessions under a lock of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVPacket;
+
+// One event of a text track: [BasMs, BitMs) on the session's time line, an ASS dialogue in
+// the form libass takes it (ReadOrder, Layer, Style, Name, MarginL, MarginR, MarginV, Effect,
+// Text).
+struct TMetinOlayi {
+    int64_t BasMs = 0;
+    int64_t BitMs = 0;
+    std::string Ass;
+};
+
+// A subtitle track: a stream of the file (Akis ≥ 0) or a file of its own (Akis −1).
+struct TAltyaziIzi {
+    int Akis = -1;
+    bool Metin = true;
+    bool Varsayilan = false;
+    bool Zorunlu = false;
+    std::string Kodek;
+    std::string Dil;
+    std::string Baslik;
+    // The ASS script header (styles, play resolution) the events are read with.
+    std::string AssBasligi;
+    // Text events known so far, in the order they came; each only once.
+    std::vector<TMetinOlayi> Olaylar;
+};
+
+// The language part of a subtitle file's name as ISO 639-2: the part before the extension
+// when it is two or three letters ("film.tr.srt" → "tur", "film.forced.eng.srt" → "eng");
+// "" otherwise.
+std::string DosyaAdindanDil(const std::string& AAd);
+
+class TAltyazilar {
+public:
+    TAltyazilar();
+    ~TAltyazilar();
+    TAltyazilar(const TAltyazilar&) = delete;
+    TAltyazilar& operator=(const TAltyazilar&) = delete;
+
+    // The subtitle streams of ABicim, whose stamps count from ABaslangic (AV_TIME_BASE units,
+    // AV_NOPTS_VALUE for 0); AVideoW x AVideoH is the picture the subtitles are placed on
+    // (0 x 0 without video).
+    void AkislariTani(AVFormatContext* ABicim, int64_t ABaslangic, int AVideoW, int AVideoH);
+    // The subtitle files beside the local media file AUtf8Yol (same base name, extension
+    // .srt .ass .ssa .vtt .sub, optionally a language part: "film.tr.srt"); those that do not
+    // parse are left out.
+    void KomsuDosyalariBul(const char* AUtf8Yol);
+    // Reads the subtitle file AUtf8Yol whole (a regular file of at most 16 MiB), decodes its
+    // text by the encoding ladder and parses it; its track number, or −1 with the reason in
+    // AHata. ADil is the language code to give the track ("" for none).
+    int DosyaEkle(const char* AUtf8Yol, const std::string& ADil, std::string& AHata);
+
+    int IzSayisi() const { return int(FIzler.size()); }
+    const TAltyaziIzi& Iz(int AIz) const { return *FIzler[std::size_t(AIz)]; }
+    // The track of stream AAkis, or −1.
+    int AkisIzi(int AAkis) const;
+    // The chosen track, −1 for none; its stream (−1 for a file or none).
+    int Secili() const { return FSecili; }
+    int SeciliAkis() const;
+    // Chooses track AIz (−1: none). For a stream, opens its decoder; false with the reason
+    // in AHata, and the previous choice stays.
+    bool Sec(int AIz, std::string& AHata);
+    // The track the session starts with: a forced stream, else a default one, else the first
+    // file found beside the media, else none.
+    int IlkSecim() const;
+
+    // A packet of the chosen stream: decoded into events (failures lose only that packet).
+    void PaketCoz(const AVPacket* APaket);
+    // After a seek: bitmaps still waiting are dropped (text events are kept).
+    void AramaOldu();
+
+    void GecikmeAyarla(int64_t AMs) { FGecikme = AMs; }
+
+    // Draws the subtitle of time AMs into the caller's premultiplied BGRA overlay AHedef
+    // (AW x AH, rows AAdim bytes apart). See zlv_altyazi_ciz.
+    int Ciz(int64_t AMs, int AW, int AH, uint8_t* AHedef, int AAdim, int32_t* ADegisti,
+            int32_t* AKirli);
+
+    struct TIc;
+
+private:
+    std::vector<std::unique_ptr<TAltyaziIzi>> FIzler;
+    int FSecili = -1;
+    int64_t FGecikme = 0;
+    std::unique_ptr<TIc> FIc;
+};

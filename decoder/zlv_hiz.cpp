@@ -1,0 +1,165 @@
+#include "zlv_hiz.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+struct TKareSil {
+    void operator()(AVFrame* p) const noexcept { av_frame_free(&p); }
+};
+using TKare = std::unique_ptr<AVFrame, TKareSil>;
+} // namespace
+
+THiz::~THiz()
+{
+    avfilter_graph_free(&FGrafik);
+}
+
+void THiz::Ayarla(double AHiz)
+{
+    if (AHiz == FHiz)
+        return;
+    FHiz = AHiz;
+    Sifirla();
+}
+
+void THiz::Sifirla()
+{
+    avfilter_graph_free(&FGrafik);
+    FKaynak = FCikis = nullptr;
+    FKokenMs = -1;
+    FVerilen = FAlinan = 0;
+    FBitti = false;
+    FKalan.clear();
+    FBas = 0;
+}
+
+bool THiz::Kur(int AKanal, int AHz)
+{
+    Sifirla();
+    FGrafik = avfilter_graph_alloc();
+    if (!FGrafik)
+        return false;
+    FGrafik->nb_threads = 1;
+    const char* Duzen = AKanal == 2 ? "stereo" : "mono";
+    char Arg[160];
+    std::snprintf(Arg, sizeof Arg, "time_base=1/%d:sample_rate=%d:sample_fmt=s16:channel_layout=%s",
+                  AHz, AHz, Duzen);
+    AVFilterContext* Tempo = nullptr;
+    AVFilterContext* Bicim = nullptr;
+    char TempoArg[32];
+    std::snprintf(TempoArg, sizeof TempoArg, "tempo=%.6f", FHiz);
+    char BicimArg[96];
+    std::snprintf(BicimArg, sizeof BicimArg, "sample_fmts=s16:sample_rates=%d:channel_layouts=%s",
+                  AHz, Duzen);
+    if (avfilter_graph_create_filter(&FKaynak, avfilter_get_by_name("abuffer"), "kaynak", Arg,
+                                     nullptr, FGrafik) < 0 ||
+        avfilter_graph_create_filter(&Tempo, avfilter_get_by_name("atempo"), "tempo", TempoArg,
+                                     nullptr, FGrafik) < 0 ||
+        avfilter_graph_create_filter(&Bicim, avfilter_get_by_name("aformat"), "bicim", BicimArg,
+                                     nullptr, FGrafik) < 0 ||
+        avfilter_graph_create_filter(&FCikis, avfilter_get_by_name("abuffersink"), "cikis", nullptr,
+                                     nullptr, FGrafik) < 0 ||
+        avfilter_link(FKaynak, 0, Tempo, 0) < 0 || avfilter_link(Tempo, 0, Bicim, 0) < 0 ||
+        avfilter_link(Bicim, 0, FCikis, 0) < 0 || avfilter_graph_config(FGrafik, nullptr) < 0) {
+        Sifirla();
+        return false;
+    }
+    FKanal = AKanal;
+    FHz = AHz;
+    return true;
+}
+
+bool THiz::Cek()
+{
+    TKare k(av_frame_alloc());
+    if (!k)
+        return false;
+    for (;;) {
+        const int r = av_buffersink_get_frame(FCikis, k.get());
+        if (r == AVERROR(EAGAIN))
+            return true;
+        if (r == AVERROR_EOF) {
+            FBitti = true;
+            return true;
+        }
+        if (r < 0)
+            return false;
+        const std::size_t Bayt = std::size_t(k->nb_samples) * std::size_t(FKanal) * 2;
+        if (FBas > 0 && FBas == FKalan.size()) {
+            FKalan.clear();
+            FBas = 0;
+        }
+        FKalan.insert(FKalan.end(), k->data[0], k->data[0] + Bayt);
+        av_frame_unref(k.get());
+    }
+}
+
+bool THiz::Ver(const uint8_t* AVeri, int AOrnek, int AKanal, int AHz, int64_t AMs)
+{
+    if (AOrnek <= 0)
+        return true;
+    if ((!FGrafik || AKanal != FKanal || AHz != FHz || FBitti) && !Kur(AKanal, AHz))
+        return false;
+    if (FKokenMs < 0 && AMs >= 0)
+        FKokenMs = AMs - FVerilen * 1000 / AHz;
+    TKare k(av_frame_alloc());
+    if (!k)
+        return false;
+    k->format = AV_SAMPLE_FMT_S16;
+    k->sample_rate = AHz;
+    av_channel_layout_default(&k->ch_layout, AKanal);
+    k->nb_samples = AOrnek;
+    k->pts = FVerilen;
+    if (av_frame_get_buffer(k.get(), 0) < 0)
+        return false;
+    std::memcpy(k->data[0], AVeri, std::size_t(AOrnek) * std::size_t(AKanal) * 2);
+    FVerilen += AOrnek;
+    if (av_buffersrc_add_frame(FKaynak, k.get()) < 0)
+        return false;
+    return Cek();
+}
+
+bool THiz::Bitir()
+{
+    if (!FGrafik || FBitti)
+        return true;
+    if (av_buffersrc_add_frame(FKaynak, nullptr) < 0)
+        return false;
+    return Cek();
+}
+
+int32_t THiz::Al(uint8_t* ATampon, int32_t AKapasite, bool ASon, int64_t* AMs)
+{
+    if (!ATampon || FKanal <= 0)
+        return 0;
+    const std::size_t Cerceve = std::size_t(FKanal) * 2;
+    const std::size_t Oda = std::size_t(AKapasite) / Cerceve * Cerceve;
+    const std::size_t Bekleyen = FKalan.size() - FBas;
+    if (Oda == 0 || Bekleyen == 0 || (Bekleyen < Oda && !ASon))
+        return 0;
+    const std::size_t n = std::min(Oda, Bekleyen);
+    std::memcpy(ATampon, FKalan.data() + FBas, n);
+    FBas += n;
+    // Output sample i stands for input sample i × speed, on the media's time line.
+    if (AMs)
+        *AMs = FKokenMs < 0
+                   ? -1
+                   : FKokenMs + static_cast<int64_t>(double(FAlinan) * FHiz * 1000.0 / double(FHz));
+    FAlinan += int64_t(n / Cerceve);
+    if (FBas == FKalan.size()) {
+        FKalan.clear();
+        FBas = 0;
+    }
+    return int32_t(n);
+}
