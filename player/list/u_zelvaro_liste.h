@@ -10,9 +10,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <stdexcept>
-#include <memory>
 #include <vector>
 
 // One play list item, copied whenever it is read. `Yol` is stored exactly as added.

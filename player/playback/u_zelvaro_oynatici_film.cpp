@@ -177,7 +177,8 @@ void TOynatici::IzBildir(TIzTuru ATur)
     for (std::size_t i = 0; i < izler.size(); ++i)
         if (izler[i].Kimlik == secili)
             ad = IzAdi(izler[i], static_cast<std::int32_t>(i));
-    const QString metin = (ATur == itSes ? QStringLiteral("Ses: ") : QStringLiteral("Altyazı: ")) + ad;
+    const QString metin =
+        (ATur == itSes ? QStringLiteral("Ses: ") : QStringLiteral("Altyazı: ")) + ad;
     emit KisaBildirim(metin);
     DurumYaz(metin);
 }
@@ -186,8 +187,8 @@ void TOynatici::SonrakiIz(TIzTuru ATur)
 {
     const std::vector<TIz> izler = Izler(ATur);
     if (izler.empty()) {
-        const QString metin = ATur == itSes ? QStringLiteral("Ses: başka iz yok")
-                                            : QStringLiteral("Altyazı: iz yok");
+        const QString metin =
+            ATur == itSes ? QStringLiteral("Ses: başka iz yok") : QStringLiteral("Altyazı: iz yok");
         emit KisaBildirim(metin);
         DurumYaz(metin);
         return;
@@ -225,9 +226,9 @@ void TOynatici::AltyaziGecikmesiDegistir(std::int64_t AFarkMs)
     if (FMotor && !FBekleyen)
         FMotor->AltyaziGecikmesiAyarla(FAltyaziGecikmesiMs);
     const QString metin =
-        QStringLiteral("Altyazı gecikmesi: %1 ms").arg(FAltyaziGecikmesiMs > 0
-                                                           ? QStringLiteral("+%1").arg(FAltyaziGecikmesiMs)
-                                                           : QString::number(FAltyaziGecikmesiMs));
+        QStringLiteral("Altyazı gecikmesi: %1 ms")
+            .arg(FAltyaziGecikmesiMs > 0 ? QStringLiteral("+%1").arg(FAltyaziGecikmesiMs)
+                                         : QString::number(FAltyaziGecikmesiMs));
     emit KisaBildirim(metin);
     DurumYaz(metin);
 }
@@ -268,10 +269,8 @@ void TOynatici::BolumGoster(std::int32_t ASira, const std::vector<TBolum>& ABolu
     const QString ad = ABolumler[ASira].Baslik.isEmpty()
                            ? QStringLiteral("%1. bölüm").arg(ASira + 1)
                            : ABolumler[ASira].Baslik;
-    const QString metin = QStringLiteral("Bölüm %1/%2: %3")
-                              .arg(ASira + 1)
-                              .arg(ABolumler.size())
-                              .arg(ad);
+    const QString metin =
+        QStringLiteral("Bölüm %1/%2: %3").arg(ASira + 1).arg(ABolumler.size()).arg(ad);
     emit KisaBildirim(metin);
     DurumYaz(metin);
 }

@@ -182,17 +182,17 @@ enum TKomut : std::uint8_t {
     kmKitaplikKlasorEkle,
     kmKisayollar,
     kmHakkinda,
-    kmHizArtir,   // 10 % faster
-    kmHizAzalt,   // 10 % slower
-    kmHizSifirla, // back to 1.0
-    kmBuyut,      // small pictures enlarged to the video area (checked)
-    kmSonrakiSesIzi,   // the next sound track
-    kmSonrakiAltyazi,  // the next subtitle track, "off" in the cycle
-    kmAltyaziGeri,     // subtitles 100 ms earlier
-    kmAltyaziIleri,    // subtitles 100 ms later
-    kmAltyaziDosyasi,  // "Altyazı dosyası ekle..."
-    kmOncekiBolum,     // the previous chapter (or the start of this one)
-    kmSonrakiBolum,    // the next chapter
+    kmHizArtir,       // 10 % faster
+    kmHizAzalt,       // 10 % slower
+    kmHizSifirla,     // back to 1.0
+    kmBuyut,          // small pictures enlarged to the video area (checked)
+    kmSonrakiSesIzi,  // the next sound track
+    kmSonrakiAltyazi, // the next subtitle track, "off" in the cycle
+    kmAltyaziGeri,    // subtitles 100 ms earlier
+    kmAltyaziIleri,   // subtitles 100 ms later
+    kmAltyaziDosyasi, // "Altyazı dosyası ekle..."
+    kmOncekiBolum,    // the previous chapter (or the start of this one)
+    kmSonrakiBolum,   // the next chapter
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent

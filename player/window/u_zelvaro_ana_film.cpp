@@ -35,7 +35,8 @@ void TSurukTrackBar::paintEvent(QPaintEvent* AOlay)
     // A chapter's start: a short line across the groove, where the thumb would stand.
     QStyleOptionSlider s;
     initStyleOption(&s);
-    const QRect oluk = style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
+    const QRect oluk =
+        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
     const QRect tutamak =
         style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
     const int bas = oluk.x() + tutamak.width() / 2;

@@ -125,6 +125,6 @@ protected:
 
 private:
     qint64 FGunlukBoyu = 0;
-    std::unique_ptr<TSahteFabrika> FFabrika; // set by SahteMotorlar, used by the next FormKur
+    std::unique_ptr<TSahteFabrika> FFabrika;    // set by SahteMotorlar, used by the next FormKur
     std::unique_ptr<TSahteFabrika> FSonFabrika; // the engines of the window FormKur made last
 };

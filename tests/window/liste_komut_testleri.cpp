@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QFontMetricsF>
 
 #include <set>
 
@@ -118,7 +118,7 @@ TEST_F(ListeKomutu, EklerkenOkunamayanListeOncekileriGosterir)
 TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
 {
     TDenemeFormu& f = Kur(6); // a b c d e f
-    ParcaOynat(f, 3);          // d plays
+    ParcaOynat(f, 3);         // d plays
     const int kapatma = FFF->Kapatma;
 
     Sec({0, 1}, 1);
@@ -167,7 +167,7 @@ TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
 TEST_F(ListeKomutu, TasimaIsaretiIzler)
 {
     TDenemeFormu& f = Kur(5); // a b c d e
-    ParcaOynat(f, 2);          // c plays
+    ParcaOynat(f, 2);         // c plays
     TAnaFormTestErisimi::ListeDegisti(f, false);
 
     Sec({0}, 0);
@@ -460,6 +460,12 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"[             Hız %10 azalır"_s,
         u"Geri silme    Normal hız (1,0×)"_s,
         u"G             Görüntüyü büyüt / kendi boyunda"_s,
+        u"B             Sonraki ses izi"_s,
+        u"V             Sonraki altyazı (kapalı da)"_s,
+        u"Z             Altyazı 100 ms önce"_s,
+        u"X             Altyazı 100 ms sonra"_s,
+        u"PgUp          Önceki bölüm"_s,
+        u"PgDn          Sonraki bölüm"_s,
         u""_s,
         u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
         u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
