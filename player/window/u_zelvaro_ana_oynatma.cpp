@@ -39,10 +39,15 @@ void TAnaForm::OynaticiyaBaglan()
     connect(o, &TOynatici::DurumDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::KiplerDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::HizDegisti, this, [this] { KomutlariGuncelle(); });
-    connect(o, &TOynatici::IzlerDegisti, this, [this] {
-        IzMenuleriniKur();
-        BolumIsaretleriniKur();
-    });
+    // Queued: a track chosen from the menu rebuilds that menu, which must not happen while
+    // its item is still being triggered.
+    connect(
+        o, &TOynatici::IzlerDegisti, this,
+        [this] {
+            IzMenuleriniKur();
+            BolumIsaretleriniKur();
+        },
+        Qt::QueuedConnection);
     connect(o, &TOynatici::KisaBildirim, this, &TAnaForm::KisaBildirimGoster);
     connect(o, &TOynatici::ParcaDegisti, this, [this] {
         IzMenuleriniKur();

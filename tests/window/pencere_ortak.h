@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -92,6 +93,43 @@ public:
     QString SonHata() override { return D == odHata ? Hata : QString(); }
     QString Bilgi() override { return D == odKapali ? QString() : QStringLiteral("sahte bilgi"); }
     bool OlayIsle() override { return std::exchange(OlaySonucu, false); }
+
+    // A film's tracks and chapters, as the test sets them; choices recorded.
+    std::vector<TIz> IzListesi;
+    std::map<int, std::int32_t> Secili; // by TIzTuru
+    std::vector<std::pair<TIzTuru, std::int32_t>> Secimler;
+    std::vector<TBolum> BolumListesi;
+    std::int64_t Gecikme = 0;
+    QStringList EklenenAltyazilar;
+    std::vector<TIz> Izler() override { return IzListesi; }
+    std::int32_t SeciliIz(TIzTuru ATur) override
+    {
+        const auto i = Secili.find(ATur);
+        return i == Secili.end() ? -1 : i->second;
+    }
+    bool IzSec(TIzTuru ATur, std::int32_t AKimlik) override
+    {
+        if (AKimlik >= 0 && std::none_of(IzListesi.begin(), IzListesi.end(), [&](const TIz& i) {
+                return i.Tur == ATur && i.Kimlik == AKimlik;
+            }))
+            return false;
+        Secili[ATur] = AKimlik;
+        Secimler.emplace_back(ATur, AKimlik);
+        return true;
+    }
+    bool AltyaziDosyasiEkle(const QString& ADosya) override
+    {
+        EklenenAltyazilar << ADosya;
+        TIz iz;
+        iz.Kimlik = 100 + static_cast<std::int32_t>(EklenenAltyazilar.size());
+        iz.Tur = itAltyazi;
+        iz.DisDosya = true;
+        IzListesi.push_back(iz);
+        Secili[itAltyazi] = iz.Kimlik;
+        return true;
+    }
+    void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
+    std::vector<TBolum> Bolumler() override { return BolumListesi; }
 };
 
 // Engines for a window under test: stand-ins by default, the real ones where asked for.

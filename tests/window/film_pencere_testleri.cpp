@@ -1,0 +1,200 @@
+// A film in the window: the sound and subtitle tracks offered by the engine in the menus
+// "Ses" and "Altyazı" under Turkish names, the defaults by language and flags, the keys that
+// cycle them, the subtitle delay, chapters by PageUp/PageDown with their marks, and the
+// choice kept with the resume point.
+#include "ayar_ortak.h"
+
+#include "u_zelvaro_ini.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TIz Iz(std::int32_t AKimlik, TIzTuru ATur, const char* ADil, const char* ABaslik = "",
+       bool AVarsayilan = false, bool AZorunlu = false, bool ADis = false)
+{
+    TIz i;
+    i.Kimlik = AKimlik;
+    i.Tur = ATur;
+    i.Dil = QString::fromUtf8(ADil);
+    i.Baslik = QString::fromUtf8(ABaslik);
+    i.Varsayilan = AVarsayilan;
+    i.Zorunlu = AZorunlu;
+    i.DisDosya = ADis;
+    return i;
+}
+
+QMenu* UstMenu(QMenuBar* AMenu, const QString& ABaslik)
+{
+    for (QAction* a : AMenu->actions())
+        if (a->text() == ABaslik)
+            return a->menu();
+    return nullptr;
+}
+
+// The checkable items of a track menu: their captions, the checked one marked "*".
+QStringList MenuOgeleri(QMenu* AMenu)
+{
+    QStringList s;
+    for (QAction* a : AMenu->actions())
+        if (a->isCheckable())
+            s << (a->isChecked() ? u"*"_s : QString()) + a->text();
+    return s;
+}
+
+} // namespace
+
+TEST(IzAdi, TurkceAdlarVeNotlar)
+{
+    const struct {
+        TIz Iz;
+        std::int32_t Sira;
+        const char* Beklenen;
+    } tablo[] = {
+        {Iz(1, itSes, "tur", "", true), 0, "Türkçe (varsayılan)"},
+        {Iz(2, itSes, "eng", "Yorum"), 1, "İngilizce - Yorum"},
+        {Iz(3, itAltyazi, "ENG", "", false, true), 0, "İngilizce (zorunlu)"},
+        {Iz(4, itAltyazi, "tur", "", false, false, true), 0, "Türkçe (dosya)"},
+        {Iz(5, itSes, "", ""), 2, "3. iz"},
+        {Iz(6, itSes, "und", "Müzik"), 0, "1. iz - Müzik"},
+        {Iz(7, itSes, "xyz", ""), 0, "xyz"},
+        {Iz(8, itSes, "ger", "Almanca"), 0, "Almanca"},
+    };
+    for (const auto& t : tablo)
+        EXPECT_EQ(TOynatici::IzAdi(t.Iz, t.Sira), QString::fromUtf8(t.Beklenen)) << t.Beklenen;
+}
+
+TEST_F(AyarTesti, FilmIzleriVarsayilanlarTuslarVeOturum)
+{
+    QDir().mkpath(VeriKlasoru());
+    DosyaYaz(KullaniciIni(), "[zelvaro]\r\nses_dili=eng\r\n");
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    ff->IzListesi = {Iz(1, itSes, "tur", "", true), Iz(2, itSes, "eng", "Yorum"),
+                     Iz(3, itAltyazi, "eng"), Iz(4, itAltyazi, "tur")};
+    ff->BolumListesi = {{0, u"Giriş"_s}, {120000, u"Orta"_s}, {300000, QString()}};
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/ikinci.mkv"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    QCoreApplication::processEvents();
+
+    // Defaults: the sound in "ses_dili" (not the one marked default), subtitles in
+    // "altyazi_dili" (tur unless set).
+    EXPECT_EQ(ff->SeciliIz(itSes), 2);
+    EXPECT_EQ(ff->SeciliIz(itAltyazi), 4);
+    QMenu* ses = UstMenu(f.Parcalar().AnaMenu, u"&Ses"_s);
+    QMenu* altyazi = UstMenu(f.Parcalar().AnaMenu, u"&Altyazı"_s);
+    ASSERT_TRUE(ses && altyazi);
+    EXPECT_EQ(MenuOgeleri(ses), (QStringList{u"Türkçe (varsayılan)"_s, u"*İngilizce - Yorum"_s}));
+    EXPECT_EQ(MenuOgeleri(altyazi),
+              (QStringList{u"Altyazı kapalı"_s, u"İngilizce"_s, u"*Türkçe"_s}));
+
+    // B: the next sound track, shown on the picture and in the status line.
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_B);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ff->SeciliIz(itSes), 1);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ses: Türkçe (varsayılan)"_s))
+        << f.DurumMetni().toStdString();
+    EXPECT_EQ(MenuOgeleri(ses).front(), u"*Türkçe (varsayılan)"_s);
+    // V: the subtitles go round, "off" included.
+    QTest::keyClick(video, Qt::Key_V);
+    EXPECT_EQ(ff->SeciliIz(itAltyazi), -1);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Altyazı: kapalı"_s));
+    QTest::keyClick(video, Qt::Key_V);
+    EXPECT_EQ(ff->SeciliIz(itAltyazi), 3);
+    // The menu item chooses directly.
+    QAction* turkce = nullptr;
+    for (QAction* a : altyazi->actions())
+        if (a->text() == u"Türkçe"_s)
+            turkce = a;
+    ASSERT_TRUE(turkce);
+    turkce->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ff->SeciliIz(itAltyazi), 4);
+    EXPECT_EQ(MenuOgeleri(altyazi),
+              (QStringList{u"Altyazı kapalı"_s, u"İngilizce"_s, u"*Türkçe"_s}));
+    // Z and X: the delay in steps of 100 ms.
+    QTest::keyClick(video, Qt::Key_X);
+    QTest::keyClick(video, Qt::Key_X);
+    QTest::keyClick(video, Qt::Key_Z);
+    EXPECT_EQ(ff->Gecikme, 100);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Altyazı gecikmesi: +100 ms"_s));
+
+    // Chapters: marks on the seek bar; PageDown and PageUp move by chapter, with the title.
+    EXPECT_EQ(f.KonumCubugu()->Isaretler(), (std::vector<int>{200, 500}));
+    ff->Konum = 10000;
+    QTest::keyClick(video, Qt::Key_PageDown);
+    EXPECT_EQ(ff->Gidilenler.back(), 120000);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Bölüm 2/3: Orta"_s)) << f.DurumMetni().toStdString();
+    ff->Konum = 130000; // 10 s into chapter 2: PageUp goes to its start
+    QTest::keyClick(video, Qt::Key_PageUp);
+    EXPECT_EQ(ff->Gidilenler.back(), 120000);
+    ff->Konum = 121000; // at its start: PageUp goes to chapter 1
+    QTest::keyClick(video, Qt::Key_PageUp);
+    EXPECT_EQ(ff->Gidilenler.back(), 0);
+    ff->Konum = 310000; // 10 s into the last chapter
+    QTest::keyClick(video, Qt::Key_PageUp);
+    EXPECT_EQ(ff->Gidilenler.back(), 300000);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Bölüm 3/3: 3. bölüm"_s));
+
+    // The choice is kept with the resume point, and comes back with it.
+    ff->Konum = 200000;
+    FormuKapat();
+    const TIniDosyasi ini(KullaniciIni());
+    EXPECT_EQ(ini.SayiOku(u"oturum", u"son_ses_izi", -9), 1);
+    EXPECT_EQ(ini.SayiOku(u"oturum", u"son_altyazi_izi", -9), 4);
+    auto [ff2, ds2] = SahteMotorlar();
+    ff2->Video = true;
+    ff2->Sure = 600000;
+    ff2->IzListesi = ff->IzListesi;
+    TDenemeFormu& g = FormKur();
+    Calistir(g, kmOynatDuraklat);
+    EXPECT_EQ(g.Oynatici().AcikIndeks(), 0);
+    EXPECT_EQ(ff2->SeciliIz(itSes), 1) << "kept, not ses_dili's";
+    EXPECT_EQ(ff2->SeciliIz(itAltyazi), 4);
+    // Another item gets the defaults again.
+    ParcaOynat(g, 1);
+    EXPECT_EQ(ff2->SeciliIz(itSes), 2);
+}
+
+// Subtitles on without a language match only for a forced track, a file beside the medium or
+// a track marked default; otherwise they stay off.
+TEST_F(AyarTesti, AltyaziVarsayilanlari)
+{
+    const struct {
+        const char* Ad;
+        std::vector<TIz> Izler;
+        std::int32_t Beklenen;
+    } tablo[] = {
+        {"eslesen yok", {Iz(1, itSes, "tur"), Iz(3, itAltyazi, "eng")}, -1},
+        {"zorunlu", {Iz(3, itAltyazi, "eng"), Iz(4, itAltyazi, "fra", "", false, true)}, 4},
+        {"yan dosya", {Iz(3, itAltyazi, "eng"), Iz(5, itAltyazi, "", "", false, false, true)}, 5},
+        {"varsayilan", {Iz(3, itAltyazi, "eng", "", true), Iz(4, itAltyazi, "fra")}, 3},
+        {"dil", {Iz(3, itAltyazi, "eng", "", true), Iz(4, itAltyazi, "tur")}, 4},
+    };
+    for (const auto& t : tablo) {
+        SCOPED_TRACE(t.Ad);
+        auto [ff, ds] = SahteMotorlar();
+        ff->Video = true;
+        ff->IzListesi = t.Izler;
+        TDenemeFormu& f = FormKur();
+        Ogeler({Yol(u"m/film.mkv"_s)});
+        ParcaOynat(f, 0);
+        EXPECT_EQ(ff->SeciliIz(itAltyazi), t.Beklenen);
+        FormuKapat();
+        QFile::remove(SonListe());
+        QFile::remove(KullaniciIni());
+    }
+}
