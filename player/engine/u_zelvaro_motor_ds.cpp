@@ -232,8 +232,9 @@ private:
 
 // What the bus sync handlers may reach, by the number of their medium: the receiver of
 // WM_MOTOR_OLAY and the window for the sink. Handlers run on GStreamer's streaming threads;
-// engines add, change and remove entries on the window thread. A handler whose entry is gone
-// posts nothing. Never destroyed, so a late handler cannot outlive it.
+// engines add, change and remove entries on the thread of the call (the window thread, or the
+// opener thread during Ac), the video widget's watch on the window thread. A handler whose
+// entry is gone posts nothing. Never destroyed, so a late handler cannot outlive it.
 // Grafik: a reference of the entry's own to the pipeline, so that the video widget going
 // away (on the window thread, maybe while Ac still runs elsewhere) can stop it.
 struct TDsKayit {

@@ -47,6 +47,19 @@ std::uint16_t TamponOrnek(std::int32_t AHz, std::int32_t AMs)
     return n;
 }
 
+// SDL keeps the error text of each thread that called it in storage of that thread, which it
+// frees by itself only for its own threads: a thread of ours that opened or closed a device
+// (an opener thread) frees it as it ends.
+struct TSdlIpBellegi {
+    ~TSdlIpBellegi() { SDL_TLSCleanup(); }
+};
+
+void IpBelleginiIzle()
+{
+    thread_local TSdlIpBellegi bellek;
+    (void)bellek;
+}
+
 // SDL keeps its list of open devices and the count of its subsystem's users without a lock of
 // its own; devices are opened and closed on more than one thread (an item opened off the
 // window thread), so those calls are made one at a time.
@@ -64,6 +77,7 @@ public:
             FHataMetni = "gecersiz bicim";
             return false;
         }
+        IpBelleginiIzle();
         std::lock_guard sdl(GSdlKilit);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             FHataMetni = SDL_GetError();
@@ -106,6 +120,7 @@ public:
             FKapaniyor = true;
         }
         FUyanma.notify_all();
+        IpBelleginiIzle();
         std::lock_guard sdl(GSdlKilit);
         // Returns after the callback has finished for good.
         SDL_CloseAudioDevice(FAygit);

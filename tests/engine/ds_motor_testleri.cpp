@@ -44,6 +44,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #if defined(__SANITIZE_THREAD__)
 #include "ds_tsan_bastirma.h"
 extern "C" const char* __tsan_default_suppressions()
@@ -832,54 +836,59 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
 };
 
-// xwininfo's answer about AOlcu for the window ANo ("-children", "-stats").
-QString XPencereBilgisi(WId ANo, const char* AOlcu)
-{
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"),
-                   {QString::fromLatin1(AOlcu), QStringLiteral("-id"), QString::number(ANo)});
-    if (!xwininfo.waitForFinished(10000))
-        return {};
-    return QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
-}
-
-// The ids of ANo's child windows.
-std::vector<WId> XCocuklar(WId ANo)
-{
-    std::vector<WId> cocuklar;
-    const QRegularExpression satir(QStringLiteral("^\\s+(0x[0-9a-f]+) "));
-    for (const QString& s : XPencereBilgisi(ANo, "-children").split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = satir.match(s);
-        if (m.hasMatch())
-            cocuklar.push_back(static_cast<WId>(m.captured(1).toULongLong(nullptr, 16)));
+// What the X server says about windows and the screen, on a connection of the test's own
+// (no helper program: a fork from this threaded process is not safe).
+struct TXSunucu {
+    Display* Baglanti = XOpenDisplay(nullptr);
+    ~TXSunucu()
+    {
+        if (Baglanti)
+            XCloseDisplay(Baglanti);
     }
-    return cocuklar;
-}
-
-// Coloured pixels (testsrc2's bars) of the screen inside and outside AIc.
-std::pair<qint64, qint64> RenkliPikseller(const QRect& AIc, qint64& AIcToplam)
-{
-    QTemporaryDir klasor;
-    const QString kayit = klasor.filePath(QStringLiteral("ekran.png"));
-    QProcess import;
-    import.start(QStringLiteral("import"), {"-window", "root", kayit});
-    if (!import.waitForFinished(20000) || import.exitCode() != 0)
-        return {-1, -1};
-    const QImage resim = QImage(kayit).convertToFormat(QImage::Format_RGB32);
-    qint64 icerde = 0, disarda = 0;
-    AIcToplam = 0;
-    for (int y = 0; y < resim.height(); ++y) {
-        const auto* satir = reinterpret_cast<const QRgb*>(resim.constScanLine(y));
-        for (int x = 0; x < resim.width(); ++x) {
-            const QColor renk(satir[x]);
-            const bool ic = AIc.contains(x, y);
-            AIcToplam += ic;
-            if (renk.hsvSaturation() > 100 && renk.value() > 60)
-                (ic ? icerde : disarda)++;
+    std::vector<WId> Cocuklar(WId ANo) const
+    {
+        Window kok = 0, ebeveyn = 0;
+        Window* cocuklar = nullptr;
+        unsigned adet = 0;
+        std::vector<WId> sonuc;
+        if (XQueryTree(Baglanti, static_cast<Window>(ANo), &kok, &ebeveyn, &cocuklar, &adet)) {
+            for (unsigned i = 0; i < adet; ++i)
+                sonuc.push_back(static_cast<WId>(cocuklar[i]));
+            XFree(cocuklar);
         }
+        return sonuc;
     }
-    return {icerde, disarda};
-}
+    XWindowAttributes Ozellik(WId ANo) const
+    {
+        XWindowAttributes ozellik{};
+        XGetWindowAttributes(Baglanti, static_cast<Window>(ANo), &ozellik);
+        return ozellik;
+    }
+    // Coloured pixels (testsrc2's bars) of the screen inside AIc, and within 40 pixels around it.
+    std::pair<qint64, qint64> RenkliPikseller(const QRect& AIc, qint64& AIcToplam) const
+    {
+        const QRect cevre = AIc.adjusted(-40, -40, 40, 40);
+        XImage* resim = XGetImage(Baglanti, DefaultRootWindow(Baglanti), cevre.x(), cevre.y(),
+                                  static_cast<unsigned>(cevre.width()),
+                                  static_cast<unsigned>(cevre.height()), AllPlanes, ZPixmap);
+        if (!resim)
+            return {-1, -1};
+        qint64 icerde = 0, disarda = 0;
+        AIcToplam = 0;
+        for (int y = 0; y < cevre.height(); ++y)
+            for (int x = 0; x < cevre.width(); ++x) {
+                const unsigned long p = XGetPixel(resim, x, y);
+                const QColor renk(static_cast<int>((p >> 16) & 0xff),
+                                  static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff));
+                const bool ic = AIc.contains(cevre.x() + x, cevre.y() + y);
+                AIcToplam += ic;
+                if (renk.hsvSaturation() > 100 && renk.value() > 60)
+                    (ic ? icerde : disarda)++;
+            }
+        XDestroyImage(resim);
+        return {icerde, disarda};
+    }
+};
 
 } // namespace
 
@@ -898,6 +907,8 @@ TEST(DsMotorCocuk, DISABLED_AyriIpteAcilinceXPenceresindeGosterir)
     ASSERT_TRUE(Bekle([&] { return ust.windowHandle() && ust.windowHandle()->isExposed(); }, 5000));
     const WId alanNo = alan->winId();
     Isle(200);
+    TXSunucu x;
+    ASSERT_NE(x.Baglanti, nullptr);
     auto motor = std::make_shared<TDirectShowMotor>();
     motor->SesAyarla(0);
     TAcmaSonucu sonuc;
@@ -918,27 +929,24 @@ TEST(DsMotorCocuk, DISABLED_AyriIpteAcilinceXPenceresindeGosterir)
     ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
     EXPECT_TRUE(motor->VideoVar());
     EXPECT_TRUE(alan->findChildren<QWidget*>().isEmpty()) << "no widget made off its thread";
-    const std::vector<WId> cocuklar = XCocuklar(alanNo);
+    const std::vector<WId> cocuklar = x.Cocuklar(alanNo);
     ASSERT_EQ(cocuklar.size(), 1u);
     const WId resimNo = cocuklar.front();
-    EXPECT_TRUE(XPencereBilgisi(resimNo, "-stats").contains(QStringLiteral("IsUnMapped")));
+    EXPECT_EQ(x.Ozellik(resimNo).map_state, IsUnmapped);
 
     motor->Oynat();
     EXPECT_EQ(motor->Durum(), odOynuyor);
-    EXPECT_TRUE(XPencereBilgisi(resimNo, "-stats").contains(QStringLiteral("IsViewable")));
+    EXPECT_EQ(x.Ozellik(resimNo).map_state, IsViewable);
     ASSERT_TRUE(Bekle([&] { return motor->KonumMs() >= 700; }, 5000));
     const QRect alanEkranda(alan->mapToGlobal(QPoint(0, 0)), alan->size());
     qint64 toplam = 0;
-    auto [icerde, disarda] = RenkliPikseller(alanEkranda, toplam);
+    auto [icerde, disarda] = x.RenkliPikseller(alanEkranda, toplam);
     EXPECT_GT(icerde, toplam / 3) << "the picture fills the area";
     EXPECT_EQ(disarda, 0);
 
     motor->VideoYerlestir(TRect{10, 20, 110, 95});
-    const QString bilgi = XPencereBilgisi(resimNo, "-stats");
-    EXPECT_TRUE(bilgi.contains(QStringLiteral("Width: 100"))) << bilgi.toStdString();
-    EXPECT_TRUE(bilgi.contains(QStringLiteral("Height: 75"))) << bilgi.toStdString();
-    EXPECT_TRUE(bilgi.contains(QStringLiteral("Relative upper-left X:  10")))
-        << bilgi.toStdString();
+    const XWindowAttributes yer = x.Ozellik(resimNo);
+    EXPECT_EQ(QRect(yer.x, yer.y, yer.width, yer.height), QRect(10, 20, 100, 75));
     motor->VideoYerlestir(TRect{0, 0, 480, 360});
 
     // Paused, covered by another window and uncovered: the sink draws the picture again.
@@ -956,11 +964,11 @@ TEST(DsMotorCocuk, DISABLED_AyriIpteAcilinceXPenceresindeGosterir)
     Isle(300);
     ortu.hide();
     Isle(500);
-    std::tie(icerde, disarda) = RenkliPikseller(alanEkranda, toplam);
+    std::tie(icerde, disarda) = x.RenkliPikseller(alanEkranda, toplam);
     EXPECT_GT(icerde, toplam / 3) << "the paused picture was not redrawn";
 
     motor->Kapat();
-    EXPECT_TRUE(XCocuklar(alanNo).empty()) << "the picture window went with Kapat";
+    EXPECT_TRUE(x.Cocuklar(alanNo).empty()) << "the picture window went with Kapat";
 
     // Again, and this time the video area goes before Kapat: nothing draws into it any more.
     ASSERT_TRUE(motor->Ac(Medya("av_10s.mp4"), alan, &ust));
@@ -1045,6 +1053,8 @@ TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
     QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
     ortam.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromStdString(ekran));
     ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // No session bus for Qt's xcb platform to talk to.
+    ortam.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     cocuk.setProcessEnvironment(ortam);
     cocuk.setProcessChannelMode(QProcess::MergedChannels);
     cocuk.start(

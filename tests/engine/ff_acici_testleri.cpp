@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -199,6 +200,8 @@ TEST_F(FFAcici, YavasAramaSirasindaKareCizBeklemez)
         ++cizim;
         Isle(50ms);
     }
+    std::printf("KareCiz, arama beklerken: %d cizim, en uzun %lld ms\n", cizim,
+                static_cast<long long>(enUzunMs));
     EXPECT_GE(cizim, 3) << "drawn while the seek was held";
     EXPECT_LT(enUzunMs, 200) << "a paint waited for the seek";
     EXPECT_TRUE(sunucu.Bekletti());

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -331,6 +332,91 @@ TEST(SdlSesCihazi, SesDuzeyiOrneklereKanalBasinaUygulanir)
             ++farkli;
     }
     EXPECT_EQ(farkli, 0u);
+}
+
+// The device may be opened and paused on one thread and resumed, reset and closed on
+// another (an item opened off the window thread): playing goes on after the resume.
+TEST(SdlSesCihazi, BirIpteDuraklatilipBaskaIpteSurer)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TBloklar b(4);
+    auto cihaz = SdlSesCihaziYarat();
+    bool acildi = false;
+    std::thread acici([&] {
+        acildi = cihaz->Ac(Hz, Kanal);
+        cihaz->Duraklat();
+        for (auto& blok : b.Blok)
+            cihaz->Yaz(blok);
+    });
+    acici.join();
+    ASSERT_TRUE(acildi) << cihaz->Hata();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LE(Ms(cihaz->CalinanBayt()), 30) << "paused from the start";
+    cihaz->Devam();
+    ASSERT_TRUE(BekleKadar([&] { return Ms(cihaz->CalinanBayt()) >= 300; }, 1500ms))
+        << "the resume on another thread lets it play";
+    std::thread([&] { cihaz->Duraklat(); }).join();
+    const std::int64_t durdu = cihaz->CalinanBayt();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(cihaz->CalinanBayt(), durdu);
+    cihaz->Devam();
+    ASSERT_TRUE(BekleKadar([&] { return b.Bitti(3); }, 1500ms));
+    cihaz->Kapat();
+}
+
+// Context switches so far of this process's threads whose name starts with "SDLAudio".
+std::int64_t SdlUyanmalari()
+{
+    std::int64_t toplam = 0;
+    for (const auto& gorev : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream ad(gorev.path() / "comm");
+        std::string isim;
+        std::getline(ad, isim);
+        if (isim.rfind("SDLAudio", 0) != 0)
+            continue;
+        std::ifstream durum(gorev.path() / "status");
+        std::string satir;
+        while (std::getline(durum, satir))
+            if (satir.rfind("voluntary_ctxt_switches", 0) == 0 ||
+                satir.rfind("nonvoluntary_ctxt_switches", 0) == 0)
+                toplam += std::stoll(satir.substr(satir.find(':') + 1));
+    }
+    return toplam;
+}
+
+// The buffer length asked for before Ac: about 20 ms by default, up to TamponUzunMs for
+// sound alone, which wakes SDL's thread four times less often; a paused device sleeps.
+TEST(SdlSesCihazi, TamponSuresiUyanmalariBelirler)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct {
+        std::int32_t Ms;
+        double EnAz;
+        double EnCok;
+    } const tablo[] = {{20, 35, 60}, {TamponUzunMs, 8, 15}};
+    for (const auto& s : tablo) {
+        SCOPED_TRACE(s.Ms);
+        TBloklar b(8);
+        auto cihaz = SdlSesCihaziYarat();
+        cihaz->TamponSuresiAyarla(s.Ms);
+        ASSERT_TRUE(cihaz->Ac(Hz, Kanal)) << cihaz->Hata();
+        for (auto& blok : b.Blok)
+            cihaz->Yaz(blok);
+        std::this_thread::sleep_for(100ms);
+        const std::int64_t once = SdlUyanmalari();
+        const auto bas = Saat::now();
+        std::this_thread::sleep_for(1000ms);
+        const double saniye = std::chrono::duration<double>(Saat::now() - bas).count();
+        const double hiz = static_cast<double>(SdlUyanmalari() - once) / saniye;
+        EXPECT_GE(hiz, s.EnAz);
+        EXPECT_LE(hiz, s.EnCok);
+        cihaz->Duraklat();
+        std::this_thread::sleep_for(150ms);
+        const std::int64_t duraklamis = SdlUyanmalari();
+        std::this_thread::sleep_for(500ms);
+        EXPECT_LE(SdlUyanmalari() - duraklamis, 2) << "a paused device sleeps";
+        cihaz->Kapat();
+    }
 }
 
 } // namespace
