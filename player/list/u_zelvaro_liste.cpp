@@ -504,11 +504,8 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
                        QStringLiteral(" - ") + Hata.Neden())
                           .toStdU16String());
         }
-        FOgeler.reserve(FOgeler.size() + Liste.FOgeler.size() + Dosyalar.size());
         for (const TListeOgesi& Oge : Liste.FOgeler)
             N += TaramadaEkle(Oge.Yol, Oge.Baslik, ATarama);
-    } else {
-        FOgeler.reserve(FOgeler.size() + Dosyalar.size());
     }
     for (const QString& Ad : Dosyalar)
         N += TaramadaEkle(D + Ad, QString(), ATarama);
