@@ -200,8 +200,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gecici klasor olusturulamadi: %s\n", qPrintable(Ust));
         return 1;
     }
+    const QByteArray Kip = argc > 2 ? QByteArray(argv[2]) : QByteArray("hepsi");
     QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
-    TaramaOlc(Gecici.path() + "/agac");
+    if (Kip == "hepsi" || Kip == "tarama")
+        TaramaOlc(Gecici.path() + "/agac");
+    if (Kip == "tarama")
+        return 0;
 
     // The two sizes take turns, so that both meet the same machine load; the best of seven
     // rounds is kept.
