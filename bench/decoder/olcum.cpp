@@ -6,6 +6,7 @@
 #include "zlv_bagla.h"
 #include "zlv_islemci.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,27 +132,69 @@ TOlcum FfmpegIle(const std::string& ADosya, int AIsParcacigi, int AW, int AH)
     return m;
 }
 
+// CPU seconds of one side over the rounds.
 struct TToplam {
-    double Cpu = 0;
-    std::vector<double> Oranlar;
+    std::vector<double> Cpular;
+    std::vector<double> Oranlar; // per round, against ffmpeg's run of the same round
     void Ekle(double ACpu, double AOran)
     {
-        Cpu += ACpu;
+        Cpular.push_back(ACpu);
         Oranlar.push_back(AOran);
     }
-    double Ortanca()
+    static double Sirali(std::vector<double> A, double AKesir)
     {
-        std::sort(Oranlar.begin(), Oranlar.end());
-        return Oranlar.empty() ? 0 : Oranlar[Oranlar.size() / 2];
+        if (A.empty())
+            return 0;
+        std::sort(A.begin(), A.end());
+        const double K = AKesir * static_cast<double>(A.size() - 1);
+        const auto I = static_cast<std::size_t>(K);
+        const double F = K - static_cast<double>(I);
+        return I + 1 < A.size() ? A[I] * (1 - F) + A[I + 1] * F : A[I];
     }
+    double EnAz() const { return Sirali(Cpular, 0); }
+    double Ortanca() const { return Sirali(Cpular, 0.5); }
 };
+
+// Pins the process (and so the ffmpeg it starts, and the library's thread count) to the
+// processors of ZLV_CPU ("0,1" or "2-3"), when set.
+bool Sabitle()
+{
+    const char* Liste = std::getenv("ZLV_CPU");
+    if (!Liste || !*Liste)
+        return true;
+    cpu_set_t Kume;
+    CPU_ZERO(&Kume);
+    std::string L(Liste);
+    std::size_t Bas = 0;
+    while (Bas <= L.size()) {
+        std::size_t Son = L.find(',', Bas);
+        if (Son == std::string::npos)
+            Son = L.size();
+        const std::string Parca = L.substr(Bas, Son - Bas);
+        const std::size_t Tire = Parca.find('-');
+        const int A = std::atoi(Parca.c_str());
+        const int B = Tire == std::string::npos ? A : std::atoi(Parca.c_str() + Tire + 1);
+        for (int c = A; c <= B && c < CPU_SETSIZE; ++c)
+            CPU_SET(c, &Kume);
+        Bas = Son + 1;
+    }
+    if (sched_setaffinity(0, sizeof Kume, &Kume) != 0) {
+        std::perror("sched_setaffinity");
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string Dosya = argc > 1 ? argv[1] : ZELVARO_MEDYA_DIR "/hd_1080p.mp4";
-    int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // Rounds spread by up to 20 % on a shared machine; the minimum of each side over 15
+    // rounds resolves 5 %, the medians are printed beside it.
+    int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    if (!Sabitle())
+        return 1;
     const std::string Yol =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libzelvaro_ff.so")
             .string();
@@ -195,12 +238,19 @@ int main(int argc, char** argv)
             if (Karsilastir)
                 Eski.Ekle(c.Cpu, c.Cpu / b.Cpu);
         }
-        std::printf("toplam: zelvaro_ff %.3f s CPU, ffmpeg %.3f s CPU\n", Biz.Cpu, Onlar.Cpu);
-        std::printf("oran (zelvaro_ff / ffmpeg): %.3f (ortanca %.3f), hedef <= 0.95\n",
-                    Biz.Cpu / Onlar.Cpu, Biz.Ortanca());
+        std::printf("zelvaro_ff: en az %.3f, ortanca %.3f s CPU; ffmpeg: en az %.3f, ortanca "
+                    "%.3f s CPU\n",
+                    Biz.EnAz(), Biz.Ortanca(), Onlar.EnAz(), Onlar.Ortanca());
+        std::printf("oran (zelvaro_ff / ffmpeg): en azlarin %.3f, ortancalarin %.3f (hedef <= "
+                    "0.95); turlarin oranlari %.3f .. %.3f, ceyrekler arasi %.3f .. %.3f\n",
+                    Biz.EnAz() / Onlar.EnAz(), Biz.Ortanca() / Onlar.Ortanca(),
+                    TToplam::Sirali(Biz.Oranlar, 0), TToplam::Sirali(Biz.Oranlar, 1),
+                    TToplam::Sirali(Biz.Oranlar, 0.25), TToplam::Sirali(Biz.Oranlar, 0.75));
         if (Karsilastir)
-            std::printf("karsilastirilan kutuphanenin orani: %.3f (ortanca %.3f)\n",
-                        Eski.Cpu / Onlar.Cpu, Eski.Ortanca());
+            std::printf("karsilastirilan kutuphane: en az %.3f, ortanca %.3f s CPU; oran en "
+                        "azlarin %.3f, ortancalarin %.3f\n",
+                        Eski.EnAz(), Eski.Ortanca(), Eski.EnAz() / Onlar.EnAz(),
+                        Eski.Ortanca() / Onlar.Ortanca());
     }
     return 0;
 }

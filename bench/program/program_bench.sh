@@ -2,7 +2,8 @@
 # The program itself (kelmira_zelvaro, as a user starts it) against its peers, each run alone
 # on the same processors, the two taking turns (A B A B ...). Prints min and median of each
 # and the ratio of the medians beside its target; see README.md.
-#   program_bench.sh BUILD_DIR [PART ...]     PART: video ses duraklatma ilk_kare gapsiz
+#   program_bench.sh BUILD_DIR [PART ...]
+# PART: video ses duraklatma ilk_kare gapsiz (the default set), liste_bellek, alan
 # Environment: PB_CPU (processors for both, default 0,1), PB_TUR (rounds, default 3),
 # PB_SES_SN (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10).
 # Installs the peers (mpv, audacious) from Debian when they are missing; they are not
@@ -355,6 +356,56 @@ print("gapsiz: iki yarim arasinda %d fazla ornek (%.1f ms at 44.1 kHz; en uzun s
 EOF
 }
 
+# --- the list at scale: what a 20 000-item list adds to the resident size at its first fill.
+# Both players start with a 5-minute mp3 as their first item, once alone and once followed by
+# 20 000 small tagged files (hard links of two generated ones, in 20 folders); the resident
+# size 20 s after exec, tags read by then, the difference is what the list added.
+ListeBellek() {
+    local kok=$tmp/liste_bellek kim hal
+    mkdir -p "$kok/kaynak" "$kok/muzik"
+    ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3" -ac 1 -c:a libmp3lame \
+        -b:a 32k -metadata artist="Sanatçı" -metadata title="Mp3" "$kok/kaynak/k.mp3"
+    ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3" -ac 1 -c:a flac \
+        -metadata artist="Sanatçı" -metadata title="Flac" "$kok/kaynak/k.flac"
+    ln "$mp3" "$kok/muzik/0000_uzun.mp3" 2> /dev/null || cp "$mp3" "$kok/muzik/0000_uzun.mp3"
+    local i u d
+    for ((i = 0; i < 20000; i++)); do
+        u=mp3; [ $((i % 2)) = 1 ] && u=flac
+        d=$kok/muzik/$((i / 1000 + 10))
+        [ -d "$d" ] || mkdir -p "$d"
+        ln "$kok/kaynak/k.$u" "$d/parca_$i.$u"
+    done
+    find "$kok/muzik" -type f | LC_ALL=C sort > "$kok/hepsi.txt"
+    : > "$tmp/l_b_tek"; : > "$tmp/l_b_liste"; : > "$tmp/l_m_tek"; : > "$tmp/l_m_liste"
+    for _ in $(seq "$turlar"); do
+        for kim in b m; do
+            for hal in tek liste; do
+                TazeOrtam
+                if [ $kim = b ] && [ $hal = tek ]; then
+                    baslat "$prog" "$kok/muzik/0000_uzun.mp3"
+                elif [ $kim = b ]; then
+                    baslat "$prog" "$kok/muzik"
+                elif [ $hal = tek ]; then
+                    baslat mpv --no-config --ao=null --vo=null "$kok/muzik/0000_uzun.mp3"
+                else
+                    baslat mpv --no-config --ao=null --vo=null --playlist="$kok/hepsi.txt"
+                fi
+                sleep 20
+                canli
+                awk '/^VmRSS:/{ print $2 / 1024 }' "/proc/$oyn_pid/status" >> "$tmp/l_${kim}_$hal"
+                durdur
+            done
+        done
+    done
+    local b0 b1 m0 m1
+    b0=$(ozet "$tmp/l_b_tek" | cut -d' ' -f2); b1=$(ozet "$tmp/l_b_liste" | cut -d' ' -f2)
+    m0=$(ozet "$tmp/l_m_tek" | cut -d' ' -f2); m1=$(ozet "$tmp/l_m_liste" | cut -d' ' -f2)
+    awk -v b0="$b0" -v b1="$b1" -v m0="$m0" -v m1="$m1" -v n="$turlar" 'BEGIN {
+        printf "liste_bellek (20 000 oge, ilk dolum): zelvaro +%.1f MB (%.1f -> %.1f); mpv +%.1f MB " \
+            "(%.1f -> %.1f); hedef zelvaro <= +10 MB (ortancalar, %d tur)\n",
+            b1 - b0, b0, b1, m1 - m0, m0, m1, n }'
+}
+
 for p in $parcalar; do
     case $p in
         video) Video ;;
@@ -363,6 +414,7 @@ for p in $parcalar; do
         duraklatma) Duraklatma ;;
         ilk_kare) IlkKare ;;
         gapsiz) Gapsiz ;;
+        liste_bellek) ListeBellek ;;
         *) hata "bilinmeyen bolum: $p" ;;
     esac
 done
