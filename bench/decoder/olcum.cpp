@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +157,35 @@ struct TToplam {
     double Ortanca() const { return Sirali(Cpular, 0.5); }
 };
 
+// Distribution-free 95 % confidence interval of the median of AOranlar: the order
+// statistics of ranks k and n + 1 - k, k the largest with P(Binomial(n, 1/2) < k) <= 0.025.
+std::pair<double, double> OrtancaAraligi(std::vector<double> AOranlar)
+{
+    const std::size_t N = AOranlar.size();
+    if (N < 6)
+        return {0, 1e9};
+    std::sort(AOranlar.begin(), AOranlar.end());
+    double Olasilik = std::pow(0.5, static_cast<double>(N)); // P(X = 0)
+    double Birikim = 0;
+    std::size_t K = 0;
+    for (std::size_t j = 0; j < N; ++j) {
+        if (Birikim + Olasilik > 0.025)
+            break;
+        Birikim += Olasilik;
+        K = j + 1;
+        Olasilik = Olasilik * static_cast<double>(N - j) / static_cast<double>(j + 1);
+    }
+    if (K == 0)
+        return {0, 1e9};
+    return {AOranlar[K - 1], AOranlar[N - K]};
+}
+
+bool Cozuldu(const std::vector<double>& AOranlar)
+{
+    const auto [Alt, Ust] = OrtancaAraligi(AOranlar);
+    return Ust - Alt <= 0.05 * TToplam::Sirali(AOranlar, 0.5);
+}
+
 // Pins the process (and so the ffmpeg it starts, and the library's thread count) to the
 // processors of ZLV_CPU ("0,1" or "2-3"), when set.
 bool Sabitle()
@@ -190,9 +221,10 @@ bool Sabitle()
 int main(int argc, char** argv)
 {
     std::string Dosya = argc > 1 ? argv[1] : ZELVARO_MEDYA_DIR "/hd_1080p.mp4";
-    // Rounds spread by up to 20 % on a shared machine; the minimum of each side over 15
-    // rounds resolves 5 %, the medians are printed beside it.
-    int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    // Rounds spread by up to 20 % on a shared machine. At least Tur rounds, then more (up to
+    // 4 x Tur) until the 95 % confidence interval of the median per-round ratio is narrower
+    // than 5 % of it, so that a 5 % difference is resolved.
+    int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     if (!Sabitle())
         return 1;
     const std::string Yol =
@@ -219,7 +251,7 @@ int main(int argc, char** argv)
     for (const auto& d : Durumlar) {
         std::printf("-- %s\n", d.Ad);
         TToplam Biz, Onlar, Eski;
-        for (int i = 0; i < Tur; ++i) {
+        for (int i = 0; i < 4 * Tur && (i < Tur || !Cozuldu(Biz.Oranlar)); ++i) {
             TOlcum a = KutuphaneIle(Bu, Dosya, d.W, d.H);
             TOlcum b = FfmpegIle(Dosya, Is, d.W, d.H);
             TOlcum c = Karsilastir ? KutuphaneIle(Diger, Dosya, d.W, d.H) : TOlcum{};
@@ -246,6 +278,11 @@ int main(int argc, char** argv)
                     Biz.EnAz() / Onlar.EnAz(), Biz.Ortanca() / Onlar.Ortanca(),
                     TToplam::Sirali(Biz.Oranlar, 0), TToplam::Sirali(Biz.Oranlar, 1),
                     TToplam::Sirali(Biz.Oranlar, 0.25), TToplam::Sirali(Biz.Oranlar, 0.75));
+        const auto [Alt, Ust] = OrtancaAraligi(Biz.Oranlar);
+        std::printf("turlarin oranlarinin ortancasi %.3f, %%95 guven araligi %.3f .. %.3f "
+                    "(%zu tur; %s)\n",
+                    TToplam::Sirali(Biz.Oranlar, 0.5), Alt, Ust, Biz.Oranlar.size(),
+                    Cozuldu(Biz.Oranlar) ? "%5 ayirt edilir" : "ARALIK %5'TEN GENIS");
         if (Karsilastir)
             std::printf("karsilastirilan kutuphane: en az %.3f, ortanca %.3f s CPU; oran en "
                         "azlarin %.3f, ortancalarin %.3f\n",
