@@ -180,10 +180,26 @@ std::pair<double, double> OrtancaAraligi(std::vector<double> AOranlar)
     return {AOranlar[K - 1], AOranlar[N - K]};
 }
 
+constexpr double KHedef = 0.95;
+
+// Enough rounds: the interval is narrower than 5 % of the median, or it lies wholly on one side
+// of the target (the answer to "is the ratio within it?" is then known).
 bool Cozuldu(const std::vector<double>& AOranlar)
 {
     const auto [Alt, Ust] = OrtancaAraligi(AOranlar);
-    return Ust - Alt <= 0.05 * TToplam::Sirali(AOranlar, 0.5);
+    return Ust - Alt <= 0.05 * TToplam::Sirali(AOranlar, 0.5) || Ust < KHedef || Alt > KHedef;
+}
+
+const char* Karar(const std::vector<double>& AOranlar)
+{
+    const auto [Alt, Ust] = OrtancaAraligi(AOranlar);
+    if (Ust < KHedef)
+        return "hedefin altinda";
+    if (Alt > KHedef)
+        return "HEDEFIN USTUNDE";
+    if (Ust - Alt <= 0.05 * TToplam::Sirali(AOranlar, 0.5))
+        return "%5 ayirt edilir, hedefe %5'ten yakin";
+    return "ARALIK %5'TEN GENIS VE HEDEFI ICERIYOR: daha cok tur gerek";
 }
 
 // Pins the process (and so the ffmpeg it starts, and the library's thread count) to the
@@ -223,7 +239,7 @@ int main(int argc, char** argv)
     std::string Dosya = argc > 1 ? argv[1] : ZELVARO_MEDYA_DIR "/hd_1080p.mp4";
     // Rounds spread by up to 20 % on a shared machine. At least Tur rounds, then more (up to
     // 4 x Tur) until the 95 % confidence interval of the median per-round ratio is narrower
-    // than 5 % of it, so that a 5 % difference is resolved.
+    // than 5 % of it (a 5 % difference is resolved) or lies wholly on one side of the target.
     int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     if (!Sabitle())
         return 1;
@@ -274,15 +290,15 @@ int main(int argc, char** argv)
                     "%.3f s CPU\n",
                     Biz.EnAz(), Biz.Ortanca(), Onlar.EnAz(), Onlar.Ortanca());
         std::printf("oran (zelvaro_ff / ffmpeg): en azlarin %.3f, ortancalarin %.3f (hedef <= "
-                    "0.95); turlarin oranlari %.3f .. %.3f, ceyrekler arasi %.3f .. %.3f\n",
-                    Biz.EnAz() / Onlar.EnAz(), Biz.Ortanca() / Onlar.Ortanca(),
+                    "%.2f); turlarin oranlari %.3f .. %.3f, ceyrekler arasi %.3f .. %.3f\n",
+                    Biz.EnAz() / Onlar.EnAz(), Biz.Ortanca() / Onlar.Ortanca(), KHedef,
                     TToplam::Sirali(Biz.Oranlar, 0), TToplam::Sirali(Biz.Oranlar, 1),
                     TToplam::Sirali(Biz.Oranlar, 0.25), TToplam::Sirali(Biz.Oranlar, 0.75));
         const auto [Alt, Ust] = OrtancaAraligi(Biz.Oranlar);
         std::printf("turlarin oranlarinin ortancasi %.3f, %%95 guven araligi %.3f .. %.3f "
                     "(%zu tur; %s)\n",
                     TToplam::Sirali(Biz.Oranlar, 0.5), Alt, Ust, Biz.Oranlar.size(),
-                    Cozuldu(Biz.Oranlar) ? "%5 ayirt edilir" : "ARALIK %5'TEN GENIS");
+                    Karar(Biz.Oranlar));
         if (Karsilastir)
             std::printf("karsilastirilan kutuphane: en az %.3f, ortanca %.3f s CPU; oran en "
                         "azlarin %.3f, ortancalarin %.3f\n",
