@@ -258,7 +258,8 @@ int main(int argc, char** argv)
     // again after the allocator gave it back, which makes the in-process ratio above
     // larger than the work.
     std::vector<double> TazeKucuk, TazeBuyuk;
-    for (int i = 0; i < 7; ++i) {
+    constexpr int KTazeTur = 15;
+    for (int i = 0; i < KTazeTur; ++i) {
         TazeKucuk.push_back(TazeOku(Kucuk.Dosya, Kucuk.Adet));
         TazeBuyuk.push_back(TazeOku(Buyuk.Dosya, Buyuk.Adet));
         if (TazeKucuk.back() < 0 || TazeBuyuk.back() < 0) {
@@ -267,8 +268,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("m3u_okuma (taze surecte): 100 000 oge en az %.3f, ortanca %.3f s; 200 000 oge "
-                "en az %.3f, ortanca %.3f s; ortancalarin orani %.2f (hedef <= 2.2; 7 tur)\n",
+                "en az %.3f, ortanca %.3f s; ortancalarin orani %.2f (hedef <= 2.2; %d tur)\n",
                 EnAz(TazeKucuk), Ortanca(TazeKucuk), EnAz(TazeBuyuk), Ortanca(TazeBuyuk),
-                Ortanca(TazeBuyuk) / Ortanca(TazeKucuk));
+                Ortanca(TazeBuyuk) / Ortanca(TazeKucuk), KTazeTur);
     return 0;
 }
