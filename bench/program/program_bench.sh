@@ -42,7 +42,9 @@ for arac in mpv audacious playerctl xdotool Xvfb dbus-daemon taskset; do
         Xvfb) paket=xvfb ;; dbus-daemon) paket=dbus ;; taskset) paket=util-linux ;;
         *) paket=$arac ;;
     esac
-    apt-get install -y -q "$paket" > /dev/null || hata "$paket kurulamadi"
+    apt-get install -y -q "$paket" > /dev/null 2>&1 ||
+        { apt-get update -q > /dev/null && apt-get install -y -q "$paket" > /dev/null; } ||
+        hata "$paket kurulamadi"
 done
 [ -x "$build/bin/kelmira_zelvaro" ] || hata "$build/bin/kelmira_zelvaro yok"
 [ -x "$build/bin/zelvaro_ilk_kare" ] || hata "$build/bin/zelvaro_ilk_kare yok"
