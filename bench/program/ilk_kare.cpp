@@ -100,7 +100,9 @@ int main(int argc, char** argv)
             Sonuc = 0;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // A grab of the whole screen keeps the X server busy for a few ms: a pause between
+        // grabs leaves it to the program.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(P, SIGTERM);
     if (!Bitti(P, 100)) {

@@ -305,10 +305,11 @@ IlkKare() {
                 kayit=$tmp/gst_kayit_ilik.bin
                 # Written by a run of the program that is not counted.
                 [ -f "$kayit" ] || GST_REGISTRY=$kayit "$build/bin/zelvaro_ilk_kare" 20000 \
-                    "$prog" "$yesil" > /dev/null || true
+                    "$(command -v taskset)" -c "$cpu" "$prog" "$yesil" > /dev/null || true
             fi
-            GST_REGISTRY=$kayit taskset -c "$cpu" "$build/bin/zelvaro_ilk_kare" 20000 "$prog" \
-                "$yesil" > "$tmp/ilk.txt" || hata "ilk resim olculemedi ($kim)"
+            # The program on the bench's processors, the screen grabber beside them.
+            GST_REGISTRY=$kayit "$build/bin/zelvaro_ilk_kare" 20000 "$(command -v taskset)" \
+                -c "$cpu" "$prog" "$yesil" > "$tmp/ilk.txt" || hata "ilk resim olculemedi ($kim)"
             awk '/^ilk_kare_ms/{ print $2 }' "$tmp/ilk.txt" >> "$tmp/i_$kim"
         done
     done
