@@ -7,16 +7,19 @@
 #include "zlv_bagla.h"
 #include "zlv_islemci.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,20 +135,103 @@ TOlcum FfmpegIle(const std::string& ADosya, int AIsParcacigi, int AW, int AH)
     return m;
 }
 
+// CPU seconds of one side over the rounds.
 struct TToplam {
-    double Cpu = 0;
-    std::vector<double> Oranlar;
+    std::vector<double> Cpular;
+    std::vector<double> Oranlar; // per round, against ffmpeg's run of the same round
     void Ekle(double ACpu, double AOran)
     {
-        Cpu += ACpu;
+        Cpular.push_back(ACpu);
         Oranlar.push_back(AOran);
     }
-    double Ortanca()
+    static double Sirali(std::vector<double> A, double AKesir)
     {
-        std::sort(Oranlar.begin(), Oranlar.end());
-        return Oranlar.empty() ? 0 : Oranlar[Oranlar.size() / 2];
+        if (A.empty())
+            return 0;
+        std::sort(A.begin(), A.end());
+        const double K = AKesir * static_cast<double>(A.size() - 1);
+        const auto I = static_cast<std::size_t>(K);
+        const double F = K - static_cast<double>(I);
+        return I + 1 < A.size() ? A[I] * (1 - F) + A[I + 1] * F : A[I];
     }
+    double EnAz() const { return Sirali(Cpular, 0); }
+    double Ortanca() const { return Sirali(Cpular, 0.5); }
 };
+
+// Distribution-free 95 % confidence interval of the median of AOranlar: the order
+// statistics of ranks k and n + 1 - k, k the largest with P(Binomial(n, 1/2) < k) <= 0.025.
+std::pair<double, double> OrtancaAraligi(std::vector<double> AOranlar)
+{
+    const std::size_t N = AOranlar.size();
+    if (N < 6)
+        return {0, 1e9};
+    std::sort(AOranlar.begin(), AOranlar.end());
+    double Olasilik = std::pow(0.5, static_cast<double>(N)); // P(X = 0)
+    double Birikim = 0;
+    std::size_t K = 0;
+    for (std::size_t j = 0; j < N; ++j) {
+        if (Birikim + Olasilik > 0.025)
+            break;
+        Birikim += Olasilik;
+        K = j + 1;
+        Olasilik = Olasilik * static_cast<double>(N - j) / static_cast<double>(j + 1);
+    }
+    if (K == 0)
+        return {0, 1e9};
+    return {AOranlar[K - 1], AOranlar[N - K]};
+}
+
+constexpr double KHedef = 0.95;
+
+// Enough rounds: the interval is narrower than 5 % of the median, or it lies wholly on one side
+// of the target (the answer to "is the ratio within it?" is then known).
+bool Cozuldu(const std::vector<double>& AOranlar)
+{
+    const auto [Alt, Ust] = OrtancaAraligi(AOranlar);
+    return Ust - Alt <= 0.05 * TToplam::Sirali(AOranlar, 0.5) || Ust < KHedef || Alt > KHedef;
+}
+
+const char* Karar(const std::vector<double>& AOranlar)
+{
+    const auto [Alt, Ust] = OrtancaAraligi(AOranlar);
+    if (Ust < KHedef)
+        return "hedefin altinda";
+    if (Alt > KHedef)
+        return "HEDEFIN USTUNDE";
+    if (Ust - Alt <= 0.05 * TToplam::Sirali(AOranlar, 0.5))
+        return "%5 ayirt edilir, hedefe %5'ten yakin";
+    return "ARALIK %5'TEN GENIS VE HEDEFI ICERIYOR: daha cok tur gerek";
+}
+
+// Pins the process (and so the ffmpeg it starts, and the library's thread count) to the
+// processors of ZLV_CPU ("0,1" or "2-3"), when set.
+bool Sabitle()
+{
+    const char* Liste = std::getenv("ZLV_CPU");
+    if (!Liste || !*Liste)
+        return true;
+    cpu_set_t Kume;
+    CPU_ZERO(&Kume);
+    std::string L(Liste);
+    std::size_t Bas = 0;
+    while (Bas <= L.size()) {
+        std::size_t Son = L.find(',', Bas);
+        if (Son == std::string::npos)
+            Son = L.size();
+        const std::string Parca = L.substr(Bas, Son - Bas);
+        const std::size_t Tire = Parca.find('-');
+        const int A = std::atoi(Parca.c_str());
+        const int B = Tire == std::string::npos ? A : std::atoi(Parca.c_str() + Tire + 1);
+        for (int c = A; c <= B && c < CPU_SETSIZE; ++c)
+            CPU_SET(c, &Kume);
+        Bas = Son + 1;
+    }
+    if (sched_setaffinity(0, sizeof Kume, &Kume) != 0) {
+        std::perror("sched_setaffinity");
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -183,7 +269,12 @@ double AltyaziCizimi(const TZlvBaglanti& AK, const TZlvFilmBaglantisi& AF,
 int main(int argc, char** argv)
 {
     std::string Dosya = argc > 1 ? argv[1] : ZELVARO_MEDYA_DIR "/hd_1080p.mp4";
-    int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // Rounds spread by up to 20 % on a shared machine. At least Tur rounds, then more (up to
+    // 4 x Tur) until the 95 % confidence interval of the median per-round ratio is narrower
+    // than 5 % of it (a 5 % difference is resolved) or lies wholly on one side of the target.
+    int Tur = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    if (!Sabitle())
+        return 1;
     const std::string Yol =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libzelvaro_ff.so")
             .string();
@@ -208,7 +299,7 @@ int main(int argc, char** argv)
     for (const auto& d : Durumlar) {
         std::printf("-- %s\n", d.Ad);
         TToplam Biz, Onlar, Eski;
-        for (int i = 0; i < Tur; ++i) {
+        for (int i = 0; i < 4 * Tur && (i < Tur || !Cozuldu(Biz.Oranlar)); ++i) {
             TOlcum a = KutuphaneIle(Bu, Dosya, d.W, d.H);
             TOlcum b = FfmpegIle(Dosya, Is, d.W, d.H);
             TOlcum c = Karsilastir ? KutuphaneIle(Diger, Dosya, d.W, d.H) : TOlcum{};
@@ -227,12 +318,24 @@ int main(int argc, char** argv)
             if (Karsilastir)
                 Eski.Ekle(c.Cpu, c.Cpu / b.Cpu);
         }
-        std::printf("toplam: zelvaro_ff %.3f s CPU, ffmpeg %.3f s CPU\n", Biz.Cpu, Onlar.Cpu);
-        std::printf("oran (zelvaro_ff / ffmpeg): %.3f (ortanca %.3f), hedef <= 0.95\n",
-                    Biz.Cpu / Onlar.Cpu, Biz.Ortanca());
+        std::printf("zelvaro_ff: en az %.3f, ortanca %.3f s CPU; ffmpeg: en az %.3f, ortanca "
+                    "%.3f s CPU\n",
+                    Biz.EnAz(), Biz.Ortanca(), Onlar.EnAz(), Onlar.Ortanca());
+        std::printf("oran (zelvaro_ff / ffmpeg): en azlarin %.3f, ortancalarin %.3f (hedef <= "
+                    "%.2f); turlarin oranlari %.3f .. %.3f, ceyrekler arasi %.3f .. %.3f\n",
+                    Biz.EnAz() / Onlar.EnAz(), Biz.Ortanca() / Onlar.Ortanca(), KHedef,
+                    TToplam::Sirali(Biz.Oranlar, 0), TToplam::Sirali(Biz.Oranlar, 1),
+                    TToplam::Sirali(Biz.Oranlar, 0.25), TToplam::Sirali(Biz.Oranlar, 0.75));
+        const auto [Alt, Ust] = OrtancaAraligi(Biz.Oranlar);
+        std::printf("turlarin oranlarinin ortancasi %.3f, %%95 guven araligi %.3f .. %.3f "
+                    "(%zu tur; %s)\n",
+                    TToplam::Sirali(Biz.Oranlar, 0.5), Alt, Ust, Biz.Oranlar.size(),
+                    Karar(Biz.Oranlar));
         if (Karsilastir)
-            std::printf("karsilastirilan kutuphanenin orani: %.3f (ortanca %.3f)\n",
-                        Eski.Cpu / Onlar.Cpu, Eski.Ortanca());
+            std::printf("karsilastirilan kutuphane: en az %.3f, ortanca %.3f s CPU; oran en "
+                        "azlarin %.3f, ortancalarin %.3f\n",
+                        Eski.EnAz(), Eski.Ortanca(), Eski.EnAz() / Onlar.EnAz(),
+                        Eski.Ortanca() / Onlar.Ortanca());
     }
 
     // Subtitle drawing per picture at 1920x1080: nothing on screen, a line that stays (libass

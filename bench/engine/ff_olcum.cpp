@@ -3,7 +3,8 @@
 //   ff_olcum esitleme DOSYA          A/V offset of every picture handed over, 10 random seeks
 //   ff_olcum gecikme DOSYA           Ac / KonumaGit to the first picture at or after the target,
 //                                    beside the decoder library's own floor for the same seeks
-//   ff_olcum oynat DOSYA SANIYE      plays into a 960x540 window (CPU and memory, by the script)
+//   ff_olcum oynat DOSYA SANIYE      plays into a bare 960x540 window, the engine alone (the
+//                                    program's own CPU and memory: bench/program)
 //   ff_olcum dongu DOSYA SANIYE      plays in a loop and samples the resident size every second
 #include "bellek.h"
 #include "ses.h"

@@ -240,6 +240,16 @@ qsizetype Utf8Uzunlugu(QStringView AMetin) noexcept
     return N;
 }
 
+// AKlasor followed by AAd in a string of exactly that size: an item keeps its path for the
+// life of the list, and QString's operator+ leaves room to grow in every one.
+QString YolBirlestir(const QString& AKlasor, const QString& AAd)
+{
+    QString Yol(AKlasor.size() + AAd.size(), Qt::Uninitialized);
+    std::copy(AKlasor.cbegin(), AKlasor.cend(), Yol.begin());
+    std::copy(AAd.cbegin(), AAd.cend(), Yol.begin() + AKlasor.size());
+    return Yol;
+}
+
 // The collation of folder scans: the program's locale, case-insensitive. A C/POSIX locale
 // expresses no language, and this program's users are Turkish: it sorts as Turkish then.
 QCollator TaramaSiralayici()
@@ -402,6 +412,10 @@ std::int32_t TCalmaListesi::KlasorlerEkle(const QStringList& AKlasorler)
         if (!K.isEmpty())
             N += KlasorTara(TamKlasorYolu(K), Tarama);
     }
+    // A scan is the big addition, usually the last for a while: the room the array grew
+    // beyond its items (up to as much again) is given back.
+    if (FOgeler.capacity() - FOgeler.size() > FOgeler.size() / 4)
+        FOgeler.shrink_to_fit();
     return N;
 }
 
@@ -480,14 +494,11 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
                        QStringLiteral(" - ") + Hata.Neden())
                           .toStdU16String());
         }
-        FOgeler.reserve(FOgeler.size() + Liste.FOgeler.size() + Dosyalar.size());
         for (const TListeOgesi& Oge : Liste.FOgeler)
             N += TaramadaEkle(Oge.Yol, Oge.Baslik, ATarama);
-    } else {
-        FOgeler.reserve(FOgeler.size() + Dosyalar.size());
     }
     for (const QString& Ad : Dosyalar)
-        N += TaramadaEkle(D + Ad, QString(), ATarama);
+        N += TaramadaEkle(YolBirlestir(D, Ad), QString(), ATarama);
     for (const QString& Ad : AltKlasorler)
         N += KlasorTara(D + Ad, ATarama);
     return N;

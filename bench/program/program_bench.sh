@@ -1,0 +1,423 @@
+#!/usr/bin/env bash
+# The program itself (kelmira_zelvaro, as a user starts it) against its peers, each run alone
+# on the same processors, the two taking turns (A B A B ...). Prints min and median of each
+# and the ratio of the medians beside its target; see README.md.
+#   program_bench.sh BUILD_DIR [PART ...]
+# PART: video ses duraklatma ilk_kare gapsiz (the default set), liste_bellek, alan
+# Environment: PB_CPU (processors for both, default 0,1), PB_TUR (rounds, default 3),
+# PB_SES_SN (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10).
+# Installs the peers (mpv, audacious) from Debian when they are missing; they are not
+# dependencies of the project.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+shift
+parcalar=${*:-video ses duraklatma ilk_kare gapsiz}
+cpu=${PB_CPU:-0,1}
+turlar=${PB_TUR:-3}
+ses_sn=${PB_SES_SN:-60}
+durak_sn=${PB_DURAK_SN:-10}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/program_bench.XXXXXX")
+medya=$build/bench/program
+mkdir -p "$medya"
+
+xvfb_pid=
+dbus_pid=
+oyn_pid=
+Temizle() {
+    [ -n "$oyn_pid" ] && kill -KILL "$oyn_pid" 2> /dev/null || true
+    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2> /dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    rm -rf "$tmp"
+}
+trap Temizle EXIT
+hata() {
+    echo "HATA: $*" >&2
+    exit 1
+}
+
+for arac in mpv audacious playerctl xdotool Xvfb dbus-daemon taskset; do
+    command -v "$arac" > /dev/null && continue
+    case $arac in
+        Xvfb) paket=xvfb ;; dbus-daemon) paket=dbus ;; taskset) paket=util-linux ;;
+        *) paket=$arac ;;
+    esac
+    apt-get install -y -q "$paket" > /dev/null 2>&1 ||
+        { apt-get update -q > /dev/null && apt-get install -y -q "$paket" > /dev/null; } ||
+        hata "$paket kurulamadi"
+done
+[ -x "$build/bin/kelmira_zelvaro" ] || hata "$build/bin/kelmira_zelvaro yok"
+[ -x "$build/bin/zelvaro_ilk_kare" ] || hata "$build/bin/zelvaro_ilk_kare yok"
+
+# --- media, made once into the build tree ---
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+film=$medya/hd_30s.mp4
+[ -f "$film" ] || ff -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=30" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=30" -ac 2 \
+    -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 -c:a aac -b:a 128k -shortest "$film"
+mp3=$medya/ses_5dk.mp3
+[ -f "$mp3" ] || ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=300" -ac 2 \
+    -c:a libmp3lame -b:a 192k "$mp3"
+flac=$medya/ses_5dk.flac
+[ -f "$flac" ] || ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=300" -ac 2 \
+    -c:a flac "$flac"
+# Pure green (0x00FF00) 720p: the only thing on the screen of that colour.
+yesil=$medya/yesil_720p.mp4
+[ -f "$yesil" ] || ff -f lavfi -i "color=c=0x00FF00:size=1280x720:rate=25:duration=10" \
+    -c:v libx264 -preset veryfast -pix_fmt yuv420p "$yesil"
+# One 6 s sine cut into two FLAC files at sample 132300; the whole as the reference.
+sinus=$medya/sinus_6s.wav
+yarim1=$medya/yarim_1.flac
+yarim2=$medya/yarim_2.flac
+if [ ! -f "$yarim2" ]; then
+    ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=6" -ac 2 -c:a pcm_s16le "$sinus"
+    ff -i "$sinus" -af "atrim=end_sample=132300" -c:a flac "$yarim1"
+    ff -i "$sinus" -af "atrim=start_sample=132300,asetpts=N/SR/TB" -c:a flac "$yarim2"
+fi
+
+# --- the program in a folder of its own (its log lies beside it), its X server and bus ---
+mkdir -p "$tmp/program"
+cp "$build/bin/kelmira_zelvaro" "$build/bin/libzelvaro_ff.so" "$tmp/program/"
+prog=$tmp/program/kelmira_zelvaro
+gunluk=$tmp/program/zelvaro_gunluk.txt
+
+exec 7> "$tmp/ekran_no"
+Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 7>&-
+for _ in $(seq 100); do [ -s "$tmp/ekran_no" ] && break; sleep 0.1; done
+[ -s "$tmp/ekran_no" ] || hata "Xvfb baslamadi"
+export DISPLAY=:$(head -n1 "$tmp/ekran_no")
+dbus-daemon --session --nofork --nopidfile --print-address=6 6> "$tmp/dbus_adres" \
+    > "$tmp/dbus.log" 2>&1 &
+dbus_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/dbus_adres" ] && break; sleep 0.1; done
+[ -s "$tmp/dbus_adres" ] || hata "dbus-daemon baslamadi"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/dbus_adres")
+export DBUS_SESSION_BUS_ADDRESS
+unset QT_QPA_PLATFORM
+export SDL_AUDIODRIVER=dummy
+
+# A fresh user for every run: data folder, home and runtime folder, nothing of the real user's
+# touched. The program's window is sized so that its video area is 960x540 (checked by
+# VideoAlaniDenetle), at full volume.
+sayac=0
+TazeOrtam() {
+    sayac=$((sayac + 1))
+    local o=$tmp/ortam_$sayac
+    mkdir -p "$o/appdata/Zelvaro" "$o/ev" "$o/calisma"
+    chmod 700 "$o/calisma"
+    printf '[zelvaro]\r\ngenislik=1264\r\nyukseklik=792\r\nses=100\r\n' \
+        > "$o/appdata/Zelvaro/zelvaro.ini"
+    export APPDATA=$o/appdata HOME=$o/ev XDG_RUNTIME_DIR=$o/calisma XDG_CONFIG_HOME=$o/ev/.config
+    ortam=$o
+}
+
+# Audacious without a window, its sound on SDL (the dummy driver, as the program's): the
+# plugin registry it writes at its first start is edited to enable the SDL output only.
+AudaciousHazirla() {
+    local kayit=$HOME/.config/audacious/plugin-registry
+    timeout 5 audacious -H > /dev/null 2>&1 || true
+    [ -f "$kayit" ] || hata "audacious eklenti kaydi yazilmadi"
+    awk '/^[a-z]+ \//{ tur = $1; yol = $2 }
+        /^enabled /{ if (tur == "output") $2 = (yol ~ /\/sdlout\.so$/) ? 1 : 0 }
+        { print }' "$kayit" > "$kayit.yeni"
+    mv "$kayit.yeni" "$kayit"
+}
+
+baslat() { # baslat COMMAND ...: on the bench's processors, in the background
+    taskset -c "$cpu" "$@" >> "$tmp/oynatici.log" 2>&1 &
+    oyn_pid=$!
+}
+durdur() {
+    [ -n "$oyn_pid" ] || return 0
+    kill -TERM "$oyn_pid" 2> /dev/null || true
+    for _ in $(seq 100); do kill -0 "$oyn_pid" 2> /dev/null || break; sleep 0.1; done
+    kill -KILL "$oyn_pid" 2> /dev/null || true
+    wait "$oyn_pid" 2> /dev/null || true
+    oyn_pid=
+}
+# User + system CPU of the whole process so far, in clock ticks (exited threads included).
+tik() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Context switches (voluntary + involuntary) of every live thread: the wake-ups.
+uyanma() {
+    cat /proc/"$1"/task/*/status 2> /dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/{ n += $2 } END { print n + 0 }'
+}
+hwm() { awk '/^VmHWM:/{ print $2 }' "/proc/$1/status"; }
+hz=$(getconf CLK_TCK)
+bekle() { # bekle SECONDS COMMAND ...: until COMMAND succeeds
+    local n=$1; shift
+    for _ in $(seq $((n * 10))); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+canli() { kill -0 "$oyn_pid" 2> /dev/null || hata "oynatici erken bitti: $(tail -n 5 "$tmp/oynatici.log")"; }
+
+# min, median of the numbers in file $1 (one a line)
+ozet() { sort -g "$1" | awk '{ a[NR] = $1 } END { printf "%s %s", a[1], (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+# satir NAME UNIT FILE_OURS FILE_PEER PEER TARGET_TEXT [OURS_NAME]: one printed line
+satir() {
+    local ad=$1 birim=$2 biz=$3 es=$4 esad=$5 hedef=$6 bizad=${7:-zelvaro}
+    read -r bmin bort <<< "$(ozet "$biz")"
+    read -r emin eort <<< "$(ozet "$es")"
+    awk -v ad="$ad" -v b="$birim" -v bmin="$bmin" -v bort="$bort" -v emin="$emin" \
+        -v eort="$eort" -v es="$esad" -v h="$hedef" -v n="$(wc -l < "$biz")" -v bad="$bizad" 'BEGIN {
+        printf "%s: %s en az %.3f, ortanca %.3f %s; %s en az %.3f, ortanca %.3f %s; " \
+            "ortancalarin orani %.2f (hedef %s; %d tur)\n", ad, bad, bmin, bort, b, es, emin, eort, b,
+            (eort > 0 ? bort / eort : 0), h, n }'
+}
+
+VideoAlaniDenetle() {
+    TazeOrtam
+    baslat "$prog" "$yesil"
+    sleep 3
+    canli
+    import -window root -depth 8 "$tmp/ekran.ppm"
+    durdur
+    python3 - "$tmp/ekran.ppm" << 'EOF'
+import sys
+d = open(sys.argv[1], 'rb').read()
+alan, i = [], 0
+while len(alan) < 4:
+    while d[i:i + 1].isspace(): i += 1
+    j = i
+    while not d[j:j + 1].isspace(): j += 1
+    alan.append(d[i:j]); i = j
+w, h, px = int(alan[1]), int(alan[2]), d[i + 1:]
+xs, ys = [], []
+for y in range(h):
+    r = px[y * w * 3:(y + 1) * w * 3]
+    for x in range(w):
+        if r[3 * x + 1] > 200 and r[3 * x] < 60 and r[3 * x + 2] < 60:
+            xs.append(x); ys.append(y)
+g, y_ = (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else (0, 0)
+print("video alani: %dx%d piksel (beklenen 960x540)" % (g, y_))
+sys.exit(0 if (g, y_) == (960, 540) else 1)
+EOF
+}
+
+# --- video: the 30 s 1080p film shown at 960x540; CPU and peak RSS from exec to 25 s ---
+Video() {
+    command -v import > /dev/null && command -v python3 > /dev/null && VideoAlaniDenetle ||
+        echo "uyari: video alaninin boyu denetlenemedi"
+    : > "$tmp/v_cpu_b"; : > "$tmp/v_cpu_m"; : > "$tmp/v_mem_b"; : > "$tmp/v_mem_m"
+    for _ in $(seq "$turlar"); do
+        for kim in b m; do
+            TazeOrtam
+            if [ $kim = b ]; then
+                baslat "$prog" "$film"
+            else
+                baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 "$film"
+            fi
+            sleep 25
+            canli
+            awk -v t="$(tik "$oyn_pid")" -v hz="$hz" 'BEGIN { print t / hz }' >> "$tmp/v_cpu_$kim"
+            awk -v k="$(hwm "$oyn_pid")" 'BEGIN { print k / 1024 }' >> "$tmp/v_mem_$kim"
+            durdur
+        done
+    done
+    satir "video_cpu (1080p, 960x540, ilk 25 s)" s "$tmp/v_cpu_b" "$tmp/v_cpu_m" mpv "<= 0.80"
+    satir "video_bellek (tepe RSS)" MB "$tmp/v_mem_b" "$tmp/v_mem_m" mpv "<= 0.85"
+}
+
+# --- sound only: 5-minute files, CPU per minute and wake-ups over PB_SES_SN s ---
+Ses() {
+    local dosya ad kim t0 u0 t1 u1
+    for dosya in "$mp3" "$flac"; do
+        ad=${dosya##*.}
+        : > "$tmp/s_cpu_b"; : > "$tmp/s_cpu_a"; : > "$tmp/s_uy_b"; : > "$tmp/s_uy_a"
+        for _ in $(seq "$turlar"); do
+            for kim in b a; do
+                TazeOrtam
+                if [ $kim = b ]; then
+                    baslat "$prog" "$dosya"
+                else
+                    AudaciousHazirla
+                    baslat audacious -H "$dosya"
+                fi
+                sleep 5
+                canli
+                t0=$(tik "$oyn_pid"); u0=$(uyanma "$oyn_pid")
+                sleep "$ses_sn"
+                canli
+                t1=$(tik "$oyn_pid"); u1=$(uyanma "$oyn_pid")
+                durdur
+                awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$ses_sn" \
+                    'BEGIN { print d / hz * 60 / s }' >> "$tmp/s_cpu_$kim"
+                awk -v d=$((u1 - u0)) -v s="$ses_sn" 'BEGIN { print d / s }' >> "$tmp/s_uy_$kim"
+            done
+        done
+        satir "ses_cpu_$ad (dakika basina)" s "$tmp/s_cpu_b" "$tmp/s_cpu_a" audacious "<= 1.2"
+        read -r umin uort <<< "$(ozet "$tmp/s_uy_b")"
+        read -r amin aort <<< "$(ozet "$tmp/s_uy_a")"
+        echo "ses_uyanma_$ad: zelvaro en az $umin, ortanca $uort /s (hedef <= 20/s);" \
+            "audacious en az $amin, ortanca $aort /s"
+    done
+}
+
+# --- paused (through MPRIS, as a desktop would): wake-ups over PB_DURAK_SN s ---
+Duraklatma() {
+    local kim u0 u1
+    : > "$tmp/d_b"; : > "$tmp/d_m"
+    for _ in $(seq "$turlar"); do
+        for kim in b m; do
+            TazeOrtam
+            if [ $kim = b ]; then
+                baslat "$prog" "$mp3"
+                bekle 15 sh -c '[ "$(timeout 5 playerctl -p kelmira_zelvaro status 2>/dev/null)" = Playing ]' ||
+                    hata "program MPRIS'te Playing degil"
+                sleep 1
+                timeout 5 playerctl -p kelmira_zelvaro pause
+                bekle 5 sh -c '[ "$(timeout 5 playerctl -p kelmira_zelvaro status 2>/dev/null)" = Paused ]' ||
+                    hata "program duraklamadi"
+            else
+                baslat mpv --no-config --ao=null --force-window=yes --geometry=960x540 \
+                    --pause "$mp3"
+            fi
+            sleep 2
+            canli
+            u0=$(uyanma "$oyn_pid")
+            sleep "$durak_sn"
+            canli
+            u1=$(uyanma "$oyn_pid")
+            durdur
+            awk -v d=$((u1 - u0)) -v s="$durak_sn" 'BEGIN { print d / s }' >> "$tmp/d_$kim"
+        done
+    done
+    read -r bmin bort <<< "$(ozet "$tmp/d_b")"
+    read -r mmin mort <<< "$(ozet "$tmp/d_m")"
+    echo "duraklatma_uyanma: zelvaro en az $bmin, ortanca $bort /s (hedef <= 1.5/s);" \
+        "mpv (duraklatilmis) en az $mmin, ortanca $mort /s"
+}
+
+# --- first picture: exec to the first green picture on the screen, with a GStreamer
+# registry cache that does not exist yet (fresh) and with one written by an earlier run (warm)
+IlkKare() {
+    local kim kayit
+    : > "$tmp/i_taze"; : > "$tmp/i_ilik"
+    for tur in $(seq "$turlar"); do
+        for kim in taze ilik; do
+            TazeOrtam
+            if [ $kim = taze ]; then
+                kayit=$tmp/gst_kayit_$tur.bin
+                rm -f "$kayit"
+            else
+                kayit=$tmp/gst_kayit_ilik.bin
+                # Written by a run of the program that is not counted.
+                [ -f "$kayit" ] || GST_REGISTRY=$kayit "$build/bin/zelvaro_ilk_kare" 20000 \
+                    "$(command -v taskset)" -c "$cpu" "$prog" "$yesil" > /dev/null || true
+            fi
+            # The program on the bench's processors, the screen grabber beside them.
+            GST_REGISTRY=$kayit "$build/bin/zelvaro_ilk_kare" 20000 "$(command -v taskset)" \
+                -c "$cpu" "$prog" "$yesil" > "$tmp/ilk.txt" || hata "ilk resim olculemedi ($kim)"
+            awk '/^ilk_kare_ms/{ print $2 }' "$tmp/ilk.txt" >> "$tmp/i_$kim"
+        done
+    done
+    satir "ilk_resim_ms (zelvaro, GStreamer kaydi taze / ilik)" ms "$tmp/i_taze" \
+        "$tmp/i_ilik" ilik "<= 1.15" taze
+}
+
+# --- gapless: the two halves as a two-item list on SDL's disk output ---
+Gapsiz() {
+    TazeOrtam
+    local cikis=$ortam/cikis.raw
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$cikis baslat "$prog" "$yarim1" "$yarim2"
+    sleep 3
+    canli
+    # Played through when the file stops growing for 2 s after the 6 s.
+    local once=-1 simdi
+    for _ in $(seq 40); do
+        sleep 1
+        simdi=$(stat -c %s "$cikis" 2> /dev/null || echo 0)
+        [ "$simdi" = "$once" ] && break
+        once=$simdi
+    done
+    durdur
+    python3 - "$sinus" "$cikis" << 'EOF'
+import struct, sys
+def kanal0(veri, kanal):
+    n = len(veri) // 2
+    return struct.unpack('<%dh' % n, veri[:n * 2])[::kanal]
+w = open(sys.argv[1], 'rb').read()
+kaynak = kanal0(w[w.index(b'data') + 8:], 2)
+cikis = kanal0(open(sys.argv[2], 'rb').read(), 2)
+def kapsam(x):
+    dolu = [i for i, v in enumerate(x) if v != 0]
+    return (dolu[0], dolu[-1]) if dolu else (0, -1)
+ka, ks = kapsam(kaynak)
+ca, cs = kapsam(cikis)
+en_uzun = bas = 0
+for i in range(ca, cs + 1):
+    if cikis[i] == 0:
+        if bas == 0: bas = i
+        en_uzun = max(en_uzun, i - bas + 1)
+    else:
+        bas = 0
+fazla = (cs - ca) - (ks - ka)
+print("gapsiz: iki yarim arasinda %d fazla ornek (%.1f ms at 44.1 kHz; en uzun sessizlik %d ornek); "
+      "hedef 0" % (fazla, fazla / 44.1, en_uzun))
+EOF
+}
+
+# --- the list at scale: what a 20 000-item list adds to the resident size at its first fill.
+# Both players start with a 5-minute mp3 as their first item, once alone and once followed by
+# 20 000 small tagged files (hard links of two generated ones, in 20 folders); the resident
+# size 20 s after exec, tags read by then, the difference is what the list added.
+ListeBellek() {
+    local kok=$tmp/liste_bellek kim hal
+    mkdir -p "$kok/kaynak" "$kok/muzik"
+    ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3" -ac 1 -c:a libmp3lame \
+        -b:a 32k -metadata artist="Sanatçı" -metadata title="Mp3" "$kok/kaynak/k.mp3"
+    ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3" -ac 1 -c:a flac \
+        -metadata artist="Sanatçı" -metadata title="Flac" "$kok/kaynak/k.flac"
+    ln "$mp3" "$kok/muzik/0000_uzun.mp3" 2> /dev/null || cp "$mp3" "$kok/muzik/0000_uzun.mp3"
+    local i u d
+    for ((i = 0; i < 20000; i++)); do
+        u=mp3; [ $((i % 2)) = 1 ] && u=flac
+        d=$kok/muzik/$((i / 1000 + 10))
+        [ -d "$d" ] || mkdir -p "$d"
+        ln "$kok/kaynak/k.$u" "$d/parca_$i.$u"
+    done
+    find "$kok/muzik" -type f | LC_ALL=C sort > "$kok/hepsi.txt"
+    : > "$tmp/l_b_tek"; : > "$tmp/l_b_liste"; : > "$tmp/l_m_tek"; : > "$tmp/l_m_liste"
+    for _ in $(seq "$turlar"); do
+        for kim in b m; do
+            for hal in tek liste; do
+                TazeOrtam
+                if [ $kim = b ] && [ $hal = tek ]; then
+                    baslat "$prog" "$kok/muzik/0000_uzun.mp3"
+                elif [ $kim = b ]; then
+                    baslat "$prog" "$kok/muzik"
+                elif [ $hal = tek ]; then
+                    baslat mpv --no-config --ao=null --vo=null "$kok/muzik/0000_uzun.mp3"
+                else
+                    baslat mpv --no-config --ao=null --vo=null --playlist="$kok/hepsi.txt"
+                fi
+                sleep 20
+                canli
+                awk '/^VmRSS:/{ print $2 / 1024 }' "/proc/$oyn_pid/status" >> "$tmp/l_${kim}_$hal"
+                durdur
+            done
+        done
+    done
+    local b0 b1 m0 m1
+    b0=$(ozet "$tmp/l_b_tek" | cut -d' ' -f2); b1=$(ozet "$tmp/l_b_liste" | cut -d' ' -f2)
+    m0=$(ozet "$tmp/l_m_tek" | cut -d' ' -f2); m1=$(ozet "$tmp/l_m_liste" | cut -d' ' -f2)
+    awk -v b0="$b0" -v b1="$b1" -v m0="$m0" -v m1="$m1" -v n="$turlar" 'BEGIN {
+        printf "liste_bellek (20 000 oge, ilk dolum): zelvaro +%.1f MB (%.1f -> %.1f); mpv +%.1f MB " \
+            "(%.1f -> %.1f); hedef zelvaro <= +10 MB (ortancalar, %d tur)\n",
+            b1 - b0, b0, b1, m1 - m0, m0, m1, n }'
+}
+
+for p in $parcalar; do
+    case $p in
+        video) Video ;;
+        alan) VideoAlaniDenetle ;;
+        ses) Ses ;;
+        duraklatma) Duraklatma ;;
+        ilk_kare) IlkKare ;;
+        gapsiz) Gapsiz ;;
+        liste_bellek) ListeBellek ;;
+        *) hata "bilinmeyen bolum: $p" ;;
+    esac
+done
