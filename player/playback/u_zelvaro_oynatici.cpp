@@ -889,6 +889,19 @@ void TOynatici::ListeDegistiBildir()
     KayitIste();
 }
 
+void TOynatici::BaslikTazele()
+{
+    if (FAcikIndeks < 0 || FBekleyen)
+        return;
+    const QString baslik = Baslik();
+    emit BaslikDegisti(baslik);
+    // The status line names the item only while it plays or is paused.
+    if (FDurumMetni.startsWith(QLatin1String("oynuyor: ")))
+        DurumYaz(OynuyorMetni());
+    else if (FDurumMetni.startsWith(QStringLiteral("duraklatıldı: ")))
+        DurumYaz(QStringLiteral("duraklatıldı: ") + baslik);
+}
+
 std::int32_t TOynatici::YollariEkle(const QStringList& AYollar, bool ABaslat)
 {
     const std::int32_t eski = FCalma->Sayi();

@@ -198,6 +198,9 @@ public:
     const QStringList& Klasorler() const { return FKlasorler; }
     // The list was changed behind the playback object's back (raw edits): tell the views.
     void ListeDegistiBildir();
+    // The open item's row was retitled (its tags were read): the title, the status line and
+    // the bus follow.
+    void BaslikTazele();
 
     // --- settings and session ---
     // Reads the two INI files: volume, folders, shuffle, repeat; the window's part returned.

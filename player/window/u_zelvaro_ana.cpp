@@ -378,6 +378,13 @@ void TAnaForm::ListeKutusunuKur()
     // Tags, durations and cover art (u_zelvaro_ana_etiket.cpp, u_zelvaro_ana_kapak.cpp).
     FListeModeli->EtiketleriBaslat(FOynatici->VeriKlasoru());
     FListe->setModel(FListeModeli);
+    // Tags that retitle the open item's row retitle the window and the status line too.
+    connect(FListeModeli, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& AUst, const QModelIndex& AAlt) {
+                const std::int32_t acik = FOynatici->AcikIndeks();
+                if (acik >= AUst.row() && acik <= AAlt.row())
+                    FOynatici->BaslikTazele();
+            });
     FListe->setItemDelegate(new TSatirCizici(*this, FListe));
     FListe->setUniformItemSizes(true);
     FListe->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -381,6 +381,30 @@ TEST_F(EtiketPencere, GercekMotorlaKapak)
         << "a closed engine shows no cover";
 }
 
+// The title bar and the status line show the list row's title: the tags' title, whether the
+// tags came before the item opened or after (m4a, whose title tag the list reads too).
+TEST_F(EtiketPencere, AcikParcaninBasligiEtiketlerdenGelir)
+{
+    TAnaForm& f = FormKur();
+    ASSERT_TRUE(f.Durum().FFVar) << f.Durum().MotorNotu.toStdString();
+    f.ListeyeEkle(Yol(QStringLiteral("muzik/etiket_mavi.m4a")));
+    // The tags are read from here on; the item opens at once, before or after they come.
+    f.ListeyiTazele();
+    ParcaOynat(f, 0);
+    ASSERT_TRUE(f.Durum().FFEtkin) << f.Durum().DurumMetni.toStdString();
+    ASSERT_TRUE(Doluncaya());
+    ASSERT_TRUE(Bekle(
+        [&] { return f.windowTitle() == QStringLiteral("Sanatçı Üç - Şarkı Üç  -  Zelvaro"); },
+        5000))
+        << f.windowTitle().toStdString();
+    EXPECT_TRUE(f.Durum().DurumMetni.contains(QStringLiteral("oynuyor: Sanatçı Üç - Şarkı Üç | ")))
+        << f.Durum().DurumMetni.toStdString();
+    Calistir(f, kmOynatDuraklat);
+    EXPECT_TRUE(
+        f.Durum().DurumMetni.endsWith(QStringLiteral("duraklatıldı: Sanatçı Üç - Şarkı Üç")))
+        << f.Durum().DurumMetni.toStdString();
+}
+
 // Covers are decoded off the window thread: a paint with a picture of 6000x6000 pixels or
 // one of 17 MB returns at once; the first is shown (decoded scaled down), the second is over
 // the limit and the text stays.
