@@ -266,3 +266,12 @@ QByteArray GomuluKapakOku(const QString& AYol)
     }
     return {};
 }
+
+QString EtiketAlbumu(const QString& AYol)
+{
+    const QByteArray Yerel = QFile::encodeName(AYol);
+    TagLib::FileRef Dosya(Yerel.constData(), false);
+    if (Dosya.isNull() || !Dosya.tag())
+        return {};
+    return EtiketMetniKisalt(Sade(Metin(Dosya.tag()->album())));
+}

@@ -74,3 +74,6 @@ std::int32_t SureSaniye(std::int64_t ASureMs) noexcept;
 // picture blocks, MP4 "covr", Ogg Vorbis/Opus METADATA_BLOCK_PICTURE, ASF WM/Picture. The
 // front cover when the file says which one it is, else the first picture. Empty when none.
 QByteArray GomuluKapakOku(const QString& AYol);
+
+// The album tag of AYol (cut like the other texts); empty when none or unreadable.
+QString EtiketAlbumu(const QString& AYol);

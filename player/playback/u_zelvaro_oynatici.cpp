@@ -9,6 +9,10 @@
 #include "u_zelvaro_motor_ff.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
@@ -87,6 +91,7 @@ struct TOynatici::TAcilisSonucu {
     std::shared_ptr<IZelvaroMotor> Acilan; // the engine that opened the item; null: none
     QString FFHata, DSHata;
     double KazancDb = 0.0, Tepe = 0.0; // its ReplayGain
+    TOynatici::TParcaEtiketi Etiket;
 };
 
 std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::FFMotoru(QString& ANeden, TFFMotor*& ACizici)
@@ -328,6 +333,7 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     // No call reaches an engine while it opens on its thread.
     FMotor = nullptr;
     FFFHata.clear();
+    FEtiket = {};
     FSonBolum = -1;
     FAcikIndeks = AIndeks;
     FDuraklatGoster = true;
@@ -357,6 +363,7 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
     std::thread([sonuc, video, bildirim, alici, kazanc] {
         std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc(sonuc->Yol);
+        sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol);
         if (sonuc->FF) {
             const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
             if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
@@ -418,6 +425,7 @@ void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
         return;
     }
     FMotor = ASonuc->Acilan;
+    FEtiket = ASonuc->Etiket;
     FMotor->KazancAyarla(ASonuc->KazancDb, ASonuc->Tepe);
     AcildiBaslat(FAcikIndeks);
     Q_UNUSED(oge);
@@ -463,6 +471,47 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     SiradakiniHazirla();
 }
 
+TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol)
+{
+    TParcaEtiketi e;
+    // Only regular local files: a FIFO or a device would hold the tag reader.
+    if (AYol.contains(QLatin1String("://")) || !QFileInfo(AYol).isFile())
+        return e;
+    const TEtiketBilgisi b = EtiketOku(AYol);
+    e.Sanatci = b.Sanatci;
+    e.Baslik = b.Baslik;
+    e.Album = EtiketAlbumu(AYol);
+    const QByteArray kapak = GomuluKapakOku(AYol);
+    // A cover of sane size only; the file is named by the item's path, so the same item
+    // writes it once.
+    constexpr qsizetype EnBuyukKapak = 16 * 1024 * 1024;
+    if (kapak.isEmpty() || kapak.size() > EnBuyukKapak)
+        return e;
+    const QString klasor =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+        QStringLiteral("/Zelvaro/kapak");
+    if (!QDir().mkpath(klasor))
+        return e;
+    const bool png = kapak.startsWith("\x89PNG");
+    const QString dosya =
+        klasor + u'/' +
+        QString::fromLatin1(QCryptographicHash::hash(AYol.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+        (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+    if (QFileInfo(dosya).size() != kapak.size()) {
+        QSaveFile f(dosya);
+        if (!f.open(QIODevice::WriteOnly) || f.write(kapak) != kapak.size() || !f.commit())
+            return e;
+        // The folder keeps the covers of the last items only.
+        QDir d(klasor);
+        const QFileInfoList eskiler =
+            d.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+        for (qsizetype i = 0; i + 50 < eskiler.size(); ++i)
+            QFile::remove(eskiler[i].absoluteFilePath());
+    }
+    e.KapakDosyasi = dosya;
+    return e;
+}
+
 std::pair<double, double> TOynatici::KazancBul(const QString& AYol) const
 {
     // Only regular local files: a FIFO or a device would hold the tag reader.
@@ -502,13 +551,16 @@ void TOynatici::SiradakiniHazirla()
     const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
     std::thread([alici, no, yol, kazanc] {
         const auto [db, tepe] = kazanc(yol);
+        TParcaEtiketi etiket = ParcaEtiketiOku(yol);
         const std::lock_guard<std::mutex> kilit(alici->Kilit);
         if (TOynatici* o = alici->Oynatici)
             QMetaObject::invokeMethod(
                 o,
-                [o, no, yol, db = db, tepe = tepe] {
-                    if (no == o->FHazirNo && o->FMotor && !o->FBekleyen && yol == o->FHazirYol)
+                [o, no, yol, db = db, tepe = tepe, etiket] {
+                    if (no == o->FHazirNo && o->FMotor && !o->FBekleyen && yol == o->FHazirYol) {
+                        o->FHazirEtiket = etiket;
                         o->FMotor->SiradakiniHazirla(yol, db, tepe);
+                    }
                 },
                 Qt::QueuedConnection);
     }).detach();
@@ -536,6 +588,7 @@ void TOynatici::SiradakineGecildi()
     FBozukSeri = 0;
     FListeBitti = false;
     FAcikIndeks = yeni;
+    FEtiket = std::exchange(FHazirEtiket, {});
     emit ParcaDegisti(yeni);
     emit ParcaAcildi(yeni);
     const QString baslik = Baslik();

@@ -108,6 +108,15 @@ public:
     std::int64_t KonumMs() const;
     // The title of the open item (the list row's), empty when none.
     QString Baslik() const;
+    // What the open item's tags say, read while it opened, and its embedded cover written to
+    // a file of the cache folder (for the desktop's sound menu); empty where there is none.
+    struct TParcaEtiketi {
+        QString Sanatci, Baslik, Album;
+        QString KapakDosyasi;
+    };
+    const TParcaEtiketi& Etiket() const { return FEtiket; }
+    // Reads AYol's tags and writes its cover into the cache folder (not on the window thread).
+    static TParcaEtiketi ParcaEtiketiOku(const QString& AYol);
     QString DurumMetni() const { return FDurumMetni; }
     bool Karisik() const { return FKarisik; }
     TTekrarKipi Tekrar() const { return FTekrar; }
@@ -384,6 +393,8 @@ private:
     std::uint64_t FBekleyen = 0; // the open being waited for; 0 none
     int FSurenAcilis = 0;
     QString FFFHata; // the FFmpeg engine's reason when the fallback opened the item
+    TParcaEtiketi FEtiket;      // of the open item
+    TParcaEtiketi FHazirEtiket; // of the item prepared for the gapless hand-over
     // ReplayGain: which gain of the tags ("replaygain": parca, album, kapali) and the
     // pre-amp in dB ("replaygain_on").
     enum TKazancKipi : std::uint8_t { kkParca, kkAlbum, kkKapali };

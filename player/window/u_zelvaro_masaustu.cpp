@@ -58,7 +58,14 @@ public:
             const TListeOgesi oge = liste.GetOge(acik);
             d.Indeks = acik;
             d.Yol = oge.Yol;
-            d.Baslik = oge.Baslik;
+            // The tags' own fields where they were read; the list row's title otherwise.
+            const TOynatici::TParcaEtiketi& e = o.Etiket();
+            d.Baslik = e.Baslik.isEmpty() ? oge.Baslik : e.Baslik;
+            if (!e.Sanatci.isEmpty())
+                d.Sanatcilar << e.Sanatci;
+            d.Album = e.Album;
+            if (!e.KapakDosyasi.isEmpty())
+                d.KapakUrl = QUrl::fromLocalFile(e.KapakDosyasi).toString(QUrl::FullyEncoded);
         }
         d.VideoVar = o.VideoVar();
         d.SureMs = o.SureMs();

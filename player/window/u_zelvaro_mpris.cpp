@@ -382,6 +382,12 @@ QVariantMap TMprisSunucusu::Ustveri(const TOynaticiDurumu& ADurum, const QDBusOb
     if (ADurum.Indeks < 0)
         return m;
     m.insert(QStringLiteral("xesam:title"), ADurum.Baslik);
+    if (!ADurum.Sanatcilar.isEmpty())
+        m.insert(QStringLiteral("xesam:artist"), ADurum.Sanatcilar);
+    if (!ADurum.Album.isEmpty())
+        m.insert(QStringLiteral("xesam:album"), ADurum.Album);
+    if (!ADurum.KapakUrl.isEmpty())
+        m.insert(QStringLiteral("mpris:artUrl"), ADurum.KapakUrl);
     m.insert(QStringLiteral("xesam:url"),
              ADurum.Yol.contains(QLatin1String("://"))
                  ? ADurum.Yol

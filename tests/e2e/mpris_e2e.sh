@@ -119,6 +119,40 @@ if dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelva
 fi
 grep -q 'eklenecek medya' "$gecici/acilmayan.txt" || hata "hata metni: $(cat "$gecici/acilmayan.txt")"
 
+# --- the metadata of a tagged file with a cover, CanGoNext/Previous true to the list ---
+etiketli=$medya/etiket_kirmizi.mp3
+[ -f "$etiketli" ] || hata "ortam dosyasi yok: $etiketli"
+pc open "file://$etiketli" > /dev/null
+bekle 5 yazar "Şarkı Bir" metadata xesam:title || hata "etiket basligi: $(pc metadata xesam:title)"
+[ "$(pc metadata xesam:artist)" = "Sanatçı Bir" ] || hata "sanatci: $(pc metadata xesam:artist)"
+[ "$(pc metadata xesam:album)" = "Albüm Bir" ] || hata "albüm: $(pc metadata xesam:album)"
+uzunluk=$(pc metadata mpris:length)
+{ [ "$uzunluk" -ge 2500000 ] && [ "$uzunluk" -le 3500000 ]; } || hata "uzunluk: $uzunluk"
+kapak=$(pc metadata mpris:artUrl)
+case $kapak in file://*) ;; *) hata "kapak adresi: $kapak" ;; esac
+kapak_dosyasi=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1][7:]))' "$kapak")
+[ "$(head -c 4 "$kapak_dosyasi" | od -An -tx1 | tr -d ' ')" = 89504e47 ] ||
+    hata "kapak dosyasi PNG degil: $kapak_dosyasi"
+[ "$(pc metadata mpris:trackid | tr -d "'")" != "$kimlik1" ] || hata "parca kimligi degismedi"
+# The last item, repeat "tek" (as set above): next and previous are both possible.
+ozellik() {
+    dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelvaro \
+        /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
+        string:org.mpris.MediaPlayer2.Player "string:$1" | sed -n 's/.*variant *[a-z]* //p'
+}
+[ "$(ozellik CanGoNext)" = true ] || hata "CanGoNext: $(ozellik CanGoNext)"
+[ "$(ozellik CanGoPrevious)" = true ] || hata "CanGoPrevious: $(ozellik CanGoPrevious)"
+# Playback speed through Rate, within MinimumRate .. MaximumRate.
+[ "$(ozellik MinimumRate)" = 0.5 ] || hata "MinimumRate: $(ozellik MinimumRate)"
+[ "$(ozellik MaximumRate)" = 2 ] || hata "MaximumRate: $(ozellik MaximumRate)"
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelvaro \
+    /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Set \
+    string:org.mpris.MediaPlayer2.Player string:Rate variant:double:1.5 > /dev/null
+[ "$(ozellik Rate)" = 1.5 ] || hata "Rate: $(ozellik Rate)"
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelvaro \
+    /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Set \
+    string:org.mpris.MediaPlayer2.Player string:Rate variant:double:1.0 > /dev/null
+
 # --- stop, then the keyboard's play key starts it again ---
 pc stop > /dev/null
 bekle 5 yazar Stopped status || hata "stop: $(pc status)"
@@ -132,7 +166,7 @@ kapat
 [ "$(anahtar ses)" = 35 ] || hata "ses=$(anahtar ses)"
 [ "$(anahtar tekrar)" = tek ] || hata "tekrar=$(anahtar tekrar)"
 [ "$(anahtar karisik)" = 0 ] || hata "karisik=$(anahtar karisik)"
-[ "$(grep -c '^/' "$son_liste")" = 3 ] || hata "son liste: $(cat "$son_liste")"
+[ "$(grep -c '^/' "$son_liste")" = 4 ] || hata "son liste: $(cat "$son_liste")"
 # Gone from the bus with the window.
 bekle 5 sh -c '! playerctl -l 2>/dev/null | grep -q kelmira_zelvaro' || hata "kapanista veriyolunda kaldi"
 echo "tamam"
