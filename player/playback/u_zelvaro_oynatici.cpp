@@ -11,12 +11,12 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -487,15 +487,15 @@ TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol)
     constexpr qsizetype EnBuyukKapak = 16 * 1024 * 1024;
     if (kapak.isEmpty() || kapak.size() > EnBuyukKapak)
         return e;
-    const QString klasor =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-        QStringLiteral("/Zelvaro/kapak");
+    const QString klasor = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/Zelvaro/kapak");
     if (!QDir().mkpath(klasor))
         return e;
     const bool png = kapak.startsWith("\x89PNG");
     const QString dosya =
         klasor + u'/' +
-        QString::fromLatin1(QCryptographicHash::hash(AYol.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+        QString::fromLatin1(
+            QCryptographicHash::hash(AYol.toUtf8(), QCryptographicHash::Sha1).toHex()) +
         (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
     if (QFileInfo(dosya).size() != kapak.size()) {
         QSaveFile f(dosya);
@@ -503,8 +503,7 @@ TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol)
             return e;
         // The folder keeps the covers of the last items only.
         QDir d(klasor);
-        const QFileInfoList eskiler =
-            d.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+        const QFileInfoList eskiler = d.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
         for (qsizetype i = 0; i + 50 < eskiler.size(); ++i)
             QFile::remove(eskiler[i].absoluteFilePath());
     }

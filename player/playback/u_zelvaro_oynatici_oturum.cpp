@@ -203,6 +203,17 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     // The languages a film's sound and subtitles are chosen by (ISO 639-2 codes).
     FSesDili = ini.MetinOku(BolumAyar, u"ses_dili", QString()).trimmed();
     FAltyaziDili = ini.MetinOku(BolumAyar, u"altyazi_dili", QStringLiteral("tur")).trimmed();
+    // ReplayGain: which gain of the tags, and the pre-amp in dB.
+    const QString kip = AsciiKucuk(ini.MetinOku(BolumAyar, u"replaygain", QStringLiteral("parca")));
+    FKazancKipi = kip == QLatin1String("album")    ? kkAlbum
+                  : kip == QLatin1String("kapali") ? kkKapali
+                                                   : kkParca;
+    bool sayi = false;
+    const double on = ini.MetinOku(BolumAyar, u"replaygain_on", QStringLiteral("0"))
+                          .trimmed()
+                          .replace(u',', u'.')
+                          .toDouble(&sayi);
+    FOnKazancDb = sayi && on >= -30.0 && on <= 30.0 ? on : 0.0;
     AOkunan.SonAcilanlar.clear();
     for (int n = 1; n <= SonAcilanSiniri; ++n) {
         const QString yol = ini.MetinOku(BolumAyar, SonAcilanAnahtari(n), QString());

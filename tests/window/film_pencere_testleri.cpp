@@ -198,3 +198,36 @@ TEST_F(AyarTesti, AltyaziVarsayilanlari)
         QFile::remove(KullaniciIni());
     }
 }
+
+// ReplayGain: the tags' gain and peak reach the engine for each item by the settings
+// "replaygain" (parca by default, album, kapali) and the pre-amp "replaygain_on".
+TEST_F(AyarTesti, ReplayGainAyaraGoreMotoraGider)
+{
+    const struct {
+        const char* Ini;
+        const char* Dosya;
+        double Db, Tepe;
+    } tablo[] = {
+        {"", "kazanc.mp3", -6.5, 0.988547},
+        {"replaygain=album\r\n", "kazanc.flac", -7.25, 1.0},
+        {"replaygain=parca\r\nreplaygain_on=3\r\n", "kazanc.ogg", -3.5, 0.988547},
+        {"replaygain=kapali\r\n", "kazanc.mp3", 0.0, 0.0},
+        {"", "kazanc_r128.opus", -2.0 + 5.0, 0.0}, // Q7.8 -512 = -2 dB, +5 to the reference
+        {"", "etiketsiz.mp3", 0.0, 0.0},
+    };
+    for (const auto& t : tablo) {
+        SCOPED_TRACE(std::string(t.Dosya) + " " + t.Ini);
+        QDir().mkpath(VeriKlasoru());
+        DosyaYaz(KullaniciIni(), QByteArray("[zelvaro]\r\n") + t.Ini);
+        auto [ff, ds] = SahteMotorlar();
+        TDenemeFormu& f = FormKur();
+        Ogeler({Medya(t.Dosya)});
+        ParcaOynat(f, 0);
+        ASSERT_FALSE(ff->Kazanclar.empty());
+        EXPECT_NEAR(ff->Kazanclar.back().first, t.Db, 1e-6);
+        EXPECT_NEAR(ff->Kazanclar.back().second, t.Tepe, 1e-6);
+        FormuKapat();
+        QFile::remove(SonListe());
+        QFile::remove(KullaniciIni());
+    }
+}

@@ -129,6 +129,9 @@ public:
         return true;
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
+    // The ReplayGain the playback object gave, per open.
+    std::vector<std::pair<double, double>> Kazanclar;
+    void KazancAyarla(double ADb, double ATepe) override { Kazanclar.emplace_back(ADb, ATepe); }
     std::vector<TBolum> Bolumler() override { return BolumListesi; }
 };
 
