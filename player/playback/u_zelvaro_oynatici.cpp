@@ -666,8 +666,11 @@ void TOynatici::DurumYaz(const QString& AMetin)
 void TOynatici::KonumSayaciniAyarla()
 {
     if (Durum() == odOynuyor) {
-        if (!FKonumSayaci->isActive())
-            FKonumSayaci->start();
+        // A picture moves on its own; for sound alone the time text changes once a second,
+        // and so it is updated only that often.
+        const int aralik = VideoVar() ? KonumAraligiMs : 1000;
+        if (!FKonumSayaci->isActive() || FKonumSayaci->interval() != aralik)
+            FKonumSayaci->start(aralik);
         if (FOtomatikKayit && !FOynarkenSayaci->isActive())
             FOynarkenSayaci->start(29000);
     } else {
