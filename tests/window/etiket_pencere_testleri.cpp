@@ -435,12 +435,14 @@ TEST_F(EtiketPencere, BuyukKapakPencereyiBekletmez)
         sure.start();
         Isle(50);
         f.VideoAlani()->grab();
-        EXPECT_LT(sure.elapsed(), 50 + 150) << "a paint decoded the picture";
+        // Decoding the picture in a paint took a second and more; a loaded machine takes a
+        // few hundred ms for the paints themselves.
+        EXPECT_LT(sure.elapsed(), 50 + 400) << "a paint decoded the picture";
         ASSERT_TRUE(Bekle([&] { return !cizici->Ariyor(); }, 10000));
         Isle(20);
         sure.restart();
         const QImage r = f.VideoAlani()->grab().toImage();
-        EXPECT_LT(sure.elapsed(), 150);
+        EXPECT_LT(sure.elapsed(), 400);
         if (d.Gosterilir) {
             EXPECT_EQ(cizici->GosterilenYol(), Yol(QStringLiteral("kapak/genis.mp3")));
             EXPECT_TRUE(RenkYakin(r.pixelColor(r.rect().center()), QColor(0, 255, 255)))
