@@ -7,9 +7,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
-#include <QMimeData>
 #include <QUrl>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ constexpr Qt::Key MYok = Qt::Key_unknown;
 // friend of the window: its rows name the window's own handlers.
 const TKomutTanimi* KomutTablosu()
 {
-// clang-format off
+    // clang-format off
 static const TKomutTanimi Tablo[] = {
     {.Komut = kmOnceki, .Baslik = "&Önceki", .DugmeBasligi = "|<", .Tuslar = {K(Qt::Key_P)}, .MedyaTuslari = {Qt::Key_MediaPrevious}, .Isleyici = &TAnaForm::OncekiKomutu, .Yardim = "Önceki parça"},
     {.Komut = kmOynatDuraklat, .Baslik = "Oynat / &Duraklat", .DugmeBasligi = "Oynat", .Tuslar = {K(Qt::Key_Space)}, .MedyaTuslari = {Qt::Key_MediaTogglePlayPause}, .Isleyici = &TAnaForm::OynatDuraklatKomutu, .Yardim = "Oynat / Duraklat"},
@@ -87,6 +87,8 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmKitaplikKlasorEkle, .Baslik = "Kitaplığa klasör ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKlasorEkleKomutu},
     {.Komut = kmKisayollar, .Baslik = "&Kısayollar", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KisayollarKomutu},
     {.Komut = kmHakkinda, .Baslik = "&Hakkında", .Kapsam = kpMenu, .Isleyici = &TAnaForm::HakkindaKomutu},
+    {.Komut = kmListedeAra, .Baslik = "Listede ara...", .Tuslar = {K(Qt::CTRL | Qt::Key_F)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListedeAraKomutu, .Yardim = "Listede ara"},
+    {.Komut = kmSonAcilaniAc},
     {.Komut = kmHizArtir, .Baslik = "Daha hızlı", .Tuslar = {K(Qt::Key_BracketRight)}, .Isleyici = &TAnaForm::HizArtirKomutu, .Yardim = "Hız %10 artar"},
     {.Komut = kmHizAzalt, .Baslik = "Daha yavaş", .Tuslar = {K(Qt::Key_BracketLeft)}, .Isleyici = &TAnaForm::HizAzaltKomutu, .Yardim = "Hız %10 azalır"},
     {.Komut = kmHizSifirla, .Baslik = "Normal hız", .Tuslar = {K(Qt::Key_Backspace)}, .Isleyici = &TAnaForm::HizSifirlaKomutu, .Yardim = "Normal hız (1,0×)"},
@@ -100,7 +102,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmYollarGeldi},
     {.Komut = kmOneGetir},
 };
-// clang-format on
+    // clang-format on
     static_assert(std::size(Tablo) == kmSayi, "one table row per command");
     return Tablo;
 }
@@ -229,6 +231,9 @@ void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
         WMDropFiles(veri);
         return;
     }
+    case kmSonAcilaniAc:
+        SonAcilaniAc(ADeger.toString());
+        return;
     case kmOneGetir:
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -355,10 +360,15 @@ void TAnaForm::MenuleriKur()
                 AMenu->addAction(FKomutlar[static_cast<std::size_t>(k)]);
         }
     };
-    doldur(FAnaMenu->addMenu(QStringLiteral("&Dosya")),
-           {kmDosyaEkle, kmKlasorEkle, Ayrac, kmListeAc, kmListeKaydet, Ayrac, kmCikis});
+    QMenu* dosya = FAnaMenu->addMenu(QStringLiteral("&Dosya"));
+    doldur(dosya, {kmDosyaEkle, kmKlasorEkle, Ayrac, kmListeAc});
+    // The list files opened last (u_zelvaro_ana_liste.cpp), newest first.
+    FMiSonAcilanlar = dosya->addMenu(QStringLiteral("Son açılanlar"));
+    SonAcilanlariGoster();
+    doldur(dosya, {kmListeKaydet, Ayrac, kmCikis});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Liste")),
-           {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle});
+           {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle,
+            Ayrac, kmListedeAra});
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});

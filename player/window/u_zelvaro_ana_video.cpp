@@ -1,8 +1,11 @@
 // TAnaForm: video area, full screen, seek bar, keys and drops.
 #include "u_zelvaro_ana.h"
 
+#include "u_zelvaro_liste_suzgec.h"
 #include "u_zelvaro_motor_ff.h"
 
+#include <QBoxLayout>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -21,6 +24,8 @@
 void TAnaForm::VideoBoyutDegisti()
 {
     FOynatici->VideoYerlestir();
+    if (FCubukGorunur)
+        CubuguYerlestir();
 }
 
 void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
@@ -49,11 +54,20 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
         FDurum->hide();
         // A hidden menu bar also disables its shortcuts; the native windows stay as they are.
         FAnaMenu->hide();
+        // The pointer follows the window's cursor from here on (hidden with the bar).
+        FVideo->unsetCursor();
         showFullScreen();
         FImlecSayaci->start();
     } else {
         FImlecSayaci->stop();
         unsetCursor();
+        // The control panel goes back below the status line.
+        CubuguGizle();
+        if (FAlt->parentWidget() != centralWidget()) {
+            FAlt->setParent(centralWidget());
+            if (auto* dikey = qobject_cast<QBoxLayout*>(centralWidget()->layout()))
+                dikey->addWidget(FAlt);
+        }
         FAnaMenu->show();
         if (FEskiDurum & Qt::WindowMaximized) {
             showMaximized();
@@ -70,6 +84,71 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
     KomutlariGuncelle();
     FOynatici->VideoYerlestir();
     emit TamEkranDegisti(FTamEkran);
+}
+
+void TAnaForm::CubuguGoster()
+{
+    if (!FTamEkran)
+        return;
+    if (FAlt->parentWidget() != FVideo) {
+        // Out of the window's layout, into the video area: a native window of its own, so
+        // it stays above what the engines draw there.
+        FAlt->setParent(FVideo);
+    }
+    FCubukGorunur = true;
+    CubuguYerlestir();
+    FAlt->show();
+    FAlt->raise();
+}
+
+void TAnaForm::CubuguGizle()
+{
+    FCubukGorunur = false;
+    if (FAlt->parentWidget() == FVideo)
+        FAlt->hide();
+}
+
+void TAnaForm::CubuguYerlestir()
+{
+    if (FAlt->parentWidget() != FVideo)
+        return;
+    FAlt->setGeometry(0, FVideo->height() - FAlt->height(), FVideo->width(), FAlt->height());
+}
+
+void TAnaForm::FareKipirdadi(QObject* ANesne)
+{
+    auto* w = qobject_cast<QWidget*>(ANesne);
+    if (!w || w->window() != this)
+        return;
+    if (FTamEkran) {
+        unsetCursor();
+        CubuguGoster();
+        FImlecSayaci->start();
+        return;
+    }
+    // In the window: over the video area only, and only while an item plays.
+    if (w != FVideo && !FVideo->isAncestorOf(w))
+        return;
+    FVideo->unsetCursor();
+    if (FOynatici->Durum() == odOynuyor)
+        FImlecSayaci->start();
+}
+
+void TAnaForm::ImlecDinlendi()
+{
+    if (FTamEkran) {
+        // The bar stays while the pointer is over it.
+        if (FCubukGorunur && FAlt->rect().contains(FAlt->mapFromGlobal(QCursor::pos()))) {
+            FImlecSayaci->start();
+            return;
+        }
+        CubuguGizle();
+        setCursor(Qt::BlankCursor);
+        return;
+    }
+    if (FOynatici->Durum() == odOynuyor &&
+        FVideo->rect().contains(FVideo->mapFromGlobal(QCursor::pos())))
+        FVideo->setCursor(Qt::BlankCursor);
 }
 
 void TAnaForm::TamEkranKomutu()
@@ -99,8 +178,8 @@ void TAnaForm::KonumBirakildi()
     const std::int64_t d = FOynatici->SureMs();
     if (d >= 1) {
         const std::int64_t carpim = d * FKonum->value();
-        KomutCalistir(kmKonumaGit, static_cast<qlonglong>(std::nearbyint(
-                                       static_cast<double>(carpim) / 1000.0)));
+        KomutCalistir(kmKonumaGit,
+                      static_cast<qlonglong>(std::nearbyint(static_cast<double>(carpim) / 1000.0)));
     }
 }
 
@@ -152,15 +231,15 @@ void TAnaForm::dropEvent(QDropEvent* AOlay)
 bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
 {
     if (ANesne == FAlt && AOlay->type() == QEvent::Resize) {
-        FKonum->setGeometry(0, FAlt->height() - 30, FAlt->width(), 30);
+        AltPaneliYerlestir();
         return false;
     }
-    if (AOlay->type() == QEvent::MouseMove && FTamEkran) {
-        auto* w = qobject_cast<QWidget*>(ANesne);
-        if (w && w->window() == this) {
-            unsetCursor();
-            FImlecSayaci->start();
-        }
+    if (ANesne == FListe && AOlay->type() == QEvent::Resize) {
+        SuzgecAlaniniYerlestir();
+        return false;
+    }
+    if (AOlay->type() == QEvent::MouseMove) {
+        FareKipirdadi(ANesne);
         return false;
     }
     const auto bizim = [this](QObject* AN) {
@@ -183,6 +262,10 @@ bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
         }
         return false;
     }
+    // Text typed into the search field is the field's, also with Shift or Alt.
+    if (AOlay->type() == QEvent::KeyPress && FSuzgecAlani &&
+        FSuzgecAlani->isAncestorOf(qobject_cast<QWidget*>(ANesne)))
+        return false;
     if (AOlay->type() == QEvent::KeyPress && bizim(ANesne)) {
         auto* tus = static_cast<QKeyEvent*>(AOlay);
         return DegistiriciliTus(ANesne, tus->key(), tus->modifiers());

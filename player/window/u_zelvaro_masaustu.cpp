@@ -107,10 +107,7 @@ public:
     {
         FForm.KomutCalistir(kmTekrarAyarla, static_cast<int>(AKip));
     }
-    void KarisikAyarla(bool AKarisik) override
-    {
-        FForm.KomutCalistir(kmKarisikAyarla, AKarisik);
-    }
+    void KarisikAyarla(bool AKarisik) override { FForm.KomutCalistir(kmKarisikAyarla, AKarisik); }
     void TamEkranAyarla(bool ATamEkran) override
     {
         FForm.KomutCalistir(kmTamEkranAyarla, ATamEkran);

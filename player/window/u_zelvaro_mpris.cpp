@@ -158,8 +158,9 @@ void TMprisOynatici::SetRate(double ADeger)
     }
     const TOynaticiDurumu d = FSunucu.Guncel();
     if (!(ADeger >= d.EnAzHiz && ADeger <= d.EnCokHiz)) {
-        FSunucu.HataYanitla(QDBusError::InvalidArgs,
-                            QStringLiteral("hız %1 ile %2 arasında olur").arg(d.EnAzHiz).arg(d.EnCokHiz));
+        FSunucu.HataYanitla(
+            QDBusError::InvalidArgs,
+            QStringLiteral("hız %1 ile %2 arasında olur").arg(d.EnAzHiz).arg(d.EnCokHiz));
         return;
     }
     FSunucu.Denetim().HizAyarla(ADeger);

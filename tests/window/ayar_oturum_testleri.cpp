@@ -50,7 +50,8 @@ TEST_F(AyarTesti, OturumGercekMotorlarlaGidisDonus)
     const TIniDosyasi ini(KullaniciIni());
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_indeks", -99), 7);
     EXPECT_EQ(ini.SayiOku(u"oturum", u"son_konum_sn", -99), 150);
-    EXPECT_TRUE(DosyaOku(SonListe()).startsWith("#EXTM3U\r\n#EXTINF:-1,p0\r\n"));
+    EXPECT_TRUE(DosyaOku(SonListe()).startsWith("#EXTM3U\r\n#EXTINF:-1,p0\r\n"))
+        << DosyaOku(SonListe()).left(120).toStdString();
 
     TDenemeFormu& g = FormKur();
     ASSERT_EQ(g.Liste().Sayi(), 8);

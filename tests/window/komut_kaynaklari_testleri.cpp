@@ -61,17 +61,15 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
 
     const TKaynakSatiri tablo[] = {
         {"dugme Oynat/Duraklat", bsOynuyor,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); },
-         odDuraklatti, 1},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odDuraklatti,
+         1},
         {"dugme Oynat/Duraklat", bsDuraklatti,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odOynuyor,
-         1},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Oynat->click(); }, odOynuyor, 1},
         {"dugme Sonraki", bsOynuyor,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Sonraki->click(); },
-         odOynuyor, 2},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Sonraki->click(); }, odOynuyor,
+         2},
         {"dugme Durdur", bsOynuyor,
-         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Durdur->click(); }, odDurdu,
-         1},
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) { F.Parcalar().Durdur->click(); }, odDurdu, 1},
         {"menu Oynat / Duraklat", bsOynuyor,
          [](TDenemeFormu& F, TMasaustuBaglantisi&) {
              MenuKomutu(F.Parcalar().AnaMenu, u"Oynat / &Duraklat"_s)->trigger();
@@ -84,7 +82,7 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
          odOynuyor, 0},
         {"acilir menu Oynat (satir 2)", bsOynuyor,
          [](TDenemeFormu& F, TMasaustuBaglantisi&) {
-             F.ListeKutusu()->setCurrentIndex(F.Parcalar().ListeModeli->index(2));
+             F.ListeKutusu()->setCurrentIndex(F.ListeKutusu()->model()->index(2, 0));
              F.Parcalar().Menu->findChild<QAction*>(u"pmOynat"_s)->trigger();
          },
          odOynuyor, 2},
@@ -132,12 +130,12 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
          [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Duraklat(); }, odDuraklatti, 1},
         {"MPRIS PlayPause", bsDuraklatti,
          [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.OynatDuraklat(); }, odOynuyor, 1},
-        {"MPRIS Next", bsOynuyor,
-         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Sonraki(); }, odOynuyor, 2},
-        {"MPRIS Previous", bsOynuyor,
-         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Onceki(); }, odOynuyor, 0},
-        {"MPRIS Stop", bsOynuyor,
-         [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); }, odDurdu, 1},
+        {"MPRIS Next", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Sonraki(); },
+         odOynuyor, 2},
+        {"MPRIS Previous", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Onceki(); },
+         odOynuyor, 0},
+        {"MPRIS Stop", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); },
+         odDurdu, 1},
     };
     for (const TKaynakSatiri& s : tablo) {
         SCOPED_TRACE(s.Kaynak);

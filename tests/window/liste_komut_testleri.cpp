@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QFontMetricsF>
 
 #include <set>
 
@@ -118,7 +118,7 @@ TEST_F(ListeKomutu, EklerkenOkunamayanListeOncekileriGosterir)
 TEST_F(ListeKomutu, KaldirmaIsaretiVeSecimi)
 {
     TDenemeFormu& f = Kur(6); // a b c d e f
-    ParcaOynat(f, 3);          // d plays
+    ParcaOynat(f, 3);         // d plays
     const int kapatma = FFF->Kapatma;
 
     Sec({0, 1}, 1);
@@ -167,7 +167,7 @@ TEST_F(ListeKomutu, SecimYokkenKaldirmaDegisiklikSayilmaz)
 TEST_F(ListeKomutu, TasimaIsaretiIzler)
 {
     TDenemeFormu& f = Kur(5); // a b c d e
-    ParcaOynat(f, 2);          // c plays
+    ParcaOynat(f, 2);         // c plays
     TAnaFormTestErisimi::ListeDegisti(f, false);
 
     Sec({0}, 0);
@@ -456,6 +456,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"Ctrl+Yukarı   Seçileni yukarı taşı"_s,
         u"Ctrl+Aşağı    Seçileni aşağı taşı"_s,
         u"F5            Kitaplığı yeniden tara"_s,
+        u"Ctrl+F        Listede ara"_s,
         u"]             Hız %10 artar"_s,
         u"[             Hız %10 azalır"_s,
         u"Geri silme    Normal hız (1,0×)"_s,

@@ -103,7 +103,7 @@ TEST_F(PencereTesti, TusTablosu)
             QTest::keyClick(hedef, ATus, AKip);
             EXPECT_TRUE(AcilisiBekle(f));
         };
-        f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
+        f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(1, 0));
 
         // Space: play/pause only without list focus.
         ff->D = odOynuyor;
@@ -147,7 +147,7 @@ TEST_F(PencereTesti, TusTablosu)
         ff->Gidilenler.clear();
         bas(Qt::Key_N, Qt::ControlModifier);
         bas(Qt::Key_Left, Qt::ControlModifier);
-        bas(Qt::Key_F, Qt::ControlModifier);
+        bas(Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(static_cast<std::size_t>(ff->Acilanlar.size()), acilan);
         EXPECT_TRUE(ff->Gidilenler.empty());
         EXPECT_FALSE(f.Durum().TamEkran);
@@ -177,7 +177,7 @@ TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
     f.ListeKutusu()->setFocus();
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(0, 0));
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Down);
     EXPECT_EQ(f.GecerliSatir(), 1);
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Down);
@@ -399,6 +399,8 @@ TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
+    // Room to shrink by 200 px above the window's least width.
+    f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/film.mkv")});
