@@ -333,10 +333,6 @@ void TAnaForm::AltPaneliKur(QWidget* AMerkez)
         p.setColor(QPalette::Window, Renk(0x202020));
         FAlt->setPalette(p);
     }
-    // A native window of its own: in full screen it lies over the picture in the video area,
-    // which the engines draw into (u_zelvaro_ana_video.cpp).
-    FAlt->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    FAlt->setAttribute(Qt::WA_NativeWindow);
 
     KomutlariKur();
     FDugmeSol = 8;
@@ -426,6 +422,19 @@ void TAnaForm::VideoAlaniniKur()
     video->Tuval = FTuval;
     new TDoldurucu(FVideo, FTuval);
     FTuval->hide();
+
+    // The full-screen control bar's place over the picture: a native window of its own inside
+    // the video area, so that it stays above what the engines draw there (also with X11);
+    // the control panel moves into it while full screen is on (u_zelvaro_ana_video.cpp).
+    FCubuk = new QWidget(FVideo);
+    FCubuk->setAttribute(Qt::WA_NativeWindow);
+    FCubuk->setAutoFillBackground(true);
+    {
+        QPalette p = FCubuk->palette();
+        p.setColor(QPalette::Window, Renk(0x202020));
+        FCubuk->setPalette(p);
+    }
+    FCubuk->hide();
 
     FBilgi = new QLabel(FVideo);
     new TDoldurucu(FVideo, FBilgi);

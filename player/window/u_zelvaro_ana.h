@@ -476,7 +476,9 @@ private:
     QMenu* FMiSonAcilanlar = nullptr; // "Son açılanlar" under "Dosya"
     TListeSuzgeci* FSuzgec = nullptr; // FListe's model: the rows of FListeModeli shown
     TListeSuzgecAlani* FSuzgecAlani = nullptr;
-    bool FCubukGorunur = false;          // full screen: FAlt is shown over the picture
+    bool FCubukGorunur = false; // full screen: FAlt is shown over the picture
+    // The native child of FVideo that holds FAlt in full screen (over the picture).
+    QWidget* FCubuk = nullptr;
     std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
     std::vector<QAction*> FMiHiz;        // the speed menu's steps
     // The mouse pointer hides when the mouse rests this long (single shot): in full screen

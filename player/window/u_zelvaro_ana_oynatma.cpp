@@ -90,7 +90,7 @@ void TAnaForm::ParcaAcildiGoster(std::int32_t AIndeks)
         FListe->selectionModel()->setCurrentIndex(satir, QItemSelectionModel::ClearAndSelect);
     // A picture window the system engine made for the new item lies over the control bar.
     if (FCubukGorunur)
-        FAlt->raise();
+        FCubuk->raise();
 }
 
 void TAnaForm::BaslikGoster(const QString& ABaslik)

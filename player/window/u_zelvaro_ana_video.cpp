@@ -90,29 +90,32 @@ void TAnaForm::CubuguGoster()
 {
     if (!FTamEkran)
         return;
-    if (FAlt->parentWidget() != FVideo) {
-        // Out of the window's layout, into the video area: a native window of its own, so
-        // it stays above what the engines draw there.
-        FAlt->setParent(FVideo);
+    if (FAlt->parentWidget() != FCubuk) {
+        // Out of the window's layout into the bar's own native window over the picture.
+        FAlt->setParent(FCubuk);
+        FAlt->move(0, 0);
+        FAlt->show();
     }
     FCubukGorunur = true;
     CubuguYerlestir();
-    FAlt->show();
-    FAlt->raise();
+    FCubuk->show();
+    // Above a picture window the system engine made after this one.
+    FCubuk->raise();
 }
 
 void TAnaForm::CubuguGizle()
 {
     FCubukGorunur = false;
-    if (FAlt->parentWidget() == FVideo)
-        FAlt->hide();
+    FCubuk->hide();
 }
 
 void TAnaForm::CubuguYerlestir()
 {
-    if (FAlt->parentWidget() != FVideo)
+    if (FAlt->parentWidget() != FCubuk)
         return;
-    FAlt->setGeometry(0, FVideo->height() - FAlt->height(), FVideo->width(), FAlt->height());
+    // The panel's height follows its width (AltPaneliYerlestir): width first.
+    FAlt->setGeometry(0, 0, FVideo->width(), FAlt->height());
+    FCubuk->setGeometry(0, FVideo->height() - FAlt->height(), FVideo->width(), FAlt->height());
 }
 
 void TAnaForm::FareKipirdadi(QObject* ANesne)
@@ -138,7 +141,7 @@ void TAnaForm::ImlecDinlendi()
 {
     if (FTamEkran) {
         // The bar stays while the pointer is over it.
-        if (FCubukGorunur && FAlt->rect().contains(FAlt->mapFromGlobal(QCursor::pos()))) {
+        if (FCubukGorunur && FCubuk->rect().contains(FCubuk->mapFromGlobal(QCursor::pos()))) {
             FImlecSayaci->start();
             return;
         }
