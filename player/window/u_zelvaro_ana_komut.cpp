@@ -269,6 +269,8 @@ QPushButton* TAnaForm::DugmeEkle(TKomut AKomut, int AGenislik)
     QAction* a = FKomutlar[AKomut];
     auto* d = new QPushButton(a->iconText(), FAlt);
     d->setGeometry(FDugmeSol, 8, AGenislik, 30);
+    // Never narrower than its place in the row (AltPaneliYerlestir keeps the row whole).
+    d->setMinimumSize(AGenislik, 30);
     // A click moves the focus off the list (eventFilter); the button itself takes none.
     d->setFocusPolicy(Qt::NoFocus);
     connect(d, &QPushButton::clicked, a, [a] { a->trigger(); });
