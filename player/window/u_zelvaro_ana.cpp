@@ -2,6 +2,7 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_kapak.h"
 #include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_liste_suzgec.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ds.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,6 +108,13 @@ protected:
 
 private:
     TAnaForm& FForm;
+};
+
+// The list box, with room at the top of it for the search field while that is shown.
+class TListeKutusu : public QListView {
+public:
+    using QListView::QListView;
+    void UstBosluk(int AYukseklik) { setViewportMargins(0, AYukseklik, 0, 0); }
 };
 
 // Fills its parent's client area.
@@ -275,12 +284,8 @@ void TAnaForm::MotorGunlukleriniKapat()
 void TAnaForm::ArayuzuKur()
 {
     setWindowTitle(QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı"));
-    resize(1100, 700);
-    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), QSize(1100, 700));
-        r.moveCenter(ekran->availableGeometry().center());
-        move(r.topLeft());
-    }
+    // Down to 640 × 480 every control stays in view (the panel reflows, AltPaneliYerlestir).
+    setMinimumSize(640, 480);
     RenkleriKur();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -308,6 +313,8 @@ void TAnaForm::ArayuzuKur()
     dikey->addWidget(FDurum);
     dikey->addWidget(FAlt);
     SayaclariKur();
+    // The default size, fitted to the screen and centred there (PencereBoyutunuUygula).
+    PencereBoyutunuUygula();
 }
 
 void TAnaForm::RenkleriKur()
@@ -330,7 +337,6 @@ void TAnaForm::AltPaneliKur(QWidget* AMerkez)
         p.setColor(QPalette::Window, Renk(0x202020));
         FAlt->setPalette(p);
     }
-    FAlt->installEventFilter(this);
 
     KomutlariKur();
     FDugmeSol = 8;
@@ -350,12 +356,14 @@ void TAnaForm::AltPaneliKur(QWidget* AMerkez)
         FSure->setPalette(p);
     }
     FSure->setGeometry(FDugmeSol + 8, 15, 110, 18);
+    FSure->setMinimumSize(110, 18);
 
     FSes = new QSlider(Qt::Horizontal, FAlt);
     FSes->setRange(0, 100);
     FSes->setValue(FOynatici->SesYuzde());
     FSes->setTickPosition(QSlider::NoTicks);
     FSes->setGeometry(FDugmeSol + 120, 8, 130, 30);
+    FSes->setMinimumSize(130, 30);
     FSes->setFocusPolicy(Qt::NoFocus);
     connect(FSes, &QSlider::valueChanged, this, [this](int AYuzde) {
         if (!FSesGosteriliyor)
@@ -367,17 +375,20 @@ void TAnaForm::AltPaneliKur(QWidget* AMerkez)
     FKonum->setTickPosition(QSlider::NoTicks);
     FKonum->setFocusPolicy(Qt::NoFocus);
     FKonum->setGeometry(0, 84 - 30, FAlt->width(), 30);
+    FKonum->setMinimumSize(100, 30);
+    FAlt->setMinimumWidth(FDugmeSol + 4);
     connect(FKonum, &TSurukTrackBar::FareBasildi, this, [this] { KonumBasildi(); });
     connect(FKonum, &TSurukTrackBar::FareBirakildi, this, [this] { KonumBirakildi(); });
 }
 
 void TAnaForm::ListeKutusunuKur()
 {
-    FListe = new QListView(FAyirici);
+    FListe = new TListeKutusu(FAyirici);
+    FListe->setMinimumSize(120, 60);
     FListeModeli = new TListeModeli(FOynatici->Liste(), this);
     // Tags, durations and cover art (u_zelvaro_ana_etiket.cpp, u_zelvaro_ana_kapak.cpp).
     FListeModeli->EtiketleriBaslat(FOynatici->VeriKlasoru());
-    FListe->setModel(FListeModeli);
+    SuzgeciKur();
     // Tags that retitle the open item's row retitle the window and the status line too.
     connect(FListeModeli, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& AUst, const QModelIndex& AAlt) {
@@ -415,12 +426,26 @@ void TAnaForm::VideoAlaniniKur()
     FAyirici->setStretchFactor(0, 0);
     FAyirici->setStretchFactor(1, 1);
     FAyirici->setSizes({300, 1100 - 300 - 4});
+    FVideo->setMinimumSize(160, 90);
     FAyirici->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #C8102E; }"));
 
     FTuval = new TTuvalAlani(*this, FVideo);
     video->Tuval = FTuval;
     new TDoldurucu(FVideo, FTuval);
     FTuval->hide();
+
+    // The full-screen control bar's place over the picture: a native window of its own inside
+    // the video area, so that it stays above what the engines draw there (also with X11);
+    // the control panel moves into it while full screen is on (u_zelvaro_ana_video.cpp).
+    FCubuk = new QWidget(FVideo);
+    FCubuk->setAttribute(Qt::WA_NativeWindow);
+    FCubuk->setAutoFillBackground(true);
+    {
+        QPalette p = FCubuk->palette();
+        p.setColor(QPalette::Window, Renk(0x202020));
+        FCubuk->setPalette(p);
+    }
+    FCubuk->hide();
 
     FBilgi = new QLabel(FVideo);
     new TDoldurucu(FVideo, FBilgi);
@@ -442,15 +467,78 @@ void TAnaForm::VideoAlaniniKur()
     new TKapakCizici(*this, FBilgi);
 }
 
+void TAnaForm::SuzgeciKur()
+{
+    FSuzgec = new TListeSuzgeci(this);
+    FSuzgec->setSourceModel(FListeModeli);
+    FListe->setModel(FSuzgec);
+    FSuzgecAlani = new TListeSuzgecAlani(FListe);
+    connect(FSuzgecAlani, &TListeSuzgecAlani::MetinDegisti, this, [this](const QString& AMetin) {
+        FSuzgec->Suz(AMetin);
+        // The current row stays in view while the rows around it come and go.
+        if (FListe->currentIndex().isValid())
+            FListe->scrollTo(FListe->currentIndex());
+    });
+    connect(FSuzgecAlani, &TListeSuzgecAlani::IlkSatiriOynat, this, [this] {
+        const int oge = FSuzgec->IlkKaynakSatiri();
+        if (oge >= 0)
+            ParcaOynat(oge);
+    });
+    connect(FSuzgecAlani, &TListeSuzgecAlani::Kapandi, this, [this] {
+        FSuzgec->Suz(QString());
+        SuzgecAlaniniYerlestir();
+        const QModelIndex gecerli = FListe->currentIndex();
+        if (gecerli.isValid())
+            FListe->scrollTo(gecerli, QAbstractItemView::PositionAtCenter);
+        FListe->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TAnaForm::SuzgecAlaniniYerlestir()
+{
+    auto* kutu = static_cast<TListeKutusu*>(FListe);
+    const int yukseklik = FSuzgecAlani->isVisibleTo(FListe) ? FSuzgecAlani->sizeHint().height() : 0;
+    FSuzgecAlani->setGeometry(0, 0, FListe->width(), yukseklik);
+    kutu->UstBosluk(yukseklik);
+}
+
+void TAnaForm::ListedeAraKomutu()
+{
+    if (FTamEkran || !FListe->isVisible())
+        return;
+    FSuzgecAlani->Ac();
+    SuzgecAlaniniYerlestir();
+}
+
+void TAnaForm::AltPaneliYerlestir()
+{
+    // Buttons in their row at the top; the time and the volume after them when they fit,
+    // else below them at the left; the seek bar across the bottom.
+    constexpr int Satir = 34;
+    const int sonDugme = FDugmeSol;
+    const bool tekSatir = FAlt->width() >= sonDugme + 120 + FSes->minimumWidth() + 8;
+    if (tekSatir) {
+        FSure->setGeometry(sonDugme + 8, 15, 110, 18);
+        FSes->setGeometry(sonDugme + 120, 8, 130, 30);
+    } else {
+        FSure->setGeometry(8, 8 + Satir + 7, 110, 18);
+        FSes->setGeometry(8 + 120, 8 + Satir, 130, 30);
+    }
+    const int yukseklik = tekSatir ? 84 : 84 + Satir;
+    if (FAlt->height() != yukseklik || FAlt->minimumHeight() != yukseklik) {
+        FAlt->setFixedHeight(yukseklik);
+        if (FCubukGorunur)
+            CubuguYerlestir();
+    }
+    FKonum->setGeometry(0, FAlt->height() - 30, FAlt->width(), 30);
+}
+
 void TAnaForm::SayaclariKur()
 {
     FImlecSayaci = new QTimer(this);
     FImlecSayaci->setSingleShot(true);
     FImlecSayaci->setInterval(2000);
-    connect(FImlecSayaci, &QTimer::timeout, this, [this] {
-        if (FTamEkran)
-            setCursor(Qt::BlankCursor);
-    });
+    connect(FImlecSayaci, &QTimer::timeout, this, [this] { ImlecDinlendi(); });
 }
 
 TFormDurumu TAnaForm::Durum() const
@@ -505,6 +593,11 @@ TFormDurumu TAnaForm::Durum() const
     d.DevamIndeksKaydi = o.DevamIndeksKaydi();
     d.SonListeKorunuyor = o.SonListeKorunuyor();
     d.OtomatikKayitCalisiyor = o.OtomatikKayitCalisiyor();
+    d.SuzgecMetni = FSuzgec->Metin();
+    d.SuzgecGorunur = FSuzgecAlani->isVisible();
+    d.GorunenSatir = FSuzgec->rowCount();
+    d.SonAcilanlar = FSonAcilanlar;
+    d.CubukGorunur = FCubukGorunur;
     return d;
 }
 
@@ -529,6 +622,9 @@ TFormParcalari TAnaForm::Parcalar() const
     p.AnaMenu = FAnaMenu;
     p.Menu = FMenu;
     p.ListeModeli = FListeModeli;
+    p.Suzgec = FSuzgec;
+    p.SuzgecAlani = FSuzgecAlani;
+    p.SonAcilanlar = FMiSonAcilanlar;
     return p;
 }
 

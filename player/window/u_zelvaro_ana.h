@@ -39,6 +39,8 @@ class QStatusBar;
 class QTimer;
 class TFFMotor;
 class TListeModeli;
+class TListeSuzgeci;
+class TListeSuzgecAlani;
 struct TKomutTanimi;
 
 // A slider that reports the press and the release of any mouse button, after the slider
@@ -128,6 +130,11 @@ struct TFormDurumu {
     std::int32_t DevamIndeksKaydi = -1; // the resume index as stored (DevamIndeks: matched)
     bool SonListeKorunuyor = false;     // an unreadable session list is kept in place
     bool OtomatikKayitCalisiyor = false;
+    QString SuzgecMetni;           // the list search's text (empty: every row shown)
+    bool SuzgecGorunur = false;    // the search field is shown over the list
+    std::int32_t GorunenSatir = 0; // the rows the list box shows (all, or the matching ones)
+    QStringList SonAcilanlar;      // the "Son açılanlar" menu's files, newest first
+    bool CubukGorunur = false;     // full screen: the control bar is shown over the picture
 };
 
 // The window's widgets, for tests and automation that click, drag, lay out or look at them.
@@ -144,6 +151,9 @@ struct TFormParcalari {
     QMenuBar* AnaMenu = nullptr;
     QMenu* Menu = nullptr; // the list box's pop-up menu
     TListeModeli* ListeModeli = nullptr;
+    TListeSuzgeci* Suzgec = nullptr;          // the list box's model: the rows shown
+    TListeSuzgecAlani* SuzgecAlani = nullptr; // the search field over the list
+    QMenu* SonAcilanlar = nullptr;            // "Dosya" > "Son açılanlar"
 };
 
 // The window's commands. Each is one QAction made by KomutlariKur from one table (caption,
@@ -182,6 +192,8 @@ enum TKomut : std::uint8_t {
     kmKitaplikKlasorEkle,
     kmKisayollar,
     kmHakkinda,
+    kmListedeAra,   // Ctrl+F: the search field over the list
+    kmSonAcilaniAc, // QString: a list file of "Son açılanlar", opened again
     kmHizArtir,       // 10 % faster
     kmHizAzalt,       // 10 % slower
     kmHizSifirla,     // back to 1.0
@@ -269,8 +281,12 @@ public:
     static QString SureYazisi(std::int64_t AMs) { return TOynatici::SureYazisi(AMs); }
     // The time text and the seek bar, from the playback object now.
     void KonumGoster();
-    // The current row of FListe, -1 when none.
+    // The list item of FListe's current row, -1 when none (rows map through the search).
     std::int32_t GecerliSatir() const;
+    // The list item of the list box's row AIndeks (an index of its model), -1 when none.
+    std::int32_t OgeIndeksi(const QModelIndex& AIndeks) const;
+    // The list box's index of list item AOge; invalid when the search hides it.
+    QModelIndex SatirIndeksi(std::int32_t AOge) const;
 
     // --- video area, full screen, seek bar, keys, drops (u_zelvaro_ana_video.cpp) ---
     void VideoBoyutDegisti();
@@ -384,6 +400,10 @@ private:
     void IzMenuleriniKur();
     void BolumIsaretleriniKur();
     void KisaBildirimGoster(const QString& AMetin);
+    void ListedeAraKomutu();
+    // Opens the list file AYol again (a "Son açılanlar" item); a missing file is said in the
+    // status line and leaves the menu.
+    void SonAcilaniAc(const QString& AYol);
 
     // --- construction (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp) ---
     void Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika);
@@ -394,6 +414,27 @@ private:
     void VideoAlaniniKur();
     void SayaclariKur();
     void MenuleriKur();
+    // The list search: the proxy the list box shows and the field over it.
+    void SuzgeciKur();
+    // The search field's place at the top of the list box, the rows below it.
+    void SuzgecAlaniniYerlestir();
+    // Lays out the control panel for its width: one row of buttons, time and volume when
+    // they fit, else the time and the volume on a second row (the panel grows to hold it).
+    void AltPaneliYerlestir();
+    // Full screen: the control panel over the bottom of the picture (shown, hidden, placed).
+    void CubuguGoster();
+    void CubuguGizle();
+    void CubuguYerlestir();
+    // The mouse moved over the window (full screen: the bar and the pointer come back).
+    void FareKipirdadi(QObject* ANesne);
+    // The mouse rested for FImlecSayaci's interval: the pointer (and the bar) hide.
+    void ImlecDinlendi();
+    // The "Son açılanlar" menu from FSonAcilanlar.
+    void SonAcilanlariGoster();
+    // AYol opened: first in FSonAcilanlar (at most 10 kept), stored.
+    void SonAcilanaEkle(const QString& AYol);
+    // Reads the list file AYol into the list (the list box, the status line, the message).
+    bool ListeDosyasiniAc(const QString& AYol);
     // The window follows the playback object's signals.
     void OynaticiyaBaglan();
     // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
@@ -438,6 +479,8 @@ private:
     void SecilenleriKaldir();
     void SecileniTasi(std::int32_t AAdim);
     bool KlasorSec(QString& AKlasor);
+    // List item AOge becomes the current, selected row (not when the search hides it).
+    void SatirSec(std::int32_t AOge);
 
     // --- the playback object and the controls (Qt parents free them) ---
     // The real engines, for the constructions that are not given a factory.
@@ -463,14 +506,21 @@ private:
     QStatusBar* FDurum = nullptr;  // one-text status line above FAlt
     QSplitter* FAyirici = nullptr; // holds FListe | FVideo; its handle is the bar
     QMenuBar* FAnaMenu = nullptr;
-    QMenu* FMenu = nullptr;              // pop-up menu of FListe
+    QMenu* FMenu = nullptr;           // pop-up menu of FListe
+    QMenu* FMiSonAcilanlar = nullptr; // "Son açılanlar" under "Dosya"
+    TListeSuzgeci* FSuzgec = nullptr; // FListe's model: the rows of FListeModeli shown
+    TListeSuzgecAlani* FSuzgecAlani = nullptr;
+    bool FCubukGorunur = false; // full screen: FAlt is shown over the picture
+    // The native child of FVideo that holds FAlt in full screen (over the picture).
+    QWidget* FCubuk = nullptr;
     std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
     std::vector<QAction*> FMiHiz;        // the speed menu's steps
     QMenu* FSesMenusu = nullptr;         // "Ses": the sound tracks
     QMenu* FAltyaziMenusu = nullptr;     // "Altyazı": the subtitle tracks, off, add a file
     QLabel* FKisaBildirim = nullptr;     // a note over the picture for a moment
     QTimer* FKisaBildirimSayaci = nullptr;
-    // In full screen the mouse pointer hides when the mouse rests this long (single shot).
+    // The mouse pointer hides when the mouse rests this long (single shot): in full screen
+    // with the control bar, in the window over the video area while an item plays.
     QTimer* FImlecSayaci = nullptr;
 
     // --- the window's own state ---

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int VarsayilanGenislik = 1100;
 constexpr int VarsayilanYukseklik = 700;
+// The default size leaves this much of the screen free on each side for the window's frame.
+constexpr int CerceveYeri = 20;
 // The video area keeps at least this width beside a restored list.
 constexpr int EnAzVideoGenisligi = 200;
 
@@ -28,6 +30,16 @@ QSize EkranAlani(const QWidget& APencere)
     return ekran ? ekran->availableGeometry().size() : QSize();
 }
 
+// The layout's default size, fitted to the free area AAlan of a screen (when known) with
+// CerceveYeri left free on each side for the window's frame; never below 640 × 480.
+QSize VarsayilanBoyut(const QSize& AAlan)
+{
+    QSize boyut(VarsayilanGenislik, VarsayilanYukseklik);
+    if (AAlan.isValid())
+        boyut = boyut.boundedTo(AAlan - QSize(2 * CerceveYeri, 2 * CerceveYeri));
+    return boyut.expandedTo(QSize(640, 480));
+}
+
 } // namespace
 
 void TAnaForm::PencereAyariniUygula(const TOkunanAyarlar& AOkunan)
@@ -36,9 +48,16 @@ void TAnaForm::PencereAyariniUygula(const TOkunanAyarlar& AOkunan)
     FKayitliListeGenisligi = AOkunan.ListeGenisligi;
     FSonAcilanlar = AOkunan.SonAcilanlar;
     FOynatici->BuyutAyarla(AOkunan.Buyut);
+    SonAcilanlariGoster();
     // A stored size never puts the window beyond its screen, and the list leaves the video
     // area its room: the values come from another screen, or from a hand-edited file.
+    // Without a stored size, the default fitted to the screen (VarsayilanBoyut).
     const QSize alan = EkranAlani(*this);
+    const QSize varsayilan = VarsayilanBoyut(alan);
+    if (!AOkunan.GenislikVar)
+        FKayitliBoyut.setWidth(varsayilan.width());
+    if (!AOkunan.YukseklikVar)
+        FKayitliBoyut.setHeight(varsayilan.height());
     if (alan.isValid()) {
         if (AOkunan.GenislikVar)
             FKayitliBoyut.setWidth(std::min(FKayitliBoyut.width(), alan.width()));
@@ -77,13 +96,16 @@ TPencereAyari TAnaForm::PencereAyari() const
 
 void TAnaForm::PencereBoyutunuUygula()
 {
+    // The screen the window opens on: the one it is on, else the primary one.
+    const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect alan = ekran ? ekran->availableGeometry() : QRect();
     QSize boyut = FKayitliBoyut;
     if (!boyut.isValid() || boyut.width() <= 0 || boyut.height() <= 0)
-        boyut = QSize(VarsayilanGenislik, VarsayilanYukseklik);
-    resize(boyut);
-    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        boyut = VarsayilanBoyut(alan.size());
+    resize(boyut.expandedTo(minimumSize()));
+    if (alan.isValid()) {
         QRect r(QPoint(0, 0), size());
-        r.moveCenter(ekran->availableGeometry().center());
+        r.moveCenter(alan.center());
         move(r.topLeft());
     }
     // Window position (desktop integration, u_zelvaro_masaustu.h): the stored place instead
@@ -114,7 +136,7 @@ void TAnaForm::OturumuYukle()
     }
     ListeyiTazele();
     if (const std::int32_t devam = FOynatici->DevamIndeksKaydi(); devam >= 0) {
-        const QModelIndex satir = FListe->model()->index(devam, 0);
+        const QModelIndex satir = SatirIndeksi(devam);
         FListe->selectionModel()->setCurrentIndex(satir, QItemSelectionModel::ClearAndSelect);
         FListe->scrollTo(satir);
     }

@@ -87,6 +87,8 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmKitaplikKlasorEkle, .Baslik = "Kitaplığa klasör ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKlasorEkleKomutu},
     {.Komut = kmKisayollar, .Baslik = "&Kısayollar", .Kapsam = kpMenu, .Isleyici = &TAnaForm::KisayollarKomutu},
     {.Komut = kmHakkinda, .Baslik = "&Hakkında", .Kapsam = kpMenu, .Isleyici = &TAnaForm::HakkindaKomutu},
+    {.Komut = kmListedeAra, .Baslik = "Listede ara...", .Tuslar = {K(Qt::CTRL | Qt::Key_F)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListedeAraKomutu, .Yardim = "Listede ara"},
+    {.Komut = kmSonAcilaniAc},
     {.Komut = kmHizArtir, .Baslik = "Daha hızlı", .Tuslar = {K(Qt::Key_BracketRight)}, .Isleyici = &TAnaForm::HizArtirKomutu, .Yardim = "Hız %10 artar"},
     {.Komut = kmHizAzalt, .Baslik = "Daha yavaş", .Tuslar = {K(Qt::Key_BracketLeft)}, .Isleyici = &TAnaForm::HizAzaltKomutu, .Yardim = "Hız %10 azalır"},
     {.Komut = kmHizSifirla, .Baslik = "Normal hız", .Tuslar = {K(Qt::Key_Backspace)}, .Isleyici = &TAnaForm::HizSifirlaKomutu, .Yardim = "Normal hız (1,0×)"},
@@ -254,6 +256,9 @@ void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
         YollariEkle(yollar, oynat);
         return;
     }
+    case kmSonAcilaniAc:
+        SonAcilaniAc(ADeger.toString());
+        return;
     case kmOneGetir:
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -290,6 +295,8 @@ QPushButton* TAnaForm::DugmeEkle(TKomut AKomut, int AGenislik)
     QAction* a = FKomutlar[AKomut];
     auto* d = new QPushButton(a->iconText(), FAlt);
     d->setGeometry(FDugmeSol, 8, AGenislik, 30);
+    // Never narrower than its place in the row (AltPaneliYerlestir keeps the row whole).
+    d->setMinimumSize(AGenislik, 30);
     // A click moves the focus off the list (eventFilter); the button itself takes none.
     d->setFocusPolicy(Qt::NoFocus);
     connect(d, &QPushButton::clicked, a, [a] { a->trigger(); });
@@ -381,10 +388,15 @@ void TAnaForm::MenuleriKur()
                 AMenu->addAction(FKomutlar[static_cast<std::size_t>(k)]);
         }
     };
-    doldur(FAnaMenu->addMenu(QStringLiteral("&Dosya")),
-           {kmDosyaEkle, kmKlasorEkle, Ayrac, kmListeAc, kmListeKaydet, Ayrac, kmCikis});
+    QMenu* dosya = FAnaMenu->addMenu(QStringLiteral("&Dosya"));
+    doldur(dosya, {kmDosyaEkle, kmKlasorEkle, Ayrac, kmListeAc});
+    // The list files opened last (u_zelvaro_ana_liste.cpp), newest first.
+    FMiSonAcilanlar = dosya->addMenu(QStringLiteral("Son açılanlar"));
+    SonAcilanlariGoster();
+    doldur(dosya, {kmListeKaydet, Ayrac, kmCikis});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Liste")),
-           {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle});
+           {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle,
+            Ayrac, kmListedeAra});
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});

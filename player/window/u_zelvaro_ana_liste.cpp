@@ -6,6 +6,7 @@
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ff.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,13 +35,14 @@ QString DecoderSurumu()
     return TFFMotor::KutuphaneSurumu();
 }
 
-void SatirSec(QListView* AListe, std::int32_t ASatir)
-{
-    const QModelIndex i = AListe->model()->index(ASatir, 0);
-    AListe->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-}
-
 } // namespace
+
+void TAnaForm::SatirSec(std::int32_t AOge)
+{
+    // An item the search hides is not selected.
+    if (const QModelIndex i = SatirIndeksi(AOge); i.isValid())
+        FListe->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+}
 
 // --- the library and the list box ---
 
@@ -56,11 +59,12 @@ void TAnaForm::KitapligiTara()
 
 void TAnaForm::ListeyiTazele()
 {
-    const int ust = FListe->indexAt(QPoint(0, 0)).row();
+    // The item at the top of the view stays there (rows are the search's: map to the list).
+    const std::int32_t ust = OgeIndeksi(FListe->indexAt(QPoint(0, 0)));
     FListe->setUpdatesEnabled(false);
     FListeModeli->Tazele();
-    if (ust >= 0 && ust < FOynatici->Liste().Sayi())
-        FListe->scrollTo(FListeModeli->index(ust), QAbstractItemView::PositionAtTop);
+    if (const QModelIndex satir = SatirIndeksi(ust); satir.isValid())
+        FListe->scrollTo(satir, QAbstractItemView::PositionAtTop);
     FListe->setUpdatesEnabled(true);
     OzetiGoster();
     // Whatever changed the list, the autosave writes it.
@@ -117,7 +121,8 @@ void TAnaForm::SecilenleriKaldir()
         return;
     std::vector<std::int32_t> satirlar;
     for (const QModelIndex& i : secim->selectedRows())
-        satirlar.push_back(i.row());
+        if (const std::int32_t oge = OgeIndeksi(i); oge >= 0)
+            satirlar.push_back(oge);
     if (satirlar.empty())
         return;
     const std::int32_t enAlt = *std::min_element(satirlar.begin(), satirlar.end());
@@ -126,7 +131,7 @@ void TAnaForm::SecilenleriKaldir()
     ListeyiTazele();
     const std::int32_t n = FOynatici->Liste().Sayi();
     if (n > 0)
-        SatirSec(FListe, std::min(enAlt, n - 1));
+        SatirSec(std::min(enAlt, n - 1));
 }
 
 void TAnaForm::SecileniTasi(std::int32_t AAdim)
@@ -141,7 +146,7 @@ void TAnaForm::SecileniTasi(std::int32_t AAdim)
     FListeDegisti = true;
     ListeyiTazele();
     FListe->clearSelection();
-    SatirSec(FListe, yeni);
+    SatirSec(yeni);
 }
 
 bool TAnaForm::KlasorSec(QString& AKlasor)
@@ -196,22 +201,79 @@ void TAnaForm::ListeAcKomutu()
     const QStringList secilen = DosyaDiyalogu(istek);
     if (secilen.isEmpty())
         return;
-    const QString dosya = secilen.front();
+    ListeDosyasiniAc(secilen.front());
+}
+
+bool TAnaForm::ListeDosyasiniAc(const QString& AYol)
+{
     try {
-        FOynatici->ListeDosyasiAc(dosya);
+        FOynatici->ListeDosyasiAc(AYol);
     } catch (const std::exception& e) {
         // The list was emptied before the read: show that at once, then the reason.
         FListeDegisti = false;
         ListeyiTazele();
         MesajGoster(TMesajTuru::Hata,
                     QStringLiteral("Liste açılamadı:\r\n") + QString::fromUtf8(e.what()), false);
-        return;
+        return false;
     }
     FListeDegisti = false;
     ListeyiTazele();
     DurumYaz(QStringLiteral("liste açıldı: %1 (%2 parça)")
-                 .arg(QFileInfo(dosya).fileName())
+                 .arg(QFileInfo(AYol).fileName())
                  .arg(FOynatici->Liste().Sayi()));
+    SonAcilanaEkle(AYol);
+    return true;
+}
+
+void TAnaForm::SonAcilaniAc(const QString& AYol)
+{
+    if (AYol.isEmpty())
+        return;
+    if (!QFileInfo(AYol).isFile()) {
+        // Gone (moved, deleted, an unplugged disk): said, and out of the menu; the list as it is.
+        FSonAcilanlar.removeAll(AYol);
+        SonAcilanlariGoster();
+        FOynatici->KayitIste();
+        GunlukYaz(QStringLiteral("son acilan liste yok: %1").arg(AYol).toStdU16String());
+        DurumYaz(QStringLiteral("HATA: liste dosyası bulunamadı: %1").arg(AYol));
+        return;
+    }
+    ListeDosyasiniAc(AYol);
+}
+
+void TAnaForm::SonAcilanaEkle(const QString& AYol)
+{
+    const QString yol = QFileInfo(AYol).absoluteFilePath();
+    FSonAcilanlar.removeAll(yol);
+    FSonAcilanlar.prepend(yol);
+    while (FSonAcilanlar.size() > 10)
+        FSonAcilanlar.removeLast();
+    SonAcilanlariGoster();
+    FOynatici->KayitIste();
+}
+
+void TAnaForm::SonAcilanlariGoster()
+{
+    if (!FMiSonAcilanlar)
+        return;
+    FMiSonAcilanlar->clear();
+    for (qsizetype i = 0; i < FSonAcilanlar.size(); ++i) {
+        const QString yol = FSonAcilanlar[i];
+        // "&1 name  (folder)": the access key is the place in the menu (1 .. 9, then 0).
+        QString baslik = QFileInfo(yol).fileName();
+        baslik.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QString klasor = QDir::toNativeSeparators(QFileInfo(yol).absolutePath());
+        klasor.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = FMiSonAcilanlar->addAction(
+            QStringLiteral("&%1 %2  (%3)").arg((i + 1) % 10).arg(baslik, klasor));
+        a->setData(yol);
+        // After the menu is done with the item: opening it rebuilds this menu.
+        connect(a, &QAction::triggered, this, [this, yol] {
+            QMetaObject::invokeMethod(
+                this, [this, yol] { KomutCalistir(kmSonAcilaniAc, yol); }, Qt::QueuedConnection);
+        });
+    }
+    FMiSonAcilanlar->setEnabled(!FSonAcilanlar.isEmpty());
 }
 
 void TAnaForm::ListeKaydetKomutu()

@@ -62,7 +62,8 @@ TSatirCizici::TSatirCizici(TAnaForm& AForm, QObject* AParent)
 void TSatirCizici::paint(QPainter* APainter, const QStyleOptionViewItem& ASecenek,
                          const QModelIndex& AIndeks) const
 {
-    FForm.OgeCiz(*APainter, AIndeks.row(), ASecenek.rect,
+    // The row's list item: the list box shows the search's rows.
+    FForm.OgeCiz(*APainter, FForm.OgeIndeksi(AIndeks), ASecenek.rect,
                  ASecenek.state.testFlag(QStyle::State_Selected),
                  ASecenek.state.testFlag(QStyle::State_HasFocus));
 }

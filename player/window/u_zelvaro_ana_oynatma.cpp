@@ -1,5 +1,7 @@
 // TAnaForm: what the window shows of the playback object, and the playback commands.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_liste_suzgec.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -22,8 +24,23 @@ const QString DurumOneki = QStringLiteral(" Zelvaro 0.3.0+KV770  |  ");
 
 std::int32_t TAnaForm::GecerliSatir() const
 {
-    const QModelIndex i = FListe ? FListe->currentIndex() : QModelIndex();
-    return i.isValid() ? i.row() : -1;
+    return FListe ? OgeIndeksi(FListe->currentIndex()) : -1;
+}
+
+std::int32_t TAnaForm::OgeIndeksi(const QModelIndex& AIndeks) const
+{
+    if (!AIndeks.isValid())
+        return -1;
+    if (AIndeks.model() == FSuzgec)
+        return FSuzgec->KaynakSatiri(AIndeks.row());
+    return AIndeks.model() == FListeModeli ? AIndeks.row() : -1;
+}
+
+QModelIndex TAnaForm::SatirIndeksi(std::int32_t AOge) const
+{
+    if (AOge < 0 || AOge >= FListeModeli->rowCount())
+        return {};
+    return FSuzgec->mapFromSource(FListeModeli->index(AOge, 0));
 }
 
 void TAnaForm::OynaticiyaBaglan()
@@ -36,7 +53,14 @@ void TAnaForm::OynaticiyaBaglan()
     connect(o, &TOynatici::GoruntuDegisti, this, &TAnaForm::GoruntuGoster);
     connect(o, &TOynatici::BilgiDegisti, this,
             [this](const QString& AMetin) { FBilgi->setText(AMetin); });
-    connect(o, &TOynatici::DurumDegisti, this, [this] { KomutlariGuncelle(); });
+    connect(o, &TOynatici::DurumDegisti, this, [this] {
+        KomutlariGuncelle();
+        // The pointer over the picture hides only while an item plays.
+        if (FOynatici->Durum() != odOynuyor)
+            FVideo->unsetCursor();
+        else if (!FTamEkran && FVideo->underMouse())
+            FImlecSayaci->start();
+    });
     connect(o, &TOynatici::KiplerDegisti, this, [this] { KomutlariGuncelle(); });
     connect(o, &TOynatici::HizDegisti, this, [this] { KomutlariGuncelle(); });
     // Queued: a track chosen from the menu rebuilds that menu, which must not happen while
@@ -75,10 +99,12 @@ void TAnaForm::ParcaGoster(std::int32_t)
 void TAnaForm::ParcaAcildiGoster(std::int32_t AIndeks)
 {
     // The row of the item that plays becomes the current one (not for an item that failed).
-    if (AIndeks >= 0 && AIndeks < FOynatici->Liste().Sayi()) {
-        const QModelIndex satir = FListe->model()->index(AIndeks, 0);
+    // A row the search hides stays hidden: the selection is left as it is.
+    if (const QModelIndex satir = SatirIndeksi(AIndeks); satir.isValid())
         FListe->selectionModel()->setCurrentIndex(satir, QItemSelectionModel::ClearAndSelect);
-    }
+    // A picture window the system engine made for the new item lies over the control bar.
+    if (FCubukGorunur)
+        FCubuk->raise();
 }
 
 void TAnaForm::BaslikGoster(const QString& ABaslik)

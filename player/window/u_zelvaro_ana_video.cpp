@@ -1,8 +1,11 @@
 // TAnaForm: video area, full screen, seek bar, keys and drops.
 #include "u_zelvaro_ana.h"
 
+#include "u_zelvaro_liste_suzgec.h"
 #include "u_zelvaro_motor_ff.h"
 
+#include <QBoxLayout>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -21,6 +24,8 @@
 void TAnaForm::VideoBoyutDegisti()
 {
     FOynatici->VideoYerlestir();
+    if (FCubukGorunur)
+        CubuguYerlestir();
 }
 
 void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
@@ -49,11 +54,20 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
         FDurum->hide();
         // A hidden menu bar also disables its shortcuts; the native windows stay as they are.
         FAnaMenu->hide();
+        // The pointer follows the window's cursor from here on (hidden with the bar).
+        FVideo->unsetCursor();
         showFullScreen();
         FImlecSayaci->start();
     } else {
         FImlecSayaci->stop();
         unsetCursor();
+        // The control panel goes back below the status line.
+        CubuguGizle();
+        if (FAlt->parentWidget() != centralWidget()) {
+            FAlt->setParent(centralWidget());
+            if (auto* dikey = qobject_cast<QBoxLayout*>(centralWidget()->layout()))
+                dikey->addWidget(FAlt);
+        }
         FAnaMenu->show();
         if (FEskiDurum & Qt::WindowMaximized) {
             showMaximized();
@@ -70,6 +84,74 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
     KomutlariGuncelle();
     FOynatici->VideoYerlestir();
     emit TamEkranDegisti(FTamEkran);
+}
+
+void TAnaForm::CubuguGoster()
+{
+    if (!FTamEkran)
+        return;
+    if (FAlt->parentWidget() != FCubuk) {
+        // Out of the window's layout into the bar's own native window over the picture.
+        FAlt->setParent(FCubuk);
+        FAlt->move(0, 0);
+        FAlt->show();
+    }
+    FCubukGorunur = true;
+    CubuguYerlestir();
+    FCubuk->show();
+    // Above a picture window the system engine made after this one.
+    FCubuk->raise();
+}
+
+void TAnaForm::CubuguGizle()
+{
+    FCubukGorunur = false;
+    FCubuk->hide();
+}
+
+void TAnaForm::CubuguYerlestir()
+{
+    if (FAlt->parentWidget() != FCubuk)
+        return;
+    // The panel's height follows its width (AltPaneliYerlestir): width first.
+    FAlt->setGeometry(0, 0, FVideo->width(), FAlt->height());
+    FCubuk->setGeometry(0, FVideo->height() - FAlt->height(), FVideo->width(), FAlt->height());
+}
+
+void TAnaForm::FareKipirdadi(QObject* ANesne)
+{
+    auto* w = qobject_cast<QWidget*>(ANesne);
+    if (!w || w->window() != this)
+        return;
+    if (FTamEkran) {
+        unsetCursor();
+        CubuguGoster();
+        FImlecSayaci->start();
+        return;
+    }
+    // In the window: over the video area only, and only while an item plays.
+    if (w != FVideo && !FVideo->isAncestorOf(w))
+        return;
+    FVideo->unsetCursor();
+    if (FOynatici->Durum() == odOynuyor)
+        FImlecSayaci->start();
+}
+
+void TAnaForm::ImlecDinlendi()
+{
+    if (FTamEkran) {
+        // The bar stays while the pointer is over it.
+        if (FCubukGorunur && FCubuk->rect().contains(FCubuk->mapFromGlobal(QCursor::pos()))) {
+            FImlecSayaci->start();
+            return;
+        }
+        CubuguGizle();
+        setCursor(Qt::BlankCursor);
+        return;
+    }
+    if (FOynatici->Durum() == odOynuyor &&
+        FVideo->rect().contains(FVideo->mapFromGlobal(QCursor::pos())))
+        FVideo->setCursor(Qt::BlankCursor);
 }
 
 void TAnaForm::TamEkranKomutu()
@@ -152,15 +234,15 @@ void TAnaForm::dropEvent(QDropEvent* AOlay)
 bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
 {
     if (ANesne == FAlt && AOlay->type() == QEvent::Resize) {
-        FKonum->setGeometry(0, FAlt->height() - 30, FAlt->width(), 30);
+        AltPaneliYerlestir();
         return false;
     }
-    if (AOlay->type() == QEvent::MouseMove && FTamEkran) {
-        auto* w = qobject_cast<QWidget*>(ANesne);
-        if (w && w->window() == this) {
-            unsetCursor();
-            FImlecSayaci->start();
-        }
+    if (ANesne == FListe && AOlay->type() == QEvent::Resize) {
+        SuzgecAlaniniYerlestir();
+        return false;
+    }
+    if (AOlay->type() == QEvent::MouseMove) {
+        FareKipirdadi(ANesne);
         return false;
     }
     const auto bizim = [this](QObject* AN) {
@@ -183,6 +265,10 @@ bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
         }
         return false;
     }
+    // Text typed into the search field is the field's, also with Shift or Alt.
+    if (AOlay->type() == QEvent::KeyPress && FSuzgecAlani &&
+        FSuzgecAlani->isAncestorOf(qobject_cast<QWidget*>(ANesne)))
+        return false;
     if (AOlay->type() == QEvent::KeyPress && bizim(ANesne)) {
         auto* tus = static_cast<QKeyEvent*>(AOlay);
         return DegistiriciliTus(ANesne, tus->key(), tus->modifiers());

@@ -4,7 +4,8 @@
 #   prog_pid      set it to the program's pid so that an early exit kills it too
 #   ProgramKopyala BIN_DIR   the program and the decoder library in $gecici/program, so the
 #                            log and the default INI lie beside them
-#   XvfbBaslat     an X server of our own on a free display; exports DISPLAY
+#   XvfbBaslat [WxH] an X server of our own on a free display (1280x800 unless given);
+#                  exports DISPLAY
 # and, for scripts that set $gunluk (the program's log) and $ini (the user's zelvaro.ini):
 #   baslat ARGS          starts the copied program in the background; sets prog_pid
 #   pencere_bekle RE [N] waits (N tenths of a second, 200 unless given) for a window whose
@@ -31,7 +32,7 @@ ProgramKopyala() {
 
 XvfbBaslat() {
     exec 7> "$gecici/ekran_no"
-    Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$gecici/xvfb.log" 2>&1 &
+    Xvfb -displayfd 7 -screen 0 "${1:-1280x800}x24" -nolisten tcp -noreset > "$gecici/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 7>&-
     for _ in $(seq 100); do [ -s "$gecici/ekran_no" ] && break; sleep 0.1; done

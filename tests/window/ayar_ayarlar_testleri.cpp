@@ -72,6 +72,7 @@ TEST_P(AyarlarTablosu, IlkAcilis)
     EXPECT_EQ(f.Durum().SesCubugu, d.SesCubugu);
     EXPECT_EQ(f.Durum().Karisik, d.Karisik);
     EXPECT_EQ(f.Durum().Tekrar, d.Tekrar);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(800, 800));
     EXPECT_EQ(f.size(), d.Boyut);
     EXPECT_EQ(f.ListeKutusu()->width(), d.ListeGenisligi);
     const QScreen* ekran = QGuiApplication::primaryScreen();
@@ -83,7 +84,9 @@ TEST_P(AyarlarTablosu, IlkAcilis)
     EXPECT_EQ(f.Durum().KarisikBasligi, d.Karisik ? u"Karışık: Açık"_s : u"Karışık: Kapalı"_s);
 }
 
-const QSize Std(1100, 700);
+// The default 1100 × 700 fitted to the free area of the offscreen screen (800 × 800) with
+// 20 px left on each side for the window's frame, as a first start on a small screen opens.
+const QSize Std(760, 700);
 
 INSTANTIATE_TEST_SUITE_P(
     Tablo, AyarlarTablosu,
@@ -261,7 +264,7 @@ TEST_F(AyarTesti, KapanisYabanciAnahtarVeYorumlariKorur)
         << "the key after the gap is not deleted";
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"tekrar", {}), QStringLiteral("yok"));
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"karisik", {}), QStringLiteral("1"));
-    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"genislik", {}), QStringLiteral("1100"));
+    EXPECT_EQ(oku.MetinOku(u"zelvaro", u"genislik", {}), QStringLiteral("760"));
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"yukseklik", {}), QStringLiteral("700"));
     EXPECT_EQ(oku.MetinOku(u"zelvaro", u"liste_genislik", {}), QStringLiteral("300"))
         << "a window never shown stores the default width";
@@ -469,7 +472,7 @@ TEST_F(AyarTesti, KayitliBoyutEkranaSigdirilir)
         {"4K", 3840, 2100, 300, alan, 300},
         {"dev", 100000, 100000, 5000, alan, -1},
         // No stored size: the layout's default, as on every first start.
-        {"yalniz liste", -1, -1, 5000, QSize(1100, 700), -1},
+        {"yalniz liste", -1, -1, 5000, QSize(1100, 700).boundedTo(alan - QSize(40, 40)), -1},
         {"sigar", 640, 480, 250, QSize(640, 480), 250},
     };
     for (const auto& d : durumlar) {

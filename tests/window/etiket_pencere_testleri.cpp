@@ -122,7 +122,7 @@ TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
     EkranKaydet(liste, QStringLiteral("etiket_liste.png"));
     const int genislik = liste.width();
     for (std::int32_t r = 0; r < f.Liste().Sayi(); ++r) {
-        const QRect satir = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(r));
+        const QRect satir = f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(r, 0));
         const QRect sag(genislik - 50, satir.top() + 2, 44, satir.height() - 4);
         const QRect orta(genislik - 110, satir.top() + 2, 50, satir.height() - 4);
         if (r == kayip) {
@@ -140,7 +140,7 @@ TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
     Isle(50);
     const QImage dar = f.ListeKutusu()->viewport()->grab().toImage();
     EkranKaydet(dar, QStringLiteral("etiket_liste_dar.png"));
-    const QRect satir0 = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(0));
+    const QRect satir0 = f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(0, 0));
     EXPECT_GT(AcikPiksel(dar, QRect(dar.width() - 40, satir0.top() + 2, 34, 14)), 10);
     EXPECT_EQ(AcikPiksel(dar, QRect(dar.width() - 50, satir0.top() + 2, 6, 14)), 0);
 }

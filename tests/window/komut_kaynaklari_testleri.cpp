@@ -82,7 +82,7 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
          odOynuyor, 0},
         {"acilir menu Oynat (satir 2)", bsOynuyor,
          [](TDenemeFormu& F, TMasaustuBaglantisi&) {
-             F.ListeKutusu()->setCurrentIndex(F.Parcalar().ListeModeli->index(2));
+             F.ListeKutusu()->setCurrentIndex(F.ListeKutusu()->model()->index(2, 0));
              F.Parcalar().Menu->findChild<QAction*>(u"pmOynat"_s)->trigger();
          },
          odOynuyor, 2},

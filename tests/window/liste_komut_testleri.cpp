@@ -5,11 +5,13 @@
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_motor_ff.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -299,6 +301,75 @@ TEST_F(ListeKomutu, ListeAcmaVeOkumaHatasi)
     EXPECT_EQ(f.Liste().Sayi(), 1);
 }
 
+// "Son açılanlar": the last 10 list files opened, newest first, kept in the settings; an
+// item opens its list again; a file gone since is said in the status line and leaves the menu.
+TEST_F(ListeKomutu, SonAcilanlarMenusu)
+{
+    TDenemeFormu& f = Kur(1);
+    QMenu* menu = f.Parcalar().SonAcilanlar;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isEnabled()) << "nothing opened yet";
+    QStringList listeler;
+    for (int i = 0; i < 12; ++i) {
+        listeler << Yol(QStringLiteral("listeler/l%1.m3u8").arg(i));
+        DosyaYaz(listeler.back(),
+                 QByteArray("#EXTM3U\r\n#EXTINF:-1,P") + QByteArray::number(i) + "\r\np.mp3\r\n");
+        f.DosyaCevaplari.push_back({listeler.back()});
+        Calistir(f, kmListeAc);
+    }
+    QStringList beklenen;
+    for (int i = 11; i >= 2; --i)
+        beklenen << listeler[i];
+    EXPECT_EQ(f.Durum().SonAcilanlar, beklenen);
+    const auto menudekiler = [&] {
+        QStringList s;
+        for (QAction* a : menu->actions())
+            s << a->data().toString();
+        return s;
+    };
+    EXPECT_EQ(menudekiler(), beklenen);
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(menu->actions().at(0)->text().startsWith(u"&1 l11.m3u8"_s))
+        << menu->actions().at(0)->text().toStdString();
+    EXPECT_TRUE(menu->actions().at(9)->text().startsWith(u"&0 l2.m3u8"_s));
+
+    // A click on l5 opens it again and puts it first (not twice).
+    menu->actions().at(6)->trigger();
+    ASSERT_TRUE(Bekle([&] { return f.Liste().Sayi() == 1 && Baslik(0) == u"P5"_s; }, 2000))
+        << Basliklar().join(u',').toStdString();
+    EXPECT_EQ(f.DurumMetni(), Onek + u"liste açıldı: l5.m3u8 (1 parça)"_s);
+    beklenen.removeAll(listeler[5]);
+    beklenen.prepend(listeler[5]);
+    EXPECT_EQ(f.Durum().SonAcilanlar, beklenen);
+    EXPECT_EQ(menudekiler(), beklenen);
+
+    // A file gone since: the error in the status line, the list kept, out of the menu.
+    ASSERT_TRUE(QFile::remove(listeler[8]));
+    Ogeler({Yol(u"m/kalir.mp3"_s)});
+    const QStringList onceki = Basliklar();
+    menu->actions().at(beklenen.indexOf(listeler[8]))->trigger();
+    ASSERT_TRUE(Bekle([&] { return !f.Durum().SonAcilanlar.contains(listeler[8]); }, 2000));
+    EXPECT_EQ(f.DurumMetni(), Onek + u"HATA: liste dosyası bulunamadı: "_s + listeler[8]);
+    EXPECT_EQ(Basliklar(), onceki);
+    EXPECT_TRUE(f.Mesajlar.empty());
+    beklenen.removeAll(listeler[8]);
+    EXPECT_EQ(menudekiler(), beklenen);
+
+    // Kept in the settings, newest first, and back in the menu at the next start.
+    FormuKapat();
+    const TIniDosyasi ini(KullaniciIni());
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(ini.MetinOku(u"zelvaro", QStringLiteral("son_acilan%1").arg(n), {}),
+                  n <= beklenen.size() ? beklenen[n - 1] : QString())
+            << n;
+    TDenemeFormu& g = FormKur();
+    EXPECT_EQ(g.Durum().SonAcilanlar, beklenen);
+    QStringList yeniden;
+    for (QAction* a : g.Parcalar().SonAcilanlar->actions())
+        yeniden << a->data().toString();
+    EXPECT_EQ(yeniden, beklenen);
+}
+
 TEST_F(ListeKomutu, TemizlemeSorusu)
 {
     TDenemeFormu& f = Kur(4);
@@ -456,6 +527,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"Ctrl+Yukarı   Seçileni yukarı taşı"_s,
         u"Ctrl+Aşağı    Seçileni aşağı taşı"_s,
         u"F5            Kitaplığı yeniden tara"_s,
+        u"Ctrl+F        Listede ara"_s,
         u"]             Hız %10 artar"_s,
         u"[             Hız %10 azalır"_s,
         u"Geri silme    Normal hız (1,0×)"_s,

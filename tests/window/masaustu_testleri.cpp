@@ -450,10 +450,11 @@ TEST(PencereYeri, EkranlaraSigdirilir)
 
 TEST_F(AyarTesti, PencereYeriSaklanirVeGeriGelir)
 {
+    // Sizes at the window's least (640 × 480): a smaller stored one opens at that.
     const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_GE(ekran.width(), 500);
-    ASSERT_GE(ekran.height(), 400);
-    DosyaYaz(KullaniciIni(), "[zelvaro]\ngenislik=400\nyukseklik=300\nsol=37\nust=21\n");
+    ASSERT_GE(ekran.width(), 740);
+    ASSERT_GE(ekran.height(), 560);
+    DosyaYaz(KullaniciIni(), "[zelvaro]\ngenislik=640\nyukseklik=480\nsol=37\nust=21\n");
     {
         TDenemeFormu& f = FormKur();
         EXPECT_EQ(f.pos(), ekran.topLeft() + QPoint(37, 21) - ekran.topLeft());
@@ -467,16 +468,16 @@ TEST_F(AyarTesti, PencereYeriSaklanirVeGeriGelir)
     FormuKapat();
 
     // A place off every screen now: pulled back inside the screen.
-    DosyaYaz(KullaniciIni(), "[zelvaro]\ngenislik=400\nyukseklik=300\nsol=9000\nust=-700\n");
-    EXPECT_EQ(FormKur().pos(), QPoint(ekran.right() + 1 - 400, ekran.top()));
+    DosyaYaz(KullaniciIni(), "[zelvaro]\ngenislik=640\nyukseklik=480\nsol=9000\nust=-700\n");
+    EXPECT_EQ(FormKur().pos(), QPoint(ekran.right() + 1 - 640, ekran.top()));
     FormuKapat();
 
     // No stored place (or an unreadable one): centred, as before.
-    for (const char* ini2 : {"[zelvaro]\ngenislik=400\nyukseklik=300\n",
-                             "[zelvaro]\ngenislik=400\nyukseklik=300\nsol=sol\nust=5\n"}) {
+    for (const char* ini2 : {"[zelvaro]\ngenislik=640\nyukseklik=480\n",
+                             "[zelvaro]\ngenislik=640\nyukseklik=480\nsol=sol\nust=5\n"}) {
         SCOPED_TRACE(ini2);
         DosyaYaz(KullaniciIni(), ini2);
-        QRect orta(QPoint(0, 0), QSize(400, 300));
+        QRect orta(QPoint(0, 0), QSize(640, 480));
         orta.moveCenter(ekran.center());
         EXPECT_EQ(FormKur().pos(), orta.topLeft());
         FormuKapat();

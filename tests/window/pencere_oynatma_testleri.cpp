@@ -302,7 +302,7 @@ TEST_F(PencereTesti, AcilamayanParcalarAtlanir)
         f.KomutCalistir(kmTekrarAyarla, static_cast<int>(d.Tekrar));
         ff->Bozuklar = ds->Bozuklar = d.Bozuklar;
         ff->Acilanlar.clear();
-        f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(d.Ilk));
+        f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(d.Ilk, 0));
         ff->D = ds->D = odKapali;
         Calistir(f, kmOynatDuraklat);
         ASSERT_FALSE(ff->Acilanlar.isEmpty());
@@ -411,27 +411,27 @@ TEST_F(PencereTesti, OynatKomutuSeciliSatiriYaDaIlkOgeyiOynatir)
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     Calistir(f, kmDurdur);
     f.Motor()->Kapat();
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(2, 0));
     Calistir(f, kmOynatDuraklat);
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/c.mp3"));
     // Return and Enter on the focused list play its current row; other keys do not.
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.ListeKutusu()->setFocus();
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(1, 0));
     const qsizetype acilan = ff->Acilanlar.size();
     QTest::keyClick(f.ListeKutusu(), Qt::Key_X); // no title starts with "x"
     EXPECT_EQ(ff->Acilanlar.size(), acilan);
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Return);
     ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/b.mp3"));
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(0, 0));
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Enter);
     ASSERT_TRUE(AcilisiBekle(f));
     EXPECT_EQ(ff->Acilanlar.last(), QStringLiteral("/m/a.mp3"));
     // Double click too.
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(2));
-    const QRect satir = f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(2));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(2, 0));
+    const QRect satir = f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(2, 0));
     QTest::mouseClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
     QTest::mouseDClick(f.ListeKutusu()->viewport(), Qt::LeftButton, {}, satir.center());
     ASSERT_TRUE(AcilisiBekle(f));

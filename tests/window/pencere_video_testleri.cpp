@@ -2,6 +2,7 @@
 #include "pencere_ortak.h"
 #include "u_zelvaro_ana_model.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -103,7 +104,7 @@ TEST_F(PencereTesti, TusTablosu)
             QTest::keyClick(hedef, ATus, AKip);
             EXPECT_TRUE(AcilisiBekle(f));
         };
-        f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
+        f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(1, 0));
 
         // Space: play/pause only without list focus.
         ff->D = odOynuyor;
@@ -147,7 +148,7 @@ TEST_F(PencereTesti, TusTablosu)
         ff->Gidilenler.clear();
         bas(Qt::Key_N, Qt::ControlModifier);
         bas(Qt::Key_Left, Qt::ControlModifier);
-        bas(Qt::Key_F, Qt::ControlModifier);
+        bas(Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(static_cast<std::size_t>(ff->Acilanlar.size()), acilan);
         EXPECT_TRUE(ff->Gidilenler.empty());
         EXPECT_FALSE(f.Durum().TamEkran);
@@ -177,7 +178,7 @@ TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Ogeler({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")});
     f.ListeKutusu()->setFocus();
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(0));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(0, 0));
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Down);
     EXPECT_EQ(f.GecerliSatir(), 1);
     QTest::keyClick(f.ListeKutusu(), Qt::Key_Down);
@@ -399,6 +400,8 @@ TEST_F(PencereTesti, VideoDikdortgeniBoyutlaDegisir)
 {
     auto [ff, ds] = SahteMotorlar();
     TAnaForm& f = FormKur();
+    // Room to shrink by 200 px above the window's least width.
+    f.resize(1100, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Ogeler({QStringLiteral("/m/film.mkv")});
@@ -449,6 +452,144 @@ TEST_F(PencereTesti, TamEkrandaImlecDinleninceGizlenir)
     EXPECT_FALSE(gizli());
     QTest::qWait(60);
     EXPECT_FALSE(gizli());
+}
+
+// In full screen a move of the mouse shows the control panel over the bottom of the picture
+// (a native window in the video area, above what the engines draw there); it hides with the
+// pointer when the mouse rests, not while the pointer is over it; its buttons act; leaving
+// full screen puts it back below the status line.
+TEST_F(PencereTesti, TamEkrandaDenetimCubugu)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({QStringLiteral("/m/film.mkv")});
+    ff->Video = true;
+    ParcaOynat(f, 0);
+    ff->Sure = 600000;
+    ASSERT_EQ(ff->D, odOynuyor);
+    QWidget* alt = f.Parcalar().Alt;
+    QWidget* video = f.VideoAlani();
+    TAnaFormTestErisimi::ImlecSayaci(f).setInterval(40);
+    const auto imlecGizli = [&] { return f.cursor().shape() == Qt::BlankCursor; };
+    const auto kipirdat = [&](QPoint AYer) {
+        QCursor::setPos(video->mapToGlobal(AYer));
+        QMouseEvent hareket(QEvent::MouseMove, QPointF(AYer), video->mapToGlobal(QPointF(AYer)),
+                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(video, &hareket);
+    };
+
+    f.TamEkranAyarla(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Durum().CubukGorunur) << "not before the mouse moves";
+    ASSERT_TRUE(Bekle(imlecGizli, 2000));
+    kipirdat(QPoint(20, 20));
+    ASSERT_TRUE(f.Durum().CubukGorunur);
+    EXPECT_FALSE(imlecGizli());
+    // In a native window of its own inside the video area, across its bottom.
+    ASSERT_NE(alt->parentWidget(), nullptr);
+    EXPECT_EQ(alt->parentWidget()->parentWidget(), video);
+    EXPECT_TRUE(alt->parentWidget()->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_TRUE(alt->isVisible());
+    EXPECT_EQ(QRect(alt->mapTo(video, QPoint(0, 0)), alt->size()),
+              QRect(0, video->height() - alt->height(), video->width(), alt->height()));
+    EXPECT_GT(alt->height(), 0);
+    EXPECT_TRUE(f.Parcalar().Oynat->isVisible());
+    EXPECT_TRUE(f.KonumCubugu()->isVisible());
+    EXPECT_TRUE(f.Parcalar().Ses->isVisible());
+    EXPECT_TRUE(f.Parcalar().Sure->isVisible());
+    // Rest: bar and pointer go.
+    ASSERT_TRUE(Bekle([&] { return !f.Durum().CubukGorunur && imlecGizli(); }, 2000));
+    EXPECT_FALSE(alt->isVisible());
+
+    // With the pointer over the bar it stays; moved off it, it goes.
+    kipirdat(QPoint(20, 20));
+    kipirdat(QPoint(video->width() / 2, video->height() - 10));
+    ASSERT_TRUE(f.Durum().CubukGorunur);
+    QTest::qWait(200);
+    EXPECT_TRUE(f.Durum().CubukGorunur);
+    EXPECT_FALSE(imlecGizli());
+    // Its controls are the window's: the play button pauses, the seek bar seeks.
+    QTest::mouseClick(f.Parcalar().Oynat, Qt::LeftButton);
+    EXPECT_EQ(ff->D, odDuraklatti);
+    f.KonumCubugu()->setValue(500);
+    ff->Gidilenler.clear();
+    QTest::mouseClick(f.KonumCubugu(), Qt::LeftButton, {}, f.KonumCubugu()->rect().center());
+    ASSERT_FALSE(ff->Gidilenler.empty());
+    EXPECT_NEAR(static_cast<double>(ff->Gidilenler.back()), 300000.0, 30000.0);
+    kipirdat(QPoint(20, 20));
+    ASSERT_TRUE(Bekle([&] { return !f.Durum().CubukGorunur && imlecGizli(); }, 2000));
+
+    // The video area grows or shrinks: the bar follows it.
+    kipirdat(QPoint(20, 20));
+    // Back in the window: below the status line, across the window, the pointer shown.
+    f.TamEkranAyarla(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Durum().CubukGorunur);
+    EXPECT_EQ(alt->parentWidget(), f.centralWidget());
+    EXPECT_TRUE(alt->isVisible());
+    EXPECT_FALSE(imlecGizli());
+    ASSERT_TRUE(
+        Bekle([&] { return alt->geometry().bottom() + 1 == f.centralWidget()->height(); }, 2000));
+    EXPECT_EQ(f.Parcalar().Durum->geometry().bottom() + 1, alt->geometry().top());
+    EXPECT_EQ(alt->width(), f.centralWidget()->width());
+    // Twice more: the same place each time.
+    for (int i = 0; i < 2; ++i) {
+        f.TamEkranAyarla(true);
+        kipirdat(QPoint(30, 30));
+        EXPECT_TRUE(f.Durum().CubukGorunur);
+        f.TamEkranAyarla(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alt->parentWidget(), f.centralWidget());
+    }
+}
+
+// In the window the pointer hides over the picture after a rest while an item plays, not
+// while it is paused, and not over the rest of the window.
+TEST_F(PencereTesti, OynarkenImlecVideodaGizlenir)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({QStringLiteral("/m/film.mkv")});
+    ff->Video = true;
+    TAnaFormTestErisimi::ImlecSayaci(f).setInterval(40);
+    QWidget* video = f.VideoAlani();
+    const auto gizli = [&] { return video->cursor().shape() == Qt::BlankCursor; };
+    const auto kipirdat = [&](QWidget* AAlici, QPoint AYer) {
+        QCursor::setPos(AAlici->mapToGlobal(AYer));
+        QMouseEvent hareket(QEvent::MouseMove, QPointF(AYer), AAlici->mapToGlobal(QPointF(AYer)),
+                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(AAlici, &hareket);
+    };
+    const QPoint orta(video->width() / 2, video->height() / 2);
+    // Nothing plays: stays.
+    kipirdat(video, orta);
+    QTest::qWait(150);
+    EXPECT_FALSE(gizli());
+    ParcaOynat(f, 0);
+    ASSERT_EQ(ff->D, odOynuyor);
+    kipirdat(video, orta);
+    ASSERT_TRUE(Bekle(gizli, 2000));
+    kipirdat(video, orta + QPoint(5, 5));
+    EXPECT_FALSE(gizli());
+    ASSERT_TRUE(Bekle(gizli, 2000));
+    // Paused: back at once, and stays.
+    f.KomutCalistir(kmDuraklat);
+    ASSERT_EQ(ff->D, odDuraklatti);
+    EXPECT_FALSE(gizli());
+    kipirdat(video, orta);
+    QTest::qWait(150);
+    EXPECT_FALSE(gizli());
+    // Playing, the pointer over the list: stays.
+    f.KomutCalistir(kmOynat);
+    ASSERT_EQ(ff->D, odOynuyor);
+    kipirdat(f.ListeKutusu()->viewport(), QPoint(10, 10));
+    QTest::qWait(150);
+    EXPECT_FALSE(gizli());
+    EXPECT_EQ(f.ListeKutusu()->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 // A click on the seek bar beside the thumb jumps to the clicked point (not one page step).

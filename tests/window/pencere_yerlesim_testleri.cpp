@@ -54,7 +54,17 @@ TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
         {f.Parcalar().Karisik, "Karışık: Kapalı", 412, 110},
         {f.Parcalar().Tekrar, "Tekrar: Yok", 526, 100},
     };
-    for (int tur = 0; tur < 2; ++tur) {
+    // Wide enough: one row (buttons, time, volume); narrower: the time and the volume wrap
+    // to a second row at the left and the panel grows by it, nothing cut off or overlapping.
+    const struct {
+        int Genislik;
+        bool TekSatir;
+    } genislikler[] = {{1100, true}, {900, true}, {887, false}, {800, false}, {640, false}};
+    for (const auto& g : genislikler) {
+        SCOPED_TRACE(g.Genislik);
+        f.resize(g.Genislik, 600);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.width(), g.Genislik);
         for (const Dugme& d : dugmeler) {
             SCOPED_TRACE(d.Baslik);
             EXPECT_EQ(d.D->text(), QString::fromUtf8(d.Baslik));
@@ -62,23 +72,43 @@ TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
             EXPECT_EQ(d.D->parentWidget(), f.Parcalar().Alt);
             EXPECT_EQ(d.D->focusPolicy(), Qt::NoFocus);
         }
-        EXPECT_EQ(f.Parcalar().Sure->geometry(), QRect(638, 15, 110, 18));
+        const int alt = g.TekSatir ? 84 : 118;
+        EXPECT_EQ(f.Parcalar().Sure->geometry(),
+                  g.TekSatir ? QRect(638, 15, 110, 18) : QRect(8, 49, 110, 18));
         EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("00:00 / 00:00"));
-        EXPECT_EQ(f.Parcalar().Ses->geometry(), QRect(750, 8, 130, 30));
-        EXPECT_EQ(f.Parcalar().Alt->height(), 84);
+        EXPECT_EQ(f.Parcalar().Ses->geometry(),
+                  g.TekSatir ? QRect(750, 8, 130, 30) : QRect(128, 42, 130, 30));
+        EXPECT_EQ(f.Parcalar().Alt->height(), alt);
         // The seek bar follows the panel's width in its lowest 30 pixels.
-        EXPECT_EQ(f.KonumCubugu()->geometry(), QRect(0, 54, f.Parcalar().Alt->width(), 30));
+        EXPECT_EQ(f.KonumCubugu()->geometry(), QRect(0, alt - 30, f.Parcalar().Alt->width(), 30));
         EXPECT_EQ(f.KonumCubugu()->maximum(), 1000);
-        f.resize(900, 600);
-        QCoreApplication::processEvents();
+        EXPECT_EQ(f.Parcalar().Alt->width(), f.centralWidget()->width());
+        // Every control whole inside the panel, none over another.
+        const std::vector<QWidget*> parcalar = {dugmeler[0].D,    dugmeler[1].D,  dugmeler[2].D,
+                                                dugmeler[3].D,    dugmeler[4].D,  dugmeler[5].D,
+                                                dugmeler[6].D,    dugmeler[7].D,  f.Parcalar().Sure,
+                                                f.Parcalar().Ses, f.KonumCubugu()};
+        for (std::size_t i = 0; i < parcalar.size(); ++i) {
+            EXPECT_TRUE(f.Parcalar().Alt->rect().contains(parcalar[i]->geometry()))
+                << i << ": " << parcalar[i]->x() << "," << parcalar[i]->y() << " "
+                << parcalar[i]->width() << "x" << parcalar[i]->height();
+            for (std::size_t j = i + 1; j < parcalar.size(); ++j)
+                EXPECT_FALSE(parcalar[i]->geometry().intersects(parcalar[j]->geometry()))
+                    << i << " " << j;
+        }
     }
-    EXPECT_EQ(f.Parcalar().Alt->width(), f.centralWidget()->width());
 }
 
 TEST_F(PencereTesti, IlkBoyutRenklerVeYerlesim)
 {
     TAnaForm& f = FormKur();
-    EXPECT_EQ(f.size(), QSize(1100, 700));
+    // The default 1100 × 700, fitted to the free area of the screen (800 × 800 offscreen)
+    // with room for the frame, and centred there.
+    const QRect alan = f.screen()->availableGeometry();
+    ASSERT_EQ(alan.size(), QSize(800, 800));
+    EXPECT_EQ(f.size(), QSize(760, 700));
+    EXPECT_EQ(f.geometry().center(), alan.center());
+    EXPECT_EQ(f.minimumSize(), QSize(640, 480));
     f.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı"));
@@ -135,6 +165,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Dosya", "Dosya &ekle...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"&Dosya", "&Klasör ekle...", QKeySequence(Qt::CTRL | Qt::Key_K)},
         {"&Dosya", "Liste &aç...", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"&Dosya", "Son açılanlar", QKeySequence()},
         {"&Dosya", "Listeyi &kaydet...", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"&Dosya", "Çı&kış", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&Liste", "Seçileni &kaldır", QKeySequence(Qt::Key_Delete)},
@@ -143,6 +174,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Liste", "Listeyi &temizle", QKeySequence()},
         {"&Liste", "Kitaplığı &yeniden tara", QKeySequence(Qt::Key_F5)},
         {"&Liste", "Kitaplığa klasör ekle...", QKeySequence()},
+        {"&Liste", "Listede ara...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         // The playback items show the window's keys they share with the key table.
         {"&Oynatma", "Oynat / &Duraklat", QKeySequence(Qt::Key_Space)},
         {"&Oynatma", "Dur&dur", QKeySequence()},
@@ -168,9 +200,10 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
     }
     // Separators where the table has them.
     QMenu* dosya = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Dosya"));
-    ASSERT_EQ(dosya->actions().size(), 7);
+    ASSERT_EQ(dosya->actions().size(), 8);
     EXPECT_TRUE(dosya->actions()[2]->isSeparator());
-    EXPECT_TRUE(dosya->actions()[5]->isSeparator());
+    EXPECT_EQ(dosya->actions()[4]->menu(), f.Parcalar().SonAcilanlar);
+    EXPECT_TRUE(dosya->actions()[6]->isSeparator());
 
     // The repeat submenu: three radio items with tags 0..2.
     QMenu* tekrar = MenuOgesi(UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Oynatma")),
@@ -223,7 +256,7 @@ TEST_F(PencereTesti, MenuKisayollariListeOdaktayken)
     Ogeler(
         {QStringLiteral("/yok/a.mp3"), QStringLiteral("/yok/b.mp3"), QStringLiteral("/yok/c.mp3")});
     f.ListeKutusu()->setFocus();
-    f.ListeKutusu()->setCurrentIndex(f.Parcalar().ListeModeli->index(1));
+    f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(1, 0));
     QMenu* liste = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Liste"));
     QMenu* dosya = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Dosya"));
     const std::pair<QAction*, QKeyCombination> durumlar[] = {
@@ -267,8 +300,8 @@ TEST_F(PencereTesti, SatirlarCalmaListesindenCizilir)
     EXPECT_EQ(f.Parcalar().ListeModeli->rowCount(), 2);
     EXPECT_EQ(f.Parcalar().ListeModeli->data(f.Parcalar().ListeModeli->index(1)).toString(),
               QStringLiteral("İkinci"));
-    EXPECT_EQ(f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(1)).height(), 20);
-    EXPECT_EQ(f.ListeKutusu()->visualRect(f.Parcalar().ListeModeli->index(1)).top(), 20);
+    EXPECT_EQ(f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(1, 0)).height(), 20);
+    EXPECT_EQ(f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(1, 0)).top(), 20);
 
     // Drawn into an image: unselected, selected and open rows, and a row past the list.
     QImage resim(200, 80, QImage::Format_RGB32);
