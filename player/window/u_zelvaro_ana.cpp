@@ -365,6 +365,11 @@ void TAnaForm::AltPaneliKur(QWidget* AMerkez)
     FSes->setGeometry(FDugmeSol + 120, 8, 130, 30);
     FSes->setMinimumSize(130, 30);
     FSes->setFocusPolicy(Qt::NoFocus);
+    // Mute: the command's button; its caption tells what a click does.
+    FDSessiz = new QPushButton(QStringLiteral("Sessiz"), FAlt);
+    FDSessiz->setMinimumSize(64, 30);
+    FDSessiz->setFocusPolicy(Qt::NoFocus);
+    connect(FDSessiz, &QPushButton::clicked, this, [this] { FKomutlar[kmSessiz]->trigger(); });
     connect(FSes, &QSlider::valueChanged, this, [this](int AYuzde) {
         if (!FSesGosteriliyor)
             KomutCalistir(kmSesAyarla, AYuzde);
@@ -516,7 +521,9 @@ void TAnaForm::AltPaneliYerlestir()
     // else below them at the left; the seek bar across the bottom.
     constexpr int Satir = 34;
     const int sonDugme = FDugmeSol;
-    const bool tekSatir = FAlt->width() >= sonDugme + 120 + FSes->minimumWidth() + 8;
+    constexpr int SessizGenisligi = 64;
+    const bool tekSatir =
+        FAlt->width() >= sonDugme + 120 + FSes->minimumWidth() + 4 + SessizGenisligi + 8;
     if (tekSatir) {
         FSure->setGeometry(sonDugme + 8, 15, 110, 18);
         FSes->setGeometry(sonDugme + 120, 8, 130, 30);
@@ -524,6 +531,8 @@ void TAnaForm::AltPaneliYerlestir()
         FSure->setGeometry(8, 8 + Satir + 7, 110, 18);
         FSes->setGeometry(8 + 120, 8 + Satir, 130, 30);
     }
+    // The mute button beside the volume.
+    FDSessiz->setGeometry(FSes->geometry().right() + 5, FSes->y(), SessizGenisligi, 30);
     const int yukseklik = tekSatir ? 84 : 84 + Satir;
     if (FAlt->height() != yukseklik || FAlt->minimumHeight() != yukseklik) {
         FAlt->setFixedHeight(yukseklik);
@@ -615,6 +624,7 @@ TFormParcalari TAnaForm::Parcalar() const
     p.TamEkran = FDTamEkran;
     p.Karisik = FDKarisik;
     p.Tekrar = FDTekrar;
+    p.Sessiz = FDSessiz;
     p.Ses = FSes;
     p.Sure = FSure;
     p.Durum = FDurum;

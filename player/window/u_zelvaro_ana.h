@@ -144,6 +144,7 @@ struct TFormParcalari {
     QWidget* Tuval = nullptr;
     QPushButton *Onceki = nullptr, *Oynat = nullptr, *Durdur = nullptr, *Sonraki = nullptr;
     QPushButton *Ekle = nullptr, *TamEkran = nullptr, *Karisik = nullptr, *Tekrar = nullptr;
+    QPushButton* Sessiz = nullptr;
     QSlider* Ses = nullptr;
     QLabel* Sure = nullptr;
     QStatusBar* Durum = nullptr;
@@ -500,6 +501,7 @@ private:
     QPushButton* FDTamEkran = nullptr;
     QPushButton* FDKarisik = nullptr;
     QPushButton* FDTekrar = nullptr;
+    QPushButton* FDSessiz = nullptr; // mute, beside the volume
     TSurukTrackBar* FKonum = nullptr; // 0..1000 per mille of the duration
     QSlider* FSes = nullptr;          // 0..100 percent
     QLabel* FSure = nullptr;

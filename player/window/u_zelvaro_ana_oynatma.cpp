@@ -133,6 +133,7 @@ void TAnaForm::SesGoster(std::int32_t AYuzde)
     FSesGosteriliyor = true;
     FSes->setValue(AYuzde);
     FSesGosteriliyor = false;
+    FDSessiz->setText(FOynatici->Sessiz() ? QStringLiteral("Sesi aç") : QStringLiteral("Sessiz"));
 }
 
 void TAnaForm::KonumGoster()

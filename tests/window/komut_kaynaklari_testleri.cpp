@@ -168,6 +168,20 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
     EXPECT_EQ(f.Oynatici().Tekrar(), tkTek);
     EXPECT_EQ(f.Durum().TekrarBasligi, u"Tekrar: Tek"_s);
 
+    // Mute: the button beside the volume and the key M, the caption telling what a click does.
+    f.Parcalar().Sessiz->click();
+    EXPECT_TRUE(f.Oynatici().Sessiz());
+    EXPECT_EQ(ff->SonSes, 0);
+    EXPECT_EQ(f.Parcalar().Sessiz->text(), u"Sesi aç"_s);
+    QTest::keyClick(video, Qt::Key_M);
+    EXPECT_FALSE(f.Oynatici().Sessiz());
+    EXPECT_EQ(ff->SonSes, 37);
+    EXPECT_EQ(f.Parcalar().Sessiz->text(), u"Sessiz"_s);
+    // Ctrl+Q closes the window as "Çıkış" does.
+    QTest::keyClick(video, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(f.isVisible());
+    f.show();
+
     // A later start hands its paths over. "Listeye ekle" (--ekle): appended, the playing
     // item goes on.
     DosyaYaz(Yol(u"m/d.mp3"_s), "ID3");

@@ -59,7 +59,7 @@ TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
     const struct {
         int Genislik;
         bool TekSatir;
-    } genislikler[] = {{1100, true}, {900, true}, {887, false}, {800, false}, {640, false}};
+    } genislikler[] = {{1100, true}, {956, true}, {955, false}, {800, false}, {640, false}};
     for (const auto& g : genislikler) {
         SCOPED_TRACE(g.Genislik);
         f.resize(g.Genislik, 600);
@@ -78,16 +78,19 @@ TEST_F(PencereTesti, DugmelerSureVeSesCubuguYerlerinde)
         EXPECT_EQ(f.Durum().SureMetni, QStringLiteral("00:00 / 00:00"));
         EXPECT_EQ(f.Parcalar().Ses->geometry(),
                   g.TekSatir ? QRect(750, 8, 130, 30) : QRect(128, 42, 130, 30));
+        // The mute button right of the volume.
+        EXPECT_EQ(f.Parcalar().Sessiz->geometry(),
+                  g.TekSatir ? QRect(884, 8, 64, 30) : QRect(262, 42, 64, 30));
         EXPECT_EQ(f.Parcalar().Alt->height(), alt);
         // The seek bar follows the panel's width in its lowest 30 pixels.
         EXPECT_EQ(f.KonumCubugu()->geometry(), QRect(0, alt - 30, f.Parcalar().Alt->width(), 30));
         EXPECT_EQ(f.KonumCubugu()->maximum(), 1000);
         EXPECT_EQ(f.Parcalar().Alt->width(), f.centralWidget()->width());
         // Every control whole inside the panel, none over another.
-        const std::vector<QWidget*> parcalar = {dugmeler[0].D,    dugmeler[1].D,  dugmeler[2].D,
-                                                dugmeler[3].D,    dugmeler[4].D,  dugmeler[5].D,
-                                                dugmeler[6].D,    dugmeler[7].D,  f.Parcalar().Sure,
-                                                f.Parcalar().Ses, f.KonumCubugu()};
+        const std::vector<QWidget*> parcalar = {
+            dugmeler[0].D,     dugmeler[1].D,    dugmeler[2].D,       dugmeler[3].D,
+            dugmeler[4].D,     dugmeler[5].D,    dugmeler[6].D,       dugmeler[7].D,
+            f.Parcalar().Sure, f.Parcalar().Ses, f.Parcalar().Sessiz, f.KonumCubugu()};
         for (std::size_t i = 0; i < parcalar.size(); ++i) {
             EXPECT_TRUE(f.Parcalar().Alt->rect().contains(parcalar[i]->geometry()))
                 << i << ": " << parcalar[i]->x() << "," << parcalar[i]->y() << " "
