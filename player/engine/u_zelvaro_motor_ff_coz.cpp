@@ -97,12 +97,21 @@ bool TFFMotor::AramaVar()
     return FKomut.Dur || FKomut.AraMs >= 0;
 }
 
-// Decode thread: sleeps up to AMs, ending early once AKosul (given the commands) holds.
+// Decode thread: sleeps up to AMs, ending early once AKosul (given the commands) holds. A
+// film request also ends it and is carried out before it returns (no library call is running
+// in any of the thread's waits).
 template <class TKosul> void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
 {
-    std::unique_lock kilit(FKomutKilit);
-    FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs), [&] { return AKosul(FKomut); });
-    FKomut.BlokBitti = false;
+    bool istek = false;
+    {
+        std::unique_lock kilit(FKomutKilit);
+        FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs),
+                         [&] { return FKomut.FilmIstegi || AKosul(FKomut); });
+        FKomut.BlokBitti = false;
+        istek = FKomut.FilmIstegi;
+    }
+    if (istek)
+        FilmIstekleriniIsle();
 }
 
 // Decode thread; Ac calls it before the thread starts. Resets the device (when open), drops
@@ -189,7 +198,10 @@ std::int32_t TFFMotor::HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt)
         return 0;
     }
     const std::int64_t kareBayt = static_cast<std::int64_t>(FKanal) * 2;
-    const std::int64_t atla = (hedef - AMs) * FHz / 1000 * kareBayt;
+    // At a speed other than 1 each sample carries that much media time.
+    const auto atla =
+        static_cast<std::int64_t>(static_cast<double>((hedef - AMs) * FHz) / 1000.0 / FCoz.Hiz) *
+        kareBayt;
     if (atla >= ABayt)
         return ABayt;
     return static_cast<std::int32_t>(atla);
@@ -274,7 +286,7 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
 {
     {
         std::lock_guard kilit(FSaatKilit);
-        FSaat.Yazildi(AMs, ABayt);
+        FSaat.Yazildi(AMs, ABayt, FCoz.Hiz);
     }
     if (FGozlemci)
         FGozlemci->SesYazildi(AMs, ABayt);
@@ -367,6 +379,8 @@ void TFFMotor::CozDongusu()
         const TKomutlar komut = Komutlar();
         if (komut.Dur)
             break;
+        if (komut.FilmIstegi)
+            FilmIstekleriniIsle();
         if (komut.AraMs >= 0 && !AramaKomutu(komut))
             continue;
         KareleriBoyutlandir(komut);
@@ -554,9 +568,11 @@ bool TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
             }
             return true;
         }
-        // Sleeps until the picture is due by the clock just read (both clocks run at real
-        // time), at least 1 ms; a stop, seek or pause wakes it at once.
-        KomutBekle(std::clamp<std::int64_t>(fark - ResimPayiMs + 1, 1, UzakBeklemeMs),
+        // Sleeps until the picture is due by the clock just read (both clocks run at the
+        // speed), at least 1 ms; a stop, seek or pause wakes it at once.
+        const auto bekle =
+            static_cast<std::int64_t>(static_cast<double>(fark - ResimPayiMs) / FCoz.Hiz);
+        KomutBekle(std::clamp<std::int64_t>(bekle + 1, 1, UzakBeklemeMs),
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.Duraklat; });
     }
 }
@@ -583,5 +599,8 @@ void TFFMotor::SesBitisiniBekle()
 // Decode thread: the tick clock, which holds still while paused.
 std::int64_t TFFMotor::SaatKonumMs()
 {
-    return FCoz.SaatMs + (SaatMs() - FCoz.SaatBaslangic);
+    const std::int64_t gecen = SaatMs() - FCoz.SaatBaslangic;
+    return FCoz.SaatMs + (FCoz.Hiz == 1.0
+                              ? gecen
+                              : static_cast<std::int64_t>(static_cast<double>(gecen) * FCoz.Hiz));
 }
