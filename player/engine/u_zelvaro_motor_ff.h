@@ -244,6 +244,7 @@ private:
     void Uyandir();
     template <class TKosul> void KomutBekle(std::int64_t AMs, TKosul AKosul);
     void FilmAc();
+    std::int32_t SesKapasitesi();
     void FilmIstekleriniIsle();
     void FilmIstegiIsle(const TFilmIstegi& AIstek);
     void AltyaziHazirla(std::int64_t AMs);

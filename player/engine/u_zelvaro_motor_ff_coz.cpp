@@ -18,6 +18,8 @@ namespace {
 
 // zlv_oku converts each audio chunk into a buffer of this size (one second of 48 kHz stereo).
 constexpr std::int32_t SesTamponBayt = 192000;
+// The sound zlv_oku hands out at once at a speed other than 1 (see SesKapasitesi).
+constexpr std::int64_t HizliSesMs = 40;
 // A picture is handed over once its stamp is less than this far ahead of the clock.
 constexpr std::int64_t ResimPayiMs = 4;
 // The longest sleep of a picture's wait, after which the clock is read again and the sound
@@ -365,6 +367,18 @@ bool TFFMotor::CozmeHatasi(std::int32_t ASonuc)
     return true;
 }
 
+// Decode thread: how much sound zlv_oku may hand out at once. At a speed other than 1 the
+// library fills the whole buffer before it gives the filter's sound out, so the buffer is kept
+// to HizliSesMs there (a full second would hold the first sound back behind the pictures).
+std::int32_t TFFMotor::SesKapasitesi()
+{
+    const std::int64_t cerceve = static_cast<std::int64_t>(std::max(1, FKanal)) * 2;
+    if (FCoz.Hiz == 1.0 || FSaniyeBayt <= 0)
+        return SesTamponBayt;
+    const std::int64_t bayt = FSaniyeBayt * HizliSesMs / 1000 / cerceve * cerceve;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(bayt, cerceve, SesTamponBayt));
+}
+
 // The decode thread's loop: a command first (stop, seek, pause), then one unit from the
 // library, handed to its phase.
 void TFFMotor::CozDongusu()
@@ -392,7 +406,7 @@ void TFFMotor::CozDongusu()
         std::int64_t sesMs = -1;
         std::int32_t bayt = 0;
         const std::int32_t r = FF.Oku(FCtx, FKareCalis.empty() ? nullptr : FKareCalis.data(),
-                                      &resimMs, sesTampon.data(), SesTamponBayt, &bayt, &sesMs);
+                                      &resimMs, sesTampon.data(), SesKapasitesi(), &bayt, &sesMs);
         if (r == ZLV_SES || r == ZLV_GORUNTU) {
             if (FCoz.HataDizisi > 0)
                 IpGunlukYaz(
