@@ -565,10 +565,13 @@ std::uint32_t TDirectShowMotor::OnYukle(QString& AAyrinti)
             }
             GstMessage* mesaj = gst_bus_timed_pop_filtered(
                 FOlay, static_cast<GstClockTime>(kalan) * GST_USECOND,
-                static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
+                static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE |
+                                            GST_MESSAGE_TOC));
             if (!mesaj)
                 continue;
-            if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR)
+            if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_TOC)
+                BolumMesaji(mesaj);
+            else if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR)
                 hr = MesajHatasi(mesaj, &AAyrinti);
             else if (GST_MESSAGE_SRC(mesaj) == GST_OBJECT(FGrafik))
                 durum = GST_STATE_CHANGE_SUCCESS;
@@ -581,6 +584,8 @@ std::uint32_t TDirectShowMotor::OnYukle(QString& AAyrinti)
     while (GstMessage* mesaj = gst_bus_pop(FOlay)) {
         if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_ERROR && hr == 0)
             hr = MesajHatasi(mesaj, &AAyrinti);
+        else if (GST_MESSAGE_TYPE(mesaj) == GST_MESSAGE_TOC)
+            BolumMesaji(mesaj);
         gst_message_unref(mesaj);
     }
     if (hr == 0 && durum == GST_STATE_CHANGE_FAILURE)
@@ -638,6 +643,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         const bool yerelPencere =
             AVideoPencere && QGuiApplication::platformName() == QStringLiteral("xcb");
         const bool resimCikisi = CikislariKur(yerelPencere);
+        FilmKur(ADosya);
         Kaydet(AVideoPencere);
         if (resimCikisi)
             PencereYarat(AVideoPencere);
@@ -660,6 +666,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
             return false;
         }
         AcilisiTamamla();
+        HiziUygula();
         AliciKaydet(ABildirim);
         FDurum = odDurdu;
         GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +

@@ -19,9 +19,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct _GstElement;
 struct _GstBus;
+struct _GstMessage;
 class TDsXPencere;
 
 class TDirectShowMotor : public IZelvaroMotor {
@@ -55,6 +57,18 @@ public:
     QString SonHata() override;
     QString Bilgi() override;
     bool OlayIsle() override;
+
+    // Films through playbin (u_zelvaro_motor_ds_film.cpp): sound tracks and subtitle tracks
+    // numbered by playbin (n-audio, n-text), one subtitle file (suburi), speed by a seek with
+    // a rate (scaletempo keeps the pitch when it exists), chapters from the table of contents.
+    // The sink scales the picture itself, so BuyutAyarla keeps the default.
+    std::vector<TIz> Izler() override;
+    std::int32_t SeciliIz(TIzTuru ATur) override;
+    bool IzSec(TIzTuru ATur, std::int32_t AKimlik) override;
+    bool AltyaziDosyasiEkle(const QString& ADosya) override;
+    void AltyaziGecikmesiAyarla(std::int64_t AMs) override;
+    std::vector<TBolum> Bolumler() override;
+    bool HizAyarla(double AHiz) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -94,6 +108,14 @@ private:
 
     // The engine tests read the applied volume and the pipeline through this.
     friend struct TDsMotorDenetimi;
+
+    // The speed kept for later media, and the subtitle file given to playbin (empty: none).
+    double FHiz = 1.0;
+    QString FAltyaziDosyasi;
+    std::vector<TBolum> FBolumler;
+    void FilmKur(const QString& ADosya);
+    void BolumMesaji(_GstMessage* AMesaj);
+    void HiziUygula();
 
     QString FiltreAdlari();
     bool CalisabilirMi() const;

@@ -29,6 +29,7 @@
 #endif
 
 TFFBaglanti FF;
+TZlvFilmBaglantisi FFFilm;
 
 namespace {
 
@@ -84,6 +85,11 @@ bool FFYukle(QString& ANeden)
     }
     FF = b;
     FFYuklendi = true;
+    std::string filmEksik;
+    ZlvFilmBagla(QFile::encodeName(yol).constData(), FFFilm, filmEksik, RTLD_LAZY | RTLD_LOCAL);
+    if (!filmEksik.empty())
+        GunlukYazQ(QStringLiteral("FF: film islevleri eksik: ") +
+                   QString::fromStdString(filmEksik));
     if (FF.Surum) {
         const char* surum = FF.Surum();
         GunlukYazQ(QStringLiteral("FF: ") + QString::fromUtf8(surum ? surum : ""));
@@ -246,6 +252,7 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
     }
     // The size asked for the window's area, when it is known already (the same area as the
     // last medium's). The widget itself is not touched here: Ac may run off the window thread.
+    FilmAc();
     BoyutIste();
     FDurum = odDurdu;
     // Built by joining, so that a %1 in the path is not taken for a place holder.
@@ -278,7 +285,11 @@ void TFFMotor::Kapat()
         std::vector<std::uint8_t>().swap(FKare);
         std::vector<std::uint8_t>().swap(FKareCalis);
         FKareHazir = false;
+        std::vector<std::uint8_t>().swap(FYazi);
+        FYaziVar = false;
     }
+    FIzler.clear();
+    FBolumler.clear();
     if (FDurum != odHata)
         FDurum = odKapali;
 }

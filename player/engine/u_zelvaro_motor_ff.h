@@ -17,6 +17,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -109,6 +110,17 @@ public:
     QString Bilgi() override;
     bool OlayIsle() override;
 
+    // Films (u_zelvaro_motor_ff_film.cpp): the lists are copies made at open, the choices go
+    // to the decode thread as requests.
+    std::vector<TIz> Izler() override;
+    std::int32_t SeciliIz(TIzTuru ATur) override;
+    bool IzSec(TIzTuru ATur, std::int32_t AKimlik) override;
+    bool AltyaziDosyasiEkle(const QString& ADosya) override;
+    void AltyaziGecikmesiAyarla(std::int64_t AMs) override;
+    std::vector<TBolum> Bolumler() override;
+    bool HizAyarla(double AHiz) override;
+    void BuyutAyarla(bool ABuyut) override;
+
 private:
     friend class TCozThread;
 
@@ -124,6 +136,28 @@ private:
         std::int32_t IstenenH = 0;
         bool BoyutDegisti = false; // IstenenW/H changed since the decode thread last looked
         bool BlokBitti = false;    // the device gave a block back (set from its thread)
+        // The device size of the picture as drawn, for the subtitle overlay.
+        std::int32_t YaziW = 0;
+        std::int32_t YaziH = 0;
+        bool FilmIstegi = false; // FIstekler holds requests
+    };
+
+    // A film request of the window thread to the decode thread (under FKomutKilit).
+    enum TIstekTuru : std::uint8_t { ikSes, ikAltyazi, ikGecikme, ikHiz, ikDosya };
+    struct TFilmIstegi {
+        TIstekTuru Tur = ikSes;
+        std::int32_t Kimlik = -1;
+        std::int64_t Ms = 0;
+        double Hiz = 1.0;
+        std::u16string Yol;
+        std::uint64_t Sira = 0;
+    };
+    // The answer to an ikDosya request (under FKomutKilit, signalled on FCevap).
+    struct TDosyaCevabi {
+        std::uint64_t Sira = 0;
+        bool Tamam = false;
+        TIz Iz;
+        QString Hata;
     };
 
     // The decode thread's own state: only that thread touches it (Ac sets it up before the
@@ -158,6 +192,14 @@ private:
         std::int64_t HataSuresiMs = 0;
         std::int64_t HataSonMs = 0;
         std::int64_t ToplamAtlanan = 0;
+        // The playback speed the library was last set to.
+        double Hiz = 1.0;
+        // The subtitle overlay being drawn by the library (it keeps its content between calls).
+        std::vector<std::uint8_t> Yazi;
+        std::int32_t YaziW = 0;
+        std::int32_t YaziH = 0;
+        bool YaziDolu = false;
+        std::int32_t YaziKutu[4] = {}; // the box the library last drew in (x, y, w, h)
     };
 
     bool WaveAc();
@@ -201,6 +243,12 @@ private:
     void IpGunlukYaz(const QString& AMetin);
     void Uyandir();
     template <class TKosul> void KomutBekle(std::int64_t AMs, TKosul AKosul);
+    void FilmAc();
+    std::int32_t SesKapasitesi();
+    void FilmIstekleriniIsle();
+    void FilmIstegiIsle(const TFilmIstegi& AIstek);
+    void AltyaziHazirla(std::int64_t AMs);
+    void FilmIstegiVer(TFilmIstegi AIstek);
 
     // The caller's thread (the window thread, or the opener thread during Ac); fixed while a
     // medium is open.
@@ -307,4 +355,26 @@ private:
 
     // The decode thread's own.
     TCozDurumu FCoz;
+
+    // Films. Window thread (Ac fills them before the decode thread starts): the tracks and
+    // chapters of the open medium, the speed and the enlargement kept for later media.
+    std::vector<TIz> FIzler;
+    std::vector<TBolum> FBolumler;
+    double FHiz = 1.0;
+    bool FBuyut = false;
+    // The tracks in use: set by the window thread with its request, put back by the decode
+    // thread when the library refused it.
+    std::atomic<std::int32_t> FSeciliSes{-1};
+    std::atomic<std::int32_t> FSeciliAltyazi{-1};
+    // The requests (under FKomutKilit) and the answer to a subtitle file's.
+    std::deque<TFilmIstegi> FIstekler;
+    std::uint64_t FIstekSirasi = 0;
+    TDosyaCevabi FDosyaCevabi;
+    std::condition_variable FCevap;
+    // The subtitle overlay shown (under FKilit): premultiplied BGRA, FYaziW x FYaziH, empty
+    // unless FYaziVar.
+    std::vector<std::uint8_t> FYazi;
+    std::int32_t FYaziW = 0;
+    std::int32_t FYaziH = 0;
+    bool FYaziVar = false;
 };

@@ -18,6 +18,8 @@ namespace {
 
 // zlv_oku converts each audio chunk into a buffer of this size (one second of 48 kHz stereo).
 constexpr std::int32_t SesTamponBayt = 192000;
+// The sound zlv_oku hands out at once at a speed other than 1 (see SesKapasitesi).
+constexpr std::int64_t HizliSesMs = 40;
 // A picture is handed over once its stamp is less than this far ahead of the clock.
 constexpr std::int64_t ResimPayiMs = 4;
 // The longest sleep of a picture's wait, after which the clock is read again and the sound
@@ -97,12 +99,21 @@ bool TFFMotor::AramaVar()
     return FKomut.Dur || FKomut.AraMs >= 0;
 }
 
-// Decode thread: sleeps up to AMs, ending early once AKosul (given the commands) holds.
+// Decode thread: sleeps up to AMs, ending early once AKosul (given the commands) holds. A
+// film request also ends it and is carried out before it returns (no library call is running
+// in any of the thread's waits).
 template <class TKosul> void TFFMotor::KomutBekle(std::int64_t AMs, TKosul AKosul)
 {
-    std::unique_lock kilit(FKomutKilit);
-    FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs), [&] { return AKosul(FKomut); });
-    FKomut.BlokBitti = false;
+    bool istek = false;
+    {
+        std::unique_lock kilit(FKomutKilit);
+        FUyanma.wait_for(kilit, std::chrono::milliseconds(AMs),
+                         [&] { return FKomut.FilmIstegi || AKosul(FKomut); });
+        FKomut.BlokBitti = false;
+        istek = FKomut.FilmIstegi;
+    }
+    if (istek)
+        FilmIstekleriniIsle();
 }
 
 // Decode thread; Ac calls it before the thread starts. Resets the device (when open), drops
@@ -189,7 +200,10 @@ std::int32_t TFFMotor::HedeftenOncesi(std::int64_t AMs, std::int32_t ABayt)
         return 0;
     }
     const std::int64_t kareBayt = static_cast<std::int64_t>(FKanal) * 2;
-    const std::int64_t atla = (hedef - AMs) * FHz / 1000 * kareBayt;
+    // At a speed other than 1 each sample carries that much media time.
+    const auto atla =
+        static_cast<std::int64_t>(static_cast<double>((hedef - AMs) * FHz) / 1000.0 / FCoz.Hiz) *
+        kareBayt;
     if (atla >= ABayt)
         return ABayt;
     return static_cast<std::int32_t>(atla);
@@ -274,7 +288,7 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
 {
     {
         std::lock_guard kilit(FSaatKilit);
-        FSaat.Yazildi(AMs, ABayt);
+        FSaat.Yazildi(AMs, ABayt, FCoz.Hiz);
     }
     if (FGozlemci)
         FGozlemci->SesYazildi(AMs, ABayt);
@@ -353,6 +367,18 @@ bool TFFMotor::CozmeHatasi(std::int32_t ASonuc)
     return true;
 }
 
+// Decode thread: how much sound zlv_oku may hand out at once. At a speed other than 1 the
+// library fills the whole buffer before it gives the filter's sound out, so the buffer is kept
+// to HizliSesMs there (a full second would hold the first sound back behind the pictures).
+std::int32_t TFFMotor::SesKapasitesi()
+{
+    const std::int64_t cerceve = static_cast<std::int64_t>(std::max(1, FKanal)) * 2;
+    if (FCoz.Hiz == 1.0 || FSaniyeBayt <= 0)
+        return SesTamponBayt;
+    const std::int64_t bayt = FSaniyeBayt * HizliSesMs / 1000 / cerceve * cerceve;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(bayt, cerceve, SesTamponBayt));
+}
+
 // The decode thread's loop: a command first (stop, seek, pause), then one unit from the
 // library, handed to its phase.
 void TFFMotor::CozDongusu()
@@ -367,6 +393,8 @@ void TFFMotor::CozDongusu()
         const TKomutlar komut = Komutlar();
         if (komut.Dur)
             break;
+        if (komut.FilmIstegi)
+            FilmIstekleriniIsle();
         if (komut.AraMs >= 0 && !AramaKomutu(komut))
             continue;
         KareleriBoyutlandir(komut);
@@ -378,7 +406,7 @@ void TFFMotor::CozDongusu()
         std::int64_t sesMs = -1;
         std::int32_t bayt = 0;
         const std::int32_t r = FF.Oku(FCtx, FKareCalis.empty() ? nullptr : FKareCalis.data(),
-                                      &resimMs, sesTampon.data(), SesTamponBayt, &bayt, &sesMs);
+                                      &resimMs, sesTampon.data(), SesKapasitesi(), &bayt, &sesMs);
         if (r == ZLV_SES || r == ZLV_GORUNTU) {
             if (FCoz.HataDizisi > 0)
                 IpGunlukYaz(
@@ -554,9 +582,11 @@ bool TFFMotor::ZamaniBekle(std::int64_t AMs, bool ASesli)
             }
             return true;
         }
-        // Sleeps until the picture is due by the clock just read (both clocks run at real
-        // time), at least 1 ms; a stop, seek or pause wakes it at once.
-        KomutBekle(std::clamp<std::int64_t>(fark - ResimPayiMs + 1, 1, UzakBeklemeMs),
+        // Sleeps until the picture is due by the clock just read (both clocks run at the
+        // speed), at least 1 ms; a stop, seek or pause wakes it at once.
+        const auto bekle =
+            static_cast<std::int64_t>(static_cast<double>(fark - ResimPayiMs) / FCoz.Hiz);
+        KomutBekle(std::clamp<std::int64_t>(bekle + 1, 1, UzakBeklemeMs),
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.Duraklat; });
     }
 }
@@ -583,5 +613,8 @@ void TFFMotor::SesBitisiniBekle()
 // Decode thread: the tick clock, which holds still while paused.
 std::int64_t TFFMotor::SaatKonumMs()
 {
-    return FCoz.SaatMs + (SaatMs() - FCoz.SaatBaslangic);
+    const std::int64_t gecen = SaatMs() - FCoz.SaatBaslangic;
+    return FCoz.SaatMs + (FCoz.Hiz == 1.0
+                              ? gecen
+                              : static_cast<std::int64_t>(static_cast<double>(gecen) * FCoz.Hiz));
 }

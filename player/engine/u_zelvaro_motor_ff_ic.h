@@ -15,6 +15,8 @@
 // Oku and Ara are required; the others may be null.
 using TFFBaglanti = TZlvBaglanti;
 extern TFFBaglanti FF;
+// The optional film exports, bound by FFYukle too; each null when the library lacks it.
+extern TZlvFilmBaglantisi FFFilm;
 
 void GunlukYazQ(const QString& AMetin);
 // A 64-bit steady millisecond clock (the tick clock's source).

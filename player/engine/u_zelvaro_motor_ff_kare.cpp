@@ -55,6 +55,17 @@ std::int32_t Cihaza(std::int32_t AMantiksal, qreal AOran)
     return static_cast<std::int32_t>(std::lround(AMantiksal * AOran));
 }
 
+// The device size a picture of AKaynakW x AKaynakH is drawn at in an area of AAlanW x AAlanH
+// device pixels: the largest of its shape that fits, never above its own size unless ABuyut.
+TKareBoyutu CizimBoyutu(std::int32_t AKaynakW, std::int32_t AKaynakH, std::int32_t AAlanW,
+                        std::int32_t AAlanH, bool ABuyut)
+{
+    TKareBoyutu olcu = UygunKareBoyutu(AKaynakW, AKaynakH, AAlanW, AAlanH);
+    if (!ABuyut && (olcu.W > AKaynakW || olcu.H > AKaynakH))
+        olcu = {AKaynakW, AKaynakH};
+    return {std::min(AAlanW, olcu.W), std::min(AAlanH, olcu.H)};
+}
+
 } // namespace
 
 // The rectangle is in the widget's logical pixels; pictures are asked for in its device
@@ -75,13 +86,17 @@ void TFFMotor::BoyutIste()
     const TRect ARect = FVideoRect;
     if (FVideoVar && FW > 0 && FH > 0) {
         const qreal oran = FPikselOrani;
-        const TKareBoyutu boyut = UygunKareBoyutu(FW, FH, Cihaza(ARect.Right - ARect.Left, oran),
-                                                  Cihaza(ARect.Bottom - ARect.Top, oran));
+        const std::int32_t cihazW = Cihaza(ARect.Right - ARect.Left, oran);
+        const std::int32_t cihazH = Cihaza(ARect.Bottom - ARect.Top, oran);
+        const TKareBoyutu boyut = UygunKareBoyutu(FW, FH, cihazW, cihazH);
+        const TKareBoyutu yazi = CizimBoyutu(FW, FH, cihazW, cihazH, FBuyut);
         if (boyut.W > 0)
             KomutVer(FKomutKilit, FUyanma, [&] {
                 FKomut.BoyutDegisti |= FKomut.IstenenW != boyut.W || FKomut.IstenenH != boyut.H;
                 FKomut.IstenenW = boyut.W;
                 FKomut.IstenenH = boyut.H;
+                FKomut.YaziW = yazi.W;
+                FKomut.YaziH = yazi.H;
             });
     }
 }
@@ -117,6 +132,7 @@ void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
 {
     if (FGozlemci)
         FGozlemci->KareVerildi(AMs);
+    AltyaziHazirla(AMs);
     {
         std::lock_guard kilit(FKilit);
         FKare.swap(FKareCalis);
@@ -161,20 +177,28 @@ QRect TFFMotor::KareCiz(QPainter& APainter)
     const QRectF alan(FVideoRect.Left, FVideoRect.Top, alanW, alanH);
     // The size a picture converted for this area has (never above the source's); a picture
     // of another size (converted for an earlier area) is scaled to it.
-    TKareBoyutu olcu = UygunKareBoyutu(FW, FH, Cihaza(alanW, oran), Cihaza(alanH, oran));
-    if (olcu.W > FW || olcu.H > FH)
-        olcu = {FW, FH};
+    // Enlarged to the area (when asked to) from the picture of the source's size.
     // Placed on whole device pixels.
     const std::int32_t cihazW = Cihaza(alanW, oran);
     const std::int32_t cihazH = Cihaza(alanH, oran);
-    const std::int32_t hw = std::min(cihazW, olcu.W);
-    const std::int32_t hh = std::min(cihazH, olcu.H);
+    const TKareBoyutu olcu = CizimBoyutu(FW, FH, cihazW, cihazH, FBuyut);
+    const std::int32_t hw = olcu.W;
+    const std::int32_t hh = olcu.H;
     const QRectF hedef(alan.left() + ((cihazW - hw) / 2) / oran,
                        alan.top() + ((cihazH - hh) / 2) / oran, hw / oran, hh / oran);
     const QRect tam = hedef.toAlignedRect() & alan.toAlignedRect();
     APainter.save();
     APainter.setRenderHint(QPainter::SmoothPixmapTransform, hw != w || hh != h);
     APainter.drawImage(hedef, resim);
+    // The subtitles, drawn by the decode thread at this size in device pixels: one to one
+    // (scaled only until the overlay follows a new size).
+    if (FYaziVar && FYaziW > 0 && FYaziH > 0 &&
+        FYazi.size() >= static_cast<size_t>(FYaziW) * static_cast<size_t>(FYaziH) * 4) {
+        const QImage yazi(FYazi.data(), FYaziW, FYaziH, static_cast<qsizetype>(FYaziW) * 4,
+                          QImage::Format_ARGB32_Premultiplied);
+        APainter.setRenderHint(QPainter::SmoothPixmapTransform, FYaziW != hw || FYaziH != hh);
+        APainter.drawImage(hedef, yazi);
+    }
     APainter.restore();
     return tam;
 }

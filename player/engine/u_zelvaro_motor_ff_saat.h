@@ -30,8 +30,9 @@ public:
     // running in real time). The pause state is kept.
     void Sifirla(std::int64_t AMs, std::int64_t ASimdi, bool AIlkSesiBekle = true);
     // ABayt bytes stamped AMs (-1: unknown, continuing the time line) were queued behind all
-    // queued before.
-    void Yazildi(std::int64_t AMs, std::int64_t ABayt);
+    // queued before, played at speed AHiz: each ms of that sound is AHiz ms of media. A
+    // chunk at a speed other than the last one's starts a new segment.
+    void Yazildi(std::int64_t AMs, std::int64_t ABayt, double AHiz = 1.0);
     // Bytes queued since the last reset.
     std::int64_t Yazilan() const { return FYazilan; }
 
@@ -58,14 +59,20 @@ private:
     struct TParca {
         std::int64_t Bayt = 0;
         std::int64_t Ms = 0;
+        double Hiz = 1.0;
     };
     std::int64_t KuruMs(std::int64_t ASimdi) const;
+    // The media ms that ABayt bytes of sound at speed AHiz stand for.
+    std::int64_t BaytMs(std::int64_t ABayt, double AHiz) const;
 
     std::int64_t FSaniyeBayt;
     std::int64_t FBaslangicMs = 0; // the sound before the first segment
     std::array<TParca, ParcaSayisi> FParca{};
     int FParcaAdet = 0;
     std::int64_t FYazilan = 0;
+    // The speed of the last sound queued (kept across resets): of the sound before the first
+    // segment and of the real time run on once the device is dry.
+    double FHiz = 1.0;
     bool FDuraklatildi = false;
     // Dry: the device ran out at media time FKuruMs; real time counts on from tick FKuruBas
     // (while not paused).

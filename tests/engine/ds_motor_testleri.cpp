@@ -1079,3 +1079,79 @@ int main(int argc, char** argv)
     QApplication uygulama(argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// ---- films through playbin ----
+
+TEST(DsFilm, IzlerBolumlerVeSecimler)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("film/film.mkv"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    const std::vector<TIz> izler = motor.Izler();
+    std::vector<TIz> sesler, altyazilar;
+    for (const TIz& i : izler)
+        (i.Tur == itSes ? sesler : altyazilar).push_back(i);
+    ASSERT_EQ(sesler.size(), 2u);
+    ASSERT_EQ(altyazilar.size(), 1u);
+    EXPECT_EQ(sesler[0].Dil, QStringLiteral("tur"));
+    EXPECT_EQ(sesler[1].Dil, QStringLiteral("eng"));
+    EXPECT_EQ(sesler[1].Baslik, QStringLiteral("Yorum"));
+    EXPECT_EQ(altyazilar[0].Dil, QStringLiteral("tur"));
+    EXPECT_FALSE(altyazilar[0].DisDosya);
+    EXPECT_EQ(motor.SeciliIz(itSes), 0);
+    EXPECT_TRUE(motor.IzSec(itSes, 1));
+    EXPECT_EQ(motor.SeciliIz(itSes), 1);
+    EXPECT_FALSE(motor.IzSec(itSes, 2));
+    EXPECT_TRUE(motor.IzSec(itAltyazi, 0));
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), 0);
+    EXPECT_TRUE(motor.IzSec(itAltyazi, -1));
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), -1);
+
+    const std::vector<TBolum> bolumler = motor.Bolumler();
+    ASSERT_EQ(bolumler.size(), 3u);
+    EXPECT_EQ(bolumler[0].BaslangicMs, 0);
+    EXPECT_EQ(bolumler[1].BaslangicMs, 1500);
+    EXPECT_EQ(bolumler[2].BaslangicMs, 3000);
+    EXPECT_EQ(bolumler[0].Baslik, QStringLiteral("Giriş"));
+    EXPECT_EQ(bolumler[2].Baslik, QStringLiteral("Son"));
+
+    EXPECT_FALSE(motor.AltyaziDosyasiEkle(Medya("film/yok_boyle.srt")));
+    motor.Kapat();
+    EXPECT_TRUE(motor.Izler().empty());
+    EXPECT_TRUE(motor.Bolumler().empty());
+}
+
+// The side-car beside "yan.mkv" is a subtitle track of its own.
+TEST(DsFilm, YanindakiAltyaziIzOlur)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.Ac(Medya("film/yan.mkv"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    const std::vector<TIz> izler = motor.Izler();
+    ASSERT_FALSE(izler.empty());
+    EXPECT_EQ(izler.back().Tur, itAltyazi);
+    EXPECT_TRUE(izler.back().DisDosya);
+}
+
+// At 1.5 the position runs 1.5 times as fast as the wall clock.
+TEST(DsFilm, HizKonumuHizlandirir)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    ASSERT_TRUE(motor.HizAyarla(1.5));
+    EXPECT_FALSE(motor.HizAyarla(3.0));
+    ASSERT_TRUE(motor.Ac(Medya("film/siyah.mkv"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    motor.Oynat();
+    Isle(500);
+    const std::int64_t a = motor.KonumMs();
+    QElapsedTimer sure;
+    sure.start();
+    Isle(2000);
+    const std::int64_t b = motor.KonumMs();
+    const double oran = static_cast<double>(b - a) / static_cast<double>(sure.elapsed());
+    EXPECT_NEAR(oran, 1.5, 0.1);
+    motor.Kapat();
+    EXPECT_TRUE(motor.HizAyarla(1.0));
+}

@@ -42,6 +42,41 @@ TEST(FFSaat, SesKonumuParcalardanHesaplanir)
     }
 }
 
+// Each chunk carries its speed: a chunk at a new speed starts a segment there, even when its
+// stamp continues the time line, and the media time runs at that speed within it; the dry
+// clock after the last sound runs at the last speed.
+TEST(FFSaat, HizParcalariMedyaZamaniniOlcekler)
+{
+    struct TDurum {
+        const char* Ad;
+        std::int64_t Calinan; // ms of sound played since the reset
+        std::int64_t Beklenen;
+    };
+    TFFSaat s(SaniyeBayt);
+    s.Sifirla(0, 0);
+    s.Yazildi(0, Ms(400));        // 400 ms of media at 1
+    s.Yazildi(400, Ms(200), 1.5); // 300 ms of media in 200 ms of sound
+    s.Yazildi(700, Ms(200), 1.5); // continuous at 1.5: same segment
+    s.Yazildi(-1, Ms(100), 0.5);  // no stamp, new speed: goes on from 1000
+    EXPECT_EQ(s.SonMs(), 1050);
+    const TDurum durumlar[] = {
+        {"normal", 200, 200},       {"hizlanan", 400, 400}, {"hizli", 500, 550},
+        {"hizli ikinci", 700, 850}, {"yavas", 800, 1000},   {"yavas orta", 860, 1030},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        EXPECT_EQ(s.SesMs(Ms(d.Calinan)), d.Beklenen);
+    }
+    // Dry at 1050 after all 900 ms were played: real time on at 0.5.
+    EXPECT_EQ(s.Ms(Ms(900), 10000), 1050);
+    EXPECT_EQ(s.Ms(Ms(900), 10400), 1250);
+    // A speed that is no number counts as 1.
+    TFFSaat t(SaniyeBayt);
+    t.Sifirla(0, 0);
+    t.Yazildi(0, Ms(100), 0.0);
+    EXPECT_EQ(t.SonMs(), 100);
+}
+
 TEST(FFSaat, SifirlamaParcalariUnutur)
 {
     TFFSaat s(SaniyeBayt);

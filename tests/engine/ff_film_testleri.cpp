@@ -1,0 +1,526 @@
+// The FFmpeg engine with films: the track list, the sound track switched while playing (heard
+// on SDL's disk output), subtitles drawn by KareCiz over a black picture, subtitle files in
+// other encodings and with a coloured style, chapters, the speed (pitch and media time on the
+// disk output, pictures on time) and the enlargement of small pictures.
+#include "ff_yardimci.h"
+
+#include "ses.h"
+#include "u_zelvaro_motor_ff.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using namespace std::chrono_literals;
+using TSaat = std::chrono::steady_clock;
+
+namespace {
+
+QString FilmMedya(const char* AAd)
+{
+    return QStringLiteral(ZELVARO_MEDYA_DIR "/film/") + QString::fromUtf8(AAd);
+}
+
+// Where the test's pictures are kept, to be looked at.
+QString ResimYolu(const QString& AAd)
+{
+    const QString dizin =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/film_resimleri");
+    QDir().mkpath(dizin);
+    return dizin + QLatin1Char('/') + AAd;
+}
+
+std::int64_t DuvarMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TSaat::now().time_since_epoch())
+        .count();
+}
+
+class FFFilm : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString neden;
+        ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    }
+};
+
+// ---- tracks and chapters ----
+
+TEST_F(FFFilm, IzlerVeBolumlerListelenir)
+{
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(motor.Ac(FilmMedya("film.mkv"), &alici, &alici)) << motor.SonHata().toStdString();
+    const std::vector<TIz> izler = motor.Izler();
+    ASSERT_EQ(izler.size(), 3u);
+    EXPECT_EQ(izler[0].Tur, itSes);
+    EXPECT_EQ(izler[0].Dil, QStringLiteral("tur"));
+    EXPECT_EQ(izler[0].Kodek, QStringLiteral("aac"));
+    EXPECT_TRUE(izler[0].Varsayilan);
+    EXPECT_EQ(izler[1].Tur, itSes);
+    EXPECT_EQ(izler[1].Dil, QStringLiteral("eng"));
+    EXPECT_EQ(izler[1].Baslik, QStringLiteral("Yorum"));
+    EXPECT_FALSE(izler[1].Varsayilan);
+    EXPECT_EQ(izler[2].Tur, itAltyazi);
+    EXPECT_EQ(izler[2].Dil, QStringLiteral("tur"));
+    EXPECT_EQ(izler[2].Kodek, QStringLiteral("subrip"));
+    EXPECT_FALSE(izler[2].DisDosya);
+    EXPECT_NE(izler[0].Kimlik, izler[1].Kimlik);
+    EXPECT_EQ(motor.SeciliIz(itSes), izler[0].Kimlik);
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), -1) << "not default, not forced, none beside it";
+    // A track of the other kind or one that does not exist is refused; -1 for sound too.
+    EXPECT_FALSE(motor.IzSec(itSes, izler[2].Kimlik));
+    EXPECT_FALSE(motor.IzSec(itAltyazi, izler[1].Kimlik));
+    EXPECT_FALSE(motor.IzSec(itSes, -1));
+    EXPECT_FALSE(motor.IzSec(itSes, 99));
+    EXPECT_EQ(motor.SeciliIz(itSes), izler[0].Kimlik);
+    EXPECT_TRUE(motor.IzSec(itAltyazi, izler[2].Kimlik));
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), izler[2].Kimlik);
+    EXPECT_TRUE(motor.IzSec(itAltyazi, -1));
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), -1);
+
+    const std::vector<TBolum> bolumler = motor.Bolumler();
+    ASSERT_EQ(bolumler.size(), 3u);
+    const std::int64_t baslar[] = {0, 1500, 3000};
+    const QString basliklar[] = {QStringLiteral("Giriş"), QStringLiteral("Orta"),
+                                 QStringLiteral("Son")};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bolumler[i].BaslangicMs, baslar[i]) << i;
+        EXPECT_EQ(bolumler[i].Baslik, basliklar[i]) << i;
+    }
+    motor.Kapat();
+    EXPECT_TRUE(motor.Izler().empty());
+    EXPECT_TRUE(motor.Bolumler().empty());
+}
+
+TEST_F(FFFilm, OkunamayanAltyaziDosyasiHataVerirIzlerAyniKalir)
+{
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(motor.Ac(FilmMedya("siyah.mkv"), &alici, &alici));
+    const size_t once = motor.Izler().size();
+    EXPECT_FALSE(motor.AltyaziDosyasiEkle(FilmMedya("yok_boyle.srt")));
+    EXPECT_FALSE(motor.SonHata().isEmpty());
+    QTemporaryDir dizin;
+    const QString bos = dizin.filePath(QStringLiteral("bos.srt"));
+    {
+        QFile f(bos);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bu bir altyazi degil\n");
+    }
+    EXPECT_FALSE(motor.AltyaziDosyasiEkle(bos));
+    EXPECT_FALSE(motor.SonHata().isEmpty());
+    EXPECT_EQ(motor.Izler().size(), once);
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), -1);
+    ASSERT_TRUE(motor.AltyaziDosyasiEkle(FilmMedya("elle_utf8.srt")))
+        << motor.SonHata().toStdString();
+    const std::vector<TIz> izler = motor.Izler();
+    ASSERT_EQ(izler.size(), once + 1);
+    EXPECT_TRUE(izler.back().DisDosya);
+    EXPECT_EQ(izler.back().Tur, itAltyazi);
+    EXPECT_EQ(motor.SeciliIz(itAltyazi), izler.back().Kimlik);
+}
+
+// ---- the sound on SDL's disk output ----
+
+// The tone of AKayit (48 kHz stereo S16 as the disk driver wrote it) in Hz, from the zero
+// crossings of the left channel in each window of AMs ms; windows of silence give 0.
+std::vector<double> Tonlar(const QByteArray& AKayit, int AHz, int AMs)
+{
+    const auto* ornek = reinterpret_cast<const std::int16_t*>(AKayit.constData());
+    const qsizetype kare = AKayit.size() / 4;
+    const qsizetype pencere = AHz * AMs / 1000;
+    std::vector<double> tonlar;
+    for (qsizetype bas = 0; bas + pencere <= kare; bas += pencere) {
+        int gecis = 0;
+        int tepe = 0;
+        for (qsizetype i = bas + 1; i < bas + pencere; ++i) {
+            const int a = ornek[2 * (i - 1)];
+            const int b = ornek[2 * i];
+            tepe = std::max(tepe, std::abs(b));
+            if ((a < 0) != (b < 0))
+                ++gecis;
+        }
+        tonlar.push_back(tepe < 500 ? 0.0 : gecis / 2.0 * 1000.0 / AMs);
+    }
+    return tonlar;
+}
+
+struct TDiskKaydi {
+    QTemporaryDir Dizin;
+    QString Dosya = Dizin.filePath(QStringLiteral("kayit.raw"));
+    TDiskKaydi()
+    {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(Dosya));
+    }
+    ~TDiskKaydi() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+    QByteArray Oku() const
+    {
+        QFile f(Dosya);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// The positions of the engine against the wall clock, sampled every 20 ms while AKosul holds.
+std::vector<std::pair<std::int64_t, std::int64_t>> KonumOrnekle(TFFMotor& AMotor,
+                                                                std::chrono::milliseconds ASure)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> ornek;
+    const std::int64_t bas = DuvarMs();
+    while (DuvarMs() - bas < ASure.count()) {
+        Isle(20ms);
+        ornek.emplace_back(DuvarMs() - bas, AMotor.KonumMs());
+    }
+    return ornek;
+}
+
+TEST_F(FFFilm, SesIziOynarkenDegisirSaatSicramaz)
+{
+    TDiskKaydi kayit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> once, sonra;
+    {
+        TAlici alici;
+        TFFMotor motor;
+        alici.Motor = &motor;
+        ASSERT_TRUE(motor.Ac(FilmMedya("film.mkv"), &alici, &alici))
+            << motor.SonHata().toStdString();
+        const std::vector<TIz> izler = motor.Izler();
+        ASSERT_GE(izler.size(), 2u);
+        motor.Oynat();
+        once = KonumOrnekle(motor, 1500ms);
+        ASSERT_TRUE(motor.IzSec(itSes, izler[1].Kimlik));
+        EXPECT_EQ(motor.SeciliIz(itSes), izler[1].Kimlik);
+        sonra = KonumOrnekle(motor, 1500ms);
+        motor.Kapat();
+    }
+    // The position goes on from where it was: no step back, no jump ahead.
+    ASSERT_FALSE(once.empty());
+    ASSERT_FALSE(sonra.empty());
+    std::int64_t onceki = once.back().second;
+    for (const auto& [duvar, konum] : sonra) {
+        EXPECT_GE(konum, onceki) << "at " << duvar;
+        EXPECT_LE(konum - onceki, 150) << "at " << duvar;
+        onceki = konum;
+    }
+    EXPECT_NEAR(static_cast<double>(sonra.back().second - once.back().second), 1500.0, 200.0);
+
+    const std::vector<double> tonlar = Tonlar(kayit.Oku(), 48000, 100);
+    ASSERT_GE(tonlar.size(), 25u) << "the disk output recorded the sound";
+    int ton440 = 0, ton880 = 0, ilk880 = -1, son440 = -1;
+    for (size_t i = 0; i < tonlar.size(); ++i) {
+        if (std::abs(tonlar[i] - 440) <= 20) {
+            ++ton440;
+            son440 = static_cast<int>(i);
+        } else if (std::abs(tonlar[i] - 880) <= 20) {
+            ++ton880;
+            if (ilk880 < 0)
+                ilk880 = static_cast<int>(i);
+        }
+    }
+    EXPECT_GE(ton440, 10) << "the first track before the switch";
+    EXPECT_GE(ton880, 8) << "the second track after it";
+    EXPECT_LT(son440, ilk880 + 2) << "one switch, the first tone does not come back";
+}
+
+TEST_F(FFFilm, HizBirBucuktaPerdeAyniMedyaZamaniBirBucukKat)
+{
+    TDiskKaydi kayit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> ornek;
+    {
+        TAlici alici;
+        TFFMotor motor;
+        alici.Motor = &motor;
+        ASSERT_TRUE(motor.HizAyarla(1.5)) << "kept for the medium opened next";
+        ASSERT_TRUE(motor.Ac(FilmMedya("siyah.mkv"), &alici, &alici))
+            << motor.SonHata().toStdString();
+        motor.Oynat();
+        ornek = KonumOrnekle(motor, 3000ms);
+        motor.Kapat();
+        EXPECT_FALSE(motor.HizAyarla(2.5));
+        EXPECT_FALSE(motor.HizAyarla(0.4));
+        ASSERT_TRUE(motor.HizAyarla(1.0));
+    }
+    // Over two seconds of playing, 1.5 times as much media time.
+    auto konumDuvarda = [&](std::int64_t ADuvar) {
+        for (const auto& [duvar, konum] : ornek)
+            if (duvar >= ADuvar)
+                return std::make_pair(duvar, konum);
+        return ornek.back();
+    };
+    const auto a = konumDuvarda(700);
+    const auto b = konumDuvarda(2700);
+    const double oran =
+        static_cast<double>(b.second - a.second) / static_cast<double>(b.first - a.first);
+    EXPECT_NEAR(oran, 1.5, 0.08) << "media ms per wall ms";
+    // The sound handed to the device: 6 s of media in 4 s of sound, the tone kept.
+    const QByteArray ham = kayit.Oku();
+    const std::vector<double> tonlar = Tonlar(ham, 48000, 100);
+    ASSERT_GE(tonlar.size(), 20u);
+    // The tempo filter's overlaps cost a few crossings; a tone played faster would be 660 Hz.
+    std::vector<double> sesli;
+    std::string hepsi;
+    for (double t : tonlar) {
+        hepsi += std::to_string(static_cast<int>(t)) + " ";
+        if (t > 0)
+            sesli.push_back(t);
+    }
+    ASSERT_GE(sesli.size(), 20u) << hepsi;
+    std::sort(sesli.begin(), sesli.end());
+    EXPECT_NEAR(sesli[sesli.size() / 2], 440.0, 25.0) << "the pitch is kept: " << hepsi;
+    EXPECT_LT(sesli.back(), 550.0) << hepsi;
+}
+
+// Records the hand-over of each picture: the wall time and the stamp.
+class TTeslimKaydi final : public IFFGozlemci {
+public:
+    void SesSifirlandi() override {}
+    void SesYazildi(std::int64_t, std::int32_t) override {}
+    void KareVerildi(std::int64_t AMs) override
+    {
+        std::lock_guard k(FKilit);
+        FTeslim.emplace_back(DuvarMs(), AMs);
+    }
+    // The largest lateness of a picture at speed AHiz: its hand-over time minus its stamp's
+    // time at that speed, against the earliest such difference (the clock's own start).
+    std::int64_t EnGec(double AHiz, int AEnAz)
+    {
+        std::lock_guard k(FKilit);
+        if (static_cast<int>(FTeslim.size()) < AEnAz)
+            return -1;
+        double enAz = 1e18, enCok = -1e18;
+        for (const auto& [duvar, ms] : FTeslim) {
+            const double fark = static_cast<double>(duvar) - static_cast<double>(ms) / AHiz;
+            enAz = std::min(enAz, fark);
+            enCok = std::max(enCok, fark);
+        }
+        return static_cast<std::int64_t>(enCok - enAz);
+    }
+    int Sayi()
+    {
+        std::lock_guard k(FKilit);
+        return static_cast<int>(FTeslim.size());
+    }
+
+private:
+    std::mutex FKilit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> FTeslim;
+};
+
+class FFHizZamani : public testing::TestWithParam<double> {};
+
+// At each speed every picture is handed over near its time on the sound's clock.
+TEST_P(FFHizZamani, KarelerSeslerleEszamanli)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    const double hiz = GetParam();
+    TTeslimKaydi kayit;
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    motor.GozlemciAyarla(&kayit);
+    alici.Motor = &motor;
+    ASSERT_TRUE(motor.HizAyarla(hiz));
+    ASSERT_TRUE(motor.Ac(FilmMedya("siyah.mkv"), &alici, &alici));
+    motor.VideoYerlestir({0, 0, 320, 240});
+    const std::int64_t bas = DuvarMs();
+    motor.Oynat();
+    Bekle([&] { return DuvarMs() - bas > 2500; }, 3000ms);
+    const std::int64_t konum = motor.KonumMs();
+    motor.Kapat();
+    // 25 pictures a second of media.
+    const int enAz = static_cast<int>(2.0 * 25 * hiz);
+    EXPECT_GE(kayit.Sayi(), enAz);
+    const std::int64_t gec = kayit.EnGec(hiz, enAz);
+    EXPECT_GE(gec, 0);
+    EXPECT_LE(gec, 250) << "the latest picture, in ms behind its time";
+    EXPECT_NEAR(static_cast<double>(konum), 2500.0 * hiz, 300.0 * hiz);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hizlar, FFHizZamani, testing::Values(1.5, 0.5), [](const auto& ABilgi) {
+    return ABilgi.param > 1 ? "BirBucuk" : "Yarim";
+});
+
+// ---- subtitles drawn by KareCiz ----
+
+QImage Ekran(TFFMotor& AMotor, int AW, int AH)
+{
+    QImage resim(AW, AH, QImage::Format_ARGB32_Premultiplied);
+    resim.fill(Qt::darkGray);
+    QPainter p(&resim);
+    AMotor.KareCiz(p);
+    return resim;
+}
+
+// The white pixels of the lower part of the picture (text), and of the rest.
+struct TBeyaz {
+    int Alt = 0;
+    int Ust = 0;
+};
+TBeyaz BeyazSay(const QImage& AResim)
+{
+    TBeyaz b;
+    for (int y = 0; y < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200)
+                (y > AResim.height() * 3 / 4 && x > AResim.width() / 8 && x < AResim.width() * 7 / 8
+                     ? b.Alt
+                     : b.Ust)++;
+        }
+    return b;
+}
+
+class FFAltyazi : public FFFilm {
+protected:
+    void SetUp() override
+    {
+        FFFilm::SetUp();
+        FMotor = std::make_unique<TFFMotor>([] { return BosSesCihaziYarat(nullptr); });
+        ASSERT_TRUE(FMotor->Ac(FilmMedya("siyah.mkv"), &FAlici, &FAlici));
+        FMotor->BuyutAyarla(true);
+        FMotor->VideoYerlestir({0, 0, W, H});
+    }
+    // Seeks while paused and waits until the picture drawn satisfies AKosul.
+    QImage Git(std::int64_t AMs, const std::function<bool(const QImage&)>& AKosul)
+    {
+        FMotor->KonumaGit(AMs);
+        QImage resim;
+        Bekle(
+            [&] {
+                resim = Ekran(*FMotor, W, H);
+                return AKosul(resim);
+            },
+            3000ms);
+        return resim;
+    }
+    static bool YaziVar(const QImage& AResim) { return BeyazSay(AResim).Alt > 50; }
+    static bool YaziYok(const QImage& AResim)
+    {
+        // The black picture is drawn, with nothing white on it.
+        const QRgb orta = AResim.pixel(AResim.width() / 2, AResim.height() / 2);
+        return qRed(orta) < 30 && qGreen(orta) < 30 && BeyazSay(AResim).Alt == 0;
+    }
+    static constexpr int W = 640;
+    static constexpr int H = 480;
+    TAlici FAlici;
+    std::unique_ptr<TFFMotor> FMotor;
+};
+
+TEST_F(FFAltyazi, YaziVaktindeAltOrtadaBeyazSonraYok)
+{
+    ASSERT_TRUE(FMotor->AltyaziDosyasiEkle(FilmMedya("elle_utf8.srt")))
+        << FMotor->SonHata().toStdString();
+    const QImage yok0 = Git(200, YaziYok);
+    EXPECT_TRUE(YaziYok(yok0)) << "nothing due at 0.2 s";
+    const QImage var = Git(1000, YaziVar);
+    var.save(ResimYolu(QStringLiteral("altyazi_1000.png")));
+    const TBeyaz b = BeyazSay(var);
+    EXPECT_GT(b.Alt, 50) << "text at the bottom centre at 1.0 s";
+    EXPECT_EQ(b.Ust, 0) << "nothing white elsewhere";
+    // Drawn at the device size of the area (640 x 480 for a 320 x 240 picture): the text is
+    // taller than a picture-sized overlay would make it. Its outline is dark around it.
+    const QImage yok = Git(1700, YaziYok);
+    yok.save(ResimYolu(QStringLiteral("altyazi_1700.png")));
+    EXPECT_TRUE(YaziYok(yok)) << "the first line has ended at 1.5 s";
+    // Off: none even while one is due.
+    ASSERT_TRUE(FMotor->IzSec(itAltyazi, -1));
+    const QImage kapali = Git(1100, [](const QImage& AR) {
+        return !YaziVar(AR) && qRed(AR.pixel(AR.width() / 2, AR.height() / 2)) < 30;
+    });
+    Isle(200ms);
+    EXPECT_TRUE(YaziYok(Ekran(*FMotor, W, H))) << "subtitles off";
+    // And the delay: 1 s later, the first line shows at 1.7 s.
+    const std::int32_t iz = FMotor->Izler().back().Kimlik;
+    ASSERT_TRUE(FMotor->IzSec(itAltyazi, iz));
+    FMotor->AltyaziGecikmesiAyarla(1000);
+    const QImage gecikmeli = Git(1700, YaziVar);
+    EXPECT_TRUE(YaziVar(gecikmeli)) << "shown 1 s later";
+    (void)kapali;
+}
+
+// The same text from a Windows-1254 file, a UTF-8 one and a UTF-16 one draws the same.
+TEST_F(FFAltyazi, KodlamalarAyniCizilir)
+{
+    const char* dosyalar[] = {"elle_utf8.srt", "yan.tr.srt", "elle_utf16.srt"};
+    std::vector<QImage> resimler;
+    for (const char* d : dosyalar) {
+        ASSERT_TRUE(FMotor->AltyaziDosyasiEkle(FilmMedya(d))) << d;
+        // Away from the line first, so that the new track's drawing is the one looked at.
+        Git(3100, YaziYok);
+        const QImage r = Git(4000, YaziVar);
+        ASSERT_TRUE(YaziVar(r)) << d;
+        r.save(ResimYolu(QStringLiteral("kodlama_%1.png").arg(QString::fromUtf8(d))));
+        resimler.push_back(r);
+    }
+    for (size_t i = 1; i < resimler.size(); ++i)
+        EXPECT_TRUE(resimler[i] == resimler[0]) << dosyalar[i] << " against " << dosyalar[0];
+}
+
+TEST_F(FFAltyazi, AssBicemininRengiGorunur)
+{
+    ASSERT_TRUE(FMotor->AltyaziDosyasiEkle(FilmMedya("renk.ass")))
+        << FMotor->SonHata().toStdString();
+    auto yesil = [](const QImage& AR) {
+        int n = 0;
+        for (int y = AR.height() / 3; y < AR.height() * 2 / 3; ++y)
+            for (int x = 0; x < AR.width(); ++x) {
+                const QRgb c = AR.pixel(x, y);
+                if (qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60)
+                    ++n;
+            }
+        return n;
+    };
+    const QImage r = Git(1000, [&](const QImage& AR) { return yesil(AR) > 100; });
+    r.save(ResimYolu(QStringLiteral("ass_yesil.png")));
+    EXPECT_GT(yesil(r), 100) << "green text in the middle";
+    EXPECT_EQ(BeyazSay(r).Alt + BeyazSay(r).Ust, 0);
+    const QImage sonra = Git(3500, [&](const QImage& AR) {
+        return yesil(AR) == 0 && qRed(AR.pixel(AR.width() / 2, AR.height() / 2)) < 30;
+    });
+    EXPECT_EQ(yesil(sonra), 0) << "ended at 3 s";
+}
+
+// ---- enlargement ----
+
+TEST_F(FFFilm, KucukResimBuyutulurseAlaniKaplarYoksaKendiBoyunda)
+{
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(
+        motor.Ac(QStringLiteral(ZELVARO_MEDYA_DIR "/genislik_426x240.mp4"), &alici, &alici));
+    motor.VideoYerlestir({0, 0, 1600, 1000});
+    motor.KonumaGit(200);
+    auto ciz = [&] {
+        QImage resim(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+        resim.fill(Qt::transparent);
+        QPainter p(&resim);
+        return motor.KareCiz(p);
+    };
+    QRect kendi;
+    Bekle(
+        [&] {
+            kendi = ciz();
+            return !kendi.isEmpty();
+        },
+        3000ms);
+    EXPECT_EQ(kendi, QRect(587, 380, 426, 240)) << "its own size, centred";
+    motor.BuyutAyarla(true);
+    const QRect buyuk = ciz();
+    EXPECT_EQ(buyuk, QRect(0, 49, 1600, 901)) << "the width of the area, the shape kept";
+    motor.BuyutAyarla(false);
+    EXPECT_EQ(ciz(), kendi);
+}
+
+} // namespace
