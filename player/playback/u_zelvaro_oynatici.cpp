@@ -990,16 +990,9 @@ void TOynatici::Kaldir(std::vector<std::int32_t> AIndeksler)
         if (i < 0 || i >= FCalma->Sayi())
             continue;
         if (i == FAcikIndeks) {
-            BekleyeniBirak();
-            AcikParcayiKapat();
-            FAcikIndeks = -1;
-            AtlamayiIptal();
-            FListeBitti = false;
-            FDuraklatGoster = false;
-            emit ParcaDegisti(-1);
+            AcikParcayiBirak();
             emit GoruntuDegisti(false);
             emit BilgiDegisti(QStringLiteral("Zelvaro"));
-            emit DurumDegisti();
         } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
             --FAcikIndeks;
         }
@@ -1023,7 +1016,7 @@ void TOynatici::Tasi(std::int32_t AEski, std::int32_t AYeni)
     ListeDegistiBildir();
 }
 
-void TOynatici::Temizle()
+void TOynatici::AcikParcayiBirak()
 {
     BekleyeniBirak();
     AcikParcayiKapat();
@@ -1031,23 +1024,21 @@ void TOynatici::Temizle()
     AtlamayiIptal();
     FListeBitti = false;
     FDuraklatGoster = false;
-    FCalma->Temizle();
     emit ParcaDegisti(-1);
-    emit GoruntuDegisti(false);
     emit DurumDegisti();
+}
+
+void TOynatici::Temizle()
+{
+    AcikParcayiBirak();
+    FCalma->Temizle();
+    emit GoruntuDegisti(false);
     ListeDegistiBildir();
 }
 
 void TOynatici::ListeDosyasiAc(const QString& ADosya)
 {
-    BekleyeniBirak();
-    AcikParcayiKapat();
-    FAcikIndeks = -1;
-    AtlamayiIptal();
-    FListeBitti = false;
-    FDuraklatGoster = false;
-    emit ParcaDegisti(-1);
-    emit DurumDegisti();
+    AcikParcayiBirak();
     try {
         FCalma->M3uOku(ADosya, false);
     } catch (...) {
@@ -1060,15 +1051,8 @@ void TOynatici::ListeDosyasiAc(const QString& ADosya)
 
 void TOynatici::KitapligiTara()
 {
-    BekleyeniBirak();
-    AtlamayiIptal();
-    FListeBitti = false;
-    FDuraklatGoster = false;
-    AcikParcayiKapat();
-    FAcikIndeks = -1;
+    AcikParcayiBirak();
     FCalma->Temizle();
-    emit ParcaDegisti(-1);
-    emit DurumDegisti();
     try {
         FCalma->KlasorlerEkle(FKlasorler);
     } catch (...) {

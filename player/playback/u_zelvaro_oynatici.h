@@ -309,6 +309,8 @@ private:
     void AcildiBaslat(std::int32_t AIndeks);
     void AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden);
     void AcikParcayiKapat();
+    // The open item is let go (a list edit took it away): nothing open, nothing pending.
+    void AcikParcayiBirak();
     void BekleyeniBirak();
     // After an unplayable item: logs it, and plays the next one after a short pause unless a
     // whole pass found nothing playable.
