@@ -266,6 +266,7 @@ void TFFMotor::Kapat()
         FThread->Bekle();
         FThread.reset();
     }
+    GecisiKapat();
     BildirimSayaciniBosalt();
     FBildirim = nullptr;
     WaveKapat();
@@ -471,7 +472,7 @@ TOynatmaDurumu TFFMotor::Durum()
 
 std::int64_t TFFMotor::SureMs()
 {
-    return FCtx != nullptr ? FSureMs : 0;
+    return FCtx != nullptr ? FSureMs.load() : 0;
 }
 
 std::int64_t TFFMotor::KonumMs()
