@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -25,6 +26,10 @@ struct TFFSiradaki {
 };
 
 namespace {
+
+// At the end of the sound, an item still opening is waited for until the device holds less
+// than this (ms of sound) still to play; then the current item ends as usual.
+constexpr std::int64_t GecisBeklemeSiniriMs = 150;
 
 // zlv_ses_bicimi of the loaded decoder library, found beside the bound exports; null when the
 // library lacks it (a next item of another format then opens after the end as usual).
@@ -146,6 +151,32 @@ void TFFMotor::GecisiKapat()
 // stamps start a new segment of the clock. False (nothing changed) when nothing is ready.
 bool TFFMotor::SiradakineGec()
 {
+    // Still opening (an item shorter than what the blocks hold ahead ends at once): waited
+    // for while the sound queued lasts, the device fed meanwhile.
+    for (;;) {
+        {
+            std::lock_guard kilit(FSiradakiKilit);
+            const std::shared_ptr<TFFSiradaki> s = FSiradaki;
+            if (!s)
+                return false;
+            std::lock_guard kilit2(s->Kilit);
+            if (s->Hazir)
+                break;
+        }
+        SesiBesle();
+        if (AramaVar())
+            return false;
+        std::int64_t kalan = 0;
+        {
+            std::lock_guard kilit(FSaatKilit);
+            kalan = FSaat.Yazilan() - FWave->CalinanBayt();
+        }
+        if (kalan * 1000 < GecisBeklemeSiniriMs * FSaniyeBayt)
+            return false;
+        std::unique_lock kilit(FKomutKilit);
+        FUyanma.wait_for(kilit, std::chrono::milliseconds(10),
+                         [this] { return FKomut.Dur || FKomut.AraMs >= 0; });
+    }
     zlv_oturum* yeni = nullptr;
     std::int64_t sure = 0;
     std::int32_t kazanc = 65536;
@@ -153,15 +184,17 @@ bool TFFMotor::SiradakineGec()
     {
         // Held throughout, so that a drop on the window thread comes wholly before or after.
         std::lock_guard kilit(FSiradakiKilit);
-        if (!FSiradaki)
+        // Kept alive by this copy until its lock below is released.
+        const std::shared_ptr<TFFSiradaki> s = FSiradaki;
+        if (!s)
             return false;
-        std::lock_guard kilit2(FSiradaki->Kilit);
-        if (!FSiradaki->Hazir || FSiradaki->Ctx == nullptr)
+        std::lock_guard kilit2(s->Kilit);
+        if (!s->Hazir || s->Ctx == nullptr)
             return false;
-        std::swap(yeni, FSiradaki->Ctx);
-        sure = FSiradaki->SureMs;
-        kazanc = FSiradaki->KazancQ16;
-        dosya = FSiradaki->Dosya;
+        std::swap(yeni, s->Ctx);
+        sure = s->SureMs;
+        kazanc = s->KazancQ16;
+        dosya = s->Dosya;
         FSiradaki.reset();
     }
     // A hand-over still unheard: the session before it is no longer needed for a seek.
