@@ -1564,6 +1564,22 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
     return 0;
 }
 
+ZLV_DISA int32_t zlv_ses_bicimi(zlv_oturum* oturum, int32_t ornek_hizi, int32_t kanal)
+{
+    if (!oturum || !oturum->ses_cozucu || oturum->ses_hz <= 0 || ornek_hizi < 8000 ||
+        ornek_hizi > 384000 || (kanal != 1 && kanal != 2))
+        return -1;
+    if (ornek_hizi == oturum->ses_hz && kanal == oturum->ses_kanal)
+        return 0;
+    // The resampler is made again for the new output at the next frame.
+    DonusturucuBirak(oturum);
+    oturum->ses_hz = ornek_hizi;
+    oturum->ses_kanal = kanal;
+    oturum->sonraki_ses_ms = -1;
+    oturum->hiz.Sifirla();
+    return 0;
+}
+
 ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz)
 {
     if (!oturum || !(hiz >= 0.5 && hiz <= 2.0))

@@ -195,6 +195,12 @@ ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* ba
                                    int64_t* bit_ms, char* baslik, int32_t boyut);
 
 // Function pointer types for binding the exports by name at run time.
+// Asks for the sound in `ornek_hizi` Hz and `kanal` (1 or 2) channels from the next chunk
+// on, instead of the format zlv_bilgi reported (which zlv_bilgi then reports); for a session
+// whose sound follows another's in the same output. 0, or -1 for a session without sound or
+// values out of range (nothing changes then). Optional, like the exports above.
+ZLV_DISA int32_t zlv_ses_bicimi(zlv_oturum* oturum, int32_t ornek_hizi, int32_t kanal);
+
 typedef zlv_oturum* (*zlv_ac_t)(const char16_t*, char*, int32_t);
 typedef int32_t (*zlv_bilgi_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                                int32_t*, int64_t*);
@@ -206,6 +212,7 @@ typedef void (*zlv_cikti_boyut_t)(zlv_oturum*, int32_t*, int32_t*);
 typedef const char* (*zlv_hata_t)(zlv_oturum*);
 typedef void (*zlv_kapat_t)(zlv_oturum*);
 typedef const char* (*zlv_surum_t)(void);
+typedef int32_t (*zlv_ses_bicimi_t)(zlv_oturum*, int32_t, int32_t);
 typedef int32_t (*zlv_akis_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_akis_bilgisi_t)(zlv_oturum*, int32_t, zlv_akis*);
 typedef int32_t (*zlv_secili_akislar_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*);

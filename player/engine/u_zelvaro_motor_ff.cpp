@@ -273,6 +273,7 @@ void TFFMotor::Kapat()
         FThread->Bekle();
         FThread.reset();
     }
+    GecisiKapat();
     BildirimSayaciniBosalt();
     FBildirim = nullptr;
     WaveKapat();
@@ -482,7 +483,7 @@ TOynatmaDurumu TFFMotor::Durum()
 
 std::int64_t TFFMotor::SureMs()
 {
-    return FCtx != nullptr ? FSureMs : 0;
+    return FCtx != nullptr ? FSureMs.load() : 0;
 }
 
 std::int64_t TFFMotor::KonumMs()

@@ -45,6 +45,8 @@ TKareBoyutu UygunKareBoyutu(std::int32_t AKaynakW, std::int32_t AKaynakH, std::i
 using TSesCihaziUretici = std::function<std::unique_ptr<ISesCihazi>()>;
 
 class TCozThread;
+// An item opened ahead for the gapless hand-over (u_zelvaro_motor_ff_gecis.cpp).
+struct TFFSiradaki;
 
 // Watches the decode thread, for measurements. Every call runs on the decode thread and must
 // return at once; the engine does not own it.
@@ -109,6 +111,11 @@ public:
     QString SonHata() override;
     QString Bilgi() override;
     bool OlayIsle() override;
+    // Gapless (u_zelvaro_motor_ff_gecis.cpp): sound items after a medium of sound without
+    // pictures; the next session is opened on a thread of its own.
+    bool SiradakiniHazirla(const QString& ADosya, double AKazancDb = 0.0,
+                           double ATepe = 0.0) override;
+    bool SiradakineGecti() override;
 
     // Films (u_zelvaro_motor_ff_film.cpp): the lists are copies made at open, the choices go
     // to the decode thread as requests.
@@ -249,6 +256,13 @@ private:
     void FilmIstegiIsle(const TFilmIstegi& AIstek);
     void AltyaziHazirla(std::int64_t AMs);
     void FilmIstegiVer(TFilmIstegi AIstek);
+    // Gapless, see u_zelvaro_motor_ff_gecis.cpp.
+    void HazirligiBirak();
+    void GecisiKapat();
+    bool SiradakineGec();
+    void GecisiDenetle();
+    void GeciseAramaGeldi();
+    std::int64_t GecisBeklemesi(std::int64_t AMs);
 
     // The caller's thread (the window thread, or the opener thread during Ac); fixed while a
     // medium is open.
@@ -261,7 +275,9 @@ private:
 
     // Set in Ac before the decode thread starts and fixed until Kapat has joined it, so the
     // decode thread reads them freely.
-    zlv_oturum* FCtx = nullptr;
+    // Atomic for the gapless hand-over, where the decode thread moves on to the next session
+    // while the window thread only asks whether one is open.
+    std::atomic<zlv_oturum*> FCtx{nullptr};
     QWidget* FPencere = nullptr;
     QString FDosya;
     bool FVideoVar = false;
@@ -270,7 +286,7 @@ private:
     std::int32_t FH = 0;
     std::int32_t FHz = 0;
     std::int32_t FKanal = 0;
-    std::int64_t FSureMs = 0;
+    std::atomic<std::int64_t> FSureMs{0}; // changed by the decode thread at a hand-over
     std::int64_t FSaniyeBayt = 0;
     std::unique_ptr<TCozThread> FThread;
     // The decode thread's notifications: it adds 1 to the event counter FOlaySayaci (an
@@ -377,4 +393,17 @@ private:
     std::int32_t FYaziW = 0;
     std::int32_t FYaziH = 0;
     bool FYaziVar = false;
+    // Gapless. The item prepared (opened ahead on its own thread), under FSiradakiKilit: set
+    // and dropped by the window thread, taken by the decode thread at the end of the sound.
+    std::mutex FSiradakiKilit;
+    std::shared_ptr<TFFSiradaki> FSiradaki;
+    // The decode thread's own while a hand-over is queued and not yet heard: the sound of
+    // the session before ends at byte FGecisBayt of the device (-1: none), that session
+    // FEskiCtx is kept for a seek meanwhile (which goes back to it), with its gain.
+    std::int64_t FGecisBayt = -1;
+    std::int64_t FGecisSureMs = 0;
+    zlv_oturum* FEskiCtx = nullptr;
+    std::int32_t FEskiKazancQ16 = 65536;
+    // Set by the decode thread once the next item's sound is heard; taken by SiradakineGecti.
+    std::atomic<bool> FGectiOlayi{false};
 };

@@ -312,8 +312,9 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
         // Without pictures nothing but the device needs the thread: it sleeps until half the
         // blocks are free (BlokGeriGeldi), a command, or the stall watch's next look.
         const bool uzun = Komutlar().Duraklat || !FVideoVar;
-        KomutBekle(uzun ? UzunBeklemeMs : UzakBeklemeMs,
+        KomutBekle(GecisBeklemesi(uzun ? UzunBeklemeMs : UzakBeklemeMs),
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
+        GecisiDenetle();
         SesiAkit();
     }
     SesiBesle();
@@ -325,6 +326,7 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
 // stays drawable (under FKilit) the whole time.
 bool TFFMotor::AramayiYap(std::int64_t AHedef)
 {
+    GeciseAramaGeldi();
     const bool tamam = FF.Ara(FCtx, AHedef) == 0;
     SesSaatiniSifirla(tamam ? AHedef : SaatOku());
     if (tamam) {
@@ -390,6 +392,7 @@ void TFFMotor::CozDongusu()
     const bool sesli = FSesVar && FWave;
 
     for (;;) {
+        GecisiDenetle();
         const TKomutlar komut = Komutlar();
         if (komut.Dur)
             break;
@@ -524,6 +527,9 @@ void TFFMotor::ResimBirimi(std::int64_t AMs, bool ASesli)
 void TFFMotor::MedyaSonu(bool ASesli)
 {
     FCoz.Onizleme = false;
+    // Gapless: the prepared item's sound goes on behind this one's, without waiting.
+    if (ASesli && SiradakineGec())
+        return;
     if (ASesli)
         SesBitisiniBekle();
     if (AramaVar())
@@ -605,8 +611,9 @@ void TFFMotor::SesBitisiniBekle()
             return;
         if ((birikimBos && FWave->CalinanBayt() >= FCoz.GonderilenBayt) || TakildiMi())
             return;
-        KomutBekle(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs,
+        KomutBekle(GecisBeklemesi(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs),
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
+        GecisiDenetle();
     }
 }
 

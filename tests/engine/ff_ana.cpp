@@ -72,12 +72,35 @@ bool Uret(const char* AAd, std::vector<std::string> AKaynak)
     return rename(gecici.c_str(), yol.c_str()) == 0 || access(yol.c_str(), R_OK) == 0;
 }
 
+// The gapless pairs: a 440 Hz sine at 44.1 kHz mono, whole and cut at a sample into two FLAC
+// files: 6 s cut at 3 s, and 2 s cut at 1 s, whose second half also comes resampled to 48 kHz.
+bool GecisMedyasiUret()
+{
+    const auto sinus = [](const char* ASure) {
+        return std::string("sine=frequency=440:sample_rate=44100:duration=") + ASure;
+    };
+    const auto parca = [&](const char* AAd, const char* ASure, const std::string& ASuzgec) {
+        return Uret(AAd, {"-f", "lavfi", "-i", sinus(ASure), "-af", ASuzgec, "-ac", "1", "-c:a",
+                          "flac", "-f", "flac"});
+    };
+    return Uret("gecis_tum.wav",
+                {"-f", "lavfi", "-i", sinus("6"), "-ac", "1", "-c:a", "pcm_s16le"}) &&
+           parca("gecis_a.flac", "6", "atrim=end_sample=132300") &&
+           parca("gecis_b.flac", "6", "atrim=start_sample=132300,asetpts=N/SR/TB") &&
+           Uret("kisa_tum.wav",
+                {"-f", "lavfi", "-i", sinus("2"), "-ac", "1", "-c:a", "pcm_s16le"}) &&
+           parca("kisa_a.flac", "2", "atrim=end_sample=44100") &&
+           parca("kisa_b.flac", "2", "atrim=start_sample=44100,asetpts=N/SR/TB") &&
+           parca("kisa_b48.flac", "2", "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000");
+}
+
 bool MedyaUret()
 {
     const std::string ton = "sine=frequency=440:sample_rate=48000:duration=";
     return Uret("ton.wav", {"-f", "lavfi", "-i", ton + "6", "-ac", "2", "-c:a", "pcm_s16le"}) &&
            Uret("ton_sessiz.wav", {"-f", "lavfi", "-i", ton + "3", "-af", "apad=whole_dur=6", "-ac",
-                                   "2", "-c:a", "pcm_s16le"});
+                                   "2", "-c:a", "pcm_s16le"}) &&
+           GecisMedyasiUret();
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+// The FFmpeg engine's gapless hand-over: the next sound item is opened ahead on a thread of
+// its own, and at the end of the current sound the decode thread goes straight on with it in
+// the same device (its sound converted to the device's format when they differ).
+#include "u_zelvaro_motor_ff.h"
+#include "u_zelvaro_motor_ff_ic.h"
+
+#include "ses.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+// One item opened ahead. Shared by the engine and its opener thread, which may outlive the
+// item (a slow network item): once dropped, the opener closes what it opened itself.
+struct TFFSiradaki {
+    std::mutex Kilit;
+    bool Hazir = false;     // the opener has finished (Ctx null: the item cannot follow)
+    bool Birakildi = false; // dropped: nobody will take Ctx
+    zlv_oturum* Ctx = nullptr;
+    std::int64_t SureMs = 0;
+    std::int32_t KazancQ16 = 65536;
+    QString Dosya;
+};
+
+namespace {
+
+// At the end of the sound, an item still opening is waited for until the device holds less
+// than this (ms of sound) still to play; then the current item ends as usual.
+constexpr std::int64_t GecisBeklemeSiniriMs = 150;
+
+// zlv_ses_bicimi of the loaded decoder library, found beside the bound exports; null when the
+// library lacks it (a next item of another format then opens after the end as usual).
+zlv_ses_bicimi_t SesBicimiBul()
+{
+    static const zlv_ses_bicimi_t bulunan = []() -> zlv_ses_bicimi_t {
+        Dl_info bilgi{};
+        if (FF.Ac == nullptr || dladdr(reinterpret_cast<void*>(FF.Ac), &bilgi) == 0 ||
+            bilgi.dli_fname == nullptr)
+            return nullptr;
+        void* k = dlopen(bilgi.dli_fname, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        if (k == nullptr)
+            return nullptr;
+        // The library stays loaded for the life of the process; this handle is not closed.
+        return reinterpret_cast<zlv_ses_bicimi_t>(dlsym(k, "zlv_ses_bicimi"));
+    }();
+    return bulunan;
+}
+
+// The opener thread: opens AS's file and keeps the session when its sound can follow in a
+// device of AHz × AKanal (sound without pictures, converted when its format differs).
+void SiradakiniAc(const std::shared_ptr<TFFSiradaki>& AS, std::int32_t AHz, std::int32_t AKanal)
+{
+    char hata[256] = {};
+    const std::u16string yol = AS->Dosya.toStdU16String();
+    zlv_oturum* ctx = FF.Ac(yol.c_str(), hata, sizeof hata);
+    std::int64_t sure = 0;
+    if (ctx != nullptr) {
+        std::int32_t videoVar = 0, w = 0, h = 0, sesVar = 0, hz = 0, kanal = 0;
+        FF.Bilgi(ctx, &videoVar, &w, &h, &sesVar, &hz, &kanal, &sure);
+        bool uygun = !(videoVar != 0 && w > 0 && h > 0) && sesVar != 0 && hz > 0 &&
+                     (kanal == 1 || kanal == 2);
+        if (uygun && (hz != AHz || kanal != AKanal)) {
+            const zlv_ses_bicimi_t bicim = SesBicimiBul();
+            uygun = bicim != nullptr && bicim(ctx, AHz, AKanal) == 0;
+        }
+        if (!uygun) {
+            FF.Kapat(ctx);
+            ctx = nullptr;
+        }
+    }
+    std::lock_guard kilit(AS->Kilit);
+    if (AS->Birakildi) {
+        if (ctx != nullptr)
+            FF.Kapat(ctx);
+        return;
+    }
+    AS->Ctx = ctx;
+    AS->SureMs = std::max<std::int64_t>(0, sure);
+    AS->Hazir = true;
+}
+
+} // namespace
+
+bool TFFMotor::SiradakiniHazirla(const QString& ADosya, double AKazancDb, double ATepe)
+{
+    HazirligiBirak();
+    if (ADosya.isEmpty())
+        return true;
+    // Sound alone, in an open device: a medium with pictures keeps the short gap.
+    if (FCtx == nullptr || !FThread || !FSesVar || !FWave || FVideoVar)
+        return false;
+    auto s = std::make_shared<TFFSiradaki>();
+    s->Dosya = ADosya;
+    s->KazancQ16 =
+        static_cast<std::int32_t>(std::lround(KazancCarpani(AKazancDb, ATepe) * 65536.0));
+    {
+        std::lock_guard kilit(FSiradakiKilit);
+        FSiradaki = s;
+    }
+    const std::int32_t hz = FHz;
+    const std::int32_t kanal = FKanal;
+    // Detached: an item that takes long to open holds neither the window nor a later Kapat.
+    std::thread([s, hz, kanal] { SiradakiniAc(s, hz, kanal); }).detach();
+    return true;
+}
+
+bool TFFMotor::SiradakineGecti()
+{
+    return FGectiOlayi.exchange(false);
+}
+
+// Window thread: drops the item prepared; what its opener has opened is closed (here, or by
+// the opener when it finishes later).
+void TFFMotor::HazirligiBirak()
+{
+    std::shared_ptr<TFFSiradaki> s;
+    {
+        std::lock_guard kilit(FSiradakiKilit);
+        s.swap(FSiradaki);
+    }
+    if (!s)
+        return;
+    zlv_oturum* ctx = nullptr;
+    {
+        std::lock_guard kilit(s->Kilit);
+        s->Birakildi = true;
+        std::swap(ctx, s->Ctx);
+    }
+    if (ctx != nullptr)
+        FF.Kapat(ctx);
+}
+
+// Window thread, in Kapat once the decode thread has ended.
+void TFFMotor::GecisiKapat()
+{
+    HazirligiBirak();
+    if (FEskiCtx != nullptr) {
+        FF.Kapat(FEskiCtx);
+        FEskiCtx = nullptr;
+    }
+    FGecisBayt = -1;
+    FGectiOlayi = false;
+}
+
+// Decode thread, at the end of the current session's sound: moves on to the prepared session
+// when it is open and suitable. The rest of this session's sound stays queued; the next
+// session's chunks follow it in the device from its first sample, with its gain, and their
+// stamps start a new segment of the clock. False (nothing changed) when nothing is ready.
+bool TFFMotor::SiradakineGec()
+{
+    // Still opening (an item shorter than what the blocks hold ahead ends at once): waited
+    // for while the sound queued lasts, the device fed meanwhile.
+    for (;;) {
+        {
+            std::lock_guard kilit(FSiradakiKilit);
+            const std::shared_ptr<TFFSiradaki> s = FSiradaki;
+            if (!s)
+                return false;
+            std::lock_guard kilit2(s->Kilit);
+            if (s->Hazir)
+                break;
+        }
+        SesiBesle();
+        if (AramaVar())
+            return false;
+        std::int64_t kalan = 0;
+        {
+            std::lock_guard kilit(FSaatKilit);
+            kalan = FSaat.Yazilan() - FWave->CalinanBayt();
+        }
+        if (kalan * 1000 < GecisBeklemeSiniriMs * FSaniyeBayt)
+            return false;
+        std::unique_lock kilit(FKomutKilit);
+        FUyanma.wait_for(kilit, std::chrono::milliseconds(10),
+                         [this] { return FKomut.Dur || FKomut.AraMs >= 0; });
+    }
+    zlv_oturum* yeni = nullptr;
+    std::int64_t sure = 0;
+    std::int32_t kazanc = 65536;
+    QString dosya;
+    {
+        // Held throughout, so that a drop on the window thread comes wholly before or after.
+        std::lock_guard kilit(FSiradakiKilit);
+        // Kept alive by this copy until its lock below is released.
+        const std::shared_ptr<TFFSiradaki> s = FSiradaki;
+        if (!s)
+            return false;
+        std::lock_guard kilit2(s->Kilit);
+        if (!s->Hazir || s->Ctx == nullptr)
+            return false;
+        std::swap(yeni, s->Ctx);
+        sure = s->SureMs;
+        kazanc = s->KazancQ16;
+        dosya = s->Dosya;
+        FSiradaki.reset();
+    }
+    // A hand-over still unheard: the session before it is no longer needed for a seek.
+    if (FEskiCtx != nullptr)
+        FF.Kapat(FEskiCtx);
+    FEskiCtx = FCtx.load();
+    FEskiKazancQ16 = FKazancQ16.load();
+    {
+        std::lock_guard kilit(FSaatKilit);
+        FGecisBayt = FSaat.Yazilan();
+    }
+    FGecisSureMs = sure;
+    FKazancQ16 = kazanc;
+    FCtx = yeni;
+    FCoz.AtlaMs = -1;
+    FCoz.HataDizisi = 0;
+    IpGunlukYaz(QStringLiteral("FF gecis: ") + dosya + QStringLiteral(" sure=") +
+                QString::number(sure) + QStringLiteral("ms"));
+    GecisiDenetle();
+    return true;
+}
+
+// Decode thread: once the device has played the last byte of the session before, the new
+// item is the one heard: its length counts, the session before is closed, and the window is
+// told (OlayIsle false, SiradakineGecti true once). A device reset meanwhile (the stall
+// recovery) loses the boundary: the hand-over counts as heard at once.
+void TFFMotor::GecisiDenetle()
+{
+    if (FGecisBayt < 0)
+        return;
+    bool duydu = false;
+    {
+        std::lock_guard kilit(FSaatKilit);
+        const std::int64_t calinan = FWave ? FWave->CalinanBayt() : FGecisBayt;
+        duydu = calinan >= FGecisBayt || FSaat.Yazilan() < FGecisBayt;
+    }
+    if (!duydu)
+        return;
+    FGecisBayt = -1;
+    FSureMs = FGecisSureMs;
+    if (FEskiCtx != nullptr) {
+        FF.Kapat(FEskiCtx);
+        FEskiCtx = nullptr;
+    }
+    FGectiOlayi = true;
+    Bildir();
+}
+
+// Decode thread, before a seek: while a hand-over is queued and unheard, the window still
+// shows the item before, so the seek is in that one; the next session is dropped (the window
+// prepares it again).
+void TFFMotor::GeciseAramaGeldi()
+{
+    if (FGecisBayt < 0 || FEskiCtx == nullptr)
+        return;
+    zlv_oturum* sonraki = FCtx.load();
+    FCtx = FEskiCtx;
+    FEskiCtx = nullptr;
+    FKazancQ16 = FEskiKazancQ16;
+    FGecisBayt = -1;
+    if (sonraki != nullptr)
+        FF.Kapat(sonraki);
+    IpGunlukYaz(QStringLiteral("FF gecis geri alindi: arama"));
+}
+
+// Decode thread: a wait of up to AMs, shortened while a hand-over is queued so that it ends
+// about when the new item's first sample is heard.
+std::int64_t TFFMotor::GecisBeklemesi(std::int64_t AMs)
+{
+    if (FGecisBayt < 0 || FSaniyeBayt <= 0 || !FWave)
+        return AMs;
+    const std::int64_t kalan = FGecisBayt - FWave->CalinanBayt();
+    return std::clamp<std::int64_t>(kalan * 1000 / FSaniyeBayt + 1, 1, AMs);
+}
