@@ -336,8 +336,12 @@ TEST_P(FFHizZamani, KarelerSeslerleEszamanli)
     motor.VideoYerlestir({0, 0, 320, 240});
     const std::int64_t bas = DuvarMs();
     motor.Oynat();
+    Bekle([&] { return DuvarMs() - bas > 500; }, 1000ms);
+    const std::int64_t konum0 = motor.KonumMs();
+    const std::int64_t duvar0 = DuvarMs();
     Bekle([&] { return DuvarMs() - bas > 2500; }, 3000ms);
     const std::int64_t konum = motor.KonumMs();
+    const std::int64_t duvar = DuvarMs();
     motor.Kapat();
     // 25 pictures a second of media.
     const int enAz = static_cast<int>(2.0 * 25 * hiz);
@@ -345,7 +349,9 @@ TEST_P(FFHizZamani, KarelerSeslerleEszamanli)
     const std::int64_t gec = kayit.EnGec(hiz, enAz);
     EXPECT_GE(gec, 0);
     EXPECT_LE(gec, 250) << "the latest picture, in ms behind its time";
-    EXPECT_NEAR(static_cast<double>(konum), 2500.0 * hiz, 300.0 * hiz);
+    // The position runs at the speed against the wall clock.
+    EXPECT_NEAR(static_cast<double>(konum - konum0) / static_cast<double>(duvar - duvar0), hiz,
+                0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hizlar, FFHizZamani, testing::Values(1.5, 0.5), [](const auto& ABilgi) {
