@@ -209,6 +209,9 @@ bool TFFMotor::SiradakineGec()
     FGecisSureMs = sure;
     FKazancQ16 = kazanc;
     FCtx = yeni;
+    // The speed in use goes on with the next item (its chunks carry it to the clock).
+    if (FCoz.Hiz != 1.0 && (FFFilm.Hiz == nullptr || FFFilm.Hiz(yeni, FCoz.Hiz) != 0))
+        FCoz.Hiz = 1.0;
     FCoz.AtlaMs = -1;
     FCoz.HataDizisi = 0;
     IpGunlukYaz(QStringLiteral("FF gecis: ") + dosya + QStringLiteral(" sure=") +
