@@ -4,16 +4,67 @@ extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
+#include <libavfilter/version.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
+#include <libavutil/macros.h>
 #include <libavutil/opt.h>
 }
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
+// libavfilter, loaded at the first speed graph and kept for the process (the library is not
+// linked: see CMakeLists.txt). Null when it cannot be loaded; the graph then fails to build.
+struct TFiltre {
+    decltype(&avfilter_graph_alloc) GrafikAyir = nullptr;
+    decltype(&avfilter_graph_free) GrafikSil = nullptr;
+    decltype(&avfilter_get_by_name) Bul = nullptr;
+    decltype(&avfilter_graph_create_filter) Yarat = nullptr;
+    decltype(&avfilter_link) Bagla = nullptr;
+    decltype(&avfilter_graph_config) Kur = nullptr;
+    decltype(&av_buffersrc_add_frame) Ver = nullptr;
+    decltype(&av_buffersink_get_frame) Al = nullptr;
+};
+
+template <typename T> bool Yukle(void* AKutuphane, const char* AAd, T& AHedef)
+{
+    AHedef = reinterpret_cast<T>(dlsym(AKutuphane, AAd));
+    return AHedef != nullptr;
+}
+
+const TFiltre* Filtre() noexcept
+{
+    static const TFiltre* const Hazir = []() -> const TFiltre* {
+        void* K = dlopen("libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR),
+                         RTLD_NOW | RTLD_LOCAL);
+        if (!K)
+            return nullptr;
+        static TFiltre F;
+        if (!Yukle(K, "avfilter_graph_alloc", F.GrafikAyir) ||
+            !Yukle(K, "avfilter_graph_free", F.GrafikSil) ||
+            !Yukle(K, "avfilter_get_by_name", F.Bul) ||
+            !Yukle(K, "avfilter_graph_create_filter", F.Yarat) ||
+            !Yukle(K, "avfilter_link", F.Bagla) || !Yukle(K, "avfilter_graph_config", F.Kur) ||
+            !Yukle(K, "av_buffersrc_add_frame", F.Ver) ||
+            !Yukle(K, "av_buffersink_get_frame", F.Al))
+            return nullptr;
+        return &F;
+    }();
+    return Hazir;
+}
+
+// Frees the graph (none was made without the library).
+void GrafikSil(AVFilterGraph** AGrafik) noexcept
+{
+    if (*AGrafik)
+        Filtre()->GrafikSil(AGrafik);
+}
+
 struct TKareSil {
     void operator()(AVFrame* p) const noexcept { av_frame_free(&p); }
 };
@@ -22,7 +73,7 @@ using TKare = std::unique_ptr<AVFrame, TKareSil>;
 
 THiz::~THiz()
 {
-    avfilter_graph_free(&FGrafik);
+    GrafikSil(&FGrafik);
 }
 
 void THiz::Ayarla(double AHiz)
@@ -35,7 +86,7 @@ void THiz::Ayarla(double AHiz)
 
 void THiz::Sifirla()
 {
-    avfilter_graph_free(&FGrafik);
+    GrafikSil(&FGrafik);
     FKaynak = FCikis = nullptr;
     FKokenMs = -1;
     FVerilen = FAlinan = 0;
@@ -47,7 +98,10 @@ void THiz::Sifirla()
 bool THiz::Kur(int AKanal, int AHz)
 {
     Sifirla();
-    FGrafik = avfilter_graph_alloc();
+    const TFiltre* F = Filtre();
+    if (!F)
+        return false;
+    FGrafik = F->GrafikAyir();
     if (!FGrafik)
         return false;
     FGrafik->nb_threads = 1;
@@ -62,16 +116,12 @@ bool THiz::Kur(int AKanal, int AHz)
     char BicimArg[96];
     std::snprintf(BicimArg, sizeof BicimArg, "sample_fmts=s16:sample_rates=%d:channel_layouts=%s",
                   AHz, Duzen);
-    if (avfilter_graph_create_filter(&FKaynak, avfilter_get_by_name("abuffer"), "kaynak", Arg,
-                                     nullptr, FGrafik) < 0 ||
-        avfilter_graph_create_filter(&Tempo, avfilter_get_by_name("atempo"), "tempo", TempoArg,
-                                     nullptr, FGrafik) < 0 ||
-        avfilter_graph_create_filter(&Bicim, avfilter_get_by_name("aformat"), "bicim", BicimArg,
-                                     nullptr, FGrafik) < 0 ||
-        avfilter_graph_create_filter(&FCikis, avfilter_get_by_name("abuffersink"), "cikis", nullptr,
-                                     nullptr, FGrafik) < 0 ||
-        avfilter_link(FKaynak, 0, Tempo, 0) < 0 || avfilter_link(Tempo, 0, Bicim, 0) < 0 ||
-        avfilter_link(Bicim, 0, FCikis, 0) < 0 || avfilter_graph_config(FGrafik, nullptr) < 0) {
+    if (F->Yarat(&FKaynak, F->Bul("abuffer"), "kaynak", Arg, nullptr, FGrafik) < 0 ||
+        F->Yarat(&Tempo, F->Bul("atempo"), "tempo", TempoArg, nullptr, FGrafik) < 0 ||
+        F->Yarat(&Bicim, F->Bul("aformat"), "bicim", BicimArg, nullptr, FGrafik) < 0 ||
+        F->Yarat(&FCikis, F->Bul("abuffersink"), "cikis", nullptr, nullptr, FGrafik) < 0 ||
+        F->Bagla(FKaynak, 0, Tempo, 0) < 0 || F->Bagla(Tempo, 0, Bicim, 0) < 0 ||
+        F->Bagla(Bicim, 0, FCikis, 0) < 0 || F->Kur(FGrafik, nullptr) < 0) {
         Sifirla();
         return false;
     }
@@ -86,7 +136,7 @@ bool THiz::Cek()
     if (!k)
         return false;
     for (;;) {
-        const int r = av_buffersink_get_frame(FCikis, k.get());
+        const int r = Filtre()->Al(FCikis, k.get());
         if (r == AVERROR(EAGAIN))
             return true;
         if (r == AVERROR_EOF) {
@@ -125,7 +175,7 @@ bool THiz::Ver(const uint8_t* AVeri, int AOrnek, int AKanal, int AHz, int64_t AM
         return false;
     std::memcpy(k->data[0], AVeri, std::size_t(AOrnek) * std::size_t(AKanal) * 2);
     FVerilen += AOrnek;
-    if (av_buffersrc_add_frame(FKaynak, k.get()) < 0)
+    if (Filtre()->Ver(FKaynak, k.get()) < 0)
         return false;
     return Cek();
 }
@@ -134,7 +184,7 @@ bool THiz::Bitir()
 {
     if (!FGrafik || FBitti)
         return true;
-    if (av_buffersrc_add_frame(FKaynak, nullptr) < 0)
+    if (Filtre()->Ver(FKaynak, nullptr) < 0)
         return false;
     return Cek();
 }

@@ -79,6 +79,7 @@ public:
     {
         FIc->BittiBildirimi(std::move(AGeri));
     }
+    void TamponSuresiAyarla(std::int32_t AMs) override { FIc->TamponSuresiAyarla(AMs); }
 
 private:
     std::unique_ptr<ISesCihazi> FIc;

@@ -11,3 +11,10 @@ bool BellekAyiricisiniAyarla()
     return true;
 #endif
 }
+
+void BosBellegiBirak()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

@@ -14,3 +14,9 @@ inline constexpr std::size_t AyriEslemeSiniri = 128 * 1024;
 // picture-sized buffer mapped on its own, so the resident size follows what is in use.
 // Returns false when the allocator refused the setting (the process then runs as before).
 bool BellekAyiricisiniAyarla();
+
+// Gives the free memory of every heap of the process back to the system, the heaps of the
+// worker threads too (glibc keeps what a thread's heap freed resident for its next use).
+// For after a burst of work on other threads, such as reading the tags of a large list.
+// Safe from any thread at any time; frees nothing that is in use.
+void BosBellegiBirak();

@@ -1,5 +1,6 @@
 #include "u_zelvaro_ana_etiket.h"
 
+#include "bellek.h"
 #include "u_zelvaro_liste.h"
 #include "zlv_bagla.h"
 
@@ -134,18 +135,16 @@ void TEtiketDoldurucu::ListeDegisti()
         Topla();
 }
 
-bool TEtiketDoldurucu::Uygula(const QString& AYol, const TEtiketBilgisi& ABilgi, std::int32_t& ABas,
+bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, std::int32_t& ABas,
                               std::int32_t& ASon)
 {
     const auto It = FSatirlar.constFind(AYol);
     if (It == FSatirlar.cend())
         return true;
-    const QString Baslik = EtiketBasligi(ABilgi);
-    const std::int32_t Sure = SureSaniye(ABilgi.SureMs);
     for (const std::int32_t i : *It) {
         if (i >= FListe.Sayi() || FListe.GetOge(i).Yol != AYol)
             return false;
-        FListe.BilgiAyarla(i, Sure, Baslik);
+        FListe.BilgiAyarla(i, ABilgi.Sure, ABilgi.Baslik);
         ABas = std::min(ABas, i);
         ASon = std::max(ASon, i);
     }
@@ -164,14 +163,16 @@ void TEtiketDoldurucu::Topla()
     Besle();
     std::int32_t Bas = INT32_MAX;
     std::int32_t Son = -1;
-    for (TEtiketSonucu& S : Sonuclar) {
+    for (const TEtiketSonucu& S : Sonuclar) {
         FIstenen.remove(S.Yol);
+        // Only what the rows show is kept: the list's rows share the title's text.
+        const TSatirBilgisi Bilgi{EtiketBasligi(S.Bilgi), SureSaniye(S.Bilgi.SureMs)};
         // A list changed without ListeDegisti leaves the rows stale: look them up again.
-        if (!Uygula(S.Yol, S.Bilgi, Bas, Son)) {
+        if (!Uygula(S.Yol, Bilgi, Bas, Son)) {
             Indeksle();
-            Uygula(S.Yol, S.Bilgi, Bas, Son);
+            Uygula(S.Yol, Bilgi, Bas, Son);
         }
-        FBilinen.insert(S.Yol, std::move(S.Bilgi));
+        FBilinen.insert(S.Yol, Bilgi);
     }
     if (Son >= 0 && FSatirlarDegisti)
         FSatirlarDegisti(Bas, Son);
@@ -180,6 +181,12 @@ void TEtiketDoldurucu::Topla()
     // The cache thread writes it; a failure is logged there.
     FHavuz->KayitIste();
     FBitti = true;
+    // The index is rebuilt by the next ListeDegisti; until then no answer comes. The empty
+    // set of paths asked for still holds the room of the whole fill.
+    FSatirlar = {};
+    FIstenen = {};
+    // The workers' heaps keep what the reads freed resident (megabytes for a large list).
+    BosBellegiBirak();
     emit Doldu();
 }
 

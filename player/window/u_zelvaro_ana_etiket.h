@@ -50,13 +50,18 @@ private:
     void Indeksle();
     void Besle();
     void Topla();
-    bool Uygula(const QString& AYol, const TEtiketBilgisi& ABilgi, std::int32_t& ABas,
+    // What a row shows of a file's answer: its list title (EtiketBasligi) and whole seconds.
+    struct TSatirBilgisi {
+        QString Baslik;
+        std::int32_t Sure = -1;
+    };
+    bool Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, std::int32_t& ABas,
                 std::int32_t& ASon);
 
     TCalmaListesi& FListe;
     const TSatirlarDegisti FSatirlarDegisti;
     QHash<QString, QList<std::int32_t>> FSatirlar; // path -> its rows, as of Indeksle
-    QHash<QString, TEtiketBilgisi> FBilinen;       // answers of this run, by path
+    QHash<QString, TSatirBilgisi> FBilinen;        // answers of this run, by path
     QSet<QString> FIstenen;                        // asked for, answer not yet here
     std::deque<QString> FBekleyen;                 // asked for, not yet given to the pool
     QTimer* FToplaSayaci = nullptr;
