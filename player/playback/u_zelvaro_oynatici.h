@@ -394,7 +394,7 @@ private:
     std::uint64_t FAcilisSayaci = 0;
     std::uint64_t FBekleyen = 0; // the open being waited for; 0 none
     int FSurenAcilis = 0;
-    QString FFFHata; // the FFmpeg engine's reason when the fallback opened the item
+    QString FFFHata;            // the FFmpeg engine's reason when the fallback opened the item
     TParcaEtiketi FEtiket;      // of the open item
     TParcaEtiketi FHazirEtiket; // of the item prepared for the gapless hand-over
     // ReplayGain: which gain of the tags ("replaygain": parca, album, kapali) and the

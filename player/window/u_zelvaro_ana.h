@@ -193,8 +193,8 @@ enum TKomut : std::uint8_t {
     kmKitaplikKlasorEkle,
     kmKisayollar,
     kmHakkinda,
-    kmListedeAra,   // Ctrl+F: the search field over the list
-    kmSonAcilaniAc, // QString: a list file of "Son açılanlar", opened again
+    kmListedeAra,     // Ctrl+F: the search field over the list
+    kmSonAcilaniAc,   // QString: a list file of "Son açılanlar", opened again
     kmHizArtir,       // 10 % faster
     kmHizAzalt,       // 10 % slower
     kmHizSifirla,     // back to 1.0
@@ -501,7 +501,7 @@ private:
     QPushButton* FDTamEkran = nullptr;
     QPushButton* FDKarisik = nullptr;
     QPushButton* FDTekrar = nullptr;
-    QPushButton* FDSessiz = nullptr; // mute, beside the volume
+    QPushButton* FDSessiz = nullptr;  // mute, beside the volume
     TSurukTrackBar* FKonum = nullptr; // 0..1000 per mille of the duration
     QSlider* FSes = nullptr;          // 0..100 percent
     QLabel* FSure = nullptr;

@@ -32,7 +32,7 @@ struct TOynaticiDurumu {
     QString Baslik;           // its title: the title tag, else the list row's title
     QStringList Sanatcilar;   // from its tags
     QString Album;
-    QString KapakUrl;         // its cover as a file (file://), empty when none
+    QString KapakUrl;        // its cover as a file (file://), empty when none
     std::int64_t SureMs = 0; // 0 when unknown or nothing open
     std::int64_t KonumMs = 0;
     std::int32_t SesYuzde = 0;
