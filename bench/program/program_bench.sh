@@ -3,7 +3,7 @@
 # on the same processors, the two taking turns (A B A B ...). Prints min and median of each
 # and the ratio of the medians beside its target; see README.md.
 #   program_bench.sh BUILD_DIR [PART ...]
-# PART: video ses duraklatma ilk_kare gapsiz (the default set), liste_bellek, alan
+# PART: video ses duraklatma ilk_kare gapsiz (the default set), altyazi, liste_bellek, alan
 # Environment: PB_CPU (processors for both, default 0,1), PB_TUR (rounds, default 3),
 # PB_SES_SN (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10).
 # Installs the peers (mpv, audacious) from Debian when they are missing; they are not
@@ -220,6 +220,34 @@ Video() {
     satir "video_bellek (tepe RSS)" MB "$tmp/v_mem_b" "$tmp/v_mem_m" mpv "<= 0.85"
 }
 
+# --- a film with subtitles on: the same 1080p film with a subtitle file beside it (a line
+# every 2 s, each shown 1.5 s), CPU from exec to 25 s against mpv with the same file ---
+Altyazi() {
+    local f=$tmp/altyazili.mp4 s=$tmp/altyazili.srt i
+    cp "$film" "$f"
+    : > "$s"
+    for i in $(seq 0 14); do
+        printf '%d\r\n00:00:%02d,000 --> 00:00:%02d,500\r\nAltyazı satırı %d: çığ, şişe, ılık\r\n\r\n' \
+            $((i + 1)) $((2 * i)) $((2 * i + 1)) $((i + 1)) >> "$s"
+    done
+    : > "$tmp/a_cpu_b"; : > "$tmp/a_cpu_m"
+    for _ in $(seq "$turlar"); do
+        for kim in b m; do
+            TazeOrtam
+            if [ $kim = b ]; then
+                baslat "$prog" "$f"
+            else
+                baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 --sub-file="$s" "$f"
+            fi
+            sleep 25
+            canli
+            awk -v t="$(tik "$oyn_pid")" -v hz="$hz" 'BEGIN { print t / hz }' >> "$tmp/a_cpu_$kim"
+            durdur
+        done
+    done
+    satir "film_altyazili_cpu (1080p, 960x540, ilk 25 s)" s "$tmp/a_cpu_b" "$tmp/a_cpu_m" mpv "<= 0.85"
+}
+
 # --- sound only: 5-minute files, CPU per minute and wake-ups over PB_SES_SN s ---
 Ses() {
     local dosya ad kim t0 u0 t1 u1
@@ -412,6 +440,7 @@ ListeBellek() {
 for p in $parcalar; do
     case $p in
         video) Video ;;
+        altyazi) Altyazi ;;
         alan) VideoAlaniDenetle ;;
         ses) Ses ;;
         duraklatma) Duraklatma ;;
