@@ -270,7 +270,10 @@ bool CozucuAc(zlv_oturum* AOturum, int AAkis, AVCodecContext** AHedef) noexcept
         return false;
     }
     Baglam->pkt_timebase = Akis->time_base;
-    Baglam->thread_count = IsParcacigiSayisi();
+    // Pictures are decoded by several threads; sound by the calling thread alone: a sound
+    // frame is cheap, and frame threads for it (FLAC has them) only add wake-ups and delay.
+    Baglam->thread_count =
+        Akis->codecpar->codec_type == AVMEDIA_TYPE_AUDIO ? 1 : IsParcacigiSayisi();
     Baglam->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     r = avcodec_open2(Baglam.get(), Cozucu, nullptr);
     if (r < 0) {
