@@ -343,15 +343,22 @@ TEST_P(FFHizZamani, KarelerSeslerleEszamanli)
     const std::int64_t konum = motor.KonumMs();
     const std::int64_t duvar = DuvarMs();
     motor.Kapat();
-    // 25 pictures a second of media.
-    const int enAz = static_cast<int>(2.0 * 25 * hiz);
+    // 25 pictures a second of media. Under the race detector, on a loaded machine, the decode
+    // thread falls behind now and then: fewer pictures and a looser rate there, still far
+    // from what a speed left at 1 would give (1.0 against 1.5 or 0.5).
+#if defined(__SANITIZE_THREAD__)
+    constexpr double Pay = 0.75, Tolerans = 0.25;
+#else
+    constexpr double Pay = 1.0, Tolerans = 0.1;
+#endif
+    const int enAz = static_cast<int>(Pay * 2.0 * 25 * hiz);
     EXPECT_GE(kayit.Sayi(), enAz);
     const std::int64_t gec = kayit.EnGec(hiz, enAz);
     EXPECT_GE(gec, 0);
     EXPECT_LE(gec, 250) << "the latest picture, in ms behind its time";
     // The position runs at the speed against the wall clock.
     EXPECT_NEAR(static_cast<double>(konum - konum0) / static_cast<double>(duvar - duvar0), hiz,
-                0.1);
+                Tolerans);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hizlar, FFHizZamani, testing::Values(1.5, 0.5), [](const auto& ABilgi) {
