@@ -150,6 +150,7 @@ TOynatici::~TOynatici()
     // end (the decoder gives up on a silent source within seconds). The program itself does
     // not wait for them at exit (kelmira_zelvaro.cpp).
     FBekleyen = 0;
+    FErtelenen = -1;
     const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(12);
     while (FSurenAcilis > 0 && std::chrono::steady_clock::now() < son) {
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -338,6 +339,22 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     FAcikIndeks = AIndeks;
     FDuraklatGoster = true;
 
+    // Two opens already under way (one may hang on a silent source): this item waits its
+    // turn, and a newer request takes its place, so that many quick "next"s start no more
+    // threads and engines than that.
+    FErtelenen = -1;
+    if (FSurenAcilis >= EnCokAcilis) {
+        FErtelenen = AIndeks;
+        FErtelenenYol = oge.Yol;
+        FBekleyen = ++FAcilisSayaci;
+        emit ParcaDegisti(AIndeks);
+        emit BilgiDegisti(oge.Baslik);
+        emit GoruntuDegisti(false);
+        DurumYaz(QStringLiteral("açılıyor: ") + oge.Baslik);
+        emit DurumDegisti();
+        return;
+    }
+
     auto sonuc = std::make_shared<TAcilisSonucu>();
     sonuc->No = ++FAcilisSayaci;
     sonuc->Indeks = AIndeks;
@@ -411,6 +428,15 @@ void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
         // replaced goes with its last reference.
         if (ASonuc->Acilan)
             ASonuc->Acilan->Kapat();
+        // An item that waited for its turn opens now.
+        if (FErtelenen >= 0) {
+            const std::int32_t sira = FErtelenen;
+            FErtelenen = -1;
+            if (sira < FCalma->Sayi() && FCalma->GetOge(sira).Yol == FErtelenenYol)
+                ParcaOynat(sira);
+            else
+                FBekleyen = 0;
+        }
         return;
     }
     FBekleyen = 0;
@@ -647,6 +673,7 @@ void TOynatici::BekleyeniBirak()
 {
     // The pending open is left to end on its own; its result is then thrown away.
     FBekleyen = 0;
+    FErtelenen = -1;
 }
 
 void TOynatici::VideoYerlestir()

@@ -394,6 +394,11 @@ private:
     std::uint64_t FAcilisSayaci = 0;
     std::uint64_t FBekleyen = 0; // the open being waited for; 0 none
     int FSurenAcilis = 0;
+    // At most this many opens run at once; an item asked for beyond them waits (FErtelenen,
+    // -1 none) until one ends.
+    static constexpr int EnCokAcilis = 2;
+    std::int32_t FErtelenen = -1;
+    QString FErtelenenYol;
     QString FFFHata;            // the FFmpeg engine's reason when the fallback opened the item
     TParcaEtiketi FEtiket;      // of the open item
     TParcaEtiketi FHazirEtiket; // of the item prepared for the gapless hand-over
