@@ -94,7 +94,10 @@ done
 xdotool search --name '^stereo  -  Zelvaro$' > /dev/null 2>&1 ||
     hata "oynatilabilir parca calmadi (en uzun Get $en_cok ms)"
 echo "acilislar boyunca $sayi Get, en uzunu $en_cok ms (veriyolunun kendi yaniti en cok $en_cok_bos ms)"
-[ "$en_cok" -le "$sinir" ] || hata "pencere $en_cok ms yanitsiz kaldi (sinir $sinir ms)"
+# On a loaded machine the bus itself answers late too: the bound is on top of its own
+# slowest answer (a window held by an open was seconds late).
+[ "$en_cok" -le $((sinir + en_cok_bos)) ] ||
+    hata "pencere $en_cok ms yanitsiz kaldi (sinir $sinir ms + veriyolunun $en_cok_bos ms)"
 grep -q "oynatilamadi: $gecici/m/boru.mp4 - .*normal bir dosya degil" "$gunluk" ||
     hata "FIFO acik bir nedenle reddedilmedi"
 grep -q "oynatilamadi: $adres" "$gunluk" || hata "sessiz sunucu oynatilamadi diye yazilmadi"

@@ -450,7 +450,9 @@ TEST_F(OtomatikKayit, DegisiklikleriVeKonumuKaydeder)
 
     // The list changes: saved within a few ticks of the timer itself.
     Ogeler({Yol(u"m/a.mp3"_s), Yol(u"m/b.mp3"_s), Yol(u"m/c.mp3"_s)});
+    // The writer thread writes the list first, then the user file: both are awaited.
     ASSERT_TRUE(Bekle([&] { return DosyaOku(SonListe()).contains("m/c.mp3"); }, 10000));
+    f.Oynatici().KayitlariBekle();
     EXPECT_EQ(Anahtar("son_indeks"), u"-1"_s);
 
     // Within 2 s of that save another change waits; then it is written.
