@@ -142,7 +142,7 @@ uzun=$gecici/$(printf 'u%.0s' $(seq 90))
 ) >> "$gecici/program.log" 2>&1 &
 prog_pid=$!
 pencere_bekle 'Zelvaro$' 150 > /dev/null
-grep -q 'tek oynatici korumasiz: ' "$gunluk" || hata "korumasiz baslama gunlukte yok"
+bekle 10 grep -q "tek oynatici korumasiz: " "$gunluk" || hata "korumasiz baslama gunlukte yok"
 grep -q 'tek oynatıcı koruması yok' "$gecici/program.log" || hata "korumasiz baslama soylenmedi"
 kapat
 echo "veri_e2e: tamam"
