@@ -109,21 +109,14 @@ std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
     return std::make_shared<TDirectShowMotor>();
 }
 
-std::map<const TOynatici*, std::shared_ptr<TAlici>>& Alicilar()
-{
-    static std::map<const TOynatici*, std::shared_ptr<TAlici>> harita;
-    return harita;
-}
-
 TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
                      QObject* AParent)
     : QObject(AParent), FFabrika(AFabrika), FVideo(AVideo), FBildirim(ABildirim)
 {
     FCalma = std::make_unique<TCalmaListesi>();
     FCalma->UreteciAyarla(&ProgramUreteci());
-    auto alici = std::make_shared<TAlici>();
-    alici->Oynatici = this;
-    Alicilar()[this] = alici;
+    FAlici = std::make_shared<TAlici>();
+    FAlici->Oynatici = this;
 
     FAtlamaSayaci = new QTimer(this);
     FAtlamaSayaci->setSingleShot(true);
@@ -158,12 +151,8 @@ TOynatici::~TOynatici()
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     {
-        const auto i = Alicilar().find(this);
-        if (i != Alicilar().end()) {
-            const std::lock_guard<std::mutex> kilit(i->second->Kilit);
-            i->second->Oynatici = nullptr;
-            Alicilar().erase(i);
-        }
+        const std::lock_guard<std::mutex> kilit(FAlici->Kilit);
+        FAlici->Oynatici = nullptr;
     }
     if (FMotor)
         FMotor->Kapat();
@@ -376,11 +365,13 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
         FVideo->winId();
     QWidget* const video = FVideo;
     QWidget* const bildirim = FBildirim;
-    std::shared_ptr<TAlici> alici = Alicilar()[this];
-    const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
-    std::thread([sonuc, video, bildirim, alici, kazanc] {
-        std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc(sonuc->Yol);
-        sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol);
+    std::shared_ptr<TAlici> alici = FAlici;
+    const TKazancKipi kip = FKazancKipi;
+    const double onDb = FOnKazancDb;
+    std::thread([sonuc, video, bildirim, alici, kip, onDb] {
+        std::pair<double, double> kazanc;
+        sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol, kip, onDb, kazanc);
+        std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc;
         if (sonuc->FF) {
             const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
             if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
@@ -497,15 +488,30 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     SiradakiniHazirla();
 }
 
-TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol)
+TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol, TKazancKipi AKip,
+                                                    double AOnDb,
+                                                    std::pair<double, double>& AKazanc)
 {
     TParcaEtiketi e;
+    AKazanc = {0.0, 0.0};
     // Only regular local files: a FIFO or a device would hold the tag reader.
     if (AYol.contains(QLatin1String("://")) || !QFileInfo(AYol).isFile())
         return e;
     const TEtiketBilgisi b = EtiketOku(AYol);
     e.Sanatci = b.Sanatci;
     e.Baslik = b.Baslik;
+    if (AKip != kkKapali) {
+        const TSesKazanci& k = b.Kazanc;
+        std::optional<double> db = AKip == kkAlbum ? k.AlbumDb : k.ParcaDb;
+        std::optional<double> tepe = AKip == kkAlbum ? k.AlbumTepe : k.ParcaTepe;
+        if (!db) {
+            // The other gain of the file, when it has only that one.
+            db = AKip == kkAlbum ? k.ParcaDb : k.AlbumDb;
+            tepe = AKip == kkAlbum ? k.ParcaTepe : k.AlbumTepe;
+        }
+        if (db)
+            AKazanc = {*db + AOnDb, tepe.value_or(0.0)};
+    }
     e.Album = EtiketAlbumu(AYol);
     const QByteArray kapak = GomuluKapakOku(AYol);
     // A cover of sane size only; the file is named by the item's path, so the same item
@@ -537,24 +543,6 @@ TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol)
     return e;
 }
 
-std::pair<double, double> TOynatici::KazancBul(const QString& AYol) const
-{
-    // Only regular local files: a FIFO or a device would hold the tag reader.
-    if (FKazancKipi == kkKapali || AYol.contains(QLatin1String("://")) || !QFileInfo(AYol).isFile())
-        return {0.0, 0.0};
-    const TSesKazanci k = EtiketOku(AYol).Kazanc;
-    std::optional<double> db = FKazancKipi == kkAlbum ? k.AlbumDb : k.ParcaDb;
-    std::optional<double> tepe = FKazancKipi == kkAlbum ? k.AlbumTepe : k.ParcaTepe;
-    if (!db) {
-        // The other gain of the file, when it has only that one.
-        db = FKazancKipi == kkAlbum ? k.ParcaDb : k.AlbumDb;
-        tepe = FKazancKipi == kkAlbum ? k.ParcaTepe : k.AlbumTepe;
-    }
-    if (!db)
-        return {0.0, 0.0};
-    return {*db + FOnKazancDb, tepe.value_or(0.0)};
-}
-
 void TOynatici::SiradakiniHazirla()
 {
     HazirligiBirak();
@@ -571,12 +559,14 @@ void TOynatici::SiradakiniHazirla()
     FHazirYol = FCalma->GetOge(i).Yol;
     const std::uint64_t no = ++FHazirNo;
     // The gain comes from the file's tags: read off the window thread.
-    std::shared_ptr<TAlici> alici = Alicilar()[this];
+    std::shared_ptr<TAlici> alici = FAlici;
     const QString yol = FHazirYol;
-    const auto kazanc = [this](const QString& AYol) { return KazancBul(AYol); };
-    std::thread([alici, no, yol, kazanc] {
-        const auto [db, tepe] = kazanc(yol);
-        TParcaEtiketi etiket = ParcaEtiketiOku(yol);
+    const TKazancKipi kip = FKazancKipi;
+    const double onDb = FOnKazancDb;
+    std::thread([alici, no, yol, kip, onDb] {
+        std::pair<double, double> kazanc;
+        TParcaEtiketi etiket = ParcaEtiketiOku(yol, kip, onDb, kazanc);
+        const auto [db, tepe] = kazanc;
         const std::lock_guard<std::mutex> kilit(alici->Kilit);
         if (TOynatici* o = alici->Oynatici)
             QMetaObject::invokeMethod(
@@ -973,7 +963,9 @@ void TOynatici::ListeDegistiBildir()
 
 void TOynatici::BaslikTazele()
 {
-    if (FAcikIndeks < 0 || FBekleyen)
+    // Only an item that opened names the window (one that failed leaves the caption alone).
+    const TOynatmaDurumu d = Durum();
+    if (FAcikIndeks < 0 || FBekleyen || d == odKapali || d == odHata)
         return;
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);

@@ -28,6 +28,7 @@
 class QTimer;
 class QWidget;
 class TFFMotor;
+struct TAlici;
 
 // Makes the engines; called on the window thread. The program passes TMotorFabrikasi (the
 // real engines); tests pass stand-ins. A call may come again for a spare while an earlier
@@ -115,8 +116,6 @@ public:
         QString KapakDosyasi;
     };
     const TParcaEtiketi& Etiket() const { return FEtiket; }
-    // Reads AYol's tags and writes its cover into the cache folder (not on the window thread).
-    static TParcaEtiketi ParcaEtiketiOku(const QString& AYol);
     QString DurumMetni() const { return FDurumMetni; }
     bool Karisik() const { return FKarisik; }
     TTekrarKipi Tekrar() const { return FTekrar; }
@@ -247,9 +246,6 @@ public:
     int SurenAcilislar() const { return FSurenAcilis; }
     // The same over every playback object of the program (at exit: whether to wait).
     static int ProgramdakiAcilislar();
-    // The gain (dB) and peak to play AYol with, from its tags and the ReplayGain settings;
-    // (0, 0) without tags or with ReplayGain off. Reads the file: not on the window thread.
-    std::pair<double, double> KazancBul(const QString& AYol) const;
     // After the message loop: the engines' own threads write nothing more to the log.
     void MotorGunlukleriniKapat();
 
@@ -382,6 +378,8 @@ private:
     void OtomatikKayitBitti(std::uint64_t AListeSurumu, const std::vector<TKayitHatasi>& AHatalar);
 
     IMotorFabrikasi& FFabrika;
+    // What this object's threads post their answers to (u_zelvaro_oynatici_ic.h).
+    std::shared_ptr<TAlici> FAlici;
     QWidget* FVideo;
     QWidget* FBildirim;
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
@@ -407,6 +405,12 @@ private:
     enum TKazancKipi : std::uint8_t { kkParca, kkAlbum, kkKapali };
     TKazancKipi FKazancKipi = kkParca;
     double FOnKazancDb = 0.0;
+    // Reads AYol's tags once, on an opener thread: what the desktop shows, its cover written
+    // into the cache folder, and in AKazanc the gain (dB) and peak to play it with by AKip and
+    // the pre-amp AOnDb ((0, 0) without tags, with ReplayGain off, or for what is no regular
+    // local file).
+    static TParcaEtiketi ParcaEtiketiOku(const QString& AYol, TKazancKipi AKip, double AOnDb,
+                                         std::pair<double, double>& AKazanc);
     // The next item opened ahead for a gapless hand-over: its index and path (-1: none), and
     // the number of the request (a newer one makes an older answer void).
     std::int32_t FHazirIndeks = -1;

@@ -2,7 +2,6 @@
 // session) share with it.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +14,3 @@ struct TAlici {
     std::mutex Kilit;
     TOynatici* Oynatici = nullptr;
 };
-
-// The receiver of each living playback object (window thread only).
-std::map<const TOynatici*, std::shared_ptr<TAlici>>& Alicilar();

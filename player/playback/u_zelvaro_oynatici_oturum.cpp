@@ -491,7 +491,7 @@ void TOynatici::OtomatikKayitTiki()
     // deep); the writer thread writes it. One writer at a time, in the order of the saves.
     auto anlik = std::make_shared<TKayitAnligi>(KayitAnligi(liste, true, true));
     ++FSurenKayit;
-    std::shared_ptr<TAlici> alici = Alicilar()[this];
+    std::shared_ptr<TAlici> alici = FAlici;
     std::thread([anlik, alici] {
         std::vector<TKayitHatasi> hatalar;
         {

@@ -89,8 +89,12 @@ grep -q "parca.wav" "$onbellek" || hata "listedeki dosya onbellekte yok"
 # --- the socket: a whole request, then a flood ---
 baslat "$gecici/muzik"
 pencere_bekle 'Zelvaro$' 150 > /dev/null
-soket=$(ls "$XDG_RUNTIME_DIR"/zelvaro-* | grep -v '\.kilit$' | head -n1)
-[ -S "$soket" ] || hata "soket yok"
+# The window found may still be the last player's, going away: the socket is waited for.
+soket_var() {
+    soket=$(ls "$XDG_RUNTIME_DIR"/zelvaro-* 2> /dev/null | grep -v '\.kilit$' | head -n1)
+    [ -S "$soket" ]
+}
+bekle 10 soket_var || hata "soket yok"
 once=$(tepe)
 sonuc=$(timeout 20 "$bin/sel_istemci" "$soket" 6 $'ZELVARO 1\nBITTI\n')
 echo "sel: $sonuc"
@@ -116,7 +120,7 @@ pencere_bekle 'Zelvaro$' 150 > /dev/null
 sure=$((($(date +%s%N) - bas) / 1000000))
 [ "$sure" -lt 10000 ] || hata "baslama $sure ms surdu"
 # ... and it is the guarded player: it listens.
-[ -S "$soket" ] || hata "kilitten sonra soket yok"
+bekle 10 test -S "$soket" || hata "kilitten sonra soket yok"
 ! grep -q 'tek oynatici korumasiz' "$gunluk" || hata "kilitten sonra korumasiz basladi"
 
 # --- a name that is not UTF-8, handed to the running player: told, not dropped silently ---
