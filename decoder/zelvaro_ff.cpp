@@ -25,6 +25,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -105,6 +106,9 @@ struct zlv_oturum {
     // Speed with the pitch kept; the resampler's output goes through it, via hiz_ara.
     THiz hiz;
     std::vector<uint8_t> hiz_ara;
+    // Decoded pictures held back, oldest first, while the speed filter still holds the sound
+    // of their time (see KareBekletilir). Owned; freed by BekleyenleriBirak.
+    std::deque<AVFrame*> bekleyen_kareler;
 };
 
 namespace {
@@ -182,6 +186,9 @@ struct TDonusturucuSil {
 };
 struct TOturumKapat {
     void operator()(zlv_oturum* p) const noexcept { zlv_kapat(p); }
+};
+struct TKareSil {
+    void operator()(AVFrame* p) const noexcept { av_frame_free(&p); }
 };
 using TBaglam = std::unique_ptr<AVCodecContext, TBaglamSil>;
 using TDonusturucu = std::unique_ptr<SwrContext, TDonusturucuSil>;
@@ -551,6 +558,44 @@ void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
     o->sonraki_ses_ms = Sonraki;
 }
 
+// At a speed other than 1 the tempo filter gives out the sound of a moment only some 100 ms
+// of media after it took it in, while a picture comes out of its decoder at once. A caller
+// that holds each picture until the sound it was given has played up to it would then run
+// dry before every picture. So while the sound handed out does not reach BekletmePayiMs past
+// a picture, the picture is held here, decoded and unconverted, and decoding goes on; at most
+// BekletmeSiniri of them, after which the oldest goes out regardless.
+constexpr int64_t BekletmePayiMs = 100;
+constexpr std::size_t BekletmeSiniri = 16;
+
+void BekleyenleriBirak(zlv_oturum* o) noexcept
+{
+    for (AVFrame* k : o->bekleyen_kareler)
+        av_frame_free(&k);
+    o->bekleyen_kareler.clear();
+}
+
+// Whether the picture in o->kare, stamped AMs, is to be held (behind any held already).
+bool KareBekletilir(const zlv_oturum* o, int64_t AMs) noexcept
+{
+    if (!o->hiz.Etkin() || !o->ses_cozucu || o->bekleyen_kareler.size() >= BekletmeSiniri)
+        return false;
+    if (!o->bekleyen_kareler.empty())
+        return true;
+    return AMs >= 0 && (o->sonraki_ses_ms < 0 || o->sonraki_ses_ms < AMs + BekletmePayiMs);
+}
+
+// Whether the oldest held picture goes out now: the sound has passed it, the speed is back
+// to 1, the queue is full, or no more sound will come (AHepsi, at the end of the input).
+bool BekleyenHazir(zlv_oturum* o, bool AHepsi) noexcept
+{
+    if (o->bekleyen_kareler.empty())
+        return false;
+    if (AHepsi || !o->hiz.Etkin() || o->bekleyen_kareler.size() >= BekletmeSiniri)
+        return true;
+    const int64_t Ms = MsCevir(o, o->bekleyen_kareler.front(), o->video_akis);
+    return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayiMs;
+}
+
 // Sound the speed filter gives out: a whole buffer, or at the end whatever is left. 2 when it
 // wrote a chunk, 0 when there was not enough.
 int HizVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt, int64_t* ASesMs,
@@ -690,6 +735,19 @@ int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
     return 2;
 }
 
+// Hands out the oldest held picture, converted as pictures are now asked for.
+int BekleyeniVer(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs) noexcept
+{
+    AVFrame* k = o->bekleyen_kareler.front();
+    o->bekleyen_kareler.pop_front();
+    av_frame_move_ref(o->kare, k);
+    av_frame_free(&k);
+    o->son_resim_ms = MsCevir(o, o->kare, o->video_akis);
+    const int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
+    av_frame_unref(o->kare);
+    return d;
+}
+
 int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTampon,
         int32_t ASesKapasite, int32_t* ASesBayt, int64_t* ASesMs) noexcept
 {
@@ -700,6 +758,11 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
         return -1;
     }
     for (;;) {
+        if (BekleyenHazir(o, false)) {
+            if (int d = BekleyeniVer(o, AGoruntu, AGoruntuMs); d != 0)
+                return d;
+            continue;
+        }
         if (o->video_cozucu) {
             int r = avcodec_receive_frame(o->video_cozucu, o->kare);
             if (r == 0) {
@@ -710,6 +773,15 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                         continue;
                     }
                     o->resim_atla_ms = -1;
+                }
+                if (AGoruntu && KareBekletilir(o, Ms)) {
+                    std::unique_ptr<AVFrame, TKareSil> Tut(av_frame_alloc());
+                    if (Tut) {
+                        av_frame_move_ref(Tut.get(), o->kare);
+                        o->bekleyen_kareler.push_back(Tut.get());
+                        Tut.release();
+                        continue;
+                    }
                 }
                 o->son_resim_ms = Ms;
                 int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
@@ -762,6 +834,12 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                 }
                 if (int h = HizVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, true); h != 0)
                     return h;
+            }
+            // No more sound comes: the held pictures go out, in order.
+            if (BekleyenHazir(o, true)) {
+                if (int d = BekleyeniVer(o, AGoruntu, AGoruntuMs); d != 0)
+                    return d;
+                continue;
             }
             return 0;
         }
@@ -925,6 +1003,7 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     // Sound of the old position still waiting in the resampler is dropped; the object stays.
     if (o->donusturucu && swr_is_initialized(o->donusturucu) && swr_init(o->donusturucu) < 0)
         DonusturucuBirak(o);
+    BekleyenleriBirak(o);
     o->sonraki_ses_ms = -1;
     o->ses_atla_ms = -1;
     o->resim_atla_ms = -1;
@@ -1443,6 +1522,7 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
     if (oturum->donusturucu)
         swr_free(&oturum->donusturucu);
     av_channel_layout_uninit(&oturum->donustur_duzen);
+    BekleyenleriBirak(oturum);
     if (oturum->kare)
         av_frame_free(&oturum->kare);
     if (oturum->paket)

@@ -180,9 +180,13 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
 // Playback speed 0.5..2.0 with the pitch kept (FFmpeg's atempo), 1 at the start. The sound
 // zlv_oku hands out is that much shorter or longer, in the same format; its stamps stay on the
 // media's time line (a chunk is stamped with the media time of its first sample), so the
-// caller's clock runs `hiz` media ms per ms of sound. Pictures are not touched. A change, a
-// seek or a change of sound stream drops the few tens of ms the filter holds. 0, or −1 for a
-// speed out of range (nothing changes).
+// caller's clock runs `hiz` media ms per ms of sound. Pictures are not touched, but zlv_oku
+// hands each one out only once the sound it gave reaches 100 ms past the picture (the filter
+// holds its sound back; at most 16 pictures wait so, beyond that the oldest comes out anyway,
+// and at the end of the input all do), so a caller that holds a picture until its sound has
+// played never runs out of sound. A change, a seek or
+// a change of sound stream drops the few tens of ms the filter holds. 0, or −1 for a speed
+// out of range (nothing changes).
 ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz);
 
 // Number of chapters of the file.

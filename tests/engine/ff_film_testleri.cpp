@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -173,15 +176,24 @@ struct TDiskKaydi {
     }
 };
 
-// The positions of the engine against the wall clock, sampled every 20 ms while AKosul holds.
-std::vector<std::pair<std::int64_t, std::int64_t>> KonumOrnekle(TFFMotor& AMotor,
-                                                                std::chrono::milliseconds ASure)
+// One sample of a playing engine: the wall time, the position and how much sound the disk
+// output has been handed so far (48 kHz stereo, 16 bit), all in milliseconds.
+struct TKonumOrnegi {
+    std::int64_t Duvar = 0;
+    std::int64_t Konum = 0;
+    std::int64_t Ses = 0;
+};
+
+// The positions of the engine, sampled every 20 ms for ASure.
+std::vector<TKonumOrnegi> KonumOrnekle(TFFMotor& AMotor, std::chrono::milliseconds ASure,
+                                       const TDiskKaydi* AKayit = nullptr)
 {
-    std::vector<std::pair<std::int64_t, std::int64_t>> ornek;
+    std::vector<TKonumOrnegi> ornek;
     const std::int64_t bas = DuvarMs();
     while (DuvarMs() - bas < ASure.count()) {
         Isle(20ms);
-        ornek.emplace_back(DuvarMs() - bas, AMotor.KonumMs());
+        const std::int64_t bayt = AKayit ? QFileInfo(AKayit->Dosya).size() : 0;
+        ornek.push_back({DuvarMs() - bas, AMotor.KonumMs(), bayt * 1000 / (48000 * 4)});
     }
     return ornek;
 }
@@ -189,7 +201,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> KonumOrnekle(TFFMotor& AMotor
 TEST_F(FFFilm, SesIziOynarkenDegisirSaatSicramaz)
 {
     TDiskKaydi kayit;
-    std::vector<std::pair<std::int64_t, std::int64_t>> once, sonra;
+    std::vector<TKonumOrnegi> once, sonra;
     {
         TAlici alici;
         TFFMotor motor;
@@ -199,22 +211,28 @@ TEST_F(FFFilm, SesIziOynarkenDegisirSaatSicramaz)
         const std::vector<TIz> izler = motor.Izler();
         ASSERT_GE(izler.size(), 2u);
         motor.Oynat();
-        once = KonumOrnekle(motor, 1500ms);
+        once = KonumOrnekle(motor, 1500ms, &kayit);
         ASSERT_TRUE(motor.IzSec(itSes, izler[1].Kimlik));
         EXPECT_EQ(motor.SeciliIz(itSes), izler[1].Kimlik);
-        sonra = KonumOrnekle(motor, 1500ms);
+        sonra = KonumOrnekle(motor, 1500ms, &kayit);
         motor.Kapat();
     }
     // The position goes on from where it was: no step back, no jump ahead.
     ASSERT_FALSE(once.empty());
     ASSERT_FALSE(sonra.empty());
-    std::int64_t onceki = once.back().second;
-    for (const auto& [duvar, konum] : sonra) {
+    std::int64_t onceki = once.back().Konum;
+    for (const auto& [duvar, konum, ses] : sonra) {
         EXPECT_GE(konum, onceki) << "at " << duvar;
         EXPECT_LE(konum - onceki, 150) << "at " << duvar;
         onceki = konum;
     }
-    EXPECT_NEAR(static_cast<double>(sonra.back().second - once.back().second), 1500.0, 200.0);
+    // As much media time went by as sound reached the device: the clock neither stalled nor
+    // ran on while the track was switched. (Against the sound, not the wall: SDL's disk output
+    // falls behind real time on a loaded machine.)
+    const std::int64_t medya = sonra.back().Konum - once.back().Konum;
+    EXPECT_GT(medya, 1000) << "playing went on after the switch";
+    EXPECT_NEAR(static_cast<double>(medya), static_cast<double>(sonra.back().Ses - once.back().Ses),
+                150.0);
 
     const std::vector<double> tonlar = Tonlar(kayit.Oku(), 48000, 100);
     ASSERT_GE(tonlar.size(), 25u) << "the disk output recorded the sound";
@@ -234,10 +252,38 @@ TEST_F(FFFilm, SesIziOynarkenDegisirSaatSicramaz)
     EXPECT_LT(son440, ilk880 + 2) << "one switch, the first tone does not come back";
 }
 
+// Keeps the calling thread, and the threads it starts meanwhile, on one processor: the
+// decoder then has a single picture thread, as on a small machine, and no frame-thread delay
+// puts the sound ahead of the pictures by chance.
+struct TTekIslemci {
+    cpu_set_t Onceki{};
+    bool Kuruldu = false;
+    TTekIslemci()
+    {
+        if (sched_getaffinity(0, sizeof Onceki, &Onceki) != 0)
+            return;
+        for (int i = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &Onceki)) {
+                cpu_set_t tek;
+                CPU_ZERO(&tek);
+                CPU_SET(i, &tek);
+                Kuruldu = sched_setaffinity(0, sizeof tek, &tek) == 0;
+                return;
+            }
+    }
+    ~TTekIslemci()
+    {
+        if (Kuruldu)
+            sched_setaffinity(0, sizeof Onceki, &Onceki);
+    }
+};
+
 TEST_F(FFFilm, HizBirBucuktaPerdeAyniMedyaZamaniBirBucukKat)
 {
     TDiskKaydi kayit;
-    std::vector<std::pair<std::int64_t, std::int64_t>> ornek;
+    const TTekIslemci tek;
+    ASSERT_TRUE(tek.Kuruldu);
+    std::vector<TKonumOrnegi> ornek;
     {
         TAlici alici;
         TFFMotor motor;
@@ -246,24 +292,26 @@ TEST_F(FFFilm, HizBirBucuktaPerdeAyniMedyaZamaniBirBucukKat)
         ASSERT_TRUE(motor.Ac(FilmMedya("siyah.mkv"), &alici, &alici))
             << motor.SonHata().toStdString();
         motor.Oynat();
-        ornek = KonumOrnekle(motor, 3000ms);
+        ornek = KonumOrnekle(motor, 3000ms, &kayit);
         motor.Kapat();
         EXPECT_FALSE(motor.HizAyarla(2.5));
         EXPECT_FALSE(motor.HizAyarla(0.4));
         ASSERT_TRUE(motor.HizAyarla(1.0));
     }
-    // Over two seconds of playing, 1.5 times as much media time.
+    // Over two seconds of playing, 1.5 times as much media time as sound handed to the device.
+    // The sound is the clock here, not the wall: SDL's disk output sleeps a buffer's length
+    // after each write, so on a loaded machine it plays slower than real time.
     auto konumDuvarda = [&](std::int64_t ADuvar) {
-        for (const auto& [duvar, konum] : ornek)
-            if (duvar >= ADuvar)
-                return std::make_pair(duvar, konum);
+        for (const TKonumOrnegi& o : ornek)
+            if (o.Duvar >= ADuvar)
+                return o;
         return ornek.back();
     };
-    const auto a = konumDuvarda(700);
-    const auto b = konumDuvarda(2700);
-    const double oran =
-        static_cast<double>(b.second - a.second) / static_cast<double>(b.first - a.first);
-    EXPECT_NEAR(oran, 1.5, 0.08) << "media ms per wall ms";
+    const TKonumOrnegi a = konumDuvarda(700);
+    const TKonumOrnegi b = konumDuvarda(2700);
+    ASSERT_GT(b.Ses - a.Ses, 1000) << "the device took sound all along";
+    const double oran = static_cast<double>(b.Konum - a.Konum) / static_cast<double>(b.Ses - a.Ses);
+    EXPECT_NEAR(oran, 1.5, 0.08) << "media ms per ms of sound";
     // The sound handed to the device: 6 s of media in 4 s of sound, the tone kept.
     const QByteArray ham = kayit.Oku();
     const std::vector<double> tonlar = Tonlar(ham, 48000, 100);
