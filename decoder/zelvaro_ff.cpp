@@ -99,15 +99,15 @@ struct zlv_oturum {
     // or before resim_atla_ms were handed out already and are skipped; −1 when off.
     int64_t ses_atla_ms = -1;
     int64_t resim_atla_ms = -1;
-    // Stamp of the last picture decoded, −1 before the first.
+    // Stamp of the last picture handed out, −1 before the first.
     int64_t son_resim_ms = -1;
     // The subtitle tracks, the chosen one's events and their drawing.
     std::unique_ptr<TAltyazilar> altyazi;
     // Speed with the pitch kept; the resampler's output goes through it, via hiz_ara.
     THiz hiz;
     std::vector<uint8_t> hiz_ara;
-    // Decoded pictures held back, oldest first, while the speed filter still holds the sound
-    // of their time (see KareBekletilir). Owned; freed by BekleyenleriBirak.
+    // Decoded pictures held back, oldest first, until the sound of their time has been handed
+    // out (see KareBekletilir). Owned; freed by BekleyenleriBirak.
     std::deque<AVFrame*> bekleyen_kareler;
 };
 
@@ -558,12 +558,15 @@ void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
     o->sonraki_ses_ms = Sonraki;
 }
 
-// At a speed other than 1 the tempo filter gives out the sound of a moment only some 100 ms
-// of media after it took it in, while a picture comes out of its decoder at once. A caller
-// that holds each picture until the sound it was given has played up to it would then run
-// dry before every picture. So while the sound handed out does not reach BekletmePayiMs past
-// a picture, the picture is held here, decoded and unconverted, and decoding goes on; at most
-// BekletmeSiniri of them, after which the oldest goes out regardless.
+// A picture comes out of its decoder as soon as the packets up to it are read, and the sound
+// of its moment is then just being read too: at a speed other than 1 the tempo filter even
+// gives a moment's sound out only some 100 ms of media after it took it in. Frame threads
+// hide this on a large machine (their delay puts the sound ahead); with one or two picture
+// threads a caller that holds each picture until the sound it was given has played up to it
+// would find almost nothing left to play at every picture, and at a speed other than 1 run
+// dry. So while the sound handed out does not reach BekletmePayiMs past a picture, the
+// picture is held here, decoded and unconverted, and decoding goes on; at most BekletmeSiniri
+// of them, after which the oldest goes out regardless. Only for a caller that takes both.
 constexpr int64_t BekletmePayiMs = 100;
 constexpr std::size_t BekletmeSiniri = 16;
 
@@ -574,23 +577,24 @@ void BekleyenleriBirak(zlv_oturum* o) noexcept
     o->bekleyen_kareler.clear();
 }
 
-// Whether the picture in o->kare, stamped AMs, is to be held (behind any held already).
-bool KareBekletilir(const zlv_oturum* o, int64_t AMs) noexcept
+// Whether the picture in o->kare, stamped AMs, is to be held (behind any held already), for a
+// caller that takes sound (ASesAlinir).
+bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
 {
-    if (!o->hiz.Etkin() || !o->ses_cozucu || o->bekleyen_kareler.size() >= BekletmeSiniri)
+    if (!ASesAlinir || !o->ses_cozucu || o->bekleyen_kareler.size() >= BekletmeSiniri)
         return false;
     if (!o->bekleyen_kareler.empty())
         return true;
     return AMs >= 0 && (o->sonraki_ses_ms < 0 || o->sonraki_ses_ms < AMs + BekletmePayiMs);
 }
 
-// Whether the oldest held picture goes out now: the sound has passed it, the speed is back
-// to 1, the queue is full, or no more sound will come (AHepsi, at the end of the input).
+// Whether the oldest held picture goes out now: the sound has passed it, the queue is full, or
+// no more sound will come (AHepsi: the end of the input, or a caller no longer taking sound).
 bool BekleyenHazir(zlv_oturum* o, bool AHepsi) noexcept
 {
     if (o->bekleyen_kareler.empty())
         return false;
-    if (AHepsi || !o->hiz.Etkin() || o->bekleyen_kareler.size() >= BekletmeSiniri)
+    if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSiniri)
         return true;
     const int64_t Ms = MsCevir(o, o->bekleyen_kareler.front(), o->video_akis);
     return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayiMs;
@@ -757,8 +761,9 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
         HataYaz(o, "ses tamponu bir ornek cercevesinden kucuk", 0);
         return -1;
     }
+    const bool SesAlinir = ASesTampon && ASesKapasite > 0;
     for (;;) {
-        if (BekleyenHazir(o, false)) {
+        if (BekleyenHazir(o, !SesAlinir)) {
             if (int d = BekleyeniVer(o, AGoruntu, AGoruntuMs); d != 0)
                 return d;
             continue;
@@ -774,7 +779,7 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                     }
                     o->resim_atla_ms = -1;
                 }
-                if (AGoruntu && KareBekletilir(o, Ms)) {
+                if (AGoruntu && KareBekletilir(o, Ms, SesAlinir)) {
                     std::unique_ptr<AVFrame, TKareSil> Tut(av_frame_alloc());
                     if (Tut) {
                         av_frame_move_ref(Tut.get(), o->kare);

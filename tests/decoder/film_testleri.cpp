@@ -792,52 +792,58 @@ TEST(FilmHiz, SesKisalirUzarPerdesiKalir)
     }
 }
 
-// The tempo filter gives a moment's sound out only well after it took it in; pictures are
-// held until the sound handed out has passed them, so that a caller whose clock is that sound
-// never waits for a picture with nothing left to play. The pictures are the same, in order.
+// A picture comes out of its decoder while the sound of its moment is only being read (and
+// the tempo filter gives that sound out only well after it took it in): pictures are held
+// until the sound handed out has passed them by 100 ms, so that a caller whose clock is that
+// sound never waits for a picture with nothing left to play. The pictures are the same, in
+// order, at any speed.
 TEST(FilmHiz, ResimlerSesinArdindanGelir)
 {
     ASSERT_TRUE(F());
-    TOturum Duz(MedyaAc("av.mkv"));
-    ASSERT_TRUE(Duz);
-    std::vector<TBirim> DuzResim;
-    for (const TBirim& b : HepsiniOku(Duz.get(), 7680))
+    TOturum Yalniz(MedyaAc("av.mkv"));
+    ASSERT_TRUE(Yalniz);
+    std::vector<TBirim> Beklenen;
+    for (const TBirim& b : HepsiniOku(Yalniz.get(), 0))
         if (b.Sonuc == 1)
-            DuzResim.push_back(b);
-    ASSERT_GE(DuzResim.size(), 45u);
+            Beklenen.push_back(b);
+    ASSERT_GE(Beklenen.size(), 45u);
 
-    TOturum o(MedyaAc("av.mkv"));
-    ASSERT_TRUE(o);
-    ASSERT_EQ(F()->Hiz(o.get(), 1.5), 0);
-    const std::vector<TBirim> Birimler = HepsiniOku(o.get(), 7680);
-    ASSERT_FALSE(Birimler.empty());
-    EXPECT_EQ(Birimler.back().Sonuc, 0);
-    // Where the sound handed out so far ends (48 kHz stereo, 1.5 media ms per ms of sound),
-    // and how far the last sound of all goes.
-    int64_t SesSonu = -1, EnSonSes = -1;
-    for (const TBirim& b : Birimler)
-        if (b.Sonuc == 2)
-            EnSonSes = b.Ms + int64_t(b.Bayt / 4.0 * 1.5 / 48.0);
-    ASSERT_GT(EnSonSes, 1800);
-    std::vector<TBirim> Resim;
-    int Denetlenen = 0;
-    for (const TBirim& b : Birimler) {
-        if (b.Sonuc == 2)
-            SesSonu = b.Ms + int64_t(b.Bayt / 4.0 * 1.5 / 48.0);
-        if (b.Sonuc != 1)
-            continue;
-        Resim.push_back(b);
-        // Pictures near the end of the sound come once no more sound will.
-        if (b.Ms + 100 <= EnSonSes) {
-            EXPECT_GE(SesSonu, b.Ms + 100) << "picture at " << b.Ms;
-            ++Denetlenen;
+    for (double Hiz : {1.0, 1.5}) {
+        SCOPED_TRACE(Hiz);
+        TOturum o(MedyaAc("av.mkv"));
+        ASSERT_TRUE(o);
+        ASSERT_EQ(F()->Hiz(o.get(), Hiz), 0);
+        const std::vector<TBirim> Birimler = HepsiniOku(o.get(), 7680);
+        ASSERT_FALSE(Birimler.empty());
+        EXPECT_EQ(Birimler.back().Sonuc, 0);
+        // Where the sound handed out so far ends (48 kHz stereo, Hiz media ms per ms of
+        // sound), and how far the last sound of all goes.
+        auto Son = [Hiz](const TBirim& b) { return b.Ms + int64_t(b.Bayt / 4.0 * Hiz / 48.0); };
+        int64_t SesSonu = -1, EnSonSes = -1;
+        for (const TBirim& b : Birimler)
+            if (b.Sonuc == 2)
+                EnSonSes = Son(b);
+        ASSERT_GT(EnSonSes, 1800);
+        std::vector<TBirim> Resim;
+        int Denetlenen = 0;
+        for (const TBirim& b : Birimler) {
+            if (b.Sonuc == 2)
+                SesSonu = Son(b);
+            if (b.Sonuc != 1)
+                continue;
+            Resim.push_back(b);
+            // Pictures near the end of the sound come once no more sound will.
+            if (b.Ms + 100 <= EnSonSes) {
+                EXPECT_GE(SesSonu, b.Ms + 100) << "picture at " << b.Ms;
+                ++Denetlenen;
+            }
         }
-    }
-    EXPECT_GE(Denetlenen, 40);
-    ASSERT_EQ(Resim.size(), DuzResim.size());
-    for (std::size_t i = 0; i < Resim.size(); ++i) {
-        EXPECT_EQ(Resim[i].Ms, DuzResim[i].Ms) << i;
-        EXPECT_EQ(Resim[i].Ozet, DuzResim[i].Ozet) << i;
+        EXPECT_GE(Denetlenen, 40);
+        ASSERT_EQ(Resim.size(), Beklenen.size());
+        for (std::size_t i = 0; i < Resim.size(); ++i) {
+            EXPECT_EQ(Resim[i].Ms, Beklenen[i].Ms) << i;
+            EXPECT_EQ(Resim[i].Ozet, Beklenen[i].Ozet) << i;
+        }
     }
 }
 
