@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
 #include <libavutil/display.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
@@ -566,9 +567,22 @@ void SonrakiSesMs(zlv_oturum* o, int64_t AMs, int AOrnek) noexcept
 // would find almost nothing left to play at every picture, and at a speed other than 1 run
 // dry. So while the sound handed out does not reach BekletmePayiMs past a picture, the
 // picture is held here, decoded and unconverted, and decoding goes on; at most BekletmeSiniri
-// of them, after which the oldest goes out regardless. Only for a caller that takes both.
+// of them and BekletmeBaytSiniri of their pictures (so 4 of a 4K film), after which the oldest
+// goes out regardless: sound that ended before the pictures never holds more. Only for a
+// caller that takes both.
 constexpr int64_t BekletmePayiMs = 100;
 constexpr std::size_t BekletmeSiniri = 16;
+constexpr int64_t BekletmeBaytSiniri = 48 * 1024 * 1024;
+
+// How many pictures like AKare may be held.
+std::size_t BekletmeSayisi(const AVFrame* AKare) noexcept
+{
+    const int Bayt = av_image_get_buffer_size(static_cast<AVPixelFormat>(AKare->format),
+                                              AKare->width, AKare->height, 1);
+    if (Bayt <= 0)
+        return 4;
+    return std::clamp<std::size_t>(std::size_t(BekletmeBaytSiniri / Bayt), 4, BekletmeSiniri);
+}
 
 void BekleyenleriBirak(zlv_oturum* o) noexcept
 {
@@ -581,7 +595,7 @@ void BekleyenleriBirak(zlv_oturum* o) noexcept
 // caller that takes sound (ASesAlinir).
 bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
 {
-    if (!ASesAlinir || !o->ses_cozucu || o->bekleyen_kareler.size() >= BekletmeSiniri)
+    if (!ASesAlinir || !o->ses_cozucu || o->bekleyen_kareler.size() >= BekletmeSayisi(o->kare))
         return false;
     if (!o->bekleyen_kareler.empty())
         return true;
@@ -594,7 +608,7 @@ bool BekleyenHazir(zlv_oturum* o, bool AHepsi) noexcept
 {
     if (o->bekleyen_kareler.empty())
         return false;
-    if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSiniri)
+    if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSayisi(o->bekleyen_kareler.front()))
         return true;
     const int64_t Ms = MsCevir(o, o->bekleyen_kareler.front(), o->video_akis);
     return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayiMs;

@@ -54,7 +54,11 @@ ZLV_DISA int32_t zlv_bilgi(zlv_oturum* oturum, int32_t* video_var, int32_t* geni
 // a null buffer drops that kind. Stamps are ms on the file's time line counted
 // from its start, −1 when unknown. Returns one of the ZLV_ results above; only the
 // out-parameters of the kind returned are written. Packets of the chosen subtitle stream are
-// decoded on the way (see zlv_altyazi_sec); they are never a unit of their own.
+// decoded on the way (see zlv_altyazi_sec); they are never a unit of their own. For a caller
+// that takes both kinds, a picture comes only once the sound handed out reaches 100 ms past
+// it (pictures wait decoded meanwhile: at most 16, and at most 48 MB of them, past which the
+// oldest comes anyway; at the end of the input all do), so a caller that holds each picture
+// until its sound has played always has sound left to play.
 ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_ms,
                          uint8_t* ses_tampon, int32_t ses_kapasite, int32_t* ses_bayt,
                          int64_t* ses_ms);
@@ -180,13 +184,9 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
 // Playback speed 0.5..2.0 with the pitch kept (FFmpeg's atempo), 1 at the start. The sound
 // zlv_oku hands out is that much shorter or longer, in the same format; its stamps stay on the
 // media's time line (a chunk is stamped with the media time of its first sample), so the
-// caller's clock runs `hiz` media ms per ms of sound. Pictures are not touched, but zlv_oku
-// hands each one out only once the sound it gave reaches 100 ms past the picture (the filter
-// holds its sound back; at most 16 pictures wait so, beyond that the oldest comes out anyway,
-// and at the end of the input all do), so a caller that holds a picture until its sound has
-// played never runs out of sound. A change, a seek or
-// a change of sound stream drops the few tens of ms the filter holds. 0, or −1 for a speed
-// out of range (nothing changes).
+// caller's clock runs `hiz` media ms per ms of sound. Pictures are not touched. A change, a
+// seek or a change of sound stream drops the few tens of ms the filter holds. 0, or −1 for a
+// speed out of range (nothing changes).
 ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz);
 
 // Number of chapters of the file.

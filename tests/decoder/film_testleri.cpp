@@ -800,30 +800,49 @@ TEST(FilmHiz, SesKisalirUzarPerdesiKalir)
 TEST(FilmHiz, ResimlerSesinArdindanGelir)
 {
     ASSERT_TRUE(F());
-    TOturum Yalniz(MedyaAc("av.mkv"));
-    ASSERT_TRUE(Yalniz);
-    std::vector<TBirim> Beklenen;
-    for (const TBirim& b : HepsiniOku(Yalniz.get(), 0))
-        if (b.Sonuc == 1)
-            Beklenen.push_back(b);
-    ASSERT_GE(Beklenen.size(), 45u);
+    // The file, its sound's channels, the speed and how many pictures lie far enough before
+    // the end of the sound to be checked. kisa_ses.mkv's sound ends at 0.8 s of 2 s of
+    // pictures: the rest of them must still come, in order, none held for good.
+    const struct {
+        const char* Dosya;
+        int Kanal;
+        double Hiz;
+        int EnAz;
+    } Durumlar[] = {
+        {"av.mkv", 2, 1.0, 40},
+        {"av.mkv", 2, 1.5, 40},
+        {"kisa_ses.mkv", 1, 1.0, 15},
+    };
+    for (const auto& d : Durumlar) {
+        SCOPED_TRACE(std::string(d.Dosya) + " x" + std::to_string(d.Hiz));
+        TOturum Yalniz(MedyaAc(d.Dosya));
+        ASSERT_TRUE(Yalniz);
+        std::vector<TBirim> Beklenen;
+        for (const TBirim& b : HepsiniOku(Yalniz.get(), 0))
+            if (b.Sonuc == 1)
+                Beklenen.push_back(b);
+        ASSERT_GE(Beklenen.size(), 45u);
 
-    for (double Hiz : {1.0, 1.5}) {
-        SCOPED_TRACE(Hiz);
-        TOturum o(MedyaAc("av.mkv"));
+        TOturum o(MedyaAc(d.Dosya));
         ASSERT_TRUE(o);
-        ASSERT_EQ(F()->Hiz(o.get(), Hiz), 0);
+        ASSERT_EQ(F()->Hiz(o.get(), d.Hiz), 0);
+        int32_t Hz = 0, Kanal = 0;
+        ZlvYukle()->Bilgi(o.get(), nullptr, nullptr, nullptr, nullptr, &Hz, &Kanal, nullptr);
+        ASSERT_EQ(Kanal, d.Kanal);
+        ASSERT_GT(Hz, 0);
         const std::vector<TBirim> Birimler = HepsiniOku(o.get(), 7680);
         ASSERT_FALSE(Birimler.empty());
         EXPECT_EQ(Birimler.back().Sonuc, 0);
-        // Where the sound handed out so far ends (48 kHz stereo, Hiz media ms per ms of
-        // sound), and how far the last sound of all goes.
-        auto Son = [Hiz](const TBirim& b) { return b.Ms + int64_t(b.Bayt / 4.0 * Hiz / 48.0); };
+        // Where the sound handed out so far ends (Hiz media ms per ms of sound), and how far
+        // the last sound of all goes.
+        auto Son = [&](const TBirim& b) {
+            return b.Ms + int64_t(b.Bayt / (2.0 * Kanal) * d.Hiz * 1000.0 / Hz);
+        };
         int64_t SesSonu = -1, EnSonSes = -1;
         for (const TBirim& b : Birimler)
             if (b.Sonuc == 2)
                 EnSonSes = Son(b);
-        ASSERT_GT(EnSonSes, 1800);
+        ASSERT_GT(EnSonSes, 700);
         std::vector<TBirim> Resim;
         int Denetlenen = 0;
         for (const TBirim& b : Birimler) {
@@ -838,7 +857,7 @@ TEST(FilmHiz, ResimlerSesinArdindanGelir)
                 ++Denetlenen;
             }
         }
-        EXPECT_GE(Denetlenen, 40);
+        EXPECT_GE(Denetlenen, d.EnAz);
         ASSERT_EQ(Resim.size(), Beklenen.size());
         for (std::size_t i = 0; i < Resim.size(); ++i) {
             EXPECT_EQ(Resim[i].Ms, Beklenen[i].Ms) << i;
