@@ -73,6 +73,11 @@ std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
     const std::lock_guard<std::mutex> k(harita);
     std::shared_ptr<std::mutex> m = kilitler[AMotor].lock();
     if (!m) {
+        // Engines come and go (a busy one is replaced by a spare): the locks no open holds
+        // any more are forgotten, so the map stays as small as the opens running.
+        std::erase_if(kilitler, [AMotor](const auto& AGiris) {
+            return AGiris.first != AMotor && AGiris.second.expired();
+        });
         m = std::make_shared<std::mutex>();
         kilitler[AMotor] = m;
     }
