@@ -497,7 +497,9 @@ void TFFMotor::SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int
         // playback on the tick clock, as pictures would.
         ZamaniBekle(AMs, false);
     }
-    if (AMs >= 0 && !FCoz.Onizleme)
+    // Without sound output the pictures, when there are any, give the position: the library
+    // hands the sound out ahead of them, so its stamps would pull it forward and back.
+    if (AMs >= 0 && !FCoz.Onizleme && (ASesli || FKareCalis.empty()))
         FSonKonumMs = AMs;
 }
 

@@ -149,6 +149,32 @@ TEST_F(FFMotor, YuzdeIsaretliYolGunlukteDegismez)
     EXPECT_NE(GunlukSonrasi(gunluk).find(satir), std::string::npos) << GunlukSonrasi(gunluk);
 }
 
+// No sound device could be opened: the film still plays on the tick clock, and its position
+// follows the pictures, never stepping back (the decoder hands the sound out ahead of them).
+TEST_F(FFMotor, SesCihaziYokkenKonumResimleriIzler)
+{
+    TAlici alici;
+    TFFMotor motor([] { return std::unique_ptr<ISesCihazi>(); });
+    alici.Motor = &motor;
+    ASSERT_TRUE(motor.Ac(Medya("av.mp4"), &alici, &alici)) << motor.SonHata().toStdString();
+    motor.Oynat();
+    const auto bas = std::chrono::steady_clock::now();
+    std::int64_t onceki = 0, enCok = 0;
+    int geri = 0;
+    while (std::chrono::steady_clock::now() - bas < 1500ms) {
+        Isle(5ms);
+        const std::int64_t k = motor.KonumMs();
+        if (k < onceki)
+            ++geri;
+        onceki = k;
+        enCok = std::max(enCok, k);
+    }
+    motor.Kapat();
+    EXPECT_EQ(geri, 0) << "the position stepped back";
+    EXPECT_GT(enCok, 1000) << "it played";
+    EXPECT_GT(alici.Olay, 20) << "pictures were shown";
+}
+
 // Plays a 2 s file to its end: the position rises steadily with real time, the end comes
 // once the sound has played out and is reported exactly once.
 TEST_F(FFMotor, SonunaKadarCalarVeBirKezBildirir)
