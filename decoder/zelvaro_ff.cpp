@@ -41,6 +41,13 @@ extern "C" {
 #include <emmintrin.h>
 #endif
 
+namespace {
+struct TKareSil {
+    void operator()(AVFrame* p) const noexcept { av_frame_free(&p); }
+};
+using TKare = std::unique_ptr<AVFrame, TKareSil>;
+} // namespace
+
 // One open file. Made by zlv_ac, freed by zlv_kapat; the caller holds only the pointer and
 // uses it from one thread at a time. The last block records what the converters were made
 // for and where the file's time line starts.
@@ -108,8 +115,8 @@ struct zlv_oturum {
     THiz hiz;
     std::vector<uint8_t> hiz_ara;
     // Decoded pictures held back, oldest first, until the sound of their time has been handed
-    // out (see KareBekletilir). Owned; freed by BekleyenleriBirak.
-    std::deque<AVFrame*> bekleyen_kareler;
+    // out (see KareBekletilir); a seek drops them.
+    std::deque<TKare> bekleyen_kareler;
 };
 
 namespace {
@@ -187,9 +194,6 @@ struct TDonusturucuSil {
 };
 struct TOturumKapat {
     void operator()(zlv_oturum* p) const noexcept { zlv_kapat(p); }
-};
-struct TKareSil {
-    void operator()(AVFrame* p) const noexcept { av_frame_free(&p); }
 };
 using TBaglam = std::unique_ptr<AVCodecContext, TBaglamSil>;
 using TDonusturucu = std::unique_ptr<SwrContext, TDonusturucuSil>;
@@ -584,13 +588,6 @@ std::size_t BekletmeSayisi(const AVFrame* AKare) noexcept
     return std::clamp<std::size_t>(std::size_t(BekletmeBaytSiniri / Bayt), 4, BekletmeSiniri);
 }
 
-void BekleyenleriBirak(zlv_oturum* o) noexcept
-{
-    for (AVFrame* k : o->bekleyen_kareler)
-        av_frame_free(&k);
-    o->bekleyen_kareler.clear();
-}
-
 // Whether the picture in o->kare, stamped AMs, is to be held (behind any held already), for a
 // caller that takes sound (ASesAlinir).
 bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
@@ -608,9 +605,10 @@ bool BekleyenHazir(zlv_oturum* o, bool AHepsi) noexcept
 {
     if (o->bekleyen_kareler.empty())
         return false;
-    if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSayisi(o->bekleyen_kareler.front()))
+    const AVFrame* Ilk = o->bekleyen_kareler.front().get();
+    if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSayisi(Ilk))
         return true;
-    const int64_t Ms = MsCevir(o, o->bekleyen_kareler.front(), o->video_akis);
+    const int64_t Ms = MsCevir(o, Ilk, o->video_akis);
     return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayiMs;
 }
 
@@ -756,10 +754,9 @@ int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
 // Hands out the oldest held picture, converted as pictures are now asked for.
 int BekleyeniVer(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs) noexcept
 {
-    AVFrame* k = o->bekleyen_kareler.front();
+    const TKare k = std::move(o->bekleyen_kareler.front());
     o->bekleyen_kareler.pop_front();
-    av_frame_move_ref(o->kare, k);
-    av_frame_free(&k);
+    av_frame_move_ref(o->kare, k.get());
     o->son_resim_ms = MsCevir(o, o->kare, o->video_akis);
     const int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
     av_frame_unref(o->kare);
@@ -794,11 +791,10 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                     o->resim_atla_ms = -1;
                 }
                 if (AGoruntu && KareBekletilir(o, Ms, SesAlinir)) {
-                    std::unique_ptr<AVFrame, TKareSil> Tut(av_frame_alloc());
+                    TKare Tut(av_frame_alloc());
                     if (Tut) {
                         av_frame_move_ref(Tut.get(), o->kare);
-                        o->bekleyen_kareler.push_back(Tut.get());
-                        Tut.release();
+                        o->bekleyen_kareler.push_back(std::move(Tut));
                         continue;
                     }
                 }
@@ -1022,7 +1018,7 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     // Sound of the old position still waiting in the resampler is dropped; the object stays.
     if (o->donusturucu && swr_is_initialized(o->donusturucu) && swr_init(o->donusturucu) < 0)
         DonusturucuBirak(o);
-    BekleyenleriBirak(o);
+    o->bekleyen_kareler.clear();
     o->sonraki_ses_ms = -1;
     o->ses_atla_ms = -1;
     o->resim_atla_ms = -1;
@@ -1541,7 +1537,6 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
     if (oturum->donusturucu)
         swr_free(&oturum->donusturucu);
     av_channel_layout_uninit(&oturum->donustur_duzen);
-    BekleyenleriBirak(oturum);
     if (oturum->kare)
         av_frame_free(&oturum->kare);
     if (oturum->paket)
