@@ -55,6 +55,14 @@ void TEtiketHavuzu::OnbellekCalis()
     std::unique_lock Kilit(FKilit);
     FYuklendi = true;
     FTamOkundu = Yukleme.Tam;
+    if (!Yukleme.Sorun.isEmpty()) {
+        GunlukYaz((QStringLiteral("etiket onbellegi cok buyuk, bastan bir kismi okundu: ") +
+                   FOnbellekDosyasi)
+                      .toStdU16String());
+        FSorunlar << Yukleme.Sorun;
+        if (FUyandir)
+            FUyandir();
+    }
     FIsVar.notify_all();
     for (;;) {
         FOnbellekIsi.wait(Kilit, [this] { return FDur || FKayitIstendi; });
@@ -84,7 +92,22 @@ bool TEtiketHavuzu::Kaydet()
     GunlukYaz(QStringLiteral("etiket onbellegi yazilamadi: %1 - %2")
                   .arg(FOnbellekDosyasi, Neden)
                   .toStdU16String());
+    {
+        const QString Metin =
+            QStringLiteral("etiket önbelleği yazılamadı: %1 - %2").arg(FOnbellekDosyasi, Neden);
+        std::lock_guard Kilit(FKilit);
+        if (!FSorunlar.contains(Metin))
+            FSorunlar << Metin;
+    }
+    if (FUyandir)
+        FUyandir();
     return false;
+}
+
+QStringList TEtiketHavuzu::SorunlariAl()
+{
+    std::lock_guard Kilit(FKilit);
+    return std::exchange(FSorunlar, QStringList());
 }
 
 void TEtiketHavuzu::KayitIste()

@@ -14,6 +14,7 @@
 #include "u_zelvaro_etiket_onbellek.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -65,6 +66,9 @@ public:
     bool OnbellegiKaydet();
     // The cache file has been read (or there is none); false while it is being read.
     bool OnbellekHazir() const;
+    // What befell the cache file since the last call (set aside, not written), for the user;
+    // each text once. Any thread.
+    QStringList SorunlariAl();
     // Entries in the cache now.
     qsizetype OnbellekSayisi() const { return FOnbellek.Sayi(); }
 
@@ -98,6 +102,7 @@ private:
     bool FYuklendi = false;  // the cache thread has read the file (or given up)
     bool FTamOkundu = false; // ... and read it whole: a write may replace it
     bool FKayitIstendi = false;
+    QStringList FSorunlar; // for SorunlariAl
     std::condition_variable FOnbellekIsi; // woken for FKayitIstendi and FDur
 
     std::atomic<std::int64_t> FIsabet{0};

@@ -153,6 +153,12 @@ TEtiketOnbellegi::TYukleme TEtiketOnbellegi::Oku(const QString& ADosya,
         ::close(Fd);
         return Sonuc;
     }
+    if (Bilgi.st_size > KEnCokBayt)
+        Sonuc.Sorun = QStringLiteral("etiket önbelleği çok büyük (%1 bayt): ilk %2 MB okundu, "
+                                     "dosya kapanışta yalnız okunanlarla yeniden yazılacak: %3")
+                          .arg(Bilgi.st_size)
+                          .arg(KEnCokBayt / (1024 * 1024))
+                          .arg(ADosya);
     QByteArray Parca(KParca, Qt::Uninitialized);
     QByteArray Artik; // the start of a line whose end is in the next piece
     qint64 Okunan = 0;

@@ -38,11 +38,14 @@ public:
         // Everything that could be read was read (also: no file, not a regular file): a
         // write may replace the file. False when the read was stopped or failed midway.
         bool Tam = true;
+        // The file was larger than KEnCokBayt, so only its start was read and a write will
+        // replace it with less (a text for the user); empty otherwise.
+        QString Sorun;
     };
 
     // Reads ADosya: a regular file only (a pipe, a device or a folder is never opened for
     // reading, so nothing here can wait or read without end), at most KEnCokBayt bytes in
-    // pieces of bounded size. A missing file is an empty cache; a file that is not a cache
+    // pieces of bounded size (beyond that, Sorun says so). A missing file is an empty cache; a file that is not a cache
     // of this format, or lines of it that are damaged, are ignored (never an error). ADur,
     // when given and set, stops the read between two pieces.
     TYukleme Oku(const QString& ADosya, const std::atomic<bool>* ADur = nullptr);

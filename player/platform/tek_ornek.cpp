@@ -260,6 +260,17 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Gonder(const QStringList& AYollar, int ABek
     return tbYanitsiz;
 }
 
+TTekOrnek::TBaslamaSonucu TTekOrnek::Devret(const QString& ASoketYolu, const QStringList& AYollar,
+                                             int ABeklemeMs, bool AYalnizEkle, QString& ANeden)
+{
+    TTekOrnek istemci(QString(), QStringLiteral("/"));
+    istemci.FSoketYolu = ASoketYolu;
+    const TBaslamaSonucu sonuc = istemci.Gonder(AYollar, ABeklemeMs, AYalnizEkle);
+    ANeden = sonuc == tbKorumasiz ? QStringLiteral("baglanilamadi: ") + ASoketYolu
+                                  : istemci.FSonHata;
+    return sonuc;
+}
+
 TTekOrnek::TBaslamaSonucu TTekOrnek::Baslat(const QStringList& AYollar, int ABeklemeMs,
                                             bool AYalnizEkle)
 {

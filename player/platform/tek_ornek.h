@@ -45,6 +45,12 @@ public:
     TBaslamaSonucu Baslat(const QStringList& AYollar, int ABeklemeMs = 5000,
                           bool AYalnizEkle = false);
 
+    // Hands AYollar to the player listening on ASoketYolu (one whose socket lies in another
+    // runtime folder): tbDevredildi when it confirmed, tbYanitsiz when it did not answer in
+    // time, tbKorumasiz when nothing listens there; ANeden says why it failed.
+    static TBaslamaSonucu Devret(const QString& ASoketYolu, const QStringList& AYollar,
+                                 int ABeklemeMs, bool AYalnizEkle, QString& ANeden);
+
     // Baslat made this the running player: later starts reach it.
     bool Dinliyor() const { return FSunucu != nullptr; }
     // Full path of the socket file; empty when no folder could be used.

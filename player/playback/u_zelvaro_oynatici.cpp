@@ -3,19 +3,18 @@
 #include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_oynatici_ic.h"
 
+#include "kapak_onbellegi.h"
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ds.h"
 #include "u_zelvaro_motor_ff.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -450,6 +449,7 @@ void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
     FEtiket = ASonuc->Etiket;
     FMotor->KazancAyarla(ASonuc->KazancDb, ASonuc->Tepe);
     AcildiBaslat(FAcikIndeks);
+    DosyaSorunuBildir(FEtiket.Sorun);
     Q_UNUSED(oge);
 }
 
@@ -524,27 +524,12 @@ TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol, TKazanc
     constexpr qsizetype EnBuyukKapak = 16 * 1024 * 1024;
     if (kapak.isEmpty() || kapak.size() > EnBuyukKapak)
         return e;
-    const QString klasor = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/Zelvaro/kapak");
-    if (!QDir().mkpath(klasor))
-        return e;
-    const bool png = kapak.startsWith("\x89PNG");
-    const QString dosya =
-        klasor + u'/' +
-        QString::fromLatin1(
-            QCryptographicHash::hash(AYol.toUtf8(), QCryptographicHash::Sha1).toHex()) +
-        (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-    if (QFileInfo(dosya).size() != kapak.size()) {
-        QSaveFile f(dosya);
-        if (!f.open(QIODevice::WriteOnly) || f.write(kapak) != kapak.size() || !f.commit())
-            return e;
-        // The folder keeps the covers of the last items only.
-        QDir d(klasor);
-        const QFileInfoList eskiler = d.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
-        for (qsizetype i = 0; i + 50 < eskiler.size(); ++i)
-            QFile::remove(eskiler[i].absoluteFilePath());
-    }
-    e.KapakDosyasi = dosya;
+    const TKapakYazimi yazim = KapakYaz(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+            QStringLiteral("/Zelvaro/kapak"),
+        AYol, kapak);
+    e.KapakDosyasi = yazim.Dosya;
+    e.Sorun = yazim.Sorun;
     return e;
 }
 
@@ -617,6 +602,7 @@ void TOynatici::SiradakineGecildi()
     DurumYaz(OynuyorMetni());
     KonumBildir();
     emit DurumDegisti();
+    DosyaSorunuBildir(FEtiket.Sorun);
     KayitIste();
     SiradakiniHazirla();
 }
@@ -681,6 +667,16 @@ void TOynatici::DurumYaz(const QString& AMetin)
 {
     FDurumMetni = AMetin;
     emit DurumMetniDegisti(AMetin);
+}
+
+void TOynatici::DosyaSorunuBildir(const QString& AMetin, bool AGunluge)
+{
+    if (AMetin.isEmpty() || FBildirilenSorunlar.contains(AMetin))
+        return;
+    FBildirilenSorunlar << AMetin;
+    if (AGunluge)
+        GunlukYaz(GunlukMetni(AMetin));
+    DurumYaz(QStringLiteral("UYARI: ") + AMetin);
 }
 
 // --- playback control ---

@@ -114,6 +114,7 @@ public:
     struct TParcaEtiketi {
         QString Sanatci, Baslik, Album;
         QString KapakDosyasi;
+        QString Sorun; // why the cover could not be written (for the user), empty when none
     };
     const TParcaEtiketi& Etiket() const { return FEtiket; }
     QString DurumMetni() const { return FDurumMetni; }
@@ -162,6 +163,11 @@ public:
     void MotorOlayi();
     // The status line's text (without the program prefix).
     void DurumYaz(const QString& AMetin);
+    // A file of the data or the cache folder that was set aside, replaced or not written:
+    // told once a run, in the status line after "UYARI: " and in the log (unless AGunluge is
+    // false: the caller logged it already). Every text told so far: BildirilenSorunlar.
+    void DosyaSorunuBildir(const QString& AMetin, bool AGunluge = true);
+    const QStringList& BildirilenSorunlar() const { return FBildirilenSorunlar; }
     // "mm:ss", or "h:mm:ss" from an hour on.
     static QString SureYazisi(std::int64_t AMs);
 
@@ -216,6 +222,12 @@ public:
     // Loads the session list and the resume point; false when the list is empty afterwards
     // (the caller scans the library).
     bool OturumuYukle();
+    // Another player writes the data folder: this one saves nothing of it from now on (the
+    // session list, the session keys, the settings) and sets nothing there aside. ANeden: the
+    // user's text why. Before AyarlariYukle.
+    void KaydetmeyiKapat(const QString& ANeden) { FKayitYok = ANeden; }
+    bool KayitKapali() const { return !FKayitYok.isEmpty(); }
+    const QString& KayitYokNedeni() const { return FKayitYok; }
     // Starts the autosave from what has just been loaded.
     void OtomatikKaydiBaslat();
     // Something saved changed: the autosave writes it (at most once per 2 s).
@@ -442,6 +454,8 @@ private:
     QTimer* FAtlamaSayaci = nullptr;
     QTimer* FKonumSayaci = nullptr;
     QString FDurumMetni;
+    QStringList FBildirilenSorunlar; // told already by DosyaSorunuBildir
+    QString FKayitYok;               // non-empty: nothing is saved (KaydetmeyiKapat)
     QStringList FKlasorler;
 
     QString FIniVarsayilan, FIniKullanici, FVeriKlasoru, FProgramYolu;

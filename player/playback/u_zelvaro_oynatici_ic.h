@@ -2,8 +2,11 @@
 // session) share with it.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <mutex>
+#include <string>
 
 class TOynatici;
 
@@ -14,3 +17,7 @@ struct TAlici {
     std::mutex Kilit;
     TOynatici* Oynatici = nullptr;
 };
+
+// A text for the log: the Turkish letters written without their marks (a reason or a path
+// may carry them).
+std::string GunlukMetni(QString AMetin);

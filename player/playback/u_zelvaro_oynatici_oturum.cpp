@@ -74,17 +74,6 @@ std::string Utf8(const QString& A)
     return A.toStdString();
 }
 
-// Log texts are written without the Turkish letters (a reason may carry them).
-std::string GunlukMetni(QString AMetin)
-{
-    static const char16_t Harfler[][2] = {{u'ç', u'c'}, {u'Ç', u'C'}, {u'ğ', u'g'}, {u'Ğ', u'G'},
-                                          {u'ı', u'i'}, {u'İ', u'I'}, {u'ö', u'o'}, {u'Ö', u'O'},
-                                          {u'ş', u's'}, {u'Ş', u'S'}, {u'ü', u'u'}, {u'Ü', u'U'}};
-    for (const auto& h : Harfler)
-        AMetin.replace(QChar(h[0]), QChar(h[1]));
-    return AMetin.toStdString();
-}
-
 // One writer of the session files at a time (the autosave's threads, the window thread).
 std::mutex& YaziciKilidi()
 {
@@ -106,6 +95,16 @@ bool IniyeSigar(const QString& AYol)
 }
 
 } // namespace
+
+std::string GunlukMetni(QString AMetin)
+{
+    static const char16_t Harfler[][2] = {{u'ç', u'c'}, {u'Ç', u'C'}, {u'ğ', u'g'}, {u'Ğ', u'G'},
+                                          {u'ı', u'i'}, {u'İ', u'I'}, {u'ö', u'o'}, {u'Ö', u'O'},
+                                          {u'ş', u's'}, {u'Ş', u'S'}, {u'ü', u'u'}, {u'Ü', u'U'}};
+    for (const auto& h : Harfler)
+        AMetin.replace(QChar(h[0]), QChar(h[1]));
+    return AMetin.toStdString();
+}
 
 QString TOynatici::SureYazisi(std::int64_t AMs)
 {
@@ -353,6 +352,8 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
 std::vector<TOynatici::TKayitHatasi> TOynatici::DosyalariKaydet(bool AListe, bool AAyarlar,
                                                                 bool AOturum)
 {
+    if (KayitKapali())
+        return {};
     // An autosave under way writes first: files are never written out of order.
     KayitlariBekle();
     const TKayitAnligi anlik = KayitAnligi(AListe, AAyarlar, AOturum);
@@ -382,6 +383,11 @@ void TOynatici::KapanisKaydi()
     FOtomatikKayit = false;
     FKayitSayaci->stop();
     FOynarkenSayaci->stop();
+    if (KayitKapali()) {
+        GunlukYaz("kapanis: oturum ve ayarlar kaydedilmedi (veri klasorunu baska bir oynatici "
+                  "kullaniyor)");
+        return;
+    }
     if (FSonListeKorunuyor)
         GunlukYaz("oturum: okunamayan son liste korunuyor, oturum yazilmadi");
     for (const TKayitHatasi& h : DosyalariKaydet(true, true, true))
@@ -449,7 +455,7 @@ void TOynatici::KayitAniniGeriAl(std::int64_t AMs)
 
 void TOynatici::KayitIste()
 {
-    if (!FOtomatikKayit)
+    if (!FOtomatikKayit || KayitKapali())
         return;
     // At most one save per KayitAraligiMs: the next one is due then.
     const std::int64_t bekle = std::max<std::int64_t>(0, FKayitAni + KayitAraligiMs - SimdiMs());
@@ -459,7 +465,7 @@ void TOynatici::KayitIste()
 
 void TOynatici::OtomatikKayitTiki()
 {
-    if (!FOtomatikKayit)
+    if (!FOtomatikKayit || KayitKapali())
         return;
     const std::int64_t simdi = SimdiMs();
     const std::int64_t gecen = simdi - FKayitAni;
@@ -569,7 +575,8 @@ bool TOynatici::OturumuYukle()
             FCalma->Temizle();
             const QFileInfo bilgi(yol);
             QString yeni;
-            for (int n = 1; n < 1000 && yeni.isEmpty(); ++n) {
+            // Another player writes the folder: what lies there is its business.
+            for (int n = 1; n < 1000 && yeni.isEmpty() && !KayitKapali(); ++n) {
                 const QString aday =
                     bilgi.absolutePath() + QStringLiteral("/son_liste.okunamayan") +
                     (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".m3u8");
@@ -579,10 +586,17 @@ bool TOynatici::OturumuYukle()
             }
             if (!yeni.isEmpty()) {
                 GunlukYaz("oturum: okunamayan son liste ayrildi: " + Utf8(yeni));
+                DosyaSorunuBildir(QStringLiteral("okunamayan oturum listesi kenara alındı: ") +
+                                      yeni,
+                                  false);
             } else {
                 FSonListeKorunuyor = true;
                 GunlukYaz("oturum: okunamayan son liste ayrilamadi, yerinde birakildi: " +
                           Utf8(yol));
+                DosyaSorunuBildir(QStringLiteral("okunamayan oturum listesi yerinde bırakıldı, "
+                                                 "oturum kaydedilmeyecek: ") +
+                                      yol,
+                                  false);
             }
         }
     }

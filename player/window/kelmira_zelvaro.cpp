@@ -5,6 +5,7 @@
 
 #include "bellek.h"
 #include "tek_ornek.h"
+#include "veri_kilidi.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_liste.h"
 
@@ -94,9 +95,16 @@ int main(int argc, char** argv)
                          "Zelvaro: tek oynatıcı koruması yok, ikinci bir oynatıcı da "
                          "açılabilir (%s)\n",
                          tekOrnek.SonHata().toUtf8().constData());
+        // One writer per data folder, whatever runtime folder the guard used.
+        TVeriKilidi veriKilidi(TAnaForm::VeriKlasoruBul(QCoreApplication::applicationDirPath()));
+        TFormOrtami ortam = TAnaForm::ProgramOrtami();
+        if (const std::optional<int> cikis = VeriKilidiBaslat(veriKilidi, tekOrnek, ortam.KayitYok))
+            return *cikis;
+        if (!ortam.KayitYok.isEmpty())
+            std::fprintf(stderr, "Zelvaro: %s\n", ortam.KayitYok.toUtf8().constData());
         OrtamiBaslat();
         TMotorFabrikasi motorlar;
-        auto form = std::make_unique<TAnaForm>(TAnaForm::ProgramOrtami(), motorlar);
+        auto form = std::make_unique<TAnaForm>(ortam, motorlar);
         uygulama.AnaPencereAyarla(form.get());
         // What the log and the standard error told, the window tells as well.
         QStringList uyarilar;
@@ -104,6 +112,9 @@ int main(int argc, char** argv)
             uyarilar << QStringLiteral("%1 dosya adı UTF-8 değil, eklenemedi").arg(gecersizAd);
         if (!tekOrnek.Dinliyor())
             uyarilar << QStringLiteral("tek oynatıcı koruması yok: ") + tekOrnek.SonHata();
+        if (!ortam.KayitYok.isEmpty())
+            uyarilar << ortam.KayitYok;
+        uyarilar << form->Oynatici().BildirilenSorunlar();
         if (!uyarilar.isEmpty())
             form->Oynatici().DurumYaz(QStringLiteral("UYARI: ") +
                                       uyarilar.join(QStringLiteral(" | ")));

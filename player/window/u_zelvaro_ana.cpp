@@ -1,5 +1,6 @@
 // TAnaForm: construction, destruction, engine choice, layout and menus.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_ana_kapak.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_suzgec.h"
@@ -241,6 +242,8 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
     // The video area comes first: the playback object shows pictures there.
     FVideo = new TVideoAlani(*this, nullptr);
     FOynatici = new TOynatici(AFabrika, FVideo, this, this);
+    if (!AOrtam.KayitYok.isEmpty())
+        FOynatici->KaydetmeyiKapat(AOrtam.KayitYok);
     const TOkunanAyarlar okunan = FOynatici->AyarlariYukle(programYolu, veri);
     ArayuzuKur();
     MenuleriKur();
@@ -393,6 +396,8 @@ void TAnaForm::ListeKutusunuKur()
     FListeModeli = new TListeModeli(FOynatici->Liste(), this);
     // Tags, durations and cover art (u_zelvaro_ana_etiket.cpp, u_zelvaro_ana_kapak.cpp).
     FListeModeli->EtiketleriBaslat(FOynatici->VeriKlasoru());
+    connect(FListeModeli->Doldurucu(), &TEtiketDoldurucu::Sorun, FOynatici,
+            [this](const QString& AMetin) { FOynatici->DosyaSorunuBildir(AMetin); });
     SuzgeciKur();
     // Tags that retitle the open item's row retitle the window and the status line too.
     connect(FListeModeli, &QAbstractItemModel::dataChanged, this,

@@ -77,6 +77,9 @@ struct TFormOrtami {
     QString VeriKlasoru;     // the per-user data folder
     QStringList Yollar;      // paths to add at start, in order (the command-line arguments)
     bool YalnizEkle = false; // the paths are only added (the first does not start)
+    // Non-empty: another player writes the data folder, this one saves nothing (the text
+    // says so to the user).
+    QString KayitYok;
 };
 
 // The command-line switch (and the desktop action "Listeye ekle") that only adds the paths.

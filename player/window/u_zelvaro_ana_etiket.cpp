@@ -159,6 +159,8 @@ void TEtiketDoldurucu::Besle()
 
 void TEtiketDoldurucu::Topla()
 {
+    for (const QString& Metin : FHavuz->SorunlariAl())
+        emit Sorun(Metin);
     std::vector<TEtiketSonucu> Sonuclar = FHavuz->SonuclariAl();
     Besle();
     std::int32_t Bas = INT32_MAX;

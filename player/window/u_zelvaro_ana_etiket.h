@@ -45,6 +45,8 @@ public:
 signals:
     // Emitted when Bitti() becomes true.
     void Doldu();
+    // The cache file was set aside or could not be written (a text for the user).
+    void Sorun(const QString& AMetin);
 
 private:
     void Indeksle();

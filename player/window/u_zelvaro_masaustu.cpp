@@ -5,7 +5,10 @@
 
 #include "ekran_koruyucu.h"
 #include "tek_ornek.h"
+#include "veri_kilidi.h"
+#include "yazma_hedefi.h"
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_mpris.h"
@@ -165,6 +168,63 @@ std::optional<int> TekOrnekBaslat(TTekOrnek& ATekOrnek)
     }
     GunlukYaz(U16(QStringLiteral("tek oynatici korumasiz: ") + ATekOrnek.SonHata()));
     return std::nullopt;
+}
+
+std::optional<int> VeriKilidiBaslat(TVeriKilidi& AKilit, const TTekOrnek& ATekOrnek,
+                                    QString& AKayitYok)
+{
+    switch (AKilit.Al()) {
+    case TVeriKilidi::vkAlindi:
+        if (!AKilit.AyrilanDosya().isEmpty())
+            GunlukYaz(U16(QStringLiteral("veri kilidi: kenara alindi: ") + AKilit.AyrilanDosya()));
+        if (!AKilit.SoketYaz(ATekOrnek.Dinliyor() ? ATekOrnek.SoketYolu() : QString()))
+            GunlukYaz(U16(QStringLiteral("veri kilidi: soket yazilamadi: ") + AKilit.Yol()));
+        for (const QString& yol :
+             AKilit.ArtiklariTemizle(VeriKlasoruDosyalari(QFileInfo(AKilit.Yol()).path())))
+            GunlukYaz(U16(QStringLiteral("veri klasoru: yarim kalan kayit silindi: ") + yol));
+        return std::nullopt;
+    case TVeriKilidi::vkKilitsiz:
+        GunlukYaz(U16(QStringLiteral("veri kilidi yok: ") + AKilit.Neden()));
+        return std::nullopt;
+    case TVeriKilidi::vkBaskasinda:
+        break;
+    }
+    const QString soket = AKilit.SahibininSoketi();
+    if (!soket.isEmpty()) {
+        const TFormOrtami ortam = TAnaForm::ProgramOrtami();
+        QStringList yollar;
+        for (const QString& y : ortam.Yollar)
+            yollar << TTekOrnek::MutlakYol(y);
+        QString neden;
+        if (TTekOrnek::Devret(soket, yollar, KDevirBeklemeMs, ortam.YalnizEkle, neden) ==
+            TTekOrnek::tbDevredildi) {
+            GunlukYaz(U16(QStringLiteral("veri kilidi: calisan oynaticiya devredildi (%1 yol): ")
+                              .arg(yollar.size()) +
+                          soket));
+            return 0;
+        }
+        GunlukYaz(U16(QStringLiteral("veri kilidi: devredilemedi: ") + neden));
+    }
+    AKayitYok = QStringLiteral("bu veri klasörünü başka bir Zelvaro kullanıyor: oturum, liste ve "
+                               "ayarlar kaydedilmeyecek (") +
+                AKilit.Yol() + u')';
+    GunlukYaz(U16(QStringLiteral("veri klasorunu baska bir oynatici kullaniyor, kayit yok: ") +
+                  AKilit.Yol()));
+    return std::nullopt;
+}
+
+QStringList VeriKlasoruDosyalari(const QString& AVeriKlasoru)
+{
+    QStringList hedefler;
+    for (const QString& yol :
+         {AVeriKlasoru + QStringLiteral("/son_liste.m3u8"),
+          AVeriKlasoru + QStringLiteral("/zelvaro.ini"), TEtiketDoldurucu::OnbellekYolu(AVeriKlasoru)}) {
+        QString neden;
+        const QString hedef = YazmaHedefi(yol, neden);
+        if (!hedef.isEmpty())
+            hedefler << hedef;
+    }
+    return hedefler;
 }
 
 TMasaustuBaglantisi::TMasaustuBaglantisi(TAnaForm& AForm, TTekOrnek* ATekOrnek, QObject* AParent)

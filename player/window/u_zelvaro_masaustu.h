@@ -20,6 +20,7 @@ class TAnaFormDenetimi;
 class TEkranKoruyucuEngeli;
 class TMprisSunucusu;
 class TTekOrnek;
+class TVeriKilidi;
 
 // The desktop id: the name of the .desktop file (without ".desktop"), the icon and the
 // AppStream component.
@@ -34,6 +35,17 @@ QString TekOrnekAnahtari();
 // running player: 0; that player took them but did not confirm: 1, with a message on stderr);
 // nullopt when this process is the player (listening, or running without the guard).
 std::optional<int> TekOrnekBaslat(TTekOrnek& ATekOrnek);
+
+// The data folder's lock, after TekOrnekBaslat: taken, this process saves and its socket is
+// named in the lock for later starts. Held by another player (one a different runtime folder
+// hides from the guard), the paths go to the socket it named and this process ends (exit
+// code 0); when that cannot be done, AKayitYok gets the user's text and this player runs on
+// without saving anything of the data folder. nullopt when this process is the player.
+std::optional<int> VeriKilidiBaslat(TVeriKilidi& AKilit, const TTekOrnek& ATekOrnek,
+                                    QString& AKayitYok);
+// The files of the data folder AVeriKlasoru that the player replaces by a save (where a link
+// leads, for a link): a save cut off leaves its temporary file beside them.
+QStringList VeriKlasoruDosyalari(const QString& AVeriKlasoru);
 
 // --- the window's position, keys "sol" and "ust" of section "zelvaro" beside the size ---
 

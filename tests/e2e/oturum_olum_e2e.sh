@@ -3,6 +3,7 @@
 # kept elsewhere through symbolic links (as dotfile managers make them). Killed with SIGKILL
 # at odd moments of its start and once after half a minute of playback; every next start
 # finds whole files, the list and a resume point at most 30 s old, and the links stay links.
+# What a cut-off save leaves behind is removed at the next start, nothing else.
 #   oturum_olum_e2e.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
 bin=$1
@@ -50,7 +51,8 @@ oldur() {
 butun_mu() {
     [ -L "$ini" ] || hata "$1: zelvaro.ini baglanti olmaktan cikti"
     [ -L "$liste" ] || hata "$1: son_liste.m3u8 baglanti olmaktan cikti"
-    [ "$(find "$veri" -mindepth 1 ! -name etiket_onbellegi.txt | wc -l)" = 2 ] || hata "$1: veri klasorunde fazlasi: $(ls -A "$veri")"
+    [ "$(find "$veri" -mindepth 1 ! -name etiket_onbellegi.txt ! -name zelvaro.kilit | wc -l)" = 2 ] ||
+        hata "$1: veri klasorunde fazlasi: $(ls -A "$veri")"
     head -n1 "$liste" | grep -q '^#EXTM3U' || hata "$1: son liste bozuk"
     [ "$(tail -c2 "$liste" | od -An -c | tr -d ' ')" = '\r\n' ] || hata "$1: son liste yarim"
     if grep -v '^#' "$liste" | grep -q .; then
@@ -101,12 +103,39 @@ oynanan=$((oynanan / 1000))
 { [ "$konum" -gt 5 ] && [ "$konum" -ge $((oynanan - 30)) ] && [ "$konum" -le $((oynanan + 6)) ]; } ||
     hata "son_konum_sn=$konum, oynanan en az $oynanan sn (~$gecen sn boyunca)"
 
+# --- what a save cut off by a kill leaves (its new file under a temporary name beside the
+# file it replaces: here beside the links' targets, and in the data folder itself) is
+# removed at the next start; the user's files of like names stay ---
+eski=$(date -d '-1 hour' '+%Y%m%d%H%M.%S')
+head -c 3000000 /dev/zero | tr '\0' 'x' > "$gecici/depo/liste.m3u8.Xy12Ab"
+printf '[zelvaro]\r\nses=' > "$gecici/depo/ayarlar.ini.Qw3Er5"
+printf '#ZLV' > "$veri/etiket_onbellegi.txt.Zz9Yy8"
+touch -t "$eski" "$gecici/depo/liste.m3u8.Xy12Ab" "$gecici/depo/ayarlar.ini.Qw3Er5" \
+    "$veri/etiket_onbellegi.txt.Zz9Yy8"
+echo notlar > "$gecici/depo/notlar.txt"
+for ad in liste.m3u8.yedek liste.m3u8.yedek12 liste.m3u8 ayarlar.ini; do
+    [ -e "$gecici/depo/$ad" ] || echo "kullanicinin: $ad" > "$gecici/depo/$ad"
+done
+cp "$gecici/depo/notlar.txt" "$gecici/depo/liste.m3u8.yedek"
+ln -s notlar.txt "$gecici/depo/liste.m3u8.Ln12Ab"
+mkdir "$gecici/depo/ayarlar.ini.Kl4sr5"
+touch -t "$eski" "$gecici/depo/liste.m3u8.yedek" "$gecici/depo/liste.m3u8.yedek12"
+
 # --- the next start: the list, the row and the place come back; play resumes there ---
 baslat
 pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$')
 sleep 1.5
 import -window root "$cikti/olum_sonrasi.png"
 grep -q 'oturum: son liste yuklendi (1)' "$gunluk" || hata "son liste yuklenmedi"
+for ad in depo/liste.m3u8.Xy12Ab depo/ayarlar.ini.Qw3Er5 appdata/Zelvaro/etiket_onbellegi.txt.Zz9Yy8; do
+    [ ! -e "$gecici/$ad" ] || hata "yarim kalan kayit silinmedi: $ad"
+    grep -q "yarim kalan kayit silindi: $gecici/$ad" "$gunluk" || hata "silinen gunlukte yok: $ad"
+done
+[ "$(cat "$gecici/depo/liste.m3u8.yedek")" = notlar ] || hata "kullanicinin yedegi degisti"
+[ -f "$gecici/depo/liste.m3u8.yedek12" ] || hata "kullanicinin dosyasi silindi: liste.m3u8.yedek12"
+[ -L "$gecici/depo/liste.m3u8.Ln12Ab" ] || hata "baglanti silindi: liste.m3u8.Ln12Ab"
+[ "$(cat "$gecici/depo/notlar.txt")" = notlar ] || hata "baglantinin hedefi degisti"
+[ -d "$gecici/depo/ayarlar.ini.Kl4sr5" ] || hata "klasor silindi: ayarlar.ini.Kl4sr5"
 eval "$(xdotool getwindowgeometry --shell "$pencere")"
 xdotool mousemove --window "$pencere" 92 $((HEIGHT - 61)) click 1
 pencere_bekle '^uzun  -  Zelvaro$' > /dev/null

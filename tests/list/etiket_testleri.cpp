@@ -712,6 +712,9 @@ TEST(EtiketOnbellegi, BuyukDosyaSinirliOkunurSinirliYazilir)
     TEtiketOnbellegi O;
     const TEtiketOnbellegi::TYukleme Y = O.Oku(Dosya);
     EXPECT_TRUE(Y.Tam);
+    // The user is told that the file will be written with less than it holds.
+    EXPECT_TRUE(Y.Sorun.contains(Dosya)) << Y.Sorun.toStdString();
+    EXPECT_TRUE(Y.Sorun.contains(QStringLiteral("çok büyük"))) << Y.Sorun.toStdString();
     // Every line up to the limit, none after it.
     const qint64 Beklenen = TEtiketOnbellegi::KEnCokBayt / (Boyut / N);
     EXPECT_GT(Y.Alinan, Beklenen - 1000);
