@@ -73,9 +73,8 @@ bool GeciciAdMi(QStringView AAd)
     const QStringView kalan = AAd.mid(44 + Ek.size());
     const qsizetype nokta = kalan.indexOf(u'.');
     const auto rakamMi = [](QStringView AParca) {
-        return !AParca.isEmpty() && std::all_of(AParca.begin(), AParca.end(), [](QChar c) {
-            return c >= u'0' && c <= u'9';
-        });
+        return !AParca.isEmpty() && std::all_of(AParca.begin(), AParca.end(),
+                                                [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
     return nokta > 0 && rakamMi(kalan.left(nokta)) && rakamMi(kalan.mid(nokta + 1));
 }
@@ -181,12 +180,12 @@ TKapakYazimi KapakYaz(const QString& AKlasor, const QString& AAnahtar, const QBy
     TTanitici fd(::open(klasor.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Al() < 0) {
         const int hata = errno;
-        sonuc.Sorun = hata == ELOOP || hata == ENOTDIR
-                          ? QStringLiteral("kapak klasörü gerçek bir klasör değil (bağlantı ya da "
-                                           "dosya), kapak yazılmadı: ") +
-                                klasorYolu
-                          : QStringLiteral("kapak klasörü açılamadı: %1 - %2")
-                                .arg(klasorYolu, Neden(hata));
+        sonuc.Sorun =
+            hata == ELOOP || hata == ENOTDIR
+                ? QStringLiteral("kapak klasörü gerçek bir klasör değil (bağlantı ya da "
+                                 "dosya), kapak yazılmadı: ") +
+                      klasorYolu
+                : QStringLiteral("kapak klasörü açılamadı: %1 - %2").arg(klasorYolu, Neden(hata));
         return sonuc;
     }
     struct stat bilgi {};
@@ -216,14 +215,13 @@ TKapakYazimi KapakYaz(const QString& AKlasor, const QString& AAnahtar, const QBy
     }
 
     static std::atomic<unsigned> sayac{0};
-    const QByteArray gecici =
-        ad + ".gecici." + QByteArray::number(static_cast<qlonglong>(::getpid())) + '.' +
-        QByteArray::number(sayac.fetch_add(1, std::memory_order_relaxed));
+    const QByteArray gecici = ad + ".gecici." +
+                              QByteArray::number(static_cast<qlonglong>(::getpid())) + '.' +
+                              QByteArray::number(sayac.fetch_add(1, std::memory_order_relaxed));
     TTanitici yeni(::openat(fd.Al(), gecici.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (yeni.Al() < 0) {
-        sonuc.Sorun =
-            QStringLiteral("kapak dosyası yazılamadı: %1 - %2").arg(dosya, Neden(errno));
+        sonuc.Sorun = QStringLiteral("kapak dosyası yazılamadı: %1 - %2").arg(dosya, Neden(errno));
         return sonuc;
     }
     if (!HepsiniYaz(yeni.Al(), AVeri) || !yeni.Kapat() ||

@@ -37,7 +37,8 @@ bool GeciciAdiMi(const QString& AAd, const QStringList& AAdlar)
         bool uygun = true;
         for (qsizetype i = ad.size() + 1; i < AAd.size() && uygun; ++i) {
             const char16_t c = AAd[i].unicode();
-            uygun = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+            uygun =
+                (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
         }
         if (uygun)
             return true;
@@ -61,13 +62,12 @@ TVeriKilidi::~TVeriKilidi()
 bool TVeriKilidi::KenaraAl()
 {
     for (int n = 1; n < 100; ++n) {
-        const QString aday = FYol + QStringLiteral(".ayrilan") +
-                             (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        const QString aday =
+            FYol + QStringLiteral(".ayrilan") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
         struct stat bilgi {};
         if (::lstat(QFile::encodeName(aday).constData(), &bilgi) == 0)
             continue;
-        if (::rename(QFile::encodeName(FYol).constData(), QFile::encodeName(aday).constData()) !=
-            0)
+        if (::rename(QFile::encodeName(FYol).constData(), QFile::encodeName(aday).constData()) != 0)
             return false;
         FAyrilan = FYol + QStringLiteral(" -> ") + aday;
         return true;
@@ -102,6 +102,10 @@ TVeriKilidi::TSonuc TVeriKilidi::Al()
 {
     if (FTutuyor)
         return vkAlindi;
+    if (FFd >= 0) {
+        ::close(FFd);
+        FFd = -1;
+    }
     QDir().mkpath(FKlasor);
     for (int deneme = 0; deneme < 2; ++deneme) {
         QString neden;
@@ -112,15 +116,16 @@ TVeriKilidi::TSonuc TVeriKilidi::Al()
             if (deneme == 0 && var && (!S_ISREG(bilgi.st_mode) || bilgi.st_uid != ::geteuid()) &&
                 KenaraAl())
                 continue;
-            FNeden = QStringLiteral("kilit dosyasi acilamadi: ") + FYol + QStringLiteral(" - ") +
-                     neden;
+            FNeden =
+                QStringLiteral("kilit dosyasi acilamadi: ") + FYol + QStringLiteral(" - ") + neden;
             return vkKilitsiz;
         }
         if (::flock(FFd, LOCK_EX | LOCK_NB) != 0) {
             const int hata = errno;
             if (hata == EWOULDBLOCK)
                 return vkBaskasinda;
-            FNeden = QStringLiteral("kilitlenemedi: ") + FYol + QStringLiteral(" - ") + Sistem(hata);
+            FNeden =
+                QStringLiteral("kilitlenemedi: ") + FYol + QStringLiteral(" - ") + Sistem(hata);
             ::close(FFd);
             FFd = -1;
             return vkKilitsiz;
@@ -202,8 +207,8 @@ QStringList TVeriKilidi::ArtiklariTemizle(const QStringList& AHedefler) const
         const QFileInfo bilgi(hedef);
         const QString klasorYolu = bilgi.absolutePath();
         const QStringList ad{bilgi.fileName()};
-        const int klasorFd = ::open(QFile::encodeName(klasorYolu).constData(),
-                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int klasorFd =
+            ::open(QFile::encodeName(klasorYolu).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (klasorFd < 0)
             continue;
         DIR* klasor = ::fdopendir(klasorFd);

@@ -14,9 +14,9 @@
 class TVeriKilidi {
 public:
     enum TSonuc {
-        vkAlindi,    // this player is the folder's one writer
+        vkAlindi,     // this player is the folder's one writer
         vkBaskasinda, // another player holds the lock: this one must not write the folder
-        vkKilitsiz   // no lock could be made (a read-only folder, say): run on as before
+        vkKilitsiz    // no lock could be made (a read-only folder, say): run on as before
     };
 
     explicit TVeriKilidi(const QString& AVeriKlasoru);
