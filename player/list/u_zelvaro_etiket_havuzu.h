@@ -102,7 +102,7 @@ private:
     bool FYuklendi = false;  // the cache thread has read the file (or given up)
     bool FTamOkundu = false; // ... and read it whole: a write may replace it
     bool FKayitIstendi = false;
-    QStringList FSorunlar; // for SorunlariAl
+    QStringList FSorunlar;                // for SorunlariAl
     std::condition_variable FOnbellekIsi; // woken for FKayitIstendi and FDur
 
     std::atomic<std::int64_t> FIsabet{0};

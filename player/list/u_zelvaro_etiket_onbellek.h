@@ -45,9 +45,9 @@ public:
 
     // Reads ADosya: a regular file only (a pipe, a device or a folder is never opened for
     // reading, so nothing here can wait or read without end), at most KEnCokBayt bytes in
-    // pieces of bounded size (beyond that, Sorun says so). A missing file is an empty cache; a file that is not a cache
-    // of this format, or lines of it that are damaged, are ignored (never an error). ADur,
-    // when given and set, stops the read between two pieces.
+    // pieces of bounded size (beyond that, Sorun says so). A missing file is an empty cache; a file
+    // that is not a cache of this format, or lines of it that are damaged, are ignored (never an
+    // error). ADur, when given and set, stops the read between two pieces.
     TYukleme Oku(const QString& ADosya, const std::atomic<bool>* ADur = nullptr);
     // Oku's number of entries.
     qsizetype Yukle(const QString& ADosya) { return Oku(ADosya).Alinan; }

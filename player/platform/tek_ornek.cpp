@@ -261,13 +261,13 @@ TTekOrnek::TBaslamaSonucu TTekOrnek::Gonder(const QStringList& AYollar, int ABek
 }
 
 TTekOrnek::TBaslamaSonucu TTekOrnek::Devret(const QString& ASoketYolu, const QStringList& AYollar,
-                                             int ABeklemeMs, bool AYalnizEkle, QString& ANeden)
+                                            int ABeklemeMs, bool AYalnizEkle, QString& ANeden)
 {
     TTekOrnek istemci(QString(), QStringLiteral("/"));
     istemci.FSoketYolu = ASoketYolu;
     const TBaslamaSonucu sonuc = istemci.Gonder(AYollar, ABeklemeMs, AYalnizEkle);
-    ANeden = sonuc == tbKorumasiz ? QStringLiteral("baglanilamadi: ") + ASoketYolu
-                                  : istemci.FSonHata;
+    ANeden =
+        sonuc == tbKorumasiz ? QStringLiteral("baglanilamadi: ") + ASoketYolu : istemci.FSonHata;
     return sonuc;
 }
 

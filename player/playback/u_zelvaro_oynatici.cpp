@@ -524,10 +524,10 @@ TOynatici::TParcaEtiketi TOynatici::ParcaEtiketiOku(const QString& AYol, TKazanc
     constexpr qsizetype EnBuyukKapak = 16 * 1024 * 1024;
     if (kapak.isEmpty() || kapak.size() > EnBuyukKapak)
         return e;
-    const TKapakYazimi yazim = KapakYaz(
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-            QStringLiteral("/Zelvaro/kapak"),
-        AYol, kapak);
+    const TKapakYazimi yazim =
+        KapakYaz(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                     QStringLiteral("/Zelvaro/kapak"),
+                 AYol, kapak);
     e.KapakDosyasi = yazim.Dosya;
     e.Sorun = yazim.Sorun;
     return e;

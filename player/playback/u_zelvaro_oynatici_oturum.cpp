@@ -586,9 +586,8 @@ bool TOynatici::OturumuYukle()
             }
             if (!yeni.isEmpty()) {
                 GunlukYaz("oturum: okunamayan son liste ayrildi: " + Utf8(yeni));
-                DosyaSorunuBildir(QStringLiteral("okunamayan oturum listesi kenara alındı: ") +
-                                      yeni,
-                                  false);
+                DosyaSorunuBildir(
+                    QStringLiteral("okunamayan oturum listesi kenara alındı: ") + yeni, false);
             } else {
                 FSonListeKorunuyor = true;
                 GunlukYaz("oturum: okunamayan son liste ayrilamadi, yerinde birakildi: " +

@@ -5,9 +5,9 @@
 
 #include "bellek.h"
 #include "tek_ornek.h"
-#include "veri_kilidi.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_liste.h"
+#include "veri_kilidi.h"
 
 #include <cstdio>
 

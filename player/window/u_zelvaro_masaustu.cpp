@@ -5,14 +5,14 @@
 
 #include "ekran_koruyucu.h"
 #include "tek_ornek.h"
-#include "veri_kilidi.h"
-#include "yazma_hedefi.h"
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_mpris.h"
+#include "veri_kilidi.h"
 #include "x11_pencere.h"
+#include "yazma_hedefi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -216,9 +216,9 @@ std::optional<int> VeriKilidiBaslat(TVeriKilidi& AKilit, const TTekOrnek& ATekOr
 QStringList VeriKlasoruDosyalari(const QString& AVeriKlasoru)
 {
     QStringList hedefler;
-    for (const QString& yol :
-         {AVeriKlasoru + QStringLiteral("/son_liste.m3u8"),
-          AVeriKlasoru + QStringLiteral("/zelvaro.ini"), TEtiketDoldurucu::OnbellekYolu(AVeriKlasoru)}) {
+    for (const QString& yol : {AVeriKlasoru + QStringLiteral("/son_liste.m3u8"),
+                               AVeriKlasoru + QStringLiteral("/zelvaro.ini"),
+                               TEtiketDoldurucu::OnbellekYolu(AVeriKlasoru)}) {
         QString neden;
         const QString hedef = YazmaHedefi(yol, neden);
         if (!hedef.isEmpty())

@@ -162,11 +162,33 @@ bekle 5 yazar Playing status || hata "oynat tusu: $(pc status)"
 xdotool key --window "$pencere" XF86AudioNext
 bekle 5 yazar masaustu_video metadata xesam:title || hata "sonraki tusu: $(pc metadata xesam:title)"
 
+# --- the cache folder of covers turned into a link to the user's pictures: no cover is written
+# there, nothing of the user's goes, and the log says why (once) ---
+kapak_klasoru=$(dirname "$kapak_dosyasi")
+mkdir -p "$gecici/Resimler"
+for i in $(seq -w 1 60); do echo "tatil $i" > "$gecici/Resimler/tatil_$i.jpg"; done
+rm -rf "$kapak_klasoru"
+ln -s "$gecici/Resimler" "$kapak_klasoru"
+yesil=$medya/etiket_yesil.flac
+[ -f "$yesil" ] || hata "ortam dosyasi yok: $yesil"
+pc open "file://$yesil" > /dev/null
+bekle 5 yazar "Şarkı İki" metadata xesam:title || hata "yesil: $(pc metadata xesam:title)"
+bekle 5 grep -q "kapak klasoru gercek bir klasor degil (baglanti ya da dosya), kapak yazilmadi: $kapak_klasoru" "$gunluk" ||
+    hata "kapak klasoru baglantiyken gunluk satiri yok"
+url=$(pc metadata 2>/dev/null | grep artUrl || true)
+[ -z "$url" ] || hata "baglantili klasore kapak yazildi: $url"
+[ "$(ls "$gecici/Resimler" | wc -l)" = 60 ] || hata "kullanicinin resimleri silindi: $(ls "$gecici/Resimler" | wc -l)"
+for i in $(seq -w 1 60); do
+    [ "$(cat "$gecici/Resimler/tatil_$i.jpg")" = "tatil $i" ] || hata "resim degisti: tatil_$i.jpg"
+done
+[ "$(grep -c 'kapak klasoru gercek bir klasor degil' "$gunluk")" = 1 ] || hata "gunluk satiri bir kez degil"
+rm "$kapak_klasoru"
+
 kapat
 [ "$(anahtar ses)" = 35 ] || hata "ses=$(anahtar ses)"
 [ "$(anahtar tekrar)" = tek ] || hata "tekrar=$(anahtar tekrar)"
 [ "$(anahtar karisik)" = 0 ] || hata "karisik=$(anahtar karisik)"
-[ "$(grep -c '^/' "$son_liste")" = 4 ] || hata "son liste: $(cat "$son_liste")"
+[ "$(grep -c '^/' "$son_liste")" = 5 ] || hata "son liste: $(cat "$son_liste")"
 # Gone from the bus with the window.
 bekle 5 sh -c '! playerctl -l 2>/dev/null | grep -q kelmira_zelvaro' || hata "kapanista veriyolunda kaldi"
 echo "tamam"
