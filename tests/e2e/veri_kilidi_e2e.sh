@@ -3,7 +3,8 @@
 # runtime folders. A later start that the single-instance socket cannot reach hands its paths
 # to the running player through the socket named in the data folder's lock; when even that
 # cannot be done, it runs without saving and says so, and in both closing orders the first
-# player's list stands. A lock file of another user is set aside, not obeyed.
+# player's list stands. A data folder lock file of another user is set aside, not obeyed;
+# with the guard's own lock file another user's, a later start still hands over.
 #   veri_kilidi_e2e.sh BIN_DIR MEDIA_DIR
 set -euo pipefail
 bin=$1
@@ -122,6 +123,20 @@ if [ "$(id -u)" = 0 ]; then
     bekle 10 grep -q 'veri kilidi: kenara alindi' "$gunluk" || hata "yabanci kilit kenara alinmadi"
     [ "$(stat -c %u "$kilit.ayrilan")" = 65534 ] || hata "ayrilan kilit yabancininki degil"
     [ "$(stat -c %u "$kilit")" = 0 ] || hata "yeni kilit bizim degil"
+    # The single-instance guard's own lock file in the runtime folder turned another user's:
+    # the guard is off for a later start there, which still hands over through the data
+    # folder's lock instead of opening a second window.
+    kilit2=$(ls "$XDG_RUNTIME_DIR"/zelvaro-*.kilit | head -n1)
+    [ -f "$kilit2" ] || hata "calisma klasorunde kilit yok"
+    chown 65534:65534 "$kilit2"
+    : > "$gunluk2"
+    XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR timeout 20 "$gecici/program2/kelmira_zelvaro" \
+        "$gecici/ikinci/ikinci_3.wav" > "$gecici/ikinci.log" 2>&1 ||
+        hata "yabanci soket kilidiyle ikinci baslatma: $(cat "$gecici/ikinci.log")"
+    grep -q 'tek oynatici korumasiz' "$gunluk2" || hata "koruma kapanmadi (sinama gecersiz)"
+    grep -q 'veri kilidi: calisan oynaticiya devredildi (1 yol)' "$gunluk2" ||
+        hata "yabanci soket kilidiyle devredilmedi"
+    ! grep -q 'TAnaForm.Create basladi' "$gunluk2" || hata "yabanci soket kilidiyle ikinci pencere"
     kapat
     [ "$(liste_sayisi)" = 10 ] || hata "yabanci kilitten sonra oturumda $(liste_sayisi) oge"
 fi
