@@ -1,6 +1,7 @@
 // TOynatici: the engines and the fallback between them, opening off the window thread,
 // playback control, navigation of the list, the volume and the status text.
 #include "u_zelvaro_oynatici.h"
+#include "u_zelvaro_oturum_yazicisi.h"
 #include "u_zelvaro_oynatici_ic.h"
 
 #include "kapak_onbellegi.h"

@@ -28,6 +28,7 @@
 class QTimer;
 class QWidget;
 class TFFMotor;
+class TOturumYazicisi;
 struct TAlici;
 
 // Makes the engines; called on the window thread. The program passes TMotorFabrikasi (the
@@ -382,10 +383,13 @@ private:
         std::uint64_t Sira = 0; // the order of the saves: an older one never writes last
     };
     TKayitAnligi KayitAnligi(bool AListe, bool AAyarlar, bool AOturum);
-    static std::vector<TKayitHatasi> AnligiYaz(const TKayitAnligi& AAnlik);
+    // AYazilan: the order number of the newest save written (the writer's, under its lock).
+    static std::vector<TKayitHatasi> AnligiYaz(const TKayitAnligi& AAnlik, std::uint64_t& AYazilan);
     // Writes now, on the window thread (shutdown, the commands that save).
     std::vector<TKayitHatasi> DosyalariKaydet(bool AListe, bool AAyarlar, bool AOturum);
     static TKayitHatasi KayitHatasi(const QString& ADosya);
+    // The session's writer, made at its first use.
+    TOturumYazicisi& Yazici();
     // The autosave's answer from its writer thread.
     void OtomatikKayitBitti(std::uint64_t AListeSurumu, const std::vector<TKayitHatasi>& AHatalar);
 
@@ -473,5 +477,8 @@ private:
     std::int64_t FKayitAni = 0;
     std::int64_t FKayitKonumu = -1; // the playing position the last save stored; -1 none
     int FSurenKayit = 0;            // autosaves handed to the writer, answer not yet in
+    std::uint64_t FKayitSirasi = 0; // the order number of the last save taken
     QString FKayitHatasi;
+    // The one writer of the session files; last, so that it is joined before the rest goes.
+    std::unique_ptr<TOturumYazicisi> FYazici;
 };

@@ -1,5 +1,6 @@
 // TOynatici: settings (the default and the user INI file), the session (the last list, the
 // open item and the position reached in it) and the autosave.
+#include "u_zelvaro_oturum_yazicisi.h"
 #include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_oynatici_ic.h"
 
@@ -72,13 +73,6 @@ QString MuzikKlasoru()
 std::string Utf8(const QString& A)
 {
     return A.toStdString();
-}
-
-// One writer of the session files at a time (the autosave's threads, the window thread).
-std::mutex& YaziciKilidi()
-{
-    static std::mutex kilit;
-    return kilit;
 }
 
 std::int64_t SimdiMs()
@@ -232,8 +226,7 @@ void TOynatici::AyarlariKaydet()
 TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool AOturum)
 {
     TKayitAnligi a;
-    static std::uint64_t sira = 0;
-    a.Sira = ++sira;
+    a.Sira = ++FKayitSirasi;
     a.SonListe = SonListeYolu();
     a.Ini = FIniKullanici;
     // The unreadable list of the last run could not be moved aside: keep it and the keys
@@ -271,14 +264,14 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
     return a;
 }
 
-std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AAnlik)
+std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AAnlik,
+                                                          std::uint64_t& AYazilan)
 {
     std::vector<TKayitHatasi> hatalar;
     // Under the writer's lock: a save taken before the last one written is out of date.
-    static std::uint64_t yazilan = 0;
-    if (AAnlik.Sira < yazilan)
+    if (AAnlik.Sira < AYazilan)
         return hatalar;
-    yazilan = AAnlik.Sira;
+    AYazilan = AAnlik.Sira;
     // The list first: a save cut off after it pairs the new list with the old keys, which
     // the resume item's path then matches up (OturumuYukle).
     if (AAnlik.Liste) {
@@ -358,10 +351,7 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::DosyalariKaydet(bool AListe, boo
     KayitlariBekle();
     const TKayitAnligi anlik = KayitAnligi(AListe, AAyarlar, AOturum);
     std::vector<TKayitHatasi> hatalar;
-    {
-        const std::lock_guard<std::mutex> kilit(YaziciKilidi());
-        hatalar = AnligiYaz(anlik);
-    }
+    Yazici().Simdi([&](std::uint64_t& AYazilan) { hatalar = AnligiYaz(anlik, AYazilan); });
     if (anlik.Liste && std::none_of(hatalar.begin(), hatalar.end(), [&](const TKayitHatasi& h) {
             return h.Dosya == anlik.SonListe;
         }))
@@ -494,16 +484,12 @@ void TOynatici::OtomatikKayitTiki()
     if (oynuyor)
         FOynarkenSayaci->start(OynarkenKayitMs);
     // The window thread only takes the snapshot (the list's items are shared, not copied
-    // deep); the writer thread writes it. One writer at a time, in the order of the saves.
+    // deep); the session's writer writes it, in the order of the saves.
     auto anlik = std::make_shared<TKayitAnligi>(KayitAnligi(liste, true, true));
     ++FSurenKayit;
     std::shared_ptr<TAlici> alici = FAlici;
-    std::thread([anlik, alici] {
-        std::vector<TKayitHatasi> hatalar;
-        {
-            const std::lock_guard<std::mutex> kilit(YaziciKilidi());
-            hatalar = AnligiYaz(*anlik);
-        }
+    Yazici().Ver([anlik, alici](std::uint64_t& AYazilan) {
+        const std::vector<TKayitHatasi> hatalar = AnligiYaz(*anlik, AYazilan);
         const std::uint64_t surum =
             anlik->Liste &&
                     std::none_of(hatalar.begin(), hatalar.end(),
@@ -517,7 +503,14 @@ void TOynatici::OtomatikKayitTiki()
             QMetaObject::invokeMethod(
                 o, [o, surum, hatalar] { o->OtomatikKayitBitti(surum, hatalar); },
                 Qt::QueuedConnection);
-    }).detach();
+    });
+}
+
+TOturumYazicisi& TOynatici::Yazici()
+{
+    if (!FYazici)
+        FYazici = std::make_unique<TOturumYazicisi>();
+    return *FYazici;
 }
 
 void TOynatici::OtomatikKayitBitti(std::uint64_t AListeSurumu,
