@@ -185,22 +185,28 @@ TEST(KapakOnbellegi, YenidenKullanilanKapakKalir)
     const QString kapak = g.filePath("kapak");
     const TKapakYazimi ilk = KapakYaz(kapak, QStringLiteral("/muzik/sevilen.flac"), Png(7), 3);
     ASSERT_FALSE(ilk.Dosya.isEmpty());
-    struct stat once {};
-    ASSERT_EQ(::stat(QFile::encodeName(ilk.Dosya).constData(), &once), 0);
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_FALSE(
-            KapakYaz(kapak, QStringLiteral("/muzik/%1.flac").arg(i), Png(i), 3).Dosya.isEmpty());
-        // Each newer than the one before on a coarse clock too.
-        ::usleep(20000);
-    }
+    // A second name for the file keeps its inode alive: a rewrite would show as another one.
+    const QString ikinciAd = g.filePath("sevilen_baglanti");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(ilk.Dosya).constData(), QFile::encodeName(ikinciAd).constData()),
+        0);
+    const QString ilkKapak = KapakYaz(kapak, QStringLiteral("/muzik/0.flac"), Png(0), 3).Dosya;
+    ASSERT_FALSE(ilkKapak.isEmpty());
+    ASSERT_FALSE(KapakYaz(kapak, QStringLiteral("/muzik/1.flac"), Png(1), 3).Dosya.isEmpty());
+    // Newer than the others on a coarse clock too.
+    ::usleep(50000);
     const TKapakYazimi yine = KapakYaz(kapak, QStringLiteral("/muzik/sevilen.flac"), Png(7), 3);
     EXPECT_EQ(yine.Dosya, ilk.Dosya);
-    struct stat sonra {};
-    ASSERT_EQ(::stat(QFile::encodeName(ilk.Dosya).constData(), &sonra), 0);
-    EXPECT_EQ(sonra.st_ino, once.st_ino); // the same file, not written anew
-    ::usleep(20000);
+    struct stat kapakta {};
+    struct stat ikincide {};
+    ASSERT_EQ(::stat(QFile::encodeName(ilk.Dosya).constData(), &kapakta), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(ikinciAd).constData(), &ikincide), 0);
+    EXPECT_EQ(kapakta.st_ino, ikincide.st_ino); // the same file, not written anew
+    ::usleep(50000);
+    // A fourth cover: the oldest one used goes, the one used again stays.
     ASSERT_FALSE(KapakYaz(kapak, QStringLiteral("/muzik/yeni.flac"), Png(9), 3).Dosya.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(ilk.Dosya));
+    EXPECT_FALSE(QFileInfo::exists(ilkKapak));
     EXPECT_EQ(QDir(kapak).entryList(QDir::Files).size(), 3);
 }
 
