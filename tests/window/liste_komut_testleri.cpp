@@ -1,6 +1,7 @@
 // The library folders and the list commands: what each does to the list, the marker of the
 // open item, the selection, FListeDegisti, the dialogs it asks and the texts it shows.
 #include "ayar_ortak.h"
+#include "u_zelvaro_surum.h"
 
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_motor_ff.h"
@@ -23,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Onek = u" Zelvaro 0.3.0+KV770  |  "_s;
+const QString Onek = u" Zelvaro " ZELVARO_SURUM "  |  "_s;
 
 class ListeKomutu : public AyarTesti {
 protected:
@@ -553,7 +554,7 @@ TEST_F(ListeKomutu, YardimKutulari)
     ASSERT_EQ(g.Mesajlar.size(), 1u);
     const QString metin = g.Mesajlar[0].Metin;
     EXPECT_FALSE(g.Mesajlar[0].EsAralikli);
-    EXPECT_TRUE(metin.startsWith(u"Zelvaro 0.3.0+KV770\r\n"_s)) << metin.toStdString();
+    EXPECT_TRUE(metin.startsWith(u"Zelvaro " ZELVARO_SURUM "\r\n"_s)) << metin.toStdString();
     EXPECT_TRUE(metin.contains(g.Durum().MotorNotu));
     EXPECT_TRUE(metin.contains(VeriKlasoru()));
     EXPECT_TRUE(metin.contains(QString::fromStdString(GunlukDosyasi())));
