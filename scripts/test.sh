@@ -8,7 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
 dir=$root/build
-args=(-DZELVARO_WERROR=ON -DZELVARO_TESTS=ON)
+# Tests and benchmarks are off in a plain build; this build has both (the benchmarks are
+# built, never run, by CTest: bench/*/README.md).
+args=(-DZELVARO_WERROR=ON -DZELVARO_TESTS=ON -DZELVARO_BENCH=ON)
 targets=()
 select=()
 jobs=$(nproc)

@@ -1,6 +1,7 @@
 // Program entry of the player.
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_uygulama.h"
+#include "u_zelvaro_bilgi_secenegi.h"
 #include "u_zelvaro_masaustu.h"
 
 #include "bellek.h"
@@ -72,6 +73,9 @@ extern "C" void CikistaKaydet()
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer before the log, Qt and the single-instance guard start.
+    if (const std::optional<int> bilgi = BilgiSecenegiIsle(argc, argv))
+        return *bilgi;
     GunlukBaslat();
     // glibc's allocator has no spin-instead-of-sleep setting; its policy for picture-sized
     // blocks is set here instead, before any other thread runs.

@@ -4,6 +4,7 @@
 #include "u_zelvaro_ana_kapak.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_suzgec.h"
+#include "u_zelvaro_surum.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ds.h"
@@ -232,7 +233,7 @@ QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
 
 void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 {
-    GunlukYaz("TAnaForm.Create basladi, surum 0.3.0+KV770");
+    GunlukYaz("TAnaForm.Create basladi, surum " ZELVARO_SURUM);
     const QString programYolu =
         AOrtam.ProgramYolu.isEmpty() ? QCoreApplication::applicationFilePath() : AOrtam.ProgramYolu;
     const QString veri = AOrtam.VeriKlasoru.isEmpty()

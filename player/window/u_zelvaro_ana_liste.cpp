@@ -2,6 +2,7 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ana_uygulama.h"
+#include "u_zelvaro_surum.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ff.h"
@@ -393,8 +394,9 @@ void TAnaForm::KisayollarKomutu()
 
 void TAnaForm::HakkindaKomutu()
 {
-    QString metin = QStringLiteral("Zelvaro 0.3.0+KV770\r\nKelmira Medya Oynatıcısı\r\n\r\n") +
-                    QStringLiteral("Motor: ") + FOynatici->MotorNotu();
+    QString metin =
+        QStringLiteral("Zelvaro " ZELVARO_SURUM "\r\nKelmira Medya Oynatıcısı\r\n\r\n") +
+        QStringLiteral("Motor: ") + FOynatici->MotorNotu();
     if (FOynatici->FFVar()) {
         const QString surum = DecoderSurumu();
         if (!surum.isEmpty())

@@ -2,6 +2,7 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_suzgec.h"
+#include "u_zelvaro_surum.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString DurumOneki = QStringLiteral(" Zelvaro 0.3.0+KV770  |  ");
+const QString DurumOneki = QStringLiteral(" Zelvaro " ZELVARO_SURUM "  |  ");
 
 } // namespace
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the program and its library side by side with a
 # link in bin, the desktop file (validated; Exec, Turkish texts, every media extension of the
-# play list covered by its MimeType), the metainfo (validated), the icon as SVG and in every
-# PNG size; then the installed program, started through the link, loads its library.
+# play list covered by its MimeType), the metainfo (validated, its release the program's
+# version), the icon as SVG and in every PNG size, the manual page (found by man in the prefix,
+# rendered without a warning, with its whatis line); then the installed program, started
+# through the link, prints its version without a display and plays with its library.
 #   kurulum_testi.sh BUILD_DIR MEDIA_DIR
 set -euo pipefail
 yapi=$1
@@ -61,6 +63,28 @@ for b in 16 22 24 32 48 64 128 256; do
     boyut=$(identify -format '%wx%h' "$png")
     [ "$boyut" = "${b}x${b}" ] || hata "$png boyutu $boyut"
 done
+
+# --- manual page ---
+kilavuz=$onek/share/man/man1/kelmira_zelvaro.1
+[ -f "$kilavuz" ] || hata "kilavuz sayfasi yok"
+[ "$(MANPATH=$onek/share/man man -w kelmira_zelvaro)" = "$kilavuz" ] ||
+    hata "man kilavuz sayfasini onekte bulmadi"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$kilavuz" > "$gecici/kilavuz.txt" \
+    2> "$gecici/kilavuz.uyari" || hata "kilavuz sayfasi islenemedi: $(cat "$gecici/kilavuz.uyari")"
+[ ! -s "$gecici/kilavuz.uyari" ] || hata "kilavuz sayfasi uyarilari: $(cat "$gecici/kilavuz.uyari")"
+for s in --ekle --help --version; do
+    grep -q -- "^ *$s\b" "$gecici/kilavuz.txt" || hata "kilavuz sayfasinda $s yok"
+done
+grep -q 'Oynatıcısı' "$gecici/kilavuz.txt" || hata "kilavuz sayfasi Turkce harfleri kaybetti"
+lexgrog "$kilavuz" | grep -q '"kelmira_zelvaro - .' || hata "kilavuz sayfasinin whatis satiri yok"
+
+# --- the installed program tells its version without a display; the metainfo carries it ---
+surum=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$onek/bin/kelmira_zelvaro" --version) ||
+    hata "kurulan program --version ile basarisiz"
+numara=$(printf '%s\n' "$surum" | sed -nE 's/^Zelvaro ([0-9]+\.[0-9]+\.[0-9]+)(\+.*)?$/\1/p')
+[ -n "$numara" ] || hata "--version: $surum"
+grep -q "<release version=\"$numara\" date=\"[0-9-]*\"/>" "$bilgi" ||
+    hata "metainfo surumu programinki ($numara) degil: $(grep '<release ' "$bilgi")"
 
 # --- the installed program, started through the link, finds its library ---
 mkdir -p "$gecici/appdata" "$gecici/ev" "$gecici/calisma"

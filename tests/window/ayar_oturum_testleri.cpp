@@ -1,5 +1,6 @@
 // The session: the list, the open item and its position kept at shutdown and offered again.
 #include "ayar_ortak.h"
+#include "u_zelvaro_surum.h"
 
 #include "u_zelvaro_ini.h"
 
@@ -212,9 +213,9 @@ protected:
         EXPECT_EQ(AForm.GecerliSatir(), -1);
         EXPECT_EQ(AForm.Durum().DevamIndeksKaydi, -1);
         EXPECT_FALSE(AForm.Durum().ListeDegisti);
-        EXPECT_EQ(AForm.DurumMetni(),
-                  u" Zelvaro 0.3.0+KV770  |  2 parça | kitaplık: 1 klasör | motor: "_s +
-                      AForm.Durum().MotorNotu);
+        EXPECT_EQ(AForm.DurumMetni(), u" Zelvaro " ZELVARO_SURUM
+                                      "  |  2 parça | kitaplık: 1 klasör | motor: "_s +
+                                          AForm.Durum().MotorNotu);
         EXPECT_TRUE(YeniGunluk().contains(u"kitaplik: 2 parca (1 klasor)"_s));
     }
 };
@@ -530,8 +531,9 @@ TEST_F(OtomatikKayit, BasarisizKayitDurumSatirindaNedeniyle)
         Tik(f);
     }
     const QString efbig = QString::fromLocal8Bit(std::strerror(EFBIG));
-    EXPECT_EQ(f.DurumMetni(),
-              u" Zelvaro 0.3.0+KV770  |  HATA: oturum kaydedilemedi: son_liste.m3u8: "_s + efbig);
+    EXPECT_EQ(f.DurumMetni(), u" Zelvaro " ZELVARO_SURUM
+                              "  |  HATA: oturum kaydedilemedi: son_liste.m3u8: "_s +
+                                  efbig);
     EXPECT_EQ(DosyaOku(SonListe()), eski);
     EXPECT_EQ(TIniDosyasi(KullaniciIni()).SayiOku(u"zelvaro", u"ses", -1), 44)
         << "the settings are saved all the same";
@@ -540,8 +542,8 @@ TEST_F(OtomatikKayit, BasarisizKayitDurumSatirindaNedeniyle)
     ASSERT_TRUE(QFile::remove(SonListe()));
     ASSERT_TRUE(QDir().mkpath(SonListe()));
     Tik(f, 30000);
-    EXPECT_EQ(f.DurumMetni(),
-              u" Zelvaro 0.3.0+KV770  |  HATA: oturum kaydedilemedi: son_liste.m3u8: bir klasör"_s);
+    EXPECT_EQ(f.DurumMetni(), u" Zelvaro " ZELVARO_SURUM
+                              "  |  HATA: oturum kaydedilemedi: son_liste.m3u8: bir klasör"_s);
     EXPECT_TRUE(YeniGunluk().contains(u"oturum: otomatik kayit yapilamadi: "_s + SonListe() +
                                       u" - bir klasor"_s))
         << YeniGunluk().toStdString();

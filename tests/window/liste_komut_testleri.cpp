@@ -1,6 +1,7 @@
 // The library folders and the list commands: what each does to the list, the marker of the
 // open item, the selection, FListeDegisti, the dialogs it asks and the texts it shows.
 #include "ayar_ortak.h"
+#include "u_zelvaro_surum.h"
 
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_motor_ff.h"
@@ -15,15 +16,36 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Onek = u" Zelvaro 0.3.0+KV770  |  "_s;
+const QString Onek = u" Zelvaro " ZELVARO_SURUM "  |  "_s;
+
+// The name the "Kısayollar" text gives a key: a word for the keys that have one, else Qt's
+// portable name; "Ctrl+" before it when it is held with Ctrl.
+QString KisayolTusAdi(QKeyCombination ATus)
+{
+    static const std::map<Qt::Key, QString> Adlar = {
+        {Qt::Key_Space, u"Boşluk"_s}, {Qt::Key_Left, u"Sol"_s},
+        {Qt::Key_Right, u"Sağ"_s},    {Qt::Key_Up, u"Yukarı"_s},
+        {Qt::Key_Down, u"Aşağı"_s},   {Qt::Key_Delete, u"Del"_s},
+        {Qt::Key_Return, u"Enter"_s}, {Qt::Key_Enter, u"Enter"_s},
+        {Qt::Key_Escape, u"Esc"_s},   {Qt::Key_Backspace, u"Geri silme"_s},
+        {Qt::Key_PageUp, u"PgUp"_s},  {Qt::Key_PageDown, u"PgDn"_s},
+    };
+    const QString ctrl = (ATus.keyboardModifiers() & Qt::ControlModifier) ? u"Ctrl+"_s : QString();
+    const auto ad = Adlar.find(ATus.key());
+    return ctrl + (ad != Adlar.end()
+                       ? ad->second
+                       : QKeySequence(ATus.key()).toString(QKeySequence::PortableText));
+}
 
 class ListeKomutu : public AyarTesti {
 protected:
@@ -504,48 +526,69 @@ TEST_F(ListeKomutu, YardimKutulari)
     ASSERT_EQ(f.Mesajlar.size(), 1u);
     EXPECT_EQ(f.Mesajlar[0].Tur, TAnaForm::TMesajTuru::Bilgi);
     EXPECT_TRUE(f.Mesajlar[0].EsAralikli);
-    // Made from the command table: one line per key, in the table's order.
+    // Made from the command table: one line for every command that has keys, in the table's
+    // order, with the names of the keys its action answers to (each once) in a column of 13,
+    // then a space and the command's help. Nothing else comes before the first empty line.
     const QStringList satirlar = f.Mesajlar[0].Metin.split(u"\r\n"_s);
-    const QStringList beklenen = {
-        u"P             Önceki parça"_s,
-        u"Boşluk        Oynat / Duraklat"_s,
-        u"N             Sonraki parça"_s,
-        u"Sol           5 sn geri"_s,
-        u"Sağ           5 sn ileri"_s,
-        u"Yukarı        Sesi artır"_s,
-        u"Aşağı         Sesi azalt"_s,
-        u"M             Sesi kapat / aç"_s,
-        u"F             Tam ekran (çift tık da)"_s,
-        u"Esc           Tam ekrandan çık"_s,
-        u"Enter         Listeden oynat"_s,
-        u"Ctrl+O        Dosya ekle"_s,
-        u"Ctrl+K        Klasör ekle"_s,
-        u"Ctrl+L        Liste aç"_s,
-        u"Ctrl+S        Listeyi kaydet"_s,
-        u"Ctrl+Q        Çıkış"_s,
-        u"Del           Seçileni listeden kaldır"_s,
-        u"Ctrl+Yukarı   Seçileni yukarı taşı"_s,
-        u"Ctrl+Aşağı    Seçileni aşağı taşı"_s,
-        u"F5            Kitaplığı yeniden tara"_s,
-        u"Ctrl+F        Listede ara"_s,
-        u"]             Hız %10 artar"_s,
-        u"[             Hız %10 azalır"_s,
-        u"Geri silme    Normal hız (1,0×)"_s,
-        u"G             Görüntüyü büyüt / kendi boyunda"_s,
-        u"B             Sonraki ses izi"_s,
-        u"V             Sonraki altyazı (kapalı da)"_s,
-        u"Z             Altyazı 100 ms önce"_s,
-        u"X             Altyazı 100 ms sonra"_s,
-        u"PgUp          Önceki bölüm"_s,
-        u"PgDn          Sonraki bölüm"_s,
-        u""_s,
-        u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
-        u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
-        "duraklat, durdur, sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
-        u""_s,
-        u"Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s,
-    };
-    EXPECT_EQ(satirlar, beklenen);
+    const qsizetype bos = satirlar.indexOf(QString());
+    ASSERT_GT(bos, 0) << f.Mesajlar[0].Metin.toStdString();
+    const QStringList tusSatirlari = satirlar.first(bos);
+    qsizetype sira = 0;
+    int tusluKomut = 0;
+    for (int k = 0; k < kmSayi; ++k) {
+        const QList<QKeySequence> tuslar = f.Komut(static_cast<TKomut>(k))->shortcuts();
+        if (tuslar.isEmpty())
+            continue;
+        ++tusluKomut;
+        QStringList adlar;
+        for (const QKeySequence& t : tuslar) {
+            ASSERT_EQ(t.count(), 1) << "komut " << k;
+            if (!adlar.contains(KisayolTusAdi(t[0])))
+                adlar << KisayolTusAdi(t[0]);
+        }
+        const QString onek = adlar.join(u" / "_s).leftJustified(13) + u' ';
+        qsizetype bulunan = 0;
+        qsizetype yer = -1;
+        for (qsizetype i = 0; i < tusSatirlari.size(); ++i)
+            if (tusSatirlari[i].startsWith(onek) && tusSatirlari[i].size() > onek.size() &&
+                tusSatirlari[i][onek.size()] != u' ') {
+                ++bulunan;
+                yer = i;
+            }
+        EXPECT_EQ(bulunan, 1) << "komut " << k << ": " << onek.toStdString();
+        EXPECT_EQ(yer, sira) << "komut " << k << " tablonun sirasinda degil";
+        sira = yer + 1;
+    }
+    EXPECT_EQ(tusSatirlari.size(), tusluKomut) << f.Mesajlar[0].Metin.toStdString();
+    // A few lines whole: the help beside its key.
+    for (const QString& satir :
+         {u"Boşluk        Oynat / Duraklat"_s, u"Enter         Listeden oynat"_s,
+          u"Del           Seçileni listeden kaldır"_s, u"Ctrl+O        Dosya ekle"_s,
+          u"F5            Kitaplığı yeniden tara"_s, u"Geri silme    Normal hız (1,0×)"_s,
+          u"Ctrl+Yukarı   Seçileni yukarı taşı"_s})
+        EXPECT_TRUE(tusSatirlari.contains(satir)) << satir.toStdString();
+    // Then the keys that are not the table's, and the media keys: those of the commands that
+    // have one, by their captions.
+    ASSERT_EQ(satirlar.size(), bos + 5) << f.Mesajlar[0].Metin.toStdString();
+    EXPECT_EQ(satirlar[bos + 1], u"Liste odaktayken Boşluk ve oklar listede gezinir."_s);
+    const QString medyaOnek = u"Klavyenin medya tuşları her zaman çalışır: "_s;
+    ASSERT_TRUE(satirlar[bos + 2].startsWith(medyaOnek) && satirlar[bos + 2].endsWith(u'.'))
+        << satirlar[bos + 2].toStdString();
+    const QStringList medya = satirlar[bos + 2].sliced(medyaOnek.size()).chopped(1).split(u", "_s);
+    qsizetype medyaTusu = 0;
+    for (const QShortcut* k : f.findChildren<QShortcut*>())
+        if (k->context() == Qt::ApplicationShortcut)
+            ++medyaTusu;
+    EXPECT_EQ(medya.size(), medyaTusu) << satirlar[bos + 2].toStdString();
+    QStringList basliklar;
+    for (int k = 0; k < kmSayi; ++k)
+        basliklar << f.Komut(static_cast<TKomut>(k))->text().remove(u'&').toLower();
+    for (const QString& m : medya)
+        EXPECT_TRUE(basliklar.contains(m)) << m.toStdString();
+    for (const QString& m : {u"önceki"_s, u"oynat / duraklat"_s, u"durdur"_s, u"sesi kapat / aç"_s})
+        EXPECT_TRUE(medya.contains(m)) << m.toStdString();
+    EXPECT_EQ(satirlar[bos + 3], QString());
+    EXPECT_EQ(satirlar[bos + 4], u"Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz."_s);
 
     FormuKapat();
     TDenemeFormu& g = FormKur(); // the real engines
@@ -553,7 +596,7 @@ TEST_F(ListeKomutu, YardimKutulari)
     ASSERT_EQ(g.Mesajlar.size(), 1u);
     const QString metin = g.Mesajlar[0].Metin;
     EXPECT_FALSE(g.Mesajlar[0].EsAralikli);
-    EXPECT_TRUE(metin.startsWith(u"Zelvaro 0.3.0+KV770\r\n"_s)) << metin.toStdString();
+    EXPECT_TRUE(metin.startsWith(u"Zelvaro " ZELVARO_SURUM "\r\n"_s)) << metin.toStdString();
     EXPECT_TRUE(metin.contains(g.Durum().MotorNotu));
     EXPECT_TRUE(metin.contains(VeriKlasoru()));
     EXPECT_TRUE(metin.contains(QString::fromStdString(GunlukDosyasi())));

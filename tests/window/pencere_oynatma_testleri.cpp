@@ -2,6 +2,7 @@
 // item, previous/next, shuffle, repeat, volume and the position display.
 #include "pencere_ortak.h"
 #include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_surum.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString Onek = QStringLiteral(" Zelvaro 0.3.0+KV770  |  ");
+const QString Onek = QStringLiteral(" Zelvaro " ZELVARO_SURUM "  |  ");
 
 QString Durum(TAnaForm& AForm)
 {

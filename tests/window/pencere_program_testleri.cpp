@@ -4,6 +4,7 @@
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ana_uygulama.h"
 #include "u_zelvaro_motor_ff.h"
+#include "u_zelvaro_surum.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -129,7 +130,7 @@ TEST_F(ProgramTesti, KutuphaneyleBaslangicVeKapanisSatirlari)
     EXPECT_TRUE(SiraIle(c.Satirlar, {
                                         "birim: u_zelvaro_gunluk (ilk)",
                                         "--- Zelvaro basliyor: " + Yol("program/kelmira_zelvaro"),
-                                        "TAnaForm.Create basladi, surum 0.3.0+KV770",
+                                        "TAnaForm.Create basladi, surum " ZELVARO_SURUM,
                                         "motorlar: Zelvaro ffmpeg motoru + DirectShow yedek",
                                         "TAnaForm.Create tamam; liste=2",
                                         "ana form kuruldu, Run",
@@ -268,7 +269,7 @@ TEST_F(PencereTesti, OynatilamayanArgumanHicbirSeyBaslatmaz)
     TAnaForm& f = FormKur({metin, Yol("yok.mp3")});
     EXPECT_EQ(f.Liste().Sayi(), 0);
     EXPECT_EQ(f.Durum().AcikIndeks, -1);
-    EXPECT_EQ(f.Durum().DurumMetni, " Zelvaro 0.3.0+KV770  |  eklenecek medya bulunamadı");
+    EXPECT_EQ(f.Durum().DurumMetni, " Zelvaro " ZELVARO_SURUM "  |  eklenecek medya bulunamadı");
     EXPECT_TRUE(!f.Motor() || f.Motor()->Durum() == odKapali);
 }
 
@@ -305,7 +306,7 @@ TEST_F(PencereTesti, OkunamayanListeArgumaniPencereyiAcikBirakir)
     TAnaForm& f = FormKur({Medya("stereo.wav"), bozuk, Medya("mono.wav")});
     ASSERT_EQ(f.Liste().Sayi(), 1);
     EXPECT_EQ(f.Liste().GetOge(0).Yol, Medya("stereo.wav"));
-    EXPECT_TRUE(f.Durum().DurumMetni.startsWith(" Zelvaro 0.3.0+KV770  |  HATA: "))
+    EXPECT_TRUE(f.Durum().DurumMetni.startsWith(" Zelvaro " ZELVARO_SURUM "  |  HATA: "))
         << f.Durum().DurumMetni.toStdString();
     EXPECT_TRUE(f.Durum().DurumMetni.contains(bozuk)) << f.Durum().DurumMetni.toStdString();
     EXPECT_EQ(f.Parcalar().ListeModeli->rowCount(), 1);
