@@ -504,7 +504,7 @@ Ara() {
         metin+=" zelvaro en az $bmin, ortanca $bort ms;"
         if [ -n "$eski" ]; then
             read -r emin eort <<< "$(ozet "$tmp/ara_${kip}_e")"
-            oran=$(awk -v a="$bort" -v b="$eort" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+            oran=$(awk -v a="$bort" -v b="$eort" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
             metin+=" eski en az $emin, ortanca $eort ms (yeni/eski $oran);"
         fi
         if command -v mpv > /dev/null; then
