@@ -37,13 +37,17 @@ public:
     struct TTeslim {
         TSaat::time_point Zaman;
         std::int64_t Ms;
+        std::int64_t Saat = -1; // the engine's position at the hand-off, when Motor is set
     };
+    // Read at each hand-off (on the decode thread) when set.
+    TFFMotor* Motor = nullptr;
     void SesSifirlandi() override {}
     void SesYazildi(std::int64_t, std::int32_t) override {}
     void KareVerildi(std::int64_t AMs) override
     {
+        const std::int64_t saat = Motor != nullptr ? Motor->KonumMs() : -1;
         std::lock_guard k(FKilit);
-        FTeslim.push_back({TSaat::now(), AMs});
+        FTeslim.push_back({TSaat::now(), AMs, saat});
     }
     std::vector<TTeslim> Teslimler()
     {
@@ -342,6 +346,42 @@ TEST_F(FFOynatma, OynarkenAramaHedeftenOncekiResmiVermez)
     EXPECT_GE(ilk, hedef);
     EXPECT_LT(ilk, hedef + 40) << "the picture at the target comes first";
     EXPECT_GE(sonra, 5) << "plays on from the target";
+}
+
+// While playing, the picture at the target of a seek goes out at once, not only once the sound
+// from the target is heard: here the device stops playing at the seek, so the clock stands at
+// the target, short of the picture's stamp.
+TEST_F(FFOynatma, OynarkenAramaResmiSesiBeklemez)
+{
+    TDuzen z;
+    z.Kayit.Motor = z.Motor.get();
+    ASSERT_TRUE(z.Ac("av_10s.mp4"));
+    z.Motor->Oynat();
+    ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > 300; }, 3s));
+    const size_t once = z.Kayit.Teslimler().size();
+    // Pictures every 40 ms: the one at 6520 is the first at or after 6490.
+    const std::int64_t hedef = 6490, resim = 6520;
+    z.Ayar->BlokVermez = true;
+    z.Motor->KonumaGit(hedef);
+    TTeslimKaydi::TTeslim ilk{};
+    const bool geldi = Bekle(
+        [&] {
+            const auto t = z.Kayit.Teslimler();
+            for (size_t i = once; i < t.size(); ++i) {
+                if (t[i].Ms >= 6000) {
+                    ilk = t[i];
+                    return true;
+                }
+            }
+            return false;
+        },
+        6s);
+    z.Ayar->BlokVermez = false;
+    ASSERT_TRUE(geldi) << "no picture after the seek";
+    EXPECT_EQ(ilk.Ms, resim);
+    EXPECT_GE(ilk.Saat, hedef);
+    EXPECT_LT(ilk.Saat, resim - 4) << "handed over before the clock reached it";
+    ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > resim + 300; }, 6s)) << "plays on";
 }
 
 // Two seeks 0-1.5 ms apart, so that the second often comes while the first is being carried
