@@ -107,6 +107,14 @@ struct zlv_oturum {
     // or before resim_atla_ms were handed out already and are skipped; −1 when off.
     int64_t ses_atla_ms = -1;
     int64_t resim_atla_ms = -1;
+    // After zlv_ara: pictures stamped before resim_hedef_ms are neither converted nor handed
+    // out, and the video packets before it go to a decoder that drops the pictures no other
+    // refers to; −1 when off. The last picture passed over is kept in son_atlanan and goes out
+    // when the pictures end before the target (a target past the last one).
+    int64_t resim_hedef_ms = -1;
+    TKare son_atlanan;
+    // Pictures converted to BGRA so far (zlv_donusum_sayisi).
+    int64_t donusum_sayisi = 0;
     // Stamp of the last picture handed out, −1 before the first.
     int64_t son_resim_ms = -1;
     // The subtitle tracks, the chosen one's events and their drawing.
@@ -522,6 +530,7 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
         uint8_t* Hedef[4] = {AGoruntu, nullptr, nullptr, nullptr};
         int Adimlar[4] = {Adim, 0, 0, 0};
         sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adimlar);
+        ++o->donusum_sayisi;
         if (AGoruntuMs)
             *AGoruntuMs = MsCevir(o, k, AAkis);
         return 1;
@@ -533,6 +542,7 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
     uint8_t* Hedef[4] = {o->ara_tampon, nullptr, nullptr, nullptr};
     int Adimlar[4] = {Adim, 0, 0, 0};
     sws_scale(o->olcekleyici, k->data, k->linesize, 0, k->height, Hedef, Adimlar);
+    ++o->donusum_sayisi;
     Yerlestir(o->ara_tampon, Adim, CikisW, CikisH, o->donme, AGoruntu);
     if (AGoruntuMs)
         *AGoruntuMs = MsCevir(o, k, AAkis);
@@ -763,6 +773,63 @@ int BekleyeniVer(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs) noexcept
     return d;
 }
 
+// A picture in o->kare stamped before the target of a seek: not converted; kept (a reference,
+// no copy) in place of the one kept before.
+void HedeftenOnceki(zlv_oturum* o) noexcept
+{
+    if (!o->son_atlanan)
+        o->son_atlanan.reset(av_frame_alloc());
+    if (o->son_atlanan) {
+        av_frame_unref(o->son_atlanan.get());
+        av_frame_move_ref(o->son_atlanan.get(), o->kare);
+    } else {
+        av_frame_unref(o->kare);
+    }
+}
+
+// The first picture at or after the target has come: the skip ends.
+void HedefeVarildi(zlv_oturum* o) noexcept
+{
+    o->resim_hedef_ms = -1;
+    if (o->son_atlanan)
+        av_frame_unref(o->son_atlanan.get());
+    if (o->video_cozucu)
+        o->video_cozucu->skip_frame = AVDISCARD_DEFAULT;
+}
+
+// The video decoder has no more pictures and none reached the target: the last one passed
+// over goes out instead (0 when there was none, or no picture is asked for).
+int SonAtlananiVer(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs) noexcept
+{
+    const bool Var = o->son_atlanan && o->son_atlanan->buf[0];
+    if (Var)
+        av_frame_move_ref(o->kare, o->son_atlanan.get());
+    HedefeVarildi(o);
+    if (!Var)
+        return 0;
+    o->son_resim_ms = MsCevir(o, o->kare, o->video_akis);
+    const int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
+    av_frame_unref(o->kare);
+    return d;
+}
+
+// Whether the video packet AP shows a picture before the target of a seek (by its stamp, as
+// MsCevir counts it); false without a stamp.
+bool PaketHedeftenOnce(const zlv_oturum* o, const AVPacket* AP) noexcept
+{
+    if (o->resim_hedef_ms < 0 || AP->pts == AV_NOPTS_VALUE)
+        return false;
+    AVRational Taban = o->bicim->streams[AP->stream_index]->time_base;
+    int64_t Zaman = AP->pts;
+    if (o->baslangic != AV_NOPTS_VALUE) {
+        int64_t Fark;
+        if (!__builtin_sub_overflow(Zaman, av_rescale_q(o->baslangic, AV_TIME_BASE_Q, Taban),
+                                    &Fark))
+            Zaman = Fark;
+    }
+    return av_rescale_q(Zaman, Taban, AVRational{1, 1000}) < o->resim_hedef_ms;
+}
+
 int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTampon,
         int32_t ASesKapasite, int32_t* ASesBayt, int64_t* ASesMs) noexcept
 {
@@ -790,6 +857,13 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                     }
                     o->resim_atla_ms = -1;
                 }
+                if (o->resim_hedef_ms >= 0) {
+                    if (Ms >= 0 && Ms < o->resim_hedef_ms) {
+                        HedeftenOnceki(o);
+                        continue;
+                    }
+                    HedefeVarildi(o);
+                }
                 if (AGoruntu && KareBekletilir(o, Ms, SesAlinir)) {
                     TKare Tut(av_frame_alloc());
                     if (Tut) {
@@ -802,6 +876,12 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                 int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
                 av_frame_unref(o->kare);
                 if (d != 0)
+                    return d;
+                continue;
+            }
+            if (r == AVERROR_EOF && o->resim_hedef_ms >= 0) {
+                // The pictures ended before the target: the last one stands for it.
+                if (int d = SonAtlananiVer(o, AGoruntu, AGoruntuMs); d != 0)
                     return d;
                 continue;
             }
@@ -890,6 +970,9 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
             av_packet_unref(o->paket);
             continue;
         }
+        if (Cozucu == o->video_cozucu)
+            Cozucu->skip_frame =
+                PaketHedeftenOnce(o, o->paket) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         int r = avcodec_send_packet(Cozucu, o->paket);
         av_packet_unref(o->paket);
         // After a seek a demuxer that cannot cut at frame starts (MPEG-PS) may hand over the
@@ -989,7 +1072,8 @@ void IskartaAyarla(zlv_oturum* o) noexcept
     }
 }
 
-int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
+// AVarilan, when given, receives the target as it was clamped (ms on the stamps' time line).
+int Ara(zlv_oturum* o, int64_t AHedefMs, int64_t* AVarilan = nullptr) noexcept
 {
     // Neither stream in use (a cover only): there is nothing to position.
     if (!o->video_cozucu && !o->ses_cozucu)
@@ -1022,6 +1106,9 @@ int Ara(zlv_oturum* o, int64_t AHedefMs) noexcept
     o->sonraki_ses_ms = -1;
     o->ses_atla_ms = -1;
     o->resim_atla_ms = -1;
+    HedefeVarildi(o);
+    if (AVarilan)
+        *AVarilan = HedefMs;
     o->hiz.Sifirla();
     if (o->altyazi)
         o->altyazi->AramaOldu();
@@ -1489,7 +1576,13 @@ ZLV_DISA int32_t zlv_ara(zlv_oturum* oturum, int64_t hedef_ms)
     if (!oturum)
         return -1;
     try {
-        return Ara(oturum, hedef_ms);
+        // Exact: no picture before the target is converted or handed out.
+        int64_t Hedef = 0;
+        if (Ara(oturum, hedef_ms, &Hedef) != 0)
+            return -1;
+        if (oturum->video_cozucu)
+            oturum->resim_hedef_ms = Hedef;
+        return 0;
     } catch (...) {
         return -1;
     }
@@ -1683,6 +1776,11 @@ ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz)
         return -1;
     oturum->hiz.Ayarla(hiz);
     return 0;
+}
+
+ZLV_DISA int64_t zlv_donusum_sayisi(zlv_oturum* oturum)
+{
+    return oturum ? oturum->donusum_sayisi : -1;
 }
 
 ZLV_DISA int32_t zlv_bolum_sayisi(zlv_oturum* oturum)

@@ -63,9 +63,11 @@ ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_
                          uint8_t* ses_tampon, int32_t ses_kapasite, int32_t* ses_bayt,
                          int64_t* ses_ms);
 
-// Seeks to the key frame at or before `hedef_ms` (same time line as the stamps; below 0 counts
-// as 0, past the end as the end; a session with no stream in use does nothing). 0, or −1 on
-// failure.
+// Seeks to `hedef_ms` (same time line as the stamps; below 0 counts as 0, past the end as the
+// end; a session with no stream in use does nothing). Decoding resumes at the key frame at or
+// before it, but the first picture zlv_oku then hands out is the first one stamped at or after
+// the target (the last picture when none is); those before it are decoded as far as the ones
+// after need them, and never converted. Sound resumes at the key frame. 0, or −1 on failure.
 ZLV_DISA int32_t zlv_ara(zlv_oturum* oturum, int64_t hedef_ms);
 
 // Asks for pictures of the given size (never larger than the size zlv_bilgi reports).
@@ -205,6 +207,11 @@ ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* ba
 // values out of range (nothing changes then). Optional, like the exports above.
 ZLV_DISA int32_t zlv_ses_bicimi(zlv_oturum* oturum, int32_t ornek_hizi, int32_t kanal);
 
+// How many pictures the session has converted to BGRA so far: each picture handed out is
+// converted once, and after zlv_ara none before the target is. For measurements and tests;
+// optional, like the exports above. −1 for a null session.
+ZLV_DISA int64_t zlv_donusum_sayisi(zlv_oturum* oturum);
+
 typedef zlv_oturum* (*zlv_ac_t)(const char16_t*, char*, int32_t);
 typedef int32_t (*zlv_bilgi_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                                int32_t*, int64_t*);
@@ -217,6 +224,7 @@ typedef const char* (*zlv_hata_t)(zlv_oturum*);
 typedef void (*zlv_kapat_t)(zlv_oturum*);
 typedef const char* (*zlv_surum_t)(void);
 typedef int32_t (*zlv_ses_bicimi_t)(zlv_oturum*, int32_t, int32_t);
+typedef int64_t (*zlv_donusum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_akis_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_akis_bilgisi_t)(zlv_oturum*, int32_t, zlv_akis*);
 typedef int32_t (*zlv_secili_akislar_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*);

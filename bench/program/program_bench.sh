@@ -3,11 +3,14 @@
 # on the same processors, the two taking turns (A B A B ...). Prints min and median of each
 # and the ratio of the medians beside its target; see README.md.
 #   program_bench.sh BUILD_DIR [PART ...]
-# PART: video ses duraklatma ilk_kare gapsiz (the default set), altyazi, liste_bellek, alan
+# PART: video ses duraklatma ilk_kare gapsiz (the default set), altyazi, liste_bellek, alan, ara
 # Environment: PB_CPU (processors for both, default 0,1), PB_TUR (rounds, default 3),
-# PB_SES_SN (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10).
+# PB_SES_SN (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10),
+# for ara PB_ARA_N (seeks per run, default 8) and PB_ESKI (the build folder of an earlier
+# commit, measured in the same rounds).
 # Installs the peers (mpv, audacious) from Debian when they are missing; they are not
-# dependencies of the project.
+# dependencies of the project. The part ara alone installs no peer: it measures mpv beside
+# the program when mpv is there.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
@@ -16,6 +19,8 @@ cpu=${PB_CPU:-0,1}
 turlar=${PB_TUR:-3}
 ses_sn=${PB_SES_SN:-60}
 durak_sn=${PB_DURAK_SN:-10}
+ara_n=${PB_ARA_N:-8}
+eski=${PB_ESKI:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/program_bench.XXXXXX")
 medya=$build/bench/program
@@ -36,7 +41,11 @@ hata() {
     exit 1
 }
 
-for arac in mpv audacious playerctl xdotool Xvfb dbus-daemon taskset; do
+araclar="xdotool Xvfb dbus-daemon taskset"
+for p in $parcalar; do
+    [ "$p" = ara ] || { araclar="mpv audacious playerctl $araclar"; break; }
+done
+for arac in $araclar; do
     command -v "$arac" > /dev/null && continue
     case $arac in
         Xvfb) paket=xvfb ;; dbus-daemon) paket=dbus ;; taskset) paket=util-linux ;;
@@ -48,6 +57,7 @@ for arac in mpv audacious playerctl xdotool Xvfb dbus-daemon taskset; do
 done
 [ -x "$build/bin/kelmira_zelvaro" ] || hata "$build/bin/kelmira_zelvaro yok"
 [ -x "$build/bin/zelvaro_ilk_kare" ] || hata "$build/bin/zelvaro_ilk_kare yok"
+[ -x "$build/bin/zelvaro_ara_olcum" ] || hata "$build/bin/zelvaro_ara_olcum yok"
 
 # --- media, made once into the build tree ---
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
@@ -79,6 +89,11 @@ fi
 mkdir -p "$tmp/program"
 cp "$build/bin/kelmira_zelvaro" "$build/bin/libzelvaro_ff.so" "$tmp/program/"
 prog=$tmp/program/kelmira_zelvaro
+if [ -n "$eski" ]; then
+    [ -x "$eski/bin/kelmira_zelvaro" ] || hata "$eski/bin/kelmira_zelvaro yok"
+    mkdir -p "$tmp/eski"
+    cp "$eski/bin/kelmira_zelvaro" "$eski/bin/libzelvaro_ff.so" "$tmp/eski/"
+fi
 gunluk=$tmp/program/zelvaro_gunluk.txt
 
 exec 7> "$tmp/ekran_no"
@@ -437,8 +452,76 @@ ListeBellek() {
             b1 - b0, b0, b1, m1 - m0, m0, m1, n }'
 }
 
+# --- exact seeks: key Right to the settled picture, paused and while playing, on a 60 s
+# 1080p film with noise, 2 s between key frames, whose pictures carry their number (see
+# ara_olcum.cpp). mpv with --hr-seek=yes beside it when installed; PB_ESKI's program too.
+# The settled picture: paused, the one 125 pictures (5 s) after the one shown, which must then
+# stay; while playing, the first one shown at least 125 after the one shown at the key press.
+Ara() {
+    local film=$medya/isaretli_60s.mp4 vf k kim kip
+    if [ ! -f "$film" ]; then
+        vf="noise=alls=3:allf=t,drawbox=x=0:y=0:w=960:h=80:color=black:t=fill"
+        vf+=",drawbox=x=0:y=0:w=80:h=80:color=0x00FF00:t=fill"
+        for k in $(seq 0 10); do
+            vf+=",drawbox=x=$((80 * (k + 1) + 8)):y=8:w=64:h=64:color=white:t=fill"
+            vf+=":enable='eq(mod(floor(n/$((1 << k))),2),1)'"
+        done
+        ff -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=60" \
+            -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=60" -vf "$vf" -ac 2 \
+            -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 -keyint_min 50 -sc_threshold 0 \
+            -maxrate 10M -bufsize 20M -c:a aac -b:a 128k -shortest "$film"
+    fi
+    local kimler="b"
+    [ -n "$eski" ] && kimler+=" e"
+    command -v mpv > /dev/null && kimler+=" m"
+    for kip in duraklat oynat; do
+        for kim in $kimler; do : > "$tmp/ara_${kip}_$kim"; done
+    done
+    for _ in $(seq "$turlar"); do
+        for kip in duraklat oynat; do
+            for kim in $kimler; do
+                TazeOrtam
+                case $kim in
+                    b) set -- "$prog" "$film" ;;
+                    e) set -- "$tmp/eski/kelmira_zelvaro" "$film" ;;
+                    m) set -- "$(command -v mpv)" --no-config --hr-seek=yes --vo=x11 --ao=null \
+                        --geometry=960x540 "$film" ;;
+                esac
+                "$build/bin/zelvaro_ara_olcum" "$kip" "$ara_n" "$(command -v taskset)" -c "$cpu" \
+                    "$@" > "$tmp/ara.txt" 2> "$tmp/ara_hata.txt" ||
+                    hata "ara olculemedi ($kim, $kip): $(cat "$tmp/ara_hata.txt")"
+                grep -q yerlesmedi "$tmp/ara_hata.txt" &&
+                    echo "uyari ($kim, $kip): $(grep yerlesmedi "$tmp/ara_hata.txt" | head -n 3)"
+                awk '/^ara_ms/{ print $3 }' "$tmp/ara.txt" >> "$tmp/ara_${kip}_$kim"
+            done
+        done
+    done
+    local bmin bort emin eort mmin mort oran
+    for kip in duraklat oynat; do
+        read -r bmin bort <<< "$(ozet "$tmp/ara_${kip}_b")"
+        local metin
+        metin="ara_${kip}_ms (Sag, 1080p, 2 sn anahtar aralik, $(wc -l < "$tmp/ara_${kip}_b") arama):"
+        metin+=" zelvaro en az $bmin, ortanca $bort ms;"
+        if [ -n "$eski" ]; then
+            read -r emin eort <<< "$(ozet "$tmp/ara_${kip}_e")"
+            oran=$(awk -v a="$bort" -v b="$eort" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+            metin+=" eski en az $emin, ortanca $eort ms (yeni/eski $oran);"
+        fi
+        if command -v mpv > /dev/null; then
+            read -r mmin mort <<< "$(ozet "$tmp/ara_${kip}_m")"
+            metin+=$(awk -v a="$bort" -v b="$mort" -v mn="$mmin" 'BEGIN { o = b > 0 ? a / b : 0
+                printf " mpv --hr-seek=yes en az %s, ortanca %s ms; oran %.2f (hedef <= 0.80: %s)",
+                    mn, b, o, (b > 0 && o <= 0.80) ? "tutuyor" : "tutmuyor" }')
+        else
+            metin+=" mpv yok: hedef (<= 0.80 x mpv --hr-seek=yes) denenemedi"
+        fi
+        echo "$metin"
+    done
+}
+
 for p in $parcalar; do
     case $p in
+        ara) Ara ;;
         video) Video ;;
         altyazi) Altyazi ;;
         alan) VideoAlaniDenetle ;;

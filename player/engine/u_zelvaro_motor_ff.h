@@ -179,9 +179,13 @@ private:
         std::int64_t SesSayaci = 0;
         // The target of the last seek while the sound before it is being skipped; -1 otherwise.
         std::int64_t AtlaMs = -1;
-        // Set by a seek while paused: the first picture at or after AtlaMs is shown at once.
+        // Set by a seek while paused: the first picture at or after OnizlemeMs (the target) is
+        // shown at once.
         bool Onizleme = false;
         std::int64_t OnizlemeMs = -1;
+        // Set by a seek while playing: the first picture at or after the target goes out
+        // without waiting for the clock when it lies at most AramaResmiPayiMs past it.
+        bool AramaResmi = false;
         // The block being filled and not yet queued (-1: none), and how much it holds.
         int DolanBlok = -1;
         std::int32_t DolanBayt = 0;

@@ -22,6 +22,11 @@ constexpr std::int32_t SesTamponBayt = 192000;
 constexpr std::int64_t HizliSesMs = 40;
 // A picture is handed over once its stamp is less than this far ahead of the clock.
 constexpr std::int64_t ResimPayiMs = 4;
+// After a seek while playing the clock stands at the target until the sound from there is
+// heard; the picture at the target goes out at once when it lies at most this far past it
+// (one picture at 20 fps and more), as a paused seek shows it. One further away (a film of a
+// few pictures a second) waits for its time.
+constexpr std::int64_t AramaResmiPayiMs = 50;
 // The longest sleep of a picture's wait, after which the clock is read again and the sound
 // queue topped up (a command ends the sleep at once).
 constexpr std::int64_t UzakBeklemeMs = 50;
@@ -439,6 +444,7 @@ bool TFFMotor::AramaKomutu(const TKomutlar& AKomut)
         FKomut.AraMs = -1;
     }
     FCoz.Onizleme = AKomut.Duraklat && FVideoVar && !FKareCalis.empty();
+    FCoz.AramaResmi = !AKomut.Duraklat && FVideoVar && !FKareCalis.empty();
     FCoz.OnizlemeMs = AKomut.AraMs;
     FCoz.HataDizisi = 0;
     return true;
@@ -514,6 +520,15 @@ void TFFMotor::ResimBirimi(std::int64_t AMs, bool ASesli)
         }
         return;
     }
+    if (FCoz.AramaResmi && (AMs < 0 || AMs >= FCoz.OnizlemeMs)) {
+        FCoz.AramaResmi = false;
+        if (AMs < 0 || AMs - FCoz.OnizlemeMs <= AramaResmiPayiMs) {
+            if (AMs >= 0 && !ASesli)
+                FSonKonumMs = AMs;
+            KareyiTeslimEt(AMs);
+            return;
+        }
+    }
     if (AMs >= 0) {
         // A seek or stop meanwhile: the picture belongs to the old place.
         if (!ZamaniBekle(AMs, ASesli))
@@ -529,6 +544,7 @@ void TFFMotor::ResimBirimi(std::int64_t AMs, bool ASesli)
 void TFFMotor::MedyaSonu(bool ASesli)
 {
     FCoz.Onizleme = false;
+    FCoz.AramaResmi = false;
     // Gapless: the prepared item's sound goes on behind this one's, without waiting.
     if (ASesli && SiradakineGec())
         return;

@@ -2,6 +2,8 @@
 
 #include "u_zelvaro_gunluk.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -9,20 +11,15 @@
 TEtiketHavuzu::TEtiketHavuzu(QString AOnbellekDosyasi, TUyandirici AUyandir, int AIsciSayisi,
                              std::size_t AKapasite, TSureYedegi ASureYedegi)
     : FOnbellekDosyasi(std::move(AOnbellekDosyasi)), FUyandir(std::move(AUyandir)),
-      FKapasite(std::max<std::size_t>(1, AKapasite)), FSureYedegi(std::move(ASureYedegi))
+      FKapasite(std::max<std::size_t>(1, AKapasite)), FSureYedegi(std::move(ASureYedegi)),
+      FIsciSiniri(std::max(0, AIsciSayisi))
 {
-    int N = AIsciSayisi;
-    if (N <= 0)
-        N = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
     if (FOnbellekDosyasi.isEmpty()) {
         FYuklendi = true;
         FTamOkundu = true;
     } else {
         FOnbellekIscisi = std::thread([this] { OnbellekCalis(); });
     }
-    FIsciler.reserve(static_cast<std::size_t>(N));
-    for (int i = 0; i < N; ++i)
-        FIsciler.emplace_back([this] { Calis(); });
 }
 
 TEtiketHavuzu::~TEtiketHavuzu()
@@ -40,6 +37,7 @@ void TEtiketHavuzu::Durdur()
     }
     FIsVar.notify_all();
     FOnbellekIsi.notify_all();
+    // With FDur set nothing adds to FIsciler any more.
     for (std::thread& I : FIsciler) {
         if (I.joinable())
             I.join();
@@ -136,9 +134,31 @@ bool TEtiketHavuzu::Ver(const QString& AYol)
         if (FDur || FKuyruk.size() >= FKapasite)
             return false;
         FKuyruk.push_back(AYol);
+        IsciEkle();
     }
     FIsVar.notify_one();
     return true;
+}
+
+// FKilit altında: a worker more when the queue holds more paths than idle workers wait for,
+// up to the limit. std::thread::hardware_concurrency counts every processor of the machine;
+// QThread::idealThreadCount those of the calling thread's affinity mask (inherited by the
+// threads it starts).
+void TEtiketHavuzu::IsciEkle()
+{
+    if (FKuyruk.size() <= FBosIsci)
+        return;
+    const int Siniri =
+        FIsciSiniri > 0 ? FIsciSiniri : std::clamp(QThread::idealThreadCount(), 1, 4);
+    if (FIsciler.size() >= static_cast<std::size_t>(Siniri))
+        return;
+    FIsciler.emplace_back([this] { Calis(); });
+}
+
+int TEtiketHavuzu::IsciSayisi() const
+{
+    std::lock_guard Kilit(FKilit);
+    return static_cast<int>(FIsciler.size());
 }
 
 std::size_t TEtiketHavuzu::BosYer() const
@@ -213,7 +233,9 @@ void TEtiketHavuzu::Calis()
     for (;;) {
         // Woken by Ver, by the end of the cache's read and by the destructor; FDur ends the
         // wait. No lookup before the cache has been read.
+        ++FBosIsci;
         FIsVar.wait(Kilit, [this] { return FDur || (FYuklendi && !FKuyruk.empty()); });
+        --FBosIsci;
         if (FDur)
             return;
         QString Yol = std::move(FKuyruk.front());

@@ -38,8 +38,11 @@ public:
     // worker thread, for several files at once.
     using TSureYedegi = std::function<std::int64_t(const QString&)>;
 
-    // AOnbellekDosyasi: the cache file (empty: no cache). AIsciSayisi 0 chooses by the number
-    // of processors (2 to 4). The cache is read by the cache thread before any file.
+    // AOnbellekDosyasi: the cache file (empty: no cache). AIsciSayisi: the most workers, 0 for
+    // as many as the processors the calling thread may run on (its affinity, 1 to 4), counted
+    // when work comes. No worker runs before the first path: one starts for each path queued
+    // that no idle worker is there to take, up to that number, and stays until Durdur. The
+    // cache is read by the cache thread (started here when there is a file) before any file.
     TEtiketHavuzu(QString AOnbellekDosyasi, TUyandirici AUyandir, int AIsciSayisi = 0,
                   std::size_t AKapasite = 256, TSureYedegi ASureYedegi = {});
     // Stops: the files being read are finished, the queued ones dropped, the threads joined.
@@ -75,10 +78,12 @@ public:
     // Files answered from the cache, and files read with the tag library.
     std::int64_t Isabet() const noexcept { return FIsabet.load(); }
     std::int64_t Okunan() const noexcept { return FOkunan.load(); }
-    int IsciSayisi() const noexcept { return static_cast<int>(FIsciler.size()); }
+    // Workers started so far.
+    int IsciSayisi() const;
 
 private:
     void Calis();
+    void IsciEkle();
     void OnbellekCalis();
     bool Kaydet();
     TEtiketSonucu Isle(const QString& AYol);
@@ -87,6 +92,7 @@ private:
     const TUyandirici FUyandir;
     const std::size_t FKapasite;
     const TSureYedegi FSureYedegi;
+    const int FIsciSiniri;      // 0: by the processors
     TEtiketOnbellegi FOnbellek; // locks itself
     std::atomic<bool> FDurIstendi{false};
     std::mutex FKayitKilidi; // one write of the file at a time
@@ -103,10 +109,12 @@ private:
     bool FTamOkundu = false; // ... and read it whole: a write may replace it
     bool FKayitIstendi = false;
     QStringList FSorunlar;                // for SorunlariAl
+    std::size_t FBosIsci = 0;             // workers waiting for a path
     std::condition_variable FOnbellekIsi; // woken for FKayitIstendi and FDur
 
     std::atomic<std::int64_t> FIsabet{0};
     std::atomic<std::int64_t> FOkunan{0};
-    std::thread FOnbellekIscisi;       // started when everything above exists
-    std::vector<std::thread> FIsciler; // last
+    std::thread FOnbellekIscisi; // started when everything above exists
+    // Started by Ver under FKilit, joined by Durdur; none is added once FDur is set.
+    std::vector<std::thread> FIsciler;
 };

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -36,10 +41,66 @@ TCozum DuzCoz(const std::string& ADosya)
     return c;
 }
 
+// The optional conversion counter of the same library.
+zlv_donusum_sayisi_t DonusumSayaci()
+{
+    void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
+    return k ? reinterpret_cast<zlv_donusum_sayisi_t>(dlsym(k, "zlv_donusum_sayisi")) : nullptr;
+}
+
+// The picture a straight decode shows for a seek to AHedef: the first one stamped at or after
+// it, the last one when none is.
+int64_t HedefResmi(const TCozum& ADuz, int64_t AHedef)
+{
+    auto i = ADuz.Resimler.lower_bound(std::max<int64_t>(AHedef, 0));
+    return i != ADuz.Resimler.end() ? i->first : ADuz.Resimler.rbegin()->first;
+}
+
+// The bytes of the picture stamped AMs in a straight decode (empty when there is none).
+std::vector<uint8_t> DuzResim(const std::string& ADosya, int64_t AMs)
+{
+    TOturum o(MedyaAc(ADosya));
+    if (!o)
+        return {};
+    ZlvYukle()->HedefBoyut(o.get(), W, H);
+    std::vector<uint8_t> Resim(std::size_t(W) * H * 4), Ses(16384);
+    for (int i = 0; i < 100000; ++i) {
+        int64_t Ms = -1, SesMs = -1;
+        int32_t Bayt = 0;
+        const int r = ZlvYukle()->Oku(o.get(), Resim.data(), &Ms, Ses.data(), int32_t(Ses.size()),
+                                      &Bayt, &SesMs);
+        if (r <= 0)
+            break;
+        if (r == 1 && Ms == AMs)
+            return Resim;
+    }
+    return {};
+}
+
+// Reads (taking sound as a player does) up to the first picture, into AResim; its stamp, or -7
+// when none came (the test has failed then).
+int64_t IlkResmeKadar(zlv_oturum* AOturum, std::vector<uint8_t>& AResim)
+{
+    std::vector<uint8_t> Ses(16384);
+    for (int i = 0; i < 100000; ++i) {
+        int64_t Ms = -1, SesMs = -1;
+        int32_t Bayt = 0;
+        const int r = ZlvYukle()->Oku(AOturum, AResim.data(), &Ms, Ses.data(), int32_t(Ses.size()),
+                                      &Bayt, &SesMs);
+        if (r == 1)
+            return Ms;
+        if (r <= 0) {
+            ADD_FAILURE() << "no picture after the seek (" << r
+                          << "): " << ZlvYukle()->Hata(AOturum);
+            break;
+        }
+    }
+    return -7;
+}
+
 struct TAraDurumu {
     const char* Dosya;
     int64_t Hedef;
-    int64_t IlkEnAz, IlkEnCok; // the first picture after the seek lies in this range
 };
 
 void PrintTo(const TAraDurumu& ADurum, std::ostream* AAkis)
@@ -49,56 +110,99 @@ void PrintTo(const TAraDurumu& ADurum, std::ostream* AAkis)
 
 class AraTablosu : public ::testing::TestWithParam<TAraDurumu> {};
 
+// After a seek the first picture handed out is the one a straight decode shows at the target,
+// byte for byte, and it is the only picture converted since the seek: those from the key frame
+// up to it are not. The pictures after it are those of the straight decode.
 TEST_P(AraTablosu, AramaSonrasiDuzCozumleAyni)
 {
     const TAraDurumu& d = GetParam();
+    const zlv_donusum_sayisi_t Sayac = DonusumSayaci();
+    ASSERT_NE(Sayac, nullptr) << "zlv_donusum_sayisi";
     TCozum Duz = DuzCoz(d.Dosya);
     ASSERT_FALSE(Duz.Resimler.empty());
+    const int64_t Beklenen = HedefResmi(Duz, d.Hedef);
+    const std::vector<uint8_t> BeklenenResim = DuzResim(d.Dosya, Beklenen);
+    ASSERT_FALSE(BeklenenResim.empty());
     TOturum o(MedyaAc(d.Dosya));
     ASSERT_TRUE(o);
     ZlvYukle()->HedefBoyut(o.get(), W, H);
     // Read to the end first: a seek must also bring a finished session back.
     ASSERT_EQ(HepsiniOku(o.get(), 16384, false).back().Sonuc, 0);
     ASSERT_EQ(ZlvYukle()->Ara(o.get(), d.Hedef), 0) << ZlvYukle()->Hata(o.get());
+    const int64_t Once = Sayac(o.get());
+    std::vector<uint8_t> Resim(BeklenenResim.size());
+    const int64_t IlkMs = IlkResmeKadar(o.get(), Resim);
+    EXPECT_EQ(IlkMs, Beklenen);
+    EXPECT_TRUE(Resim == BeklenenResim) << "picture at " << IlkMs << " ms";
+    EXPECT_EQ(Sayac(o.get()) - Once, 1) << "pictures converted up to the first one";
+
     std::vector<TBirim> Sonra = HepsiniOku(o.get(), 16384, true, 400);
     int Karsilastirilan = 0;
-    bool Ilk = true;
     for (const TBirim& b : Sonra) {
         if (b.Sonuc != 1)
             continue;
-        if (Ilk) {
-            EXPECT_GE(b.Ms, d.IlkEnAz);
-            EXPECT_LE(b.Ms, d.IlkEnCok);
-            Ilk = false;
-        }
         auto Bulunan = Duz.Resimler.find(b.Ms);
         ASSERT_NE(Bulunan, Duz.Resimler.end()) << "no picture at " << b.Ms << " ms";
+        if (b.Ms >= 0) { // (the last pictures of an MPEG-PS file carry no stamp)
+            EXPECT_GT(b.Ms, IlkMs);
+        }
         EXPECT_EQ(b.Ozet, Bulunan->second) << "picture at " << b.Ms << " ms";
         if (++Karsilastirilan == 30)
             break;
     }
-    EXPECT_FALSE(Ilk) << "no picture after the seek";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hedefler, AraTablosu,
-    ::testing::Values(
-        TAraDurumu{"av_10s.mp4", 0, 0, 0}, TAraDurumu{"av_10s.mp4", 1000, 1000, 1000},
-        TAraDurumu{"av_10s.mp4", 2500, 2000, 2000}, TAraDurumu{"av_10s.mp4", 5000, 5000, 5000},
-        TAraDurumu{"av_10s.mp4", 9980, 9000, 9000}, TAraDurumu{"av_10s.mp4", -500, 0, 0},
-        TAraDurumu{"av.mkv", 1500, 1021, 1021}, TAraDurumu{"video_only.mkv", 1960, 1000, 1000},
-        // Counted from the start of its own time line at 1.4 s; a seek to 0
-        // brings back its very first picture.
-        // (Its first picture comes 21 ms after its first sound.)
-        TAraDurumu{"start_1400.ts", 0, 21, 21}, TAraDurumu{"start_1400.ts", 1000, 21, 21},
-        TAraDurumu{"start_1400.ts", 1030, 1021, 1021},
-        TAraDurumu{"start_1400.ts", 1500, 1021, 1021},
-        TAraDurumu{"start_1400.ts", 2500, 2021, 2021},
-        // MPEG-PS whose key frames (at 10 ms past each second) mostly carry no byte position:
-        // still the key frame at or
-        // before the target, never the start.
-        TAraDurumu{"ara_bf0.mpg", 5000, 4010, 4010}, TAraDurumu{"ara_bf0.mpg", 12345, 12010, 12010},
-        TAraDurumu{"ara_bf0.mpg", 19500, 19010, 19010}));
+    ::testing::Values(TAraDurumu{"av_10s.mp4", 0}, TAraDurumu{"av_10s.mp4", 1000},
+                      TAraDurumu{"av_10s.mp4", 2500}, TAraDurumu{"av_10s.mp4", 2990},
+                      TAraDurumu{"av_10s.mp4", 5000}, TAraDurumu{"av_10s.mp4", 9980},
+                      TAraDurumu{"av_10s.mp4", -500}, TAraDurumu{"av.mkv", 1500},
+                      TAraDurumu{"video_only.mkv", 1960},
+                      // Counted from the start of its own time line at 1.4 s; a seek to 0
+                      // brings back its very first picture (21 ms after its first sound).
+                      TAraDurumu{"start_1400.ts", 0}, TAraDurumu{"start_1400.ts", 1000},
+                      TAraDurumu{"start_1400.ts", 1030}, TAraDurumu{"start_1400.ts", 1500},
+                      TAraDurumu{"start_1400.ts", 2500},
+                      // MPEG-PS whose key frames (at 10 ms past each second) mostly carry no
+                      // byte position.
+                      TAraDurumu{"ara_bf0.mpg", 5000}, TAraDurumu{"ara_bf0.mpg", 12345},
+                      TAraDurumu{"ara_bf0.mpg", 19500}));
+
+// The library takes the pictures from the key frame up to the target off the caller: a
+// straight decode converts every one of them, a seek only the one at the target. Without a
+// picture buffer nothing is converted at all.
+TEST(ZlvAra, HedeftenOncekilerDonusturulmez)
+{
+    const zlv_donusum_sayisi_t Sayac = DonusumSayaci();
+    ASSERT_NE(Sayac, nullptr) << "zlv_donusum_sayisi";
+    EXPECT_EQ(Sayac(nullptr), -1);
+    TCozum Duz = DuzCoz("av_10s.mp4");
+    ASSERT_FALSE(Duz.Resimler.empty());
+    TOturum o(MedyaAc("av_10s.mp4"));
+    ASSERT_TRUE(o);
+    ZlvYukle()->HedefBoyut(o.get(), W, H);
+    EXPECT_EQ(Sayac(o.get()), 0);
+    std::vector<uint8_t> Resim(std::size_t(W) * H * 4);
+    // Key frames every second: 1960 is the last picture before the one at 2000.
+    for (int64_t Hedef : {1960, 4500, 7999}) {
+        SCOPED_TRACE(Hedef);
+        ASSERT_EQ(ZlvYukle()->Ara(o.get(), Hedef), 0);
+        const int64_t Once = Sayac(o.get());
+        const int64_t Ilk = IlkResmeKadar(o.get(), Resim);
+        EXPECT_EQ(Ilk, HedefResmi(Duz, Hedef));
+        EXPECT_EQ(Sayac(o.get()) - Once, 1);
+        const auto Anahtar = Duz.Resimler.lower_bound(Hedef / 1000 * 1000);
+        EXPECT_GE(std::distance(Anahtar, Duz.Resimler.find(Ilk)), 10)
+            << "the key frame lies well before the target";
+    }
+    ASSERT_EQ(ZlvYukle()->Ara(o.get(), 3500), 0);
+    const int64_t Once = Sayac(o.get());
+    const std::vector<TBirim> Sesler = HepsiniOku(o.get(), 16384, false, 400);
+    ASSERT_GE(Sesler.back().Sonuc, 0);
+    ASSERT_GT(Sesler.size(), 20u);
+    EXPECT_EQ(Sayac(o.get()), Once);
+}
 
 TEST(ZlvAra, MpegtsBasaDonunceIlkResimVeSes)
 {

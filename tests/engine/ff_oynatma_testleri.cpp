@@ -6,16 +6,20 @@
 #include "ses.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_motor_ff.h"
+#include "zlv_bagla.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -33,13 +37,17 @@ public:
     struct TTeslim {
         TSaat::time_point Zaman;
         std::int64_t Ms;
+        std::int64_t Saat = -1; // the engine's position at the hand-off, when Motor is set
     };
+    // Read at each hand-off (on the decode thread) when set.
+    TFFMotor* Motor = nullptr;
     void SesSifirlandi() override {}
     void SesYazildi(std::int64_t, std::int32_t) override {}
     void KareVerildi(std::int64_t AMs) override
     {
+        const std::int64_t saat = Motor != nullptr ? Motor->KonumMs() : -1;
         std::lock_guard k(FKilit);
-        FTeslim.push_back({TSaat::now(), AMs});
+        FTeslim.push_back({TSaat::now(), AMs, saat});
     }
     std::vector<TTeslim> Teslimler()
     {
@@ -229,13 +237,61 @@ INSTANTIATE_TEST_SUITE_P(Dosyalar, FFBozuk,
 
 // ---- seeks ----
 
-// A seek while paused shows the picture at the new place and stays paused there.
+// The picture the decoder library gives at AMs in a straight decode of AAd at its own size,
+// as BGRA; empty when there is none.
+std::vector<std::uint8_t> KutuphaneResmi(const char* AAd, std::int64_t AMs)
+{
+    TZlvBaglanti z;
+    std::string neden, eksik;
+    if (!ZlvBagla(ZELVARO_BIN_DIR "/libzelvaro_ff.so", z, neden, eksik) || !ZlvTam(z))
+        return {};
+    const std::u16string yol = Medya(AAd).toStdU16String();
+    zlv_oturum* o = z.Ac(yol.c_str(), nullptr, 0);
+    if (!o)
+        return {};
+    std::int32_t w = 0, h = 0;
+    z.CiktiBoyut(o, &w, &h);
+    std::vector<std::uint8_t> resim(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<std::uint8_t> ses(192000);
+    std::vector<std::uint8_t> sonuc;
+    for (int i = 0; i < 100000; ++i) {
+        std::int64_t ms = -1, sesMs = -1;
+        std::int32_t bayt = 0;
+        const std::int32_t r = z.Oku(o, resim.data(), &ms, ses.data(), 192000, &bayt, &sesMs);
+        if (r <= 0)
+            break;
+        if (r == 1 && ms == AMs) {
+            sonuc = resim;
+            break;
+        }
+    }
+    z.Kapat(o);
+    return sonuc;
+}
+
+// What KareCiz draws into an area of AW x AH, as BGRA bytes (QImage's ARGB32 in memory).
+std::vector<std::uint8_t> Cizilen(TFFMotor& AMotor, int AW, int AH)
+{
+    QImage tuval(AW, AH, QImage::Format_ARGB32);
+    tuval.fill(Qt::transparent);
+    QPainter p(&tuval);
+    AMotor.KareCiz(p);
+    p.end();
+    const auto* b = tuval.constBits();
+    return {b, b + static_cast<size_t>(AW) * static_cast<size_t>(AH) * 4};
+}
+
+// A seek while paused shows the picture at the new place and stays paused there: the one a
+// straight decode gives at the target, as drawn.
 TEST_F(FFOynatma, DuraklatilmisAramaYeniKareyiGosterir)
 {
     for (const char* ad : {"av_10s.mp4", "video_only.mkv"}) {
         SCOPED_TRACE(ad);
         TDuzen z;
         ASSERT_TRUE(z.Ac(ad));
+        // An area of the source's size: the picture is drawn one to one.
+        const int w = 320, h = 240;
+        z.Motor->VideoYerlestir(TRect{0, 0, w, h});
         z.Motor->Oynat();
         ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > 300; }, 3s));
         z.Motor->Duraklat();
@@ -252,10 +308,80 @@ TEST_F(FFOynatma, DuraklatilmisAramaYeniKareyiGosterir)
         EXPECT_LT(t.back().Ms, hedef + 80);
         EXPECT_EQ(z.Motor->Durum(), odDuraklatti);
         EXPECT_EQ(z.Motor->KonumMs(), hedef);
+        const std::vector<std::uint8_t> beklenen = KutuphaneResmi(ad, t.back().Ms);
+        ASSERT_EQ(beklenen.size(), static_cast<size_t>(w) * h * 4) << "picture at " << t.back().Ms;
+        const std::vector<std::uint8_t> cizilen = Cizilen(*z.Motor, w, h);
+        size_t farkli = 0;
+        for (size_t i = 0; i < beklenen.size(); i += 4)
+            farkli += std::memcmp(&beklenen[i], &cizilen[i], 3) != 0;
+        EXPECT_EQ(farkli, 0u) << "pixels unlike the straight decode's picture at " << t.back().Ms;
         z.Motor->Oynat();
         ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > hedef + 200; }, 2s));
         EXPECT_LT(z.Motor->KonumMs(), hedef + 600) << "plays on from the target";
     }
+}
+
+// A seek while playing goes from the picture shown straight to the one at the target: none of
+// those from the key frame before it (at 6 s) is handed over, and playback goes on from there.
+TEST_F(FFOynatma, OynarkenAramaHedeftenOncekiResmiVermez)
+{
+    TDuzen z;
+    ASSERT_TRUE(z.Ac("av_10s.mp4"));
+    z.Motor->Oynat();
+    ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > 300; }, 3s));
+    const size_t once = z.Kayit.Teslimler().size();
+    const std::int64_t anahtar = 6000, hedef = 6500;
+    z.Motor->KonumaGit(hedef);
+    ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > hedef + 400; }, 3s));
+    const auto t = z.Kayit.Teslimler();
+    std::int64_t ilk = -1;
+    int sonra = 0;
+    for (size_t i = once; i < t.size(); ++i) {
+        // (Pictures of the old place may still come while the seek is being taken.)
+        EXPECT_FALSE(t[i].Ms >= anahtar && t[i].Ms < hedef) << "picture at " << t[i].Ms;
+        if (t[i].Ms >= anahtar && ilk < 0)
+            ilk = t[i].Ms;
+        sonra += t[i].Ms >= hedef;
+    }
+    EXPECT_GE(ilk, hedef);
+    EXPECT_LT(ilk, hedef + 40) << "the picture at the target comes first";
+    EXPECT_GE(sonra, 5) << "plays on from the target";
+}
+
+// While playing, the picture at the target of a seek goes out at once, not only once the sound
+// from the target is heard: here the device stops playing at the seek, so the clock stands at
+// the target, short of the picture's stamp.
+TEST_F(FFOynatma, OynarkenAramaResmiSesiBeklemez)
+{
+    TDuzen z;
+    z.Kayit.Motor = z.Motor.get();
+    ASSERT_TRUE(z.Ac("av_10s.mp4"));
+    z.Motor->Oynat();
+    ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > 300; }, 3s));
+    const size_t once = z.Kayit.Teslimler().size();
+    // Pictures every 40 ms: the one at 6520 is the first at or after 6490.
+    const std::int64_t hedef = 6490, resim = 6520;
+    z.Ayar->BlokVermez = true;
+    z.Motor->KonumaGit(hedef);
+    TTeslimKaydi::TTeslim ilk{};
+    const bool geldi = Bekle(
+        [&] {
+            const auto t = z.Kayit.Teslimler();
+            for (size_t i = once; i < t.size(); ++i) {
+                if (t[i].Ms >= 6000) {
+                    ilk = t[i];
+                    return true;
+                }
+            }
+            return false;
+        },
+        6s);
+    z.Ayar->BlokVermez = false;
+    ASSERT_TRUE(geldi) << "no picture after the seek";
+    EXPECT_EQ(ilk.Ms, resim);
+    EXPECT_GE(ilk.Saat, hedef);
+    EXPECT_LT(ilk.Saat, resim - 4) << "handed over before the clock reached it";
+    ASSERT_TRUE(Bekle([&] { return z.Motor->KonumMs() > resim + 300; }, 6s)) << "plays on";
 }
 
 // Two seeks 0-1.5 ms apart, so that the second often comes while the first is being carried

@@ -10,6 +10,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mp4tag.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,8 +23,10 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -328,8 +331,9 @@ TEST_F(EtiketHavuzu, OkurOnbellegeYazarIkinciAcilistaOkumaz)
     std::atomic<int> Uyandirma{0};
     {
         TEtiketHavuzu H(Onbellek(), [&] { ++Uyandirma; });
-        EXPECT_GE(H.IsciSayisi(), 2);
         const auto Sonuc = HepsiniOku(H, Hepsi);
+        EXPECT_GE(H.IsciSayisi(), 1);
+        EXPECT_LE(H.IsciSayisi(), std::min(4, QThread::idealThreadCount()));
         ASSERT_EQ(Sonuc.size(), Hepsi.size());
         for (std::size_t i = 0; i < std::size(KDurumlar); ++i) {
             const TEtiketSonucu& S = Sonuc.value(FYollar[static_cast<qsizetype>(i)]);
@@ -459,6 +463,73 @@ TEST_F(EtiketHavuzu, KuyrukSinirliDurunca)
     EXPECT_EQ(Yedek.load(), 1);
     EXPECT_FALSE(H->Ver(FGecici.filePath("metin7.mp3")));
     H.reset();
+}
+
+// The threads of this process now.
+int IpSayisi()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// The workers start with the work, as many as the processors the thread that gives it may run
+// on (at most 4): none before the first path; with every worker held inside the duration
+// fallback, more paths start no more than that. Run on 1, 2 and 4 of the processors this test
+// may use (as many of these as it has).
+TEST_F(EtiketHavuzu, IscilerIsleBaslarIslemcileriIzler)
+{
+    for (int i = 0; i < 8; ++i)
+        DosyaYaz(FGecici.filePath(QStringLiteral("metin%1.mp3").arg(i)), "metin\n");
+    cpu_set_t Eski;
+    CPU_ZERO(&Eski);
+    ASSERT_EQ(sched_getaffinity(0, sizeof Eski, &Eski), 0);
+    std::vector<int> Islemciler;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &Eski))
+            Islemciler.push_back(c);
+    for (int Izin : {1, 2, 4}) {
+        if (static_cast<std::size_t>(Izin) > Islemciler.size())
+            break;
+        SCOPED_TRACE(Izin);
+        cpu_set_t Dar;
+        CPU_ZERO(&Dar);
+        for (int k = 0; k < Izin; ++k)
+            CPU_SET(Islemciler[static_cast<std::size_t>(k)], &Dar);
+        ASSERT_EQ(sched_setaffinity(0, sizeof Dar, &Dar), 0);
+        std::mutex Kilit;
+        std::condition_variable Kosul;
+        bool Birak = false;
+        std::atomic<int> Yedek{0};
+        const auto Bekletici = [&](const QString&) -> std::int64_t {
+            ++Yedek;
+            std::unique_lock K(Kilit);
+            Kosul.wait_for(K, std::chrono::seconds(20), [&] { return Birak; });
+            return 1234;
+        };
+        const int Once = IpSayisi();
+        {
+            TEtiketHavuzu H(QString(), {}, 0, 256, Bekletici);
+            EXPECT_EQ(H.IsciSayisi(), 0);
+            EXPECT_EQ(IpSayisi(), Once) << "no thread before the first path";
+            for (int i = 0; i < 6; ++i)
+                ASSERT_TRUE(H.Ver(FGecici.filePath(QStringLiteral("metin%1.mp3").arg(i))));
+            ASSERT_TRUE(Bekle([&] { return Yedek.load() == Izin; }, 10000)) << Yedek.load();
+            EXPECT_EQ(H.IsciSayisi(), Izin);
+            EXPECT_EQ(IpSayisi(), Once + Izin);
+            ASSERT_TRUE(H.Ver(FGecici.filePath(QStringLiteral("metin6.mp3"))));
+            EXPECT_EQ(H.IsciSayisi(), Izin) << "no more than the processors";
+            {
+                std::lock_guard K(Kilit);
+                Birak = true;
+            }
+            Kosul.notify_all();
+            EXPECT_EQ(SonuclariBekle(H, 7).size(), 7u);
+            EXPECT_EQ(Yedek.load(), 7);
+        }
+        EXPECT_EQ(IpSayisi(), Once) << "joined";
+        ASSERT_EQ(sched_setaffinity(0, sizeof Eski, &Eski), 0);
+    }
 }
 
 // --- loudness tags ---
