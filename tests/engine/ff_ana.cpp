@@ -139,8 +139,9 @@ bool MedyaUret()
                                    "2", "-c:a", "pcm_s16le"}) &&
            GecisMedyasiUret() &&
            // ReplayGain: an MP3 of a sine at 0.9 of full scale (lossy: its decoded peak is
-           // near 0.9, not at it) and a FLAC of a sine at 1/8.
-           Uret("rg_09.mp3", {"-f", "lavfi", "-i", ton + "3", "-af", "volume=7.2", "-ac", "2",
+           // near 0.9, not at it; the stereo of a mono source is 3 dB down, so the volume makes up
+           // for it) and a FLAC of a sine at 1/8 (so 0.088 of full scale per channel).
+           Uret("rg_09.mp3", {"-f", "lavfi", "-i", ton + "3", "-af", "volume=10.18", "-ac", "2",
                               "-c:a", "libmp3lame", "-b:a", "128k", "-f", "mp3"}) &&
            Uret("rg_kisik.flac", {"-f", "lavfi", "-i", ton + "3", "-ac", "2", "-c:a", "flac",
                                   "-sample_fmt", "s16", "-f", "flac"});
