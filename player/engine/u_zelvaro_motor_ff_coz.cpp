@@ -79,10 +79,9 @@ void TKazancSinirlayici::Uygula(std::uint8_t* AVeri, size_t AAdet)
             ilk = i;
     }
     for (size_t i = 0; i < AAdet; ++i) {
-        const double carpan =
-            i >= ilk ? hedef
-                     : FCarpan + (hedef - FCarpan) * static_cast<double>(i) /
-                                     static_cast<double>(ilk);
+        const double carpan = i >= ilk ? hedef
+                                       : FCarpan + (hedef - FCarpan) * static_cast<double>(i) /
+                                                       static_cast<double>(ilk);
         const auto yeni = static_cast<std::int64_t>(static_cast<double>(oku(i)) * carpan);
         const auto ornek = static_cast<std::int16_t>(std::clamp<std::int64_t>(yeni, -32768, 32767));
         std::memcpy(AVeri + 2 * i, &ornek, 2);

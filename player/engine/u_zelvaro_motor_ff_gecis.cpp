@@ -190,11 +190,10 @@ bool TFFMotor::SiradakineGec()
         // Paused, the sound queued does not shrink: a command ends the wait.
         std::unique_lock kilit(FKomutKilit);
         const bool duraklatildi = FKomut.Duraklat;
-        FUyanma.wait_for(kilit, std::chrono::milliseconds(duraklatildi ? 1000 : 10),
-                         [this, duraklatildi] {
-                             return FKomut.Dur || FKomut.AraMs >= 0 ||
-                                    FKomut.Duraklat != duraklatildi;
-                         });
+        FUyanma.wait_for(
+            kilit, std::chrono::milliseconds(duraklatildi ? 1000 : 10), [this, duraklatildi] {
+                return FKomut.Dur || FKomut.AraMs >= 0 || FKomut.Duraklat != duraklatildi;
+            });
     }
     std::int32_t hz = 0;
     std::int32_t kanal = 0;

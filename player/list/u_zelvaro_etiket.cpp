@@ -100,9 +100,9 @@ std::optional<double> KazancEtiketi(const QString& AYol, const char* AAnahtar,
 {
     std::optional<double> D = AOku(AMetin);
     if (!D && !AMetin.trimmed().isEmpty() && SayiOku(AMetin))
-        GunlukYaz((QStringLiteral("Etiket: bozuk kazanc yok sayildi (") + QString::number(KEnBuyukKazancDb) +
-                   QStringLiteral(" dB disi): ") + AYol + u' ' + QLatin1String(AAnahtar) +
-                   u'=' + AMetin.trimmed())
+        GunlukYaz((QStringLiteral("Etiket: bozuk kazanc yok sayildi (") +
+                   QString::number(KEnBuyukKazancDb) + QStringLiteral(" dB disi): ") + AYol + u' ' +
+                   QLatin1String(AAnahtar) + u'=' + AMetin.trimmed())
                       .toStdU16String());
     return D;
 }

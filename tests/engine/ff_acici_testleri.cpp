@@ -431,7 +431,7 @@ TEST_F(FFAcici, KazancTamOlcegeTasimaz)
         const char* Ad;
         const char* Dosya;
         double Db;
-        double TepeFarki; // the peak tag: the decoded peak plus this; none when NaN
+        double TepeFarki;    // the peak tag: the decoded peak plus this; none when NaN
         bool DosyaDuzeyinde; // at most the file's level
     } const tablo[] = {{"mp3 +10 dB, tepe kodcozulenin altinda", "rg_09.mp3", 10.0, -0.0001, false},
                        {"flac +60 dB, tepe yok", "rg_kisik.flac", 60.0, std::nan(""), true}};
@@ -444,8 +444,7 @@ TEST_F(FFAcici, KazancTamOlcegeTasimaz)
         const int dosyaTepesi = Tepe(duz);
         ASSERT_GT(dosyaTepesi, 2000) << "the file was played";
         ASSERT_EQ(Tasan(duz), 0) << "nothing at full scale in the file at 0 dB";
-        const double tepe =
-            std::isnan(d.TepeFarki) ? 0.0 : dosyaTepesi / 32768.0 + d.TepeFarki;
+        const double tepe = std::isnan(d.TepeFarki) ? 0.0 : dosyaTepesi / 32768.0 + d.TepeFarki;
         const std::vector<std::int16_t> kazancli =
             KazancliKayit(d.Db, tepe, klasor.filePath(QStringLiteral("kazancli.raw")), medya);
         ASSERT_GT(kazancli.size(), duz.size() / 2);

@@ -95,8 +95,8 @@ bool SiraMedyasiUret()
             const std::string sag = "0.3-0.2*sin(2*PI*660*" + z + ")";
             const std::string kaynak = "aevalsrc=exprs=" + (t.Mono ? sol : sol + "|" + sag) +
                                        ":s=" + std::to_string(t.Hz) + ":d=1";
-            const std::string ad = std::string(t.Mono ? "dc_mono_" : "dc_") +
-                                   std::to_string(t.Hz) + "_" + std::to_string(sn);
+            const std::string ad = std::string(t.Mono ? "dc_mono_" : "dc_") + std::to_string(t.Hz) +
+                                   "_" + std::to_string(sn);
             if (!Uret((ad + ".flac").c_str(), {"-f", "lavfi", "-i", kaynak, "-c:a", "flac",
                                                "-sample_fmt", "s16", "-f", "flac"}) ||
                 !Uret((ad + ".wav").c_str(), {"-f", "lavfi", "-i", kaynak, "-c:a", "pcm_s16le"}))
@@ -124,7 +124,8 @@ bool GecisMedyasiUret()
                 {"-f", "lavfi", "-i", sinus("2"), "-ac", "1", "-c:a", "pcm_s16le"}) &&
            parca("kisa_a.flac", "2", "atrim=end_sample=44100") &&
            parca("kisa_b.flac", "2", "atrim=start_sample=44100,asetpts=N/SR/TB") &&
-           parca("kisa_b48.flac", "2", "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000") &&
+           parca("kisa_b48.flac", "2",
+                 "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000") &&
            Uret("kisa_b48.wav", {"-f", "lavfi", "-i", sinus("2"), "-af",
                                  "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000", "-ac",
                                  "1", "-c:a", "pcm_s16le"}) &&

@@ -287,8 +287,8 @@ TEST_F(FFGecis, DahaYuksekHizdakiIkinciKendiHizindaCalar)
     EXPECT_EQ(c.Bolumler[0].Hz, 44100);
     EXPECT_EQ(c.Bolumler[1].Hz, 48000);
     EXPECT_EQ(c.Bolumler[1].Kanal, 1);
-    const TFark ilk =
-        Karsilastir(c.Bolumler[0].Ornek, std::vector<std::int16_t>(tum.begin(), tum.begin() + 44100));
+    const TFark ilk = Karsilastir(c.Bolumler[0].Ornek,
+                                  std::vector<std::int16_t>(tum.begin(), tum.begin() + 44100));
     EXPECT_FALSE(ilk.Kisa);
     EXPECT_EQ(ilk.EnBuyuk, 0);
     EXPECT_EQ(ilk.SonraTepe, 0);
@@ -468,8 +468,8 @@ TEST_P(FFGecisSirasi, HerEkleminHerOrnegiKalir)
     for (size_t b = 0; b < c.Bolumler.size(); ++b) {
         EXPECT_EQ(c.Bolumler[b].Hz, d.Bicimler[b].first) << "output " << b;
         EXPECT_EQ(c.Bolumler[b].Kanal, d.Bicimler[b].second) << "output " << b;
-        bolum[b] = Kirp(c.Bolumler[b].Ornek, c.Bolumler[b].Kanal, sessizlik[b].first,
-                        sessizlik[b].second);
+        bolum[b] =
+            Kirp(c.Bolumler[b].Ornek, c.Bolumler[b].Kanal, sessizlik[b].first, sessizlik[b].second);
     }
     // Each item found in its output at the place where the items before it end, or shifted:
     // the shift against the item before is what the joint lost (negative) or added.
@@ -521,8 +521,7 @@ TEST_P(FFGecisSirasi, HerEkleminHerOrnegiKalir)
                 enBuyukOran = std::max(enBuyukOran, adim / egim);
             }
         }
-        std::printf("%s: output %zu: steepest step %.2f x the slope bound", d.Ad, b,
-                    enBuyukOran);
+        std::printf("%s: output %zu: steepest step %.2f x the slope bound", d.Ad, b, enBuyukOran);
         if (b > 0)
             std::printf(", silence at the change of format %.0f ms",
                         static_cast<double>(sessizlik[b - 1].second) * 1000.0 /
@@ -577,16 +576,15 @@ TEST_F(FFGecis, AramaSiradakiniBirakmaz)
     const std::vector<std::int16_t> tum = WavOrnekleri(UretilenMedya("gecis_tum.wav"));
     ASSERT_EQ(tum.size(), 264600u);
     bool arandi = false;
-    const TCift c =
-        SiraCal({UretilenMedya("gecis_a.flac"), UretilenMedya("gecis_b.flac")}, 0.0, {},
-                [&](TFFMotor& M) {
-                    // At 2 s the decoder has reached the end of the first half (the blocks hold
-                    // 1.6 s) and queued the second behind it.
-                    if (!arandi && M.KonumMs() >= 2000) {
-                        M.KonumaGit(2500);
-                        arandi = true;
-                    }
-                });
+    const TCift c = SiraCal({UretilenMedya("gecis_a.flac"), UretilenMedya("gecis_b.flac")}, 0.0, {},
+                            [&](TFFMotor& M) {
+                                // At 2 s the decoder has reached the end of the first half (the
+                                // blocks hold 1.6 s) and queued the second behind it.
+                                if (!arandi && M.KonumMs() >= 2000) {
+                                    M.KonumaGit(2500);
+                                    arandi = true;
+                                }
+                            });
     ASSERT_TRUE(arandi);
     EXPECT_EQ(c.Gecis, 1) << "the next item followed";
     EXPECT_EQ(c.Son, 1);
@@ -603,7 +601,7 @@ TEST_F(FFGecis, AramaSiradakiniBirakmaz)
     while (ayni < kuyruk.size() && yer + ayni < c.Kayit.size() &&
            c.Kayit[yer + ayni] == kuyruk[ayni])
         ++ayni;
-    std::printf("seek before the joint: %zu of %zu samples after the target as in the file\n",
-                ayni, kuyruk.size());
+    std::printf("seek before the joint: %zu of %zu samples after the target as in the file\n", ayni,
+                kuyruk.size());
     EXPECT_EQ(ayni, kuyruk.size()) << "first difference " << ayni << " samples after the target";
 }

@@ -556,12 +556,18 @@ TEST(EtiketOkuma, KazancMetinleri)
         std::optional<double> Kazanc;
         std::optional<double> Tepe;
     } durumlar[] = {
-        {"-6.50 dB", -6.5, std::nullopt},        {"+1.25 dB", 1.25, 1.25},
-        {" -3,5 DB ", -3.5, std::nullopt},       {"0.988547", 0.988547, 0.988547},
-        {"", std::nullopt, std::nullopt},        {"yok", std::nullopt, std::nullopt},
-        {"-150 dB", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
-        {"inf", std::nullopt, std::nullopt},     {"+60 dB", std::nullopt, 60.0},
-        {"+24.00 dB", 24.0, 24.0},               {"-24.01 dB", std::nullopt, std::nullopt},
+        {"-6.50 dB", -6.5, std::nullopt},
+        {"+1.25 dB", 1.25, 1.25},
+        {" -3,5 DB ", -3.5, std::nullopt},
+        {"0.988547", 0.988547, 0.988547},
+        {"", std::nullopt, std::nullopt},
+        {"yok", std::nullopt, std::nullopt},
+        {"-150 dB", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"+60 dB", std::nullopt, 60.0},
+        {"+24.00 dB", 24.0, 24.0},
+        {"-24.01 dB", std::nullopt, std::nullopt},
         {"-24 dB", -24.0, std::nullopt},
     };
     for (const auto& d : durumlar) {
