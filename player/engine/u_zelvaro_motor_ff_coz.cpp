@@ -642,9 +642,14 @@ void TFFMotor::SesBitisiniBekle()
         const TKomutlar komut = Komutlar();
         if (komut.Dur || komut.AraMs >= 0)
             return;
-        if ((birikimBos && FWave->CalinanBayt() >= FCoz.GonderilenBayt) || TakildiMi())
+        const std::int64_t kalan = FCoz.GonderilenBayt - FWave->CalinanBayt();
+        if ((birikimBos && kalan <= 0) || TakildiMi())
             return;
-        KomutBekle(GecisBeklemesi(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs),
+        // Playing, the wait ends about when the last byte queued is heard.
+        std::int64_t bekle = komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs;
+        if (!komut.Duraklat && birikimBos && FSaniyeBayt > 0)
+            bekle = std::clamp<std::int64_t>(kalan * 1000 / FSaniyeBayt + 1, 1, bekle);
+        KomutBekle(GecisBeklemesi(bekle),
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
         GecisiDenetle();
     }

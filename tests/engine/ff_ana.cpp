@@ -72,29 +72,32 @@ bool Uret(const char* AAd, std::vector<std::string> AKaynak)
     return rename(gecici.c_str(), yol.c_str()) == 0 || access(yol.c_str(), R_OK) == 0;
 }
 
-// The gapless runs: seconds ASaniye .. ASaniye + 1 of one signal that never reaches 0 (so the
-// padding an output adds around it stands out), each second at a rate of its own, as FLAC to
-// play and as WAV to compare: "dc_<hz>_<s>" in stereo (440 Hz on the left, 660 Hz on the
-// right, each on an offset), "dc_mono_<hz>_<s>" in mono.
+// The gapless runs: piece <n> of one signal that never reaches 0 (so the padding an output
+// adds around it stands out), each piece at a rate of its own, as FLAC to play and as WAV to
+// compare: "dc_<hz>_<n>" in stereo (440 Hz on the left, 660 Hz on the right, each on an
+// offset), 2 s long (longer than the sound the engine queues ahead), and "dc_mono_<hz>_<n>"
+// in mono (the left signal), 1 s long (shorter than that).
 bool SiraMedyasiUret()
 {
     struct {
         int Hz;
         bool Mono;
-        std::vector<int> Saniyeler;
+        std::vector<int> Parcalar;
     } const tablo[] = {
         {44100, false, {0, 1, 2, 3}},
         {48000, false, {0, 1, 2, 3}},
-        {44100, true, {0, 1}},
+        {44100, true, {0, 1, 2}},
         {22050, true, {0}},
     };
     for (const auto& t : tablo)
-        for (int sn : t.Saniyeler) {
-            const std::string z = "(t+" + std::to_string(sn) + ")";
+        for (int sn : t.Parcalar) {
+            const int saniye = t.Mono ? 1 : 2;
+            const std::string z = "(t+" + std::to_string(saniye * sn) + ")";
             const std::string sol = "0.25+0.2*sin(2*PI*440*" + z + ")";
             const std::string sag = "0.3-0.2*sin(2*PI*660*" + z + ")";
             const std::string kaynak = "aevalsrc=exprs=" + (t.Mono ? sol : sol + "|" + sag) +
-                                       ":s=" + std::to_string(t.Hz) + ":d=1";
+                                       ":s=" + std::to_string(t.Hz) +
+                                       ":d=" + std::to_string(saniye);
             const std::string ad = std::string(t.Mono ? "dc_mono_" : "dc_") + std::to_string(t.Hz) +
                                    "_" + std::to_string(sn);
             if (!Uret((ad + ".flac").c_str(), {"-f", "lavfi", "-i", kaynak, "-c:a", "flac",

@@ -554,8 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{44100, 1}, {44100, 2}},
                     0},
         TSiraDurumu{"stereo_mono",
-                    {"dc_44100_0.flac", "dc_mono_44100_1.flac"},
-                    {"dc_44100_0.wav", "dc_mono_44100_1.wav"},
+                    {"dc_44100_0.flac", "dc_mono_44100_2.flac"},
+                    {"dc_44100_0.wav", "dc_mono_44100_2.wav"},
                     {0, 0},
                     {{44100, 2}},
                     0,
@@ -565,6 +565,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"dc_mono_22050_0.wav", "dc_44100_1.wav"},
                     {0, 1},
                     {{22050, 1}, {44100, 2}},
+                    0},
+        // Items shorter than the sound queued ahead: each ends in the decoder before the one
+        // before it is heard, so before the window has prepared the next.
+        TSiraDurumu{"kisa_uc",
+                    {"dc_mono_44100_0.flac", "dc_mono_44100_1.flac", "dc_mono_44100_2.flac"},
+                    {"dc_mono_44100_0.wav", "dc_mono_44100_1.wav", "dc_mono_44100_2.wav"},
+                    {0, 0, 0},
+                    {{44100, 1}},
                     0}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
 
