@@ -165,6 +165,7 @@ bool TFFMotor::SiradakineGec()
     // while the sound queued lasts, the device fed meanwhile. Without one the item then ends
     // as it would have: once its sound has played out.
     for (;;) {
+        bool aciliyor = false;
         {
             std::lock_guard kilit(FSiradakiKilit);
             const std::shared_ptr<TFFSiradaki> s = FSiradaki;
@@ -174,6 +175,7 @@ bool TFFMotor::SiradakineGec()
                 std::lock_guard kilit2(s->Kilit);
                 if (s->Hazir)
                     break;
+                aciliyor = true;
             }
         }
         GecisiDenetle();
@@ -187,13 +189,14 @@ bool TFFMotor::SiradakineGec()
         }
         if (kalan * 1000 < GecisBeklemeSiniriMs * FSaniyeBayt)
             return false;
-        // Paused, the sound queued does not shrink: a command ends the wait.
+        // Looked at again soon while an item opens, less often while none is prepared;
+        // paused, the sound queued does not shrink: a command ends the wait.
         std::unique_lock kilit(FKomutKilit);
         const bool duraklatildi = FKomut.Duraklat;
-        FUyanma.wait_for(
-            kilit, std::chrono::milliseconds(duraklatildi ? 1000 : 10), [this, duraklatildi] {
-                return FKomut.Dur || FKomut.AraMs >= 0 || FKomut.Duraklat != duraklatildi;
-            });
+        const int ms = duraklatildi ? 1000 : aciliyor ? 10 : 50;
+        FUyanma.wait_for(kilit, std::chrono::milliseconds(ms), [this, duraklatildi] {
+            return FKomut.Dur || FKomut.AraMs >= 0 || FKomut.Duraklat != duraklatildi;
+        });
     }
     std::int32_t hz = 0;
     std::int32_t kanal = 0;
@@ -237,6 +240,9 @@ bool TFFMotor::SiradakineGec()
         sure = s->SureMs;
         kazanc = s->KazancQ16;
         dosya = s->Dosya;
+        // Another item may have been prepared while the device played out: its own format.
+        hz = s->Hz;
+        kanal = s->Kanal;
         FSiradaki.reset();
         hazirlikNo = FHazirlikNo;
     }
