@@ -671,6 +671,15 @@ int SesDonustur(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
         o->donustur_hz = k->sample_rate;
         // Kept even when swr_init fails: later frames of this input then fail in swr_convert.
         o->donusturucu = Sahip.release();
+        // Mono asked for in two channels is the same signal on both, at its own level (the
+        // default matrix would lower it by 3 dB).
+        if (k->ch_layout.nb_channels == 1 && o->ses_kanal == 2) {
+            const double Katsayi[2] = {1.0, 1.0};
+            if (swr_set_matrix(o->donusturucu, Katsayi, 1) < 0) {
+                HataYaz(o, "swr", 0);
+                return -1;
+            }
+        }
         if (swr_init(o->donusturucu) < 0) {
             HataYaz(o, "swr", 0);
             return -1;
@@ -753,6 +762,36 @@ int KalanSesVer(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASe
     if (n == 0)
         return 0;
     int64_t Ms = o->sonraki_ses_ms;
+    if (ASesBayt)
+        *ASesBayt = n * o->ses_kanal * 2;
+    if (ASesMs)
+        *ASesMs = Ms;
+    SonrakiSesMs(o, Ms, n);
+    return 2;
+}
+
+// At the end of the input: what the resampler still holds of the last frames (its filter's
+// delay, some 16 samples between 44.1 and 48 kHz) comes out, so that the sound that follows
+// this session's in the same output loses nothing. 2 when it wrote a chunk, 0 when nothing is
+// left, −1 on failure.
+int DonusturucuyuBosalt(zlv_oturum* o, uint8_t* ATampon, int32_t AKapasite, int32_t* ASesBayt,
+                        int64_t* ASesMs) noexcept
+{
+    if (!ATampon || AKapasite <= 0 || !o->donusturucu || !swr_is_initialized(o->donusturucu) ||
+        o->hiz.Etkin())
+        return 0;
+    const int Oda = AKapasite / (o->ses_kanal * 2);
+    if (Oda <= 0)
+        return 0;
+    uint8_t* Cikis[1] = {ATampon};
+    const int n = swr_convert(o->donusturucu, Cikis, Oda, nullptr, 0);
+    if (n < 0) {
+        HataYaz(o, "swr_convert", n);
+        return -1;
+    }
+    if (n == 0)
+        return 0;
+    const int64_t Ms = o->sonraki_ses_ms;
     if (ASesBayt)
         *ASesBayt = n * o->ses_kanal * 2;
     if (ASesMs)
@@ -930,6 +969,10 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                 if (int h = HizVer(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs, true); h != 0)
                     return h;
             }
+            if (o->ses_cozucu && ASesTampon && ASesKapasite > 0)
+                if (int d = DonusturucuyuBosalt(o, ASesTampon, ASesKapasite, ASesBayt, ASesMs);
+                    d != 0)
+                    return d;
             // No more sound comes: the held pictures go out, in order.
             if (BekleyenHazir(o, true)) {
                 if (int d = BekleyeniVer(o, AGoruntu, AGoruntuMs); d != 0)

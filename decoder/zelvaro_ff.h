@@ -203,8 +203,10 @@ ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* ba
 // Function pointer types for binding the exports by name at run time.
 // Asks for the sound in `ornek_hizi` Hz and `kanal` (1 or 2) channels from the next chunk
 // on, instead of the format zlv_bilgi reported (which zlv_bilgi then reports); for a session
-// whose sound follows another's in the same output. 0, or -1 for a session without sound or
-// values out of range (nothing changes then). Optional, like the exports above.
+// whose sound follows another's in the same output. Mono asked for in two channels is on
+// both at its own level; every sample of the conversion comes out before zlv_oku reports the
+// end. 0, or -1 for a session without sound or values out of range (nothing changes then).
+// Optional, like the exports above.
 ZLV_DISA int32_t zlv_ses_bicimi(zlv_oturum* oturum, int32_t ornek_hizi, int32_t kanal);
 
 // How many pictures the session has converted to BGRA so far: each picture handed out is

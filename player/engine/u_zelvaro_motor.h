@@ -93,8 +93,8 @@ public:
     // Volume in percent, clamped to 0..100, kept for later media (80 in a new engine).
     virtual void SesAyarla(std::int32_t AYuzde) = 0;
     // The ReplayGain of the medium: ADb decibels, kept from clipping by ATepe (its loudest
-    // sample, 1 = full scale; 0 or less: unknown): the sound is scaled by
-    // min(10^(ADb / 20), 1 / ATepe), on top of the volume. Kept for later media until changed
+    // sample, 1 = full scale; 0 or less: unknown, taken for full scale): the sound is scaled
+    // by min(10^(ADb / 20), 1 / ATepe), on top of the volume. Kept for later media until changed
     // (0 dB in a new engine). An engine that cannot scale its sound leaves it as it is.
     virtual void KazancAyarla(double ADb, double ATepe)
     {

@@ -405,8 +405,8 @@ GstElement* TDirectShowMotor::SesZinciri()
 void TDirectShowMotor::KazancAyarla(double ADb, double ATepe)
 {
     double carpan = std::pow(10.0, ADb / 20.0);
-    if (ATepe > 0)
-        carpan = std::min(carpan, 1.0 / ATepe);
+    // A peak not known is taken for full scale: a gain alone never lifts the sound above it.
+    carpan = std::min(carpan, 1.0 / (ATepe > 0 && std::isfinite(ATepe) ? ATepe : 1.0));
     FKazancDb = std::isfinite(carpan) && carpan > 0 ? 20.0 * std::log10(carpan) : 0.0;
     KazancUygula();
 }

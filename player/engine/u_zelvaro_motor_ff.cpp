@@ -259,8 +259,8 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
     GunlukYazQ(QStringLiteral("FF acildi: ") + ADosya + QStringLiteral(" video=") +
                QLatin1String(Evet(FVideoVar)) + QLatin1Char(' ') + QString::number(FW) +
                QLatin1Char('x') + QString::number(FH) + QStringLiteral(" ses=") +
-               QLatin1String(Evet(FSesVar)) + QLatin1Char(' ') + QString::number(FHz) +
-               QStringLiteral("Hz ") + QString::number(FKanal) + QStringLiteral("k sure=") +
+               QLatin1String(Evet(FSesVar)) + QLatin1Char(' ') + QString::number(FHz.load()) +
+               QStringLiteral("Hz ") + QString::number(FKanal.load()) + QStringLiteral("k sure=") +
                QString::number(FSureMs) + QStringLiteral("ms"));
     FThread = std::make_unique<TCozThread>(this);
     return true;
@@ -514,8 +514,9 @@ void TFFMotor::SesAyarla(std::int32_t AYuzde)
 double KazancCarpani(double ADb, double ATepe)
 {
     double carpan = std::pow(10.0, ADb / 20.0);
-    if (ATepe > 0)
-        carpan = std::min(carpan, 1.0 / ATepe);
+    // A peak not known is taken for full scale: a gain alone never lifts the sound above it.
+    const double tepe = ATepe > 0 && std::isfinite(ATepe) ? ATepe : 1.0;
+    carpan = std::min(carpan, 1.0 / tepe);
     return std::isfinite(carpan) ? std::clamp(carpan, 0.0, 1000.0) : 1.0;
 }
 
@@ -544,7 +545,7 @@ QString TFFMotor::Bilgi()
              FSesVar ? QStringLiteral("ses") : QStringLiteral("sessiz"))
         .arg(FW)
         .arg(FH)
-        .arg(FHz);
+        .arg(FHz.load());
 }
 
 bool TFFMotor::OlayIsle()

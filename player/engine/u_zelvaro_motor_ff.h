@@ -44,6 +44,34 @@ TKareBoyutu UygunKareBoyutu(std::int32_t AKaynakW, std::int32_t AKaynakH, std::i
 // Makes the sound output device for each medium opened; the default makes the SDL2 device.
 using TSesCihaziUretici = std::function<std::unique_ptr<ISesCihazi>()>;
 
+// The factor of a ReplayGain of ADb decibels kept from clipping by the peak ATepe (0 or less:
+// unknown, taken for full scale): min(10^(ADb / 20), 1 / ATepe), within 0 .. 1000; 1 for
+// values that give no number.
+double KazancCarpani(double ADb, double ATepe);
+
+// The gain of one item as its S16 samples pass: AQ16 / 65536, lowered where the decoded sound
+// is louder than the peak the gain was limited by (a peak tag that is wrong, a lossy file
+// decoding above it), so that no sample reaches full scale that was not at full scale in the
+// file. The look-ahead is the chunk: the gain glides down from the chunk's start to the first
+// sample that would reach full scale and stays that low for the rest of the item. Samples at
+// full scale in the file pass at their own level at most.
+class TKazancSinirlayici {
+public:
+    // The highest level a scaled sample may reach.
+    static constexpr double Sinir = 32766.0;
+    // Starts an item (or a changed gain) at AQ16.
+    void Baslat(std::int32_t AQ16);
+    std::int32_t Q16() const { return FQ16; }
+    // The factor in use now.
+    double Carpan() const { return FCarpan; }
+    // Scales AAdet samples at AVeri (any alignment).
+    void Uygula(std::uint8_t* AVeri, size_t AAdet);
+
+private:
+    std::int32_t FQ16 = 65536;
+    double FCarpan = 1.0;
+};
+
 class TCozThread;
 // An item opened ahead for the gapless hand-over (u_zelvaro_motor_ff_gecis.cpp).
 struct TFFSiradaki;
@@ -211,6 +239,8 @@ private:
         std::int32_t YaziH = 0;
         bool YaziDolu = false;
         std::int32_t YaziKutu[4] = {}; // the box the library last drew in (x, y, w, h)
+        // The gain of the item whose sound is being queued.
+        TKazancSinirlayici Kazanc;
     };
 
     bool WaveAc();
@@ -266,6 +296,7 @@ private:
     bool SiradakineGec();
     void GecisiDenetle();
     void GeciseAramaGeldi();
+    void CihaziDegistir(std::int32_t AHz, std::int32_t AKanal);
     std::int64_t GecisBeklemesi(std::int64_t AMs);
 
     // The caller's thread (the window thread, or the opener thread during Ac); fixed while a
@@ -288,8 +319,9 @@ private:
     bool FSesVar = false;
     std::int32_t FW = 0;
     std::int32_t FH = 0;
-    std::int32_t FHz = 0;
-    std::int32_t FKanal = 0;
+    // The sound device's format: changed by the decode thread at a hand-over.
+    std::atomic<std::int32_t> FHz{0};
+    std::atomic<std::int32_t> FKanal{0};
     std::atomic<std::int64_t> FSureMs{0}; // changed by the decode thread at a hand-over
     std::int64_t FSaniyeBayt = 0;
     std::unique_ptr<TCozThread> FThread;
@@ -401,6 +433,8 @@ private:
     // and dropped by the window thread, taken by the decode thread at the end of the sound.
     std::mutex FSiradakiKilit;
     std::shared_ptr<TFFSiradaki> FSiradaki;
+    // Counts the window's preparations and drops (under FSiradakiKilit).
+    std::uint64_t FHazirlikNo = 0;
     // The decode thread's own while a hand-over is queued and not yet heard: the sound of
     // the session before ends at byte FGecisBayt of the device (-1: none), that session
     // FEskiCtx is kept for a seek meanwhile (which goes back to it), with its gain.
@@ -408,6 +442,9 @@ private:
     std::int64_t FGecisSureMs = 0;
     zlv_oturum* FEskiCtx = nullptr;
     std::int32_t FEskiKazancQ16 = 65536;
+    // The file of the session handed over, and FHazirlikNo when it was taken.
+    QString FGecisDosya;
+    std::uint64_t FGecisHazirlikNo = 0;
     // Set by the decode thread once the next item's sound is heard; taken by SiradakineGecti.
     std::atomic<bool> FGectiOlayi{false};
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -53,15 +54,44 @@ constexpr std::int64_t HataSuresiSiniriMs = 2000;
 
 } // namespace
 
-void KazancUygula(std::uint8_t* AVeri, size_t AAdet, std::int32_t AQ16)
+void TKazancSinirlayici::Baslat(std::int32_t AQ16)
 {
-    for (size_t i = 0; i < AAdet; ++i) {
+    FQ16 = AQ16;
+    FCarpan = std::max(0, AQ16) / 65536.0;
+}
+
+void TKazancSinirlayici::Uygula(std::uint8_t* AVeri, size_t AAdet)
+{
+    if (FCarpan == 1.0)
+        return;
+    const auto oku = [AVeri](size_t AI) {
         std::int16_t ornek;
-        std::memcpy(&ornek, AVeri + 2 * i, 2);
-        const std::int64_t yeni = (static_cast<std::int64_t>(ornek) * AQ16) / 65536;
-        ornek = static_cast<std::int16_t>(std::clamp<std::int64_t>(yeni, -32768, 32767));
+        std::memcpy(&ornek, AVeri + 2 * AI, 2);
+        return ornek;
+    };
+    // The first sample that the factor in use would take beyond Sinir, and the factor that
+    // keeps it and every sample after it in the chunk within bounds.
+    size_t ilk = AAdet;
+    double hedef = FCarpan;
+    for (size_t i = 0; i < AAdet; ++i) {
+        const double genlik = std::abs(static_cast<double>(oku(i)));
+        if (genlik * hedef <= Sinir)
+            continue;
+        // A sample at full scale in the file may stay there, not beyond.
+        const double izin = genlik >= 32767.0 ? std::min(hedef, 1.0) : Sinir / genlik;
+        hedef = std::min(hedef, izin);
+        if (ilk == AAdet)
+            ilk = i;
+    }
+    for (size_t i = 0; i < AAdet; ++i) {
+        const double carpan = i >= ilk ? hedef
+                                       : FCarpan + (hedef - FCarpan) * static_cast<double>(i) /
+                                                       static_cast<double>(ilk);
+        const auto yeni = static_cast<std::int64_t>(static_cast<double>(oku(i)) * carpan);
+        const auto ornek = static_cast<std::int16_t>(std::clamp<std::int64_t>(yeni, -32768, 32767));
         std::memcpy(AVeri + 2 * i, &ornek, 2);
     }
+    FCarpan = hedef;
 }
 
 TCozThread::TCozThread(TFFMotor* AM) : FM(AM), FIs([this] { Execute(); }) {}
@@ -300,8 +330,9 @@ bool TFFMotor::SesYaz(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_
     const size_t bas = FCoz.Birikim.size();
     FCoz.Birikim.insert(FCoz.Birikim.end(), AVeri, AVeri + ABayt);
     const std::int32_t kazanc = FKazancQ16.load();
-    if (kazanc != 65536)
-        KazancUygula(FCoz.Birikim.data() + bas, static_cast<size_t>(ABayt) / 2, kazanc);
+    if (kazanc != FCoz.Kazanc.Q16())
+        FCoz.Kazanc.Baslat(kazanc);
+    FCoz.Kazanc.Uygula(FCoz.Birikim.data() + bas, static_cast<size_t>(ABayt) / 2);
     SesiAkit();
     const std::int64_t sinir = FVideoVar ? BirikimSiniriMs * FSaniyeBayt / 1000 : 0;
     for (;;) {
@@ -379,7 +410,7 @@ bool TFFMotor::CozmeHatasi(std::int32_t ASonuc)
 // to HizliSesMs there (a full second would hold the first sound back behind the pictures).
 std::int32_t TFFMotor::SesKapasitesi()
 {
-    const std::int64_t cerceve = static_cast<std::int64_t>(std::max(1, FKanal)) * 2;
+    const std::int64_t cerceve = static_cast<std::int64_t>(std::max(1, FKanal.load())) * 2;
     if (FCoz.Hiz == 1.0 || FSaniyeBayt <= 0)
         return SesTamponBayt;
     const std::int64_t bayt = FSaniyeBayt * HizliSesMs / 1000 / cerceve * cerceve;
@@ -627,9 +658,14 @@ void TFFMotor::SesBitisiniBekle()
         const TKomutlar komut = Komutlar();
         if (komut.Dur || komut.AraMs >= 0)
             return;
-        if ((birikimBos && FWave->CalinanBayt() >= FCoz.GonderilenBayt) || TakildiMi())
+        const std::int64_t kalan = FCoz.GonderilenBayt - FWave->CalinanBayt();
+        if ((birikimBos && kalan <= 0) || TakildiMi())
             return;
-        KomutBekle(GecisBeklemesi(komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs),
+        // Playing, the wait ends about when the last byte queued is heard.
+        std::int64_t bekle = komut.Duraklat ? UzunBeklemeMs : UzakBeklemeMs;
+        if (!komut.Duraklat && birikimBos && FSaniyeBayt > 0)
+            bekle = std::clamp<std::int64_t>(kalan * 1000 / FSaniyeBayt + 1, 1, bekle);
+        KomutBekle(GecisBeklemesi(bekle),
                    [](const TKomutlar& K) { return K.Dur || K.AraMs >= 0 || K.BlokBitti; });
         GecisiDenetle();
     }

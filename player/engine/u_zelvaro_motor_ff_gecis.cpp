@@ -1,6 +1,8 @@
 // The FFmpeg engine's gapless hand-over: the next sound item is opened ahead on a thread of
 // its own, and at the end of the current sound the decode thread goes straight on with it in
-// the same device (its sound converted to the device's format when they differ).
+// the same device. The device's format only grows: an item that it carries (a lower rate,
+// mono in stereo) is converted to it; for one of a higher rate or more channels the device is
+// opened again in a format that carries both, once the sound before has played out.
 #include "u_zelvaro_motor_ff.h"
 #include "u_zelvaro_motor_ff_ic.h"
 
@@ -21,6 +23,8 @@ struct TFFSiradaki {
     bool Birakildi = false; // dropped: nobody will take Ctx
     zlv_oturum* Ctx = nullptr;
     std::int64_t SureMs = 0;
+    std::int32_t Hz = 0; // the item's own format
+    std::int32_t Kanal = 0;
     std::int32_t KazancQ16 = 65536;
     QString Dosya;
 };
@@ -32,7 +36,8 @@ namespace {
 constexpr std::int64_t GecisBeklemeSiniriMs = 150;
 
 // zlv_ses_bicimi of the loaded decoder library, found beside the bound exports; null when the
-// library lacks it (a next item of another format then opens after the end as usual).
+// library lacks it (a next item that the device's format does not fit then opens after the
+// end as usual).
 zlv_ses_bicimi_t SesBicimiBul()
 {
     static const zlv_ses_bicimi_t bulunan = []() -> zlv_ses_bicimi_t {
@@ -49,9 +54,15 @@ zlv_ses_bicimi_t SesBicimiBul()
     return bulunan;
 }
 
-// The opener thread: opens AS's file and keeps the session when its sound can follow in a
-// device of AHz × AKanal (sound without pictures, converted when its format differs).
-void SiradakiniAc(const std::shared_ptr<TFFSiradaki>& AS, std::int32_t AHz, std::int32_t AKanal)
+QString BicimMetni(std::int32_t AHz, std::int32_t AKanal)
+{
+    return QString::number(AHz) + QStringLiteral("Hz ") + QString::number(AKanal) +
+           QLatin1Char('k');
+}
+
+// The opener thread: opens AS's file and keeps the session when its sound can follow (sound
+// without pictures, mono or stereo); the format is fitted to the device at the joint.
+void SiradakiniAc(const std::shared_ptr<TFFSiradaki>& AS)
 {
     char hata[256] = {};
     const std::u16string yol = AS->Dosya.toStdU16String();
@@ -60,16 +71,14 @@ void SiradakiniAc(const std::shared_ptr<TFFSiradaki>& AS, std::int32_t AHz, std:
     if (ctx != nullptr) {
         std::int32_t videoVar = 0, w = 0, h = 0, sesVar = 0, hz = 0, kanal = 0;
         FF.Bilgi(ctx, &videoVar, &w, &h, &sesVar, &hz, &kanal, &sure);
-        bool uygun = !(videoVar != 0 && w > 0 && h > 0) && sesVar != 0 && hz > 0 &&
-                     (kanal == 1 || kanal == 2);
-        if (uygun && (hz != AHz || kanal != AKanal)) {
-            const zlv_ses_bicimi_t bicim = SesBicimiBul();
-            uygun = bicim != nullptr && bicim(ctx, AHz, AKanal) == 0;
-        }
+        const bool uygun = !(videoVar != 0 && w > 0 && h > 0) && sesVar != 0 && hz > 0 &&
+                           (kanal == 1 || kanal == 2);
         if (!uygun) {
             FF.Kapat(ctx);
             ctx = nullptr;
         }
+        AS->Hz = hz;
+        AS->Kanal = kanal;
     }
     std::lock_guard kilit(AS->Kilit);
     if (AS->Birakildi) {
@@ -100,10 +109,8 @@ bool TFFMotor::SiradakiniHazirla(const QString& ADosya, double AKazancDb, double
         std::lock_guard kilit(FSiradakiKilit);
         FSiradaki = s;
     }
-    const std::int32_t hz = FHz;
-    const std::int32_t kanal = FKanal;
     // Detached: an item that takes long to open holds neither the window nor a later Kapat.
-    std::thread([s, hz, kanal] { SiradakiniAc(s, hz, kanal); }).detach();
+    std::thread([s] { SiradakiniAc(s); }).detach();
     return true;
 }
 
@@ -120,6 +127,8 @@ void TFFMotor::HazirligiBirak()
     {
         std::lock_guard kilit(FSiradakiKilit);
         s.swap(FSiradaki);
+        // An item taken already and not yet heard is not prepared again after a seek.
+        ++FHazirlikNo;
     }
     if (!s)
         return;
@@ -151,18 +160,25 @@ void TFFMotor::GecisiKapat()
 // stamps start a new segment of the clock. False (nothing changed) when nothing is ready.
 bool TFFMotor::SiradakineGec()
 {
-    // Still opening (an item shorter than what the blocks hold ahead ends at once): waited
-    // for while the sound queued lasts, the device fed meanwhile.
+    // Still opening, or not prepared yet (an item shorter than what the blocks hold ahead
+    // ends at once, before the window has heard it and prepared the next one): waited for
+    // while the sound queued lasts, the device fed meanwhile. Without one the item then ends
+    // as it would have: once its sound has played out.
     for (;;) {
+        bool aciliyor = false;
         {
             std::lock_guard kilit(FSiradakiKilit);
             const std::shared_ptr<TFFSiradaki> s = FSiradaki;
-            if (!s)
+            if (!s && FVideoVar)
                 return false;
-            std::lock_guard kilit2(s->Kilit);
-            if (s->Hazir)
-                break;
+            if (s) {
+                std::lock_guard kilit2(s->Kilit);
+                if (s->Hazir)
+                    break;
+                aciliyor = true;
+            }
         }
+        GecisiDenetle();
         SesiBesle();
         if (AramaVar())
             return false;
@@ -173,14 +189,43 @@ bool TFFMotor::SiradakineGec()
         }
         if (kalan * 1000 < GecisBeklemeSiniriMs * FSaniyeBayt)
             return false;
+        // Looked at again soon while an item opens, less often while none is prepared;
+        // paused, the sound queued does not shrink: a command ends the wait.
         std::unique_lock kilit(FKomutKilit);
-        FUyanma.wait_for(kilit, std::chrono::milliseconds(10),
-                         [this] { return FKomut.Dur || FKomut.AraMs >= 0; });
+        const bool duraklatildi = FKomut.Duraklat;
+        const int ms = duraklatildi ? 1000 : aciliyor ? 10 : 50;
+        FUyanma.wait_for(kilit, std::chrono::milliseconds(ms), [this, duraklatildi] {
+            return FKomut.Dur || FKomut.AraMs >= 0 || FKomut.Duraklat != duraklatildi;
+        });
+    }
+    std::int32_t hz = 0;
+    std::int32_t kanal = 0;
+    {
+        std::lock_guard kilit(FSiradakiKilit);
+        const std::shared_ptr<TFFSiradaki> s = FSiradaki;
+        if (!s)
+            return false;
+        std::lock_guard kilit2(s->Kilit);
+        if (!s->Hazir || s->Ctx == nullptr)
+            return false;
+        hz = s->Hz;
+        kanal = s->Kanal;
+    }
+    // The device's format after the joint: one that carries both items.
+    const std::int32_t cihazHz = std::max<std::int32_t>(FHz, hz);
+    const std::int32_t cihazKanal = std::max<std::int32_t>(FKanal, kanal);
+    const bool degisir = cihazHz != FHz || cihazKanal != FKanal;
+    if (degisir) {
+        // It changes only once everything queued in the old one has been heard.
+        SesBitisiniBekle();
+        if (AramaVar())
+            return false;
     }
     zlv_oturum* yeni = nullptr;
     std::int64_t sure = 0;
     std::int32_t kazanc = 65536;
     QString dosya;
+    std::uint64_t hazirlikNo = 0;
     {
         // Held throughout, so that a drop on the window thread comes wholly before or after.
         std::lock_guard kilit(FSiradakiKilit);
@@ -195,7 +240,26 @@ bool TFFMotor::SiradakineGec()
         sure = s->SureMs;
         kazanc = s->KazancQ16;
         dosya = s->Dosya;
+        // Another item may have been prepared while the device played out: its own format.
+        hz = s->Hz;
+        kanal = s->Kanal;
         FSiradaki.reset();
+        hazirlikNo = FHazirlikNo;
+    }
+    if (degisir)
+        CihaziDegistir(cihazHz, cihazKanal);
+    if (hz != FHz || kanal != FKanal) {
+        const zlv_ses_bicimi_t bicim = SesBicimiBul();
+        if (bicim == nullptr || bicim(yeni, FHz, FKanal) != 0) {
+            IpGunlukYaz(QStringLiteral("FF gecis: ") + dosya + QStringLiteral(" ") +
+                        BicimMetni(hz, kanal) + QStringLiteral(" cihazin bicimine (") +
+                        BicimMetni(FHz, FKanal) +
+                        QStringLiteral(") donusturulemedi, sonradan acilacak"));
+            FF.Kapat(yeni);
+            return false;
+        }
+        IpGunlukYaz(QStringLiteral("FF gecis: ") + BicimMetni(hz, kanal) +
+                    QStringLiteral(" cihazin bicimine donusturuldu: ") + BicimMetni(FHz, FKanal));
     }
     // A hand-over still unheard: the session before it is no longer needed for a seek.
     if (FEskiCtx != nullptr)
@@ -207,7 +271,10 @@ bool TFFMotor::SiradakineGec()
         FGecisBayt = FSaat.Yazilan();
     }
     FGecisSureMs = sure;
+    FGecisDosya = dosya;
+    FGecisHazirlikNo = hazirlikNo;
     FKazancQ16 = kazanc;
+    FCoz.Kazanc.Baslat(kazanc);
     FCtx = yeni;
     // The speed in use goes on with the next item (its chunks carry it to the clock).
     if (FCoz.Hiz != 1.0 && (FFFilm.Hiz == nullptr || FFFilm.Hiz(yeni, FCoz.Hiz) != 0))
@@ -247,20 +314,70 @@ void TFFMotor::GecisiDenetle()
 }
 
 // Decode thread, before a seek: while a hand-over is queued and unheard, the window still
-// shows the item before, so the seek is in that one; the next session is dropped (the window
-// prepares it again).
+// shows the item before, so the seek is in that one. The next item stays prepared: its
+// session, read ahead already, is closed and the file opened again from its start on an
+// opener thread (unless the window has dropped or replaced it meanwhile).
 void TFFMotor::GeciseAramaGeldi()
 {
     if (FGecisBayt < 0 || FEskiCtx == nullptr)
         return;
     zlv_oturum* sonraki = FCtx.load();
+    const std::int32_t sonrakiKazanc = FKazancQ16.load();
     FCtx = FEskiCtx;
     FEskiCtx = nullptr;
     FKazancQ16 = FEskiKazancQ16;
+    FCoz.Kazanc.Baslat(FEskiKazancQ16);
     FGecisBayt = -1;
     if (sonraki != nullptr)
         FF.Kapat(sonraki);
-    IpGunlukYaz(QStringLiteral("FF gecis geri alindi: arama"));
+    auto s = std::make_shared<TFFSiradaki>();
+    s->Dosya = FGecisDosya;
+    s->KazancQ16 = sonrakiKazanc;
+    {
+        std::lock_guard kilit(FSiradakiKilit);
+        if (FSiradaki || FHazirlikNo != FGecisHazirlikNo)
+            s.reset();
+        else
+            FSiradaki = s;
+    }
+    if (s)
+        std::thread([s] { SiradakiniAc(s); }).detach();
+    IpGunlukYaz(QStringLiteral("FF gecis geri alindi: arama") +
+                (s ? QStringLiteral(", siradaki yeniden hazirlaniyor") : QString()));
+}
+
+// Decode thread, at a joint once the device has played everything queued: the device goes on
+// in AHz × AKanal (or, when it cannot, in the format it had), the blocks and the clock with
+// it, reset.
+void TFFMotor::CihaziDegistir(std::int32_t AHz, std::int32_t AKanal)
+{
+    const QString eski = BicimMetni(FHz, FKanal);
+    const bool tamam = FWave->BicimDegistir(AHz, AKanal);
+    if (tamam) {
+        FHz = AHz;
+        FKanal = AKanal;
+        IpGunlukYaz(QStringLiteral("FF gecis: cihaz yeniden acildi: ") + eski +
+                    QStringLiteral(" -> ") + BicimMetni(AHz, AKanal));
+    } else {
+        IpGunlukYaz(QStringLiteral("FF gecis: cihaz ") + BicimMetni(AHz, AKanal) +
+                    QStringLiteral(" acilamadi (") + QString::fromStdString(FWave->Hata()) +
+                    QStringLiteral("), ") + eski + QStringLiteral(" ile devam"));
+    }
+    FSaniyeBayt = static_cast<std::int64_t>(FHz) * FKanal * 2;
+    FBlokBayt = static_cast<std::int64_t>(FHz / 5) * FKanal * 2;
+    for (int i = 0; i < BlokSayisi; ++i) {
+        FSesTampon[static_cast<size_t>(i)].resize(static_cast<size_t>(FBlokBayt));
+        FHdr[i].Veri = FSesTampon[static_cast<size_t>(i)].data();
+        FHdr[i].Uzunluk = static_cast<std::uint32_t>(FBlokBayt);
+    }
+    {
+        std::lock_guard kilit(FSaatKilit);
+        const bool duraklatildi = FSaat.Duraklatildi();
+        FSaat = TFFSaat(FSaniyeBayt);
+        if (duraklatildi)
+            FSaat.Duraklat(SaatMs());
+    }
+    SesSaatiniSifirla(0);
 }
 
 // Decode thread: a wait of up to AMs, shortened while a hand-over is queued so that it ends

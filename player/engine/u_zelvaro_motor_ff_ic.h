@@ -22,12 +22,6 @@ void GunlukYazQ(const QString& AMetin);
 // A 64-bit steady millisecond clock (the tick clock's source).
 std::int64_t SaatMs();
 void Uyu(int AMs);
-// The factor of a ReplayGain of ADb decibels kept from clipping by the peak ATepe (0 or less:
-// unknown): min(10^(ADb / 20), 1 / ATepe), within 0 .. 1000; 1 for values that give no number.
-double KazancCarpani(double ADb, double ATepe);
-// Scales AAdet S16 samples at AVeri (any alignment) by AQ16 / 65536, saturating.
-void KazancUygula(std::uint8_t* AVeri, size_t AAdet, std::int32_t AQ16);
-
 // Changes the commands with AIslem under their lock, then wakes the decode
 // thread's waits.
 template <class TIslem>

@@ -1,5 +1,7 @@
 #include "u_zelvaro_etiket.h"
 
+#include "u_zelvaro_gunluk.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -88,7 +90,24 @@ QString Mp4Serbest(TagLib::File* ADosya, const char* AAd)
     return {};
 }
 
-TSesKazanci KazancBul(TagLib::File* ADosya)
+std::optional<double> SayiOku(QString AMetin);
+
+// A gain tag of AYol read with AOku; one that is a number but out of range is damaged: it is
+// ignored, with a log line.
+std::optional<double> KazancEtiketi(const QString& AYol, const char* AAnahtar,
+                                    const QString& AMetin,
+                                    std::optional<double> (*AOku)(const QString&))
+{
+    std::optional<double> D = AOku(AMetin);
+    if (!D && !AMetin.trimmed().isEmpty() && SayiOku(AMetin))
+        GunlukYaz((QStringLiteral("Etiket: bozuk kazanc yok sayildi (") +
+                   QString::number(KEnBuyukKazancDb) + QStringLiteral(" dB disi): ") + AYol + u' ' +
+                   QLatin1String(AAnahtar) + u'=' + AMetin.trimmed())
+                      .toStdU16String());
+    return D;
+}
+
+TSesKazanci KazancBul(TagLib::File* ADosya, const QString& AYol)
 {
     TSesKazanci K;
     if (!ADosya)
@@ -98,14 +117,20 @@ TSesKazanci KazancBul(TagLib::File* ADosya)
         QString M = OzellikDegeri(Ozellikler, AAnahtar);
         return M.isEmpty() ? Mp4Serbest(ADosya, AMp4) : M;
     };
-    K.ParcaDb = KazancOku(Al("REPLAYGAIN_TRACK_GAIN", "replaygain_track_gain"));
+    const auto Kazanc = [&](const char* AAnahtar, const char* AMp4) {
+        return KazancEtiketi(AYol, AAnahtar, Al(AAnahtar, AMp4), &KazancOku);
+    };
+    const auto R128 = [&](const char* AAnahtar) {
+        return KazancEtiketi(AYol, AAnahtar, OzellikDegeri(Ozellikler, AAnahtar), &R128Oku);
+    };
+    K.ParcaDb = Kazanc("REPLAYGAIN_TRACK_GAIN", "replaygain_track_gain");
     K.ParcaTepe = TepeOku(Al("REPLAYGAIN_TRACK_PEAK", "replaygain_track_peak"));
-    K.AlbumDb = KazancOku(Al("REPLAYGAIN_ALBUM_GAIN", "replaygain_album_gain"));
+    K.AlbumDb = Kazanc("REPLAYGAIN_ALBUM_GAIN", "replaygain_album_gain");
     K.AlbumTepe = TepeOku(Al("REPLAYGAIN_ALBUM_PEAK", "replaygain_album_peak"));
     if (!K.ParcaDb)
-        K.ParcaDb = R128Oku(OzellikDegeri(Ozellikler, "R128_TRACK_GAIN"));
+        K.ParcaDb = R128("R128_TRACK_GAIN");
     if (!K.AlbumDb)
-        K.AlbumDb = R128Oku(OzellikDegeri(Ozellikler, "R128_ALBUM_GAIN"));
+        K.AlbumDb = R128("R128_ALBUM_GAIN");
     return K;
 }
 
@@ -131,7 +156,7 @@ std::optional<double> SayiOku(QString AMetin)
 std::optional<double> KazancOku(const QString& AMetin)
 {
     const std::optional<double> D = SayiOku(AMetin);
-    if (!D || *D < -100.0 || *D > 100.0)
+    if (!D || *D < -KEnBuyukKazancDb || *D > KEnBuyukKazancDb)
         return std::nullopt;
     return D;
 }
@@ -150,7 +175,10 @@ std::optional<double> R128Oku(const QString& AMetin)
     const int Q = AMetin.trimmed().toInt(&Tamam);
     if (!Tamam || Q < -32768 || Q > 32767)
         return std::nullopt;
-    return Q / 256.0 + 5.0;
+    const double Db = Q / 256.0 + 5.0;
+    if (Db < -KEnBuyukKazancDb || Db > KEnBuyukKazancDb)
+        return std::nullopt;
+    return Db;
 }
 
 QString EtiketMetniKisalt(QString AMetin)
@@ -175,7 +203,7 @@ TEtiketBilgisi EtiketOku(const QString& AYol)
         Sonuc.Sanatci = EtiketMetniKisalt(Sade(Metin(Etiket->artist())));
         Sonuc.Baslik = EtiketMetniKisalt(Sade(Metin(Etiket->title())));
     }
-    Sonuc.Kazanc = KazancBul(Dosya.file());
+    Sonuc.Kazanc = KazancBul(Dosya.file(), AYol);
     if (const TagLib::AudioProperties* Ozellik = Dosya.audioProperties()) {
         const int Ms = Ozellik->lengthInMilliseconds();
         if (Ms > 0)

@@ -59,12 +59,17 @@ TEtiketBilgisi EtiketOku(const QString& AYol);
 // removed, line breaks become spaces.
 QString EtiketBasligi(const TEtiketBilgisi& ABilgi);
 
+// The largest loudness correction a gain tag can hold: one beyond it in either direction is
+// damaged (no recording is that far from the reference) and is taken for none, with a log
+// line when read from a file.
+constexpr double KEnBuyukKazancDb = 24.0;
 // A gain text ("-6.50 dB", "+1.2", "-3,5 dB") in dB; nullopt when it is none or out of
-// -100..100 dB.
+// -KEnBuyukKazancDb..KEnBuyukKazancDb.
 std::optional<double> KazancOku(const QString& AMetin);
 // A peak text ("0.988547") as a fraction; nullopt when it is none or out of 0..100.
 std::optional<double> TepeOku(const QString& AMetin);
-// An R128 gain text (a signed Q7.8 integer relative to -23 LUFS) at the ReplayGain reference.
+// An R128 gain text (a signed Q7.8 integer relative to -23 LUFS) at the ReplayGain reference;
+// nullopt when that is out of -KEnBuyukKazancDb..KEnBuyukKazancDb.
 std::optional<double> R128Oku(const QString& AMetin);
 
 // Whole seconds for "#EXTINF": rounded to the nearest second, -1 when unknown.

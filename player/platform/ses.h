@@ -33,6 +33,17 @@ public:
     virtual bool Ac(std::int32_t AHz, std::int32_t AKanal) = 0;
     // Resets and closes; harmless when not open. Afterwards no block is touched any more.
     virtual void Kapat() = 0;
+    // An open output goes on in AHz × AKanal: reset (every queued block comes back done, the
+    // position restarts at 0) and opened again in that format, keeping the pause state and
+    // the volume. Called by the writer's thread, like Yaz, while the owner may pause, resume
+    // and read the position. False when the output cannot take that format (or is not open);
+    // it then goes on in the format it had, reset. Hata says why.
+    virtual bool BicimDegistir(std::int32_t AHz, std::int32_t AKanal)
+    {
+        (void)AHz;
+        (void)AKanal;
+        return false;
+    }
     // Queues ABlok behind the blocks already queued; its done flag must be clear.
     virtual void Yaz(TSesBlogu& ABlok) = 0;
     // Drops everything queued: every queued block comes back done and the played position

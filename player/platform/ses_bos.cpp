@@ -67,6 +67,17 @@ public:
         FAcik = false;
     }
 
+    bool BicimDegistir(std::int32_t AHz, std::int32_t AKanal) override
+    {
+        std::lock_guard kilit(FKilit);
+        SifirlaKilitli();
+        if (!FAcik || FAyarlar->AcmaHatasi.load() || AHz <= 0 || (AKanal != 1 && AKanal != 2))
+            return false;
+        FHz = AHz;
+        FKareBayt = AKanal * 2;
+        return true;
+    }
+
     void Yaz(TSesBlogu& ABlok) override
     {
         if (FAyarlar->YazIstisnasi.load())

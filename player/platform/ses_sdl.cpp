@@ -83,24 +83,11 @@ public:
             FHataMetni = SDL_GetError();
             return false;
         }
-        SDL_AudioSpec istek{};
-        istek.freq = AHz;
-        istek.format = AUDIO_S16SYS;
-        istek.channels = static_cast<Uint8>(AKanal);
-        istek.samples = TamponOrnek(AHz, FTamponMs);
-        istek.callback = &TSdlSesCihazi::GeriCagirma;
-        istek.userdata = this;
-        SDL_AudioSpec elde{};
         {
             std::lock_guard kilit(FKilit);
-            FHz = AHz;
-            FKareBayt = AKanal * 2;
-            FKanal = AKanal;
             FDuraklatildi = false;
-            FKapaniyor = false;
-            SifirlaKilitli();
         }
-        FAygit = SDL_OpenAudioDevice(nullptr, 0, &istek, &elde, 0);
+        FAygit = Ac2(AHz, AKanal);
         if (FAygit == 0) {
             FHataMetni = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -131,6 +118,41 @@ public:
             SifirlaKilitli();
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // The callback is ended for good by closing SDL's device and starts again on the new one;
+    // the pause state and the volume live here, not in SDL's device, so they carry over.
+    bool BicimDegistir(std::int32_t AHz, std::int32_t AKanal) override
+    {
+        if (FAygit == 0)
+            return false;
+        FHataMetni.clear();
+        if (AHz <= 0 || (AKanal != 1 && AKanal != 2)) {
+            FHataMetni = "gecersiz bicim";
+            std::lock_guard kilit(FKilit);
+            SifirlaKilitli();
+            return false;
+        }
+        IpBelleginiIzle();
+        std::lock_guard sdl(GSdlKilit);
+        {
+            std::lock_guard kilit(FKilit);
+            FKapaniyor = true;
+        }
+        FUyanma.notify_all();
+        SDL_CloseAudioDevice(FAygit);
+        const std::int32_t eskiHz = FHz;
+        const std::int32_t eskiKanal = FKanal;
+        SDL_AudioDeviceID yeni = Ac2(AHz, AKanal);
+        bool tamam = yeni != 0;
+        if (!tamam) {
+            FHataMetni = SDL_GetError();
+            yeni = Ac2(eskiHz, eskiKanal);
+        }
+        FAygit = yeni;
+        if (yeni != 0)
+            SDL_PauseAudioDevice(yeni, 0);
+        return tamam;
     }
 
     void Yaz(TSesBlogu& ABlok) override
@@ -204,6 +226,29 @@ public:
     void TamponSuresiAyarla(std::int32_t AMs) override { FTamponMs = AMs; }
 
 private:
+    // Under GSdlKilit, with no SDL device of this object open: opens one for AHz × AKanal,
+    // everything queued dropped and the pause state kept. 0 when SDL refuses.
+    SDL_AudioDeviceID Ac2(std::int32_t AHz, std::int32_t AKanal)
+    {
+        SDL_AudioSpec istek{};
+        istek.freq = AHz;
+        istek.format = AUDIO_S16SYS;
+        istek.channels = static_cast<Uint8>(AKanal);
+        istek.samples = TamponOrnek(AHz, FTamponMs);
+        istek.callback = &TSdlSesCihazi::GeriCagirma;
+        istek.userdata = this;
+        {
+            std::lock_guard kilit(FKilit);
+            FHz = AHz;
+            FKareBayt = AKanal * 2;
+            FKanal = AKanal;
+            FKapaniyor = false;
+            SifirlaKilitli();
+        }
+        SDL_AudioSpec elde{};
+        return SDL_OpenAudioDevice(nullptr, 0, &istek, &elde, 0);
+    }
+
     // SDL's audio thread. Holds FKilit only for the copy of one buffer.
     static void SDLCALL GeriCagirma(void* AVeri, Uint8* AAkis, int AUzunluk)
     {
@@ -273,8 +318,8 @@ private:
         FSonUs = FDuraklatildi ? FDuraklatmaUs : SimdiUs();
     }
 
-    // The owner's thread (Ac, Kapat and the pause calls).
-    SDL_AudioDeviceID FAygit = 0;
+    // The owner's thread (Ac, Kapat), and BicimDegistir's; read by the pause calls.
+    std::atomic<SDL_AudioDeviceID> FAygit{0};
     std::string FHataMetni;
     std::int32_t FTamponMs = 20;
     std::atomic<std::uint16_t> FSol{65535};

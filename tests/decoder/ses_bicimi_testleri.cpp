@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -76,4 +78,43 @@ TEST(ZlvSesBicimi, IstenenBicimdeVerir)
     }
     EXPECT_EQ(farkli, 0u);
     EXPECT_GT(tepe, 1000) << "sound, not silence";
+}
+
+// Nothing is lost at the end of a converted session and mono keeps its level: 1 s of mono at
+// 44.1 kHz gives exactly 48000 frames at 48 kHz (the resampler's last samples come out at the
+// end of the input), and in two channels each is the mono signal at its own level (exactly so
+// without a change of rate).
+TEST(ZlvSesBicimi, SonuVeDuzeyiKorunur)
+{
+    ASSERT_NE(ZlvYukle(), nullptr);
+    const zlv_ses_bicimi_t bicim = SesBicimi();
+    ASSERT_NE(bicim, nullptr);
+    TOturum duz(MedyaAc("mono.wav"));
+    ASSERT_TRUE(duz);
+    const std::vector<std::int16_t> mono = TumSes(duz.get());
+    ASSERT_EQ(mono.size(), 44100u);
+    int monoTepe = 0;
+    for (std::int16_t x : mono)
+        monoTepe = std::max(monoTepe, std::abs(int(x)));
+    ASSERT_GT(monoTepe, 1000);
+
+    TOturum ayniHiz(MedyaAc("mono.wav"));
+    ASSERT_TRUE(ayniHiz);
+    ASSERT_EQ(bicim(ayniHiz.get(), 44100, 2), 0);
+    const std::vector<std::int16_t> iki = TumSes(ayniHiz.get());
+    ASSERT_EQ(iki.size(), 2 * mono.size());
+    size_t farkli = 0;
+    for (size_t i = 0; i < mono.size(); ++i)
+        farkli += (iki[2 * i] != mono[i]) + (iki[2 * i + 1] != mono[i]);
+    EXPECT_EQ(farkli, 0u) << "the mono samples on both channels";
+
+    TOturum yeniHiz(MedyaAc("mono.wav"));
+    ASSERT_TRUE(yeniHiz);
+    ASSERT_EQ(bicim(yeniHiz.get(), 48000, 2), 0);
+    const std::vector<std::int16_t> cevrilen = TumSes(yeniHiz.get());
+    EXPECT_EQ(cevrilen.size(), 2u * 48000u) << "frames at 48 kHz";
+    int tepe = 0;
+    for (std::int16_t x : cevrilen)
+        tepe = std::max(tepe, std::abs(int(x)));
+    EXPECT_NEAR(tepe, monoTepe, monoTepe * 0.01);
 }

@@ -817,6 +817,9 @@ TEST(DsMotor, KazancRgvolumeOgesineGider)
     EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), 1.9382, 0.001);
     EXPECT_NEAR(Ozellik(kazanc, "result-gain"), 1.9382, 0.001);
     EXPECT_NEAR(Ozellik(kazanc, "pre-amp"), 0.0, 1e-9);
+    // Without a known peak a gain above 0 dB is held at full scale: 0 dB.
+    motor.KazancAyarla(6.0206, 0.0);
+    EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), 0.0, 0.001);
     motor.KazancAyarla(-6.0206, 1.0);
     EXPECT_NEAR(Ozellik(kazanc, "fallback-gain"), -6.0206, 0.001);
     EXPECT_TRUE(

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,9 +331,10 @@ TEST_F(FFAcici, YalnizSesAzUyanir)
 
 namespace {
 
-// The samples SDL's disk driver recorded while the engine played mono.wav (44.1 kHz, a sine
-// of amplitude 1/8) through to its end, with the gain ADb, ATepe.
-std::vector<std::int16_t> KazancliKayit(double ADb, double ATepe, const QString& ADosya)
+// The samples SDL's disk driver recorded while the engine played AMedya (by default mono.wav,
+// 44.1 kHz, a sine of amplitude 1/8) through to its end, with the gain ADb, ATepe.
+std::vector<std::int16_t> KazancliKayit(double ADb, double ATepe, const QString& ADosya,
+                                        const QString& AMedya = Medya("mono.wav"))
 {
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(ADosya));
@@ -342,9 +344,9 @@ std::vector<std::int16_t> KazancliKayit(double ADb, double ATepe, const QString&
         alici.Motor = &motor;
         motor.SesAyarla(100);
         motor.KazancAyarla(ADb, ATepe);
-        if (motor.Ac(Medya("mono.wav"), &alici, &alici)) {
+        if (motor.Ac(AMedya, &alici, &alici)) {
             motor.Oynat();
-            Bekle([&] { return alici.Dogru > 0; }, 4s);
+            Bekle([&] { return alici.Dogru > 0; }, 8s);
         }
         motor.Kapat();
     }
@@ -366,10 +368,20 @@ int Tepe(const std::vector<std::int16_t>& AOrnekler)
     return tepe;
 }
 
+// Samples at full scale (either end).
+int Tasan(const std::vector<std::int16_t>& AOrnekler)
+{
+    int n = 0;
+    for (std::int16_t o : AOrnekler)
+        n += (o >= 32767 || o <= -32767) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 // The ReplayGain reaches the device: the peak of what is played scales by
-// min(10^(dB / 20), 1 / peak); a gain beyond full scale saturates instead of wrapping.
+// min(10^(dB / 20), 1 / peak), an unknown peak taken for full scale; a peak tag below the
+// sound's own is held at full scale by the limiter, not clipped.
 TEST_F(FFAcici, KazancOrneklereUygulanir)
 {
     QTemporaryDir klasor;
@@ -380,27 +392,70 @@ TEST_F(FFAcici, KazancOrneklereUygulanir)
         double Db;
         double Tepe;
         double Oran;
-    } const tablo[] = {{-6.0206, 1.0, 0.5}, {6.0206, 0.8, 1.25}, {3.0, 0.0, 1.4125}};
+    } const tablo[] = {{-6.0206, 1.0, 0.5}, {6.0206, 0.8, 1.25}, {3.0, 0.0, 1.0}};
     for (const auto& s : tablo) {
         SCOPED_TRACE(testing::Message() << s.Db << " dB, tepe " << s.Tepe);
         const int tepe = Tepe(
             KazancliKayit(s.Db, s.Tepe, klasor.filePath(QStringLiteral("k_%1.raw").arg(s.Db))));
         EXPECT_NEAR(static_cast<double>(tepe) / tam, s.Oran, 0.01);
     }
-    // 20 dB with no known peak: ten times a sine of 1/8 of full scale, held at full scale.
-    const std::vector<std::int16_t> doymus =
-        KazancliKayit(20, 0, klasor.filePath(QStringLiteral("doymus.raw")));
-    ASSERT_FALSE(doymus.empty());
-    EXPECT_GE(Tepe(doymus), 32767);
+    // 20 dB with a peak tag of 0.05 on a sine of 1/8 of full scale: ten times would be
+    // 1.25 of full scale; the limiter holds the sine just below it from its first peak on.
+    const std::vector<std::int16_t> sinirli =
+        KazancliKayit(20, 0.05, klasor.filePath(QStringLiteral("sinirli.raw")));
+    ASSERT_FALSE(sinirli.empty());
+    EXPECT_EQ(Tasan(sinirli), 0);
+    EXPECT_GE(Tepe(sinirli), 32700);
     double toplam = 0;
     size_t sesli = 0;
-    for (std::int16_t o : doymus)
+    for (std::int16_t o : sinirli)
         if (o != 0) {
             toplam += std::abs(static_cast<double>(o));
             ++sesli;
         }
     ASSERT_GT(sesli, 40000u);
-    // The mean of |min(40960 sin, 32767)|: (2 / pi) (40960 (1 - 0.6) + 32767 (pi / 2 -
-    // asin 0.8)) = 23853; wrapped samples would give another figure.
-    EXPECT_NEAR(toplam / static_cast<double>(sesli), 23853, 400) << "clipped, not wrapped";
+    // A sine, not a clipped one: the mean of |32766 sin| is 32766 * 2 / pi = 20860 (clipped
+    // at full scale it would be 23853).
+    EXPECT_NEAR(toplam / static_cast<double>(sesli), 20860, 400) << "scaled, not clipped";
+}
+
+// ReplayGain never drives a sample to full scale that was not there in the file: an MP3
+// whose decoded peak lies just above its peak tag (the tag made a hair lower than what the
+// decoder gives, as a lossy file's tag often is), and a +60 dB gain with no peak tag (held to
+// the file's own level).
+TEST_F(FFAcici, KazancTamOlcegeTasimaz)
+{
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    struct {
+        const char* Ad;
+        const char* Dosya;
+        double Db;
+        double TepeFarki;    // the peak tag: the decoded peak plus this; none when NaN
+        bool DosyaDuzeyinde; // at most the file's level
+    } const tablo[] = {{"mp3 +10 dB, tepe kodcozulenin altinda", "rg_09.mp3", 10.0, -0.0001, false},
+                       {"flac +60 dB, tepe yok", "rg_kisik.flac", 60.0, std::nan(""), true}};
+    for (const auto& d : tablo) {
+        SCOPED_TRACE(d.Ad);
+        const QString medya = UretilenMedya(d.Dosya);
+        ASSERT_FALSE(medya.isEmpty());
+        const std::vector<std::int16_t> duz =
+            KazancliKayit(0, 1, klasor.filePath(QStringLiteral("duz.raw")), medya);
+        const int dosyaTepesi = Tepe(duz);
+        ASSERT_GT(dosyaTepesi, 2000) << "the file was played";
+        ASSERT_EQ(Tasan(duz), 0) << "nothing at full scale in the file at 0 dB";
+        const double tepe = std::isnan(d.TepeFarki) ? 0.0 : dosyaTepesi / 32768.0 + d.TepeFarki;
+        const std::vector<std::int16_t> kazancli =
+            KazancliKayit(d.Db, tepe, klasor.filePath(QStringLiteral("kazancli.raw")), medya);
+        ASSERT_GT(kazancli.size(), duz.size() / 2);
+        std::printf("%s: decoded peak %.5f, tag %.5f, gain %.2f dB: peak %d, %d samples at full "
+                    "scale of %zu\n",
+                    d.Ad, dosyaTepesi / 32768.0, tepe, d.Db, Tepe(kazancli), Tasan(kazancli),
+                    kazancli.size());
+        EXPECT_EQ(Tasan(kazancli), 0);
+        if (d.DosyaDuzeyinde)
+            EXPECT_LE(Tepe(kazancli), dosyaTepesi);
+        else
+            EXPECT_GE(Tepe(kazancli), 32400) << "the gain is applied up to the limit";
+    }
 }

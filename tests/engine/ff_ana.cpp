@@ -72,6 +72,42 @@ bool Uret(const char* AAd, std::vector<std::string> AKaynak)
     return rename(gecici.c_str(), yol.c_str()) == 0 || access(yol.c_str(), R_OK) == 0;
 }
 
+// The gapless runs: piece <n> of one signal that never reaches 0 (so the padding an output
+// adds around it stands out), each piece at a rate of its own, as FLAC to play and as WAV to
+// compare: "dc_<hz>_<n>" in stereo (440 Hz on the left, 660 Hz on the right, each on an
+// offset), 2 s long (longer than the sound the engine queues ahead), and "dc_mono_<hz>_<n>"
+// in mono (the left signal), 1 s long (shorter than that).
+bool SiraMedyasiUret()
+{
+    struct {
+        int Hz;
+        bool Mono;
+        std::vector<int> Parcalar;
+    } const tablo[] = {
+        {44100, false, {0, 1, 2, 3}},
+        {48000, false, {0, 1, 2, 3}},
+        {44100, true, {0, 1, 2}},
+        {22050, true, {0}},
+    };
+    for (const auto& t : tablo)
+        for (int sn : t.Parcalar) {
+            const int saniye = t.Mono ? 1 : 2;
+            const std::string z = "(t+" + std::to_string(saniye * sn) + ")";
+            const std::string sol = "0.25+0.2*sin(2*PI*440*" + z + ")";
+            const std::string sag = "0.3-0.2*sin(2*PI*660*" + z + ")";
+            const std::string kaynak = "aevalsrc=exprs=" + (t.Mono ? sol : sol + "|" + sag) +
+                                       ":s=" + std::to_string(t.Hz) +
+                                       ":d=" + std::to_string(saniye);
+            const std::string ad = std::string(t.Mono ? "dc_mono_" : "dc_") + std::to_string(t.Hz) +
+                                   "_" + std::to_string(sn);
+            if (!Uret((ad + ".flac").c_str(), {"-f", "lavfi", "-i", kaynak, "-c:a", "flac",
+                                               "-sample_fmt", "s16", "-f", "flac"}) ||
+                !Uret((ad + ".wav").c_str(), {"-f", "lavfi", "-i", kaynak, "-c:a", "pcm_s16le"}))
+                return false;
+        }
+    return true;
+}
+
 // The gapless pairs: a 440 Hz sine at 44.1 kHz mono, whole and cut at a sample into two FLAC
 // files: 6 s cut at 3 s, and 2 s cut at 1 s, whose second half also comes resampled to 48 kHz.
 bool GecisMedyasiUret()
@@ -91,7 +127,12 @@ bool GecisMedyasiUret()
                 {"-f", "lavfi", "-i", sinus("2"), "-ac", "1", "-c:a", "pcm_s16le"}) &&
            parca("kisa_a.flac", "2", "atrim=end_sample=44100") &&
            parca("kisa_b.flac", "2", "atrim=start_sample=44100,asetpts=N/SR/TB") &&
-           parca("kisa_b48.flac", "2", "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000");
+           parca("kisa_b48.flac", "2",
+                 "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000") &&
+           Uret("kisa_b48.wav", {"-f", "lavfi", "-i", sinus("2"), "-af",
+                                 "atrim=start_sample=44100,asetpts=N/SR/TB,aresample=48000", "-ac",
+                                 "1", "-c:a", "pcm_s16le"}) &&
+           SiraMedyasiUret();
 }
 
 bool MedyaUret()
@@ -100,7 +141,14 @@ bool MedyaUret()
     return Uret("ton.wav", {"-f", "lavfi", "-i", ton + "6", "-ac", "2", "-c:a", "pcm_s16le"}) &&
            Uret("ton_sessiz.wav", {"-f", "lavfi", "-i", ton + "3", "-af", "apad=whole_dur=6", "-ac",
                                    "2", "-c:a", "pcm_s16le"}) &&
-           GecisMedyasiUret();
+           GecisMedyasiUret() &&
+           // ReplayGain: an MP3 of a sine at 0.9 of full scale (lossy: its decoded peak is
+           // near 0.9, not at it; the stereo of a mono source is 3 dB down, so the volume makes up
+           // for it) and a FLAC of a sine at 1/8 (so 0.088 of full scale per channel).
+           Uret("rg_09.mp3", {"-f", "lavfi", "-i", ton + "3", "-af", "volume=10.18", "-ac", "2",
+                              "-c:a", "libmp3lame", "-b:a", "128k", "-f", "mp3"}) &&
+           Uret("rg_kisik.flac", {"-f", "lavfi", "-i", ton + "3", "-ac", "2", "-c:a", "flac",
+                                  "-sample_fmt", "s16", "-f", "flac"});
 }
 
 } // namespace

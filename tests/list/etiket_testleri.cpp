@@ -6,12 +6,17 @@
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_etiket_havuzu.h"
 #include "u_zelvaro_etiket_onbellek.h"
+#include "u_zelvaro_gunluk.h"
 
+#include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/mp4tag.h>
+#include <taglib/xiphcomment.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -582,6 +587,39 @@ TEST(EtiketOkuma, SesKazanciHerBicimden)
     }
 }
 
+// A gain tag beyond what any recording needs (+60 dB: a damaged or hostile file) is taken for
+// none, with a log line; the file's other gain stays.
+TEST(EtiketOkuma, BozukKazancYokSayilir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Yol = G.filePath("bozuk.flac");
+    ASSERT_TRUE(QFile::copy(Medya("kazanc.flac"), Yol));
+    QFile::setPermissions(Yol, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TagLib::FLAC::File D(QFile::encodeName(Yol).constData());
+        ASSERT_TRUE(D.isValid());
+        TagLib::Ogg::XiphComment* X = D.xiphComment(true);
+        X->addField("REPLAYGAIN_TRACK_GAIN", "+60.00 dB", true);
+        X->removeFields("REPLAYGAIN_TRACK_PEAK");
+        ASSERT_TRUE(D.save());
+    }
+    const std::int64_t Bas = QFileInfo(QString::fromStdString(GunlukDosyasi())).size();
+    const TSesKazanci K = EtiketOku(Yol).Kazanc;
+    EXPECT_EQ(K.ParcaDb, std::nullopt);
+    EXPECT_EQ(K.ParcaTepe, std::nullopt);
+    ASSERT_TRUE(K.AlbumDb.has_value());
+    EXPECT_NEAR(*K.AlbumDb, -7.25, 1e-6);
+    QFile F(QString::fromStdString(GunlukDosyasi()));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    if (F.size() >= Bas)
+        F.seek(Bas);
+    const QString Yeni = QString::fromUtf8(F.readAll());
+    EXPECT_TRUE(Yeni.contains(QStringLiteral("Etiket: bozuk kazanc yok sayildi (24 dB disi): ") +
+                              Yol + QStringLiteral(" REPLAYGAIN_TRACK_GAIN=+60.00 dB")))
+        << Yeni.toStdString();
+}
+
 TEST(EtiketOkuma, KazancMetinleri)
 {
     const struct {
@@ -589,11 +627,19 @@ TEST(EtiketOkuma, KazancMetinleri)
         std::optional<double> Kazanc;
         std::optional<double> Tepe;
     } durumlar[] = {
-        {"-6.50 dB", -6.5, std::nullopt},        {"+1.25 dB", 1.25, 1.25},
-        {" -3,5 DB ", -3.5, std::nullopt},       {"0.988547", 0.988547, 0.988547},
-        {"", std::nullopt, std::nullopt},        {"yok", std::nullopt, std::nullopt},
-        {"-150 dB", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
+        {"-6.50 dB", -6.5, std::nullopt},
+        {"+1.25 dB", 1.25, 1.25},
+        {" -3,5 DB ", -3.5, std::nullopt},
+        {"0.988547", 0.988547, 0.988547},
+        {"", std::nullopt, std::nullopt},
+        {"yok", std::nullopt, std::nullopt},
+        {"-150 dB", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
         {"inf", std::nullopt, std::nullopt},
+        {"+60 dB", std::nullopt, 60.0},
+        {"+24.00 dB", 24.0, 24.0},
+        {"-24.01 dB", std::nullopt, std::nullopt},
+        {"-24 dB", -24.0, std::nullopt},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Metin);
@@ -603,6 +649,9 @@ TEST(EtiketOkuma, KazancMetinleri)
     EXPECT_EQ(R128Oku(QStringLiteral("-512")), 3.0);
     EXPECT_EQ(R128Oku(QStringLiteral("0")), 5.0);
     EXPECT_EQ(R128Oku(QStringLiteral("40000")), std::nullopt);
+    // 4864/256 + 5 = 24 dB is the last one taken; 5000/256 + 5 = 24.5 is damaged.
+    EXPECT_EQ(R128Oku(QStringLiteral("4864")), 24.0);
+    EXPECT_EQ(R128Oku(QStringLiteral("5000")), std::nullopt);
     EXPECT_EQ(R128Oku(QStringLiteral("-2.5")), std::nullopt);
 }
 
