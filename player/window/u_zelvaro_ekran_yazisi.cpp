@@ -64,8 +64,12 @@ void TEkranYazisi::Goster(const QString& AMetin, int ABinde)
     const QSize boyut = Boyut().boundedTo(video->size() - QSize(2 * Kenar, 2 * Kenar));
     setGeometry(Kenar, Kenar, std::max(boyut.width(), 1), std::max(boyut.height(), 1));
     show();
-    // Above a picture window an engine made after this one.
+    // Above a picture window an engine made after this one: QWidget::raise restacks the
+    // native window only when Qt's own order of the siblings changes, so the native window
+    // is raised itself.
     raise();
+    if (QWindow* w = windowHandle())
+        w->raise();
     update();
     FSayac->start();
 }
