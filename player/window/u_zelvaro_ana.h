@@ -6,8 +6,9 @@
 // u_zelvaro_ana_komut.cpp (the command table: actions, keys, buttons, menus, help text),
 // u_zelvaro_ana_oynatma.cpp (playback control), u_zelvaro_ana_video.cpp (video area, full
 // screen, seek bar, keys, drops), u_zelvaro_ana_model.cpp (list model and row drawing),
-// u_zelvaro_ana_ayar.cpp (settings and session), u_zelvaro_ana_liste.cpp (list commands);
-// the application object and the signal handling are in u_zelvaro_ana_uygulama.h.
+// u_zelvaro_ana_ayar.cpp (settings and session), u_zelvaro_ana_liste.cpp (list commands),
+// u_zelvaro_ana_ekran.cpp (the on-screen display, the wheel, the tooltips, the settings
+// dialog); the application object and the signal handling are in u_zelvaro_ana_uygulama.h.
 #pragma once
 
 #include "u_zelvaro_liste.h"

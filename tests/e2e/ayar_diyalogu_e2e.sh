@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# "Ayarlar..." on the real program under its own X server: Ctrl+P opens the dialog; "İptal"
+# "Ayarlar..." on the real program under its own X server: Ctrl+, opens the dialog; "İptal"
 # closes it and the user file stays as it was; a box checked and "Tamam" write the dialog's
 # keys into the user file at once (the program still running), in the writer's own lines.
 #   ayar_diyalogu_e2e.sh BIN_DIR MEDIA_DIR SCREENSHOT_DIR
@@ -35,7 +35,7 @@ diyalog_ac() {
     # A click on the video area first: the window has the keyboard.
     xdotool mousemove $((px + 700)) $((py + 300)) click 1
     sleep 0.3
-    xdotool key --window "$pencere" ctrl+p
+    xdotool key --window "$pencere" ctrl+comma
     diyalog=$(pencere_bekle '^Ayarlar$' 50)
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$diyalog")"

@@ -538,6 +538,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"X             Altyazı 100 ms sonra"_s,
         u"PgUp          Önceki bölüm"_s,
         u"PgDn          Sonraki bölüm"_s,
+        u"Ctrl+,        Ayarlar"_s,
         u""_s,
         u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
         u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
