@@ -1,8 +1,9 @@
 // "Ayarlar...": the dialog of the user's settings on a real window. OK writes its keys into
 // the user file in the writer's own format beside the keys already there, and the running
-// player uses them (the languages choose the next film's tracks, the enlarging applies, a
-// second start reads them back); Cancel writes nothing; a player that saves nothing says so
-// and writes nothing; a language code that is no code keeps the dialog open with the reason.
+// player uses them (the languages choose the next film's tracks, the gain the next item's,
+// the enlarging applies, a second start reads them back); Cancel writes nothing; a player
+// that saves nothing says so and writes nothing; a language code that is no code keeps the
+// dialog open with the reason.
 #include "ayar_ortak.h"
 
 #include "u_zelvaro_ayar_diyalogu.h"
@@ -132,6 +133,12 @@ TEST_F(AyarTesti, AyarlarDiyalogTamamYazarVeUygular)
     ParcaOynat(f, 0);
     EXPECT_EQ(ff->SeciliIz(itSes), 2) << "the sound language was not used";
     EXPECT_EQ(ff->SeciliIz(itAltyazi), 4) << "the subtitle language was not used";
+    // The album gain of the tags with the pre-amp, for the next item opened.
+    Ogeler({Medya("kazanc.flac")});
+    ParcaOynat(f, 1);
+    ASSERT_FALSE(ff->Kazanclar.empty());
+    EXPECT_NEAR(ff->Kazanclar.back().first, -7.25 - 3.5, 1e-6);
+    EXPECT_NEAR(ff->Kazanclar.back().second, 1.0, 1e-6);
 
     // A second start reads back what the dialog wrote.
     FormuKapat();
