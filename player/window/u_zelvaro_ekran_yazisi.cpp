@@ -26,6 +26,9 @@ TEkranYazisi::TEkranYazisi(QWidget* AVideo) : QWidget(AVideo)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    // The native window made now, so that the window system, too, hands the mouse (the wheel,
+    // a double click) to the window below it.
+    winId();
     if (QWindow* w = windowHandle())
         w->setFlag(Qt::WindowTransparentForInput);
     QFont f = font();

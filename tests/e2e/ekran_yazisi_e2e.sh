@@ -88,6 +88,10 @@ xdotool click 4
 sleep 0.3
 xdotool click 5
 sleep 0.3
+# Over the text itself (shown now): the wheel passes through it to the picture.
+xdotool mousemove $((vx + 60)) $((Y + 40))
+xdotool click 5
+sleep 0.3
 
 # Full screen: the same over the whole screen.
 bas f
@@ -100,7 +104,7 @@ bas Escape
 sleep 0.5
 kapat
 ses=$(anahtar ses)
-[ "$ses" = 85 ] || hata "ses=$ses (85 bekleniyordu: 80, Yukari +5, tekerlek +5 +5 -5, Asagi -5)"
+[ "$ses" = 80 ] || hata "ses=$ses (80 bekleniyordu: 80, Yukari +5, tekerlek +5 +5 -5, yazinin ustunde -5, Asagi -5)"
 
 # --- the system-framework engine: no decoder library beside the program ---
 rm -f "$gecici/program/libzelvaro_ff.so"
