@@ -23,14 +23,11 @@ TEkranYazisi::TEkranYazisi(QWidget* AVideo) : QWidget(AVideo)
     // Its own native window: above the engines' drawing, and hidden without a trace (the
     // window under it is exposed and draws itself again).
     setAttribute(Qt::WA_NativeWindow);
+    // Its native window, too, takes no input: the mouse (the wheel, a double click) reaches
+    // the window below it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    // The native window made now, so that the window system, too, hands the mouse (the wheel,
-    // a double click) to the window below it.
-    winId();
-    if (QWindow* w = windowHandle())
-        w->setFlag(Qt::WindowTransparentForInput);
     QFont f = font();
     f.setPointSize(15);
     f.setBold(true);
