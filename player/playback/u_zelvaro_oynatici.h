@@ -73,6 +73,17 @@ struct TOkunanAyarlar {
     bool Buyut = false;               // "buyut": small pictures enlarged to the area
 };
 
+// The settings a user changes by hand (the settings dialog), as the user file stores them.
+struct TKullaniciAyarlari {
+    QString SesDili;                              // "ses_dili": ISO 639-2, empty: none
+    QString AltyaziDili = QStringLiteral("tur");  // "altyazi_dili"
+    bool Buyut = false;                           // "buyut"
+    QString KazancKipi = QStringLiteral("parca"); // "replaygain": parca, album, kapali
+    double OnKazancDb = 0.0;                      // "replaygain_on": -30 .. 30 dB
+    QStringList Klasorler;                        // "klasor1".. the library folders
+    bool operator==(const TKullaniciAyarlari&) const = default;
+};
+
 class TOynatici : public QObject {
     Q_OBJECT
 public:
@@ -241,6 +252,13 @@ public:
     // Writes the session list and the settings now; rethrows the first failure.
     void OturumuKaydet();
     void AyarlariKaydet();
+    // The settings of the dialog as the player uses them now.
+    TKullaniciAyarlari KullaniciAyarlari() const;
+    // The player uses AAyar from now on (the languages and the gain from the next item
+    // opened) and, unless saving is off, writes the user file now in one replacement, the
+    // dialog's keys with the rest; rethrows a failed write (the running player keeps AAyar).
+    // A mode or a pre-amp out of range raises std::invalid_argument before anything changes.
+    void KullaniciAyarlariniUygula(const TKullaniciAyarlari& AAyar);
     // Shutdown: both files, each failure logged under "kapanis kaydi". Never throws. Stops
     // the autosave.
     void KapanisKaydi();
@@ -380,6 +398,10 @@ private:
         std::int64_t KonumMs = 0;
         QString Yol;
         TFilmSecimi Film;
+        // The languages and the gain, written once the user has set them (the dialog).
+        bool DilVeKazanc = false;
+        QString SesDili, AltyaziDili, KazancKipi;
+        double OnKazancDb = 0.0;
         std::uint64_t Sira = 0; // the order of the saves: an older one never writes last
     };
     TKayitAnligi KayitAnligi(bool AListe, bool AAyarlar, bool AOturum);
@@ -421,6 +443,8 @@ private:
     enum TKazancKipi : std::uint8_t { kkParca, kkAlbum, kkKapali };
     TKazancKipi FKazancKipi = kkParca;
     double FOnKazancDb = 0.0;
+    // The user set the languages and the gain this run: every save writes them.
+    bool FDilVeKazancYaz = false;
     // Reads AYol's tags once, on an opener thread: what the desktop shows, its cover written
     // into the cache folder, and in AKazanc the gain (dB) and peak to play it with by AKip and
     // the pre-amp AOnDb ((0, 0) without tags, with ReplayGain off, or for what is no regular

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace {
 const QString BolumAyar = QStringLiteral("zelvaro");
 const QString BolumOturum = QStringLiteral("oturum");
 const char* const TekrarMetinleri[] = {"yok", "hepsi", "tek"};
+// "replaygain", by TKazancKipi.
+const char* const KazancMetinleri[] = {"parca", "album", "kapali"};
+constexpr double EnCokOnKazancDb = 30.0;
 constexpr int VarsayilanGenislik = 1100;
 constexpr int VarsayilanYukseklik = 700;
 // A session list beyond this is no list this program wrote: set aside, not read.
@@ -206,7 +210,7 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
                           .trimmed()
                           .replace(u',', u'.')
                           .toDouble(&sayi);
-    FOnKazancDb = sayi && on >= -30.0 && on <= 30.0 ? on : 0.0;
+    FOnKazancDb = sayi && on >= -EnCokOnKazancDb && on <= EnCokOnKazancDb ? on : 0.0;
     AOkunan.SonAcilanlar.clear();
     for (int n = 1; n <= SonAcilanSiniri; ++n) {
         const QString yol = ini.MetinOku(BolumAyar, SonAcilanAnahtari(n), QString());
@@ -221,6 +225,48 @@ void TOynatici::AyarlariKaydet()
 {
     for (const TKayitHatasi& h : DosyalariKaydet(false, true, false))
         std::rethrow_exception(h.Istisna);
+}
+
+TKullaniciAyarlari TOynatici::KullaniciAyarlari() const
+{
+    TKullaniciAyarlari a;
+    a.SesDili = FSesDili;
+    a.AltyaziDili = FAltyaziDili;
+    a.Buyut = FBuyut;
+    a.KazancKipi = QString::fromLatin1(KazancMetinleri[FKazancKipi]);
+    a.OnKazancDb = FOnKazancDb;
+    a.Klasorler = FKlasorler;
+    return a;
+}
+
+void TOynatici::KullaniciAyarlariniUygula(const TKullaniciAyarlari& AAyar)
+{
+    const auto kip =
+        std::find_if(std::begin(KazancMetinleri), std::end(KazancMetinleri),
+                     [&](const char* AK) { return AAyar.KazancKipi == QLatin1String(AK); });
+    if (kip == std::end(KazancMetinleri))
+        throw std::invalid_argument("replaygain kipi taninmiyor");
+    if (!(AAyar.OnKazancDb >= -EnCokOnKazancDb && AAyar.OnKazancDb <= EnCokOnKazancDb))
+        throw std::invalid_argument("replaygain on kazanci -30..30 dB disinda");
+    FSesDili = AAyar.SesDili.trimmed();
+    FAltyaziDili = AAyar.AltyaziDili.trimmed();
+    FKazancKipi = static_cast<TKazancKipi>(kip - std::begin(KazancMetinleri));
+    FOnKazancDb = AAyar.OnKazancDb;
+    FDilVeKazancYaz = true;
+    FKlasorler.clear();
+    for (const QString& k : AAyar.Klasorler) {
+        const QString tam = TCalmaListesi::TamKlasorYolu(k);
+        if (!tam.isEmpty() && !FKlasorler.contains(tam, Qt::CaseInsensitive))
+            FKlasorler << tam;
+    }
+    BuyutAyarla(AAyar.Buyut);
+    GunlukYaz(
+        GunlukMetni(QStringLiteral("ayarlar: ses_dili=%1 altyazi_dili=%2 replaygain=%3 "
+                                   "replaygain_on=%4 klasor=%5 buyut=%6")
+                        .arg(FSesDili, FAltyaziDili, AAyar.KazancKipi, QString::number(FOnKazancDb))
+                        .arg(FKlasorler.size())
+                        .arg(FBuyut ? 1 : 0)));
+    AyarlariKaydet();
 }
 
 TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool AOturum)
@@ -245,6 +291,11 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
     a.Klasorler = FKlasorler;
     a.Karisik = FKarisik;
     a.Tekrar = static_cast<int>(FTekrar);
+    a.DilVeKazanc = FDilVeKazancYaz;
+    a.SesDili = FSesDili;
+    a.AltyaziDili = FAltyaziDili;
+    a.KazancKipi = QString::fromLatin1(KazancMetinleri[FKazancKipi]);
+    a.OnKazancDb = FOnKazancDb;
     if (AAyarlar && FPencereAyari)
         a.Pencere = FPencereAyari();
     if (AOturum) {
@@ -296,6 +347,12 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.MetinYaz(BolumAyar, KlasorAnahtari(i + 1), AAnlik.Klasorler[i]);
             ini.MantiksalYaz(BolumAyar, u"karisik", AAnlik.Karisik);
             ini.MetinYaz(BolumAyar, u"tekrar", QString::fromLatin1(TekrarMetinleri[AAnlik.Tekrar]));
+            if (AAnlik.DilVeKazanc) {
+                ini.MetinYaz(BolumAyar, u"ses_dili", AAnlik.SesDili);
+                ini.MetinYaz(BolumAyar, u"altyazi_dili", AAnlik.AltyaziDili);
+                ini.MetinYaz(BolumAyar, u"replaygain", AAnlik.KazancKipi);
+                ini.MetinYaz(BolumAyar, u"replaygain_on", QString::number(AAnlik.OnKazancDb));
+            }
             if (const std::optional<TPencereAyari>& p = AAnlik.Pencere) {
                 if (p->Boyut.isValid()) {
                     ini.SayiYaz(BolumAyar, u"genislik", p->Boyut.width());

@@ -3,6 +3,7 @@
 #include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_ana_kapak.h"
 #include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_ekran_yazisi.h"
 #include "u_zelvaro_liste_suzgec.h"
 #include "u_zelvaro_surum.h"
 
@@ -249,6 +250,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
     ArayuzuKur();
     MenuleriKur();
     OynaticiyaBaglan();
+    EkranYazisiniKur();
     PencereAyariniUygula(okunan);
     FOynatici->PencereAyariKaynagi([this] { return PencereAyari(); });
     OturumuYukle();
@@ -362,7 +364,7 @@ void TAnaForm::AltPaneliKur(QWidget* AMerkez)
     FSure->setGeometry(FDugmeSol + 8, 15, 110, 18);
     FSure->setMinimumSize(110, 18);
 
-    FSes = new QSlider(Qt::Horizontal, FAlt);
+    FSes = new TSesCubugu(FAlt);
     FSes->setRange(0, 100);
     FSes->setValue(FOynatici->SesYuzde());
     FSes->setTickPosition(QSlider::NoTicks);

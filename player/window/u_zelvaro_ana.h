@@ -6,8 +6,9 @@
 // u_zelvaro_ana_komut.cpp (the command table: actions, keys, buttons, menus, help text),
 // u_zelvaro_ana_oynatma.cpp (playback control), u_zelvaro_ana_video.cpp (video area, full
 // screen, seek bar, keys, drops), u_zelvaro_ana_model.cpp (list model and row drawing),
-// u_zelvaro_ana_ayar.cpp (settings and session), u_zelvaro_ana_liste.cpp (list commands);
-// the application object and the signal handling are in u_zelvaro_ana_uygulama.h.
+// u_zelvaro_ana_ayar.cpp (settings and session), u_zelvaro_ana_liste.cpp (list commands),
+// u_zelvaro_ana_ekran.cpp (the on-screen display, the wheel, the tooltips, the settings
+// dialog); the application object and the signal handling are in u_zelvaro_ana_uygulama.h.
 #pragma once
 
 #include "u_zelvaro_liste.h"
@@ -41,6 +42,8 @@ class TFFMotor;
 class TListeModeli;
 class TListeSuzgeci;
 class TListeSuzgecAlani;
+class TEkranYazisi;
+class QWheelEvent;
 struct TKomutTanimi;
 
 // A slider that reports the press and the release of any mouse button, after the slider
@@ -209,6 +212,7 @@ enum TKomut : std::uint8_t {
     kmAltyaziDosyasi, // "Altyazı dosyası ekle..."
     kmOncekiBolum,    // the previous chapter (or the start of this one)
     kmSonrakiBolum,   // the next chapter
+    kmAyarlar,        // "Ayarlar...": the settings dialog
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -262,6 +266,13 @@ public:
     QWidget* VideoAlani() const { return FVideo; }
     IZelvaroMotor* Motor() const { return FOynatici->Motor(); }
     TFormParcalari Parcalar() const;
+    // The on-screen display over the picture (u_zelvaro_ana_ekran.cpp).
+    TEkranYazisi* EkranYazisi() const { return FEkranYazisi; }
+    // Shows AMetin over the picture for a moment (ABinde in 0..1000: a bar under it); every
+    // command that changes what is seen or heard tells it here.
+    void EkranYazisiGoster(const QString& AMetin, int ABinde = -1);
+    // A command's tooltip: its caption and its keys, from the command table.
+    QString KomutIpucu(TKomut AKomut) const;
 
     ~TAnaForm() override;
 
@@ -405,6 +416,13 @@ private:
     void BolumIsaretleriniKur();
     void KisaBildirimGoster(const QString& AMetin);
     void ListedeAraKomutu();
+    void AyarlarKomutu();
+    // The on-screen display made and fed from the playback object's signals; the tooltips
+    // of the controls (u_zelvaro_ana_ekran.cpp).
+    void EkranYazisiniKur();
+    void IpuclariniKur();
+    // The wheel over the picture: one volume step per notch, as the keys. True when taken.
+    bool TekerlekIsle(QObject* ANesne, const QWheelEvent& AOlay);
     // Opens the list file AYol again (a "Son açılanlar" item); a missing file is said in the
     // status line and leaves the menu.
     void SonAcilaniAc(const QString& AYol);
@@ -518,12 +536,13 @@ private:
     bool FCubukGorunur = false; // full screen: FAlt is shown over the picture
     // The native child of FVideo that holds FAlt in full screen (over the picture).
     QWidget* FCubuk = nullptr;
-    std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
-    std::vector<QAction*> FMiHiz;        // the speed menu's steps
-    QMenu* FSesMenusu = nullptr;         // "Ses": the sound tracks
-    QMenu* FAltyaziMenusu = nullptr;     // "Altyazı": the subtitle tracks, off, add a file
-    QLabel* FKisaBildirim = nullptr;     // a note over the picture for a moment
-    QTimer* FKisaBildirimSayaci = nullptr;
+    std::array<QAction*, 3> FMiTekrar{};    // indexed by TTekrarKipi
+    std::vector<QAction*> FMiHiz;           // the speed menu's steps
+    QMenu* FSesMenusu = nullptr;            // "Ses": the sound tracks
+    QMenu* FAltyaziMenusu = nullptr;        // "Altyazı": the subtitle tracks, off, add a file
+    TEkranYazisi* FEkranYazisi = nullptr;   // the on-screen display over the picture
+    TOynatmaDurumu FEkranDurumu = odKapali; // the state it last saw (pause and resume told)
+    int FTekerlekBirikimi = 0;              // the wheel's eighths of a degree not yet a step
     // The mouse pointer hides when the mouse rests this long (single shot): in full screen
     // with the control bar, in the window over the video area while an item plays.
     QTimer* FImlecSayaci = nullptr;

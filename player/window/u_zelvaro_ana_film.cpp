@@ -1,23 +1,15 @@
 // TAnaForm: what a film offers — the menus "Ses" and "Altyazı", the keys for tracks, subtitle
-// delay and chapters, the chapter marks on the seek bar and the short note over the picture.
+// delay and chapters, the chapter marks on the seek bar; its short notes go to the on-screen
+// display.
 #include "u_zelvaro_ana.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTimer>
-
-namespace {
-
-// How long a short note stays over the picture.
-constexpr int KisaBildirimMs = 2000;
-
-} // namespace
 
 void TSurukTrackBar::IsaretleriAyarla(std::vector<int> ABinde)
 {
@@ -104,23 +96,7 @@ void TAnaForm::BolumIsaretleriniKur()
 
 void TAnaForm::KisaBildirimGoster(const QString& AMetin)
 {
-    if (!FKisaBildirim) {
-        FKisaBildirim = new QLabel(FVideo);
-        FKisaBildirim->setAttribute(Qt::WA_TransparentForMouseEvents);
-        FKisaBildirim->setStyleSheet(QStringLiteral(
-            "QLabel { color: white; background-color: rgba(0, 0, 0, 170); padding: 6px 10px; "
-            "border-radius: 4px; font-size: 15pt; }"));
-        FKisaBildirimSayaci = new QTimer(this);
-        FKisaBildirimSayaci->setSingleShot(true);
-        FKisaBildirimSayaci->setInterval(KisaBildirimMs);
-        connect(FKisaBildirimSayaci, &QTimer::timeout, FKisaBildirim, &QLabel::hide);
-    }
-    FKisaBildirim->setText(AMetin);
-    FKisaBildirim->adjustSize();
-    FKisaBildirim->move(16, 16);
-    FKisaBildirim->raise();
-    FKisaBildirim->show();
-    FKisaBildirimSayaci->start();
+    EkranYazisiGoster(AMetin);
 }
 
 void TAnaForm::SonrakiSesIziKomutu()

@@ -100,6 +100,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmAltyaziDosyasi, .Baslik = "Altyazı dosyası ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::AltyaziDosyasiKomutu},
     {.Komut = kmOncekiBolum, .Baslik = "Önceki bölüm", .Tuslar = {K(Qt::Key_PageUp)}, .Isleyici = &TAnaForm::OncekiBolumKomutu, .Yardim = "Önceki bölüm"},
     {.Komut = kmSonrakiBolum, .Baslik = "Sonraki bölüm", .Tuslar = {K(Qt::Key_PageDown)}, .Isleyici = &TAnaForm::SonrakiBolumKomutu, .Yardim = "Sonraki bölüm"},
+    {.Komut = kmAyarlar, .Baslik = "&Ayarlar...", .Tuslar = {K(Qt::CTRL | Qt::Key_Comma)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::AyarlarKomutu, .Yardim = "Ayarlar"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -343,6 +344,21 @@ bool TAnaForm::ListeninTusu(int ATus)
     }
 }
 
+QString TAnaForm::KomutIpucu(TKomut AKomut) const
+{
+    const TKomutTanimi& t = Satirlar()[AKomut];
+    QString ipucu = QString::fromUtf8(t.Yardim ? t.Yardim : t.Baslik ? t.Baslik : "").remove(u'&');
+    QStringList adlar;
+    for (QKeyCombination k : t.Tuslar)
+        if (Tanimli(k) && !adlar.contains(TusAdi(k)))
+            adlar << TusAdi(k);
+    if (!adlar.isEmpty())
+        ipucu += QStringLiteral(" (") + adlar.join(QStringLiteral(" / ")) + u')';
+    else if (t.MedyaTuslari[0] != MYok)
+        ipucu += QStringLiteral(" (klavyenin medya tuşu)");
+    return ipucu;
+}
+
 QString TAnaForm::KisayolMetni() const
 {
     QString metin;
@@ -393,7 +409,7 @@ void TAnaForm::MenuleriKur()
     // The list files opened last (u_zelvaro_ana_liste.cpp), newest first.
     FMiSonAcilanlar = dosya->addMenu(QStringLiteral("Son açılanlar"));
     SonAcilanlariGoster();
-    doldur(dosya, {kmListeKaydet, Ayrac, kmCikis});
+    doldur(dosya, {kmListeKaydet, Ayrac, kmAyarlar, Ayrac, kmCikis});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Liste")),
            {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle,
             Ayrac, kmListedeAra});

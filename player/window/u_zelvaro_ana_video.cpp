@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,8 @@ void TAnaForm::dropEvent(QDropEvent* AOlay)
 
 bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
 {
+    if (AOlay->type() == QEvent::Wheel)
+        return TekerlekIsle(ANesne, *static_cast<QWheelEvent*>(AOlay));
     if (ANesne == FAlt && AOlay->type() == QEvent::Resize) {
         AltPaneliYerlestir();
         return false;

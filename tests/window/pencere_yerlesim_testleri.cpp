@@ -170,6 +170,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Dosya", "Liste &aç...", QKeySequence(Qt::CTRL | Qt::Key_L)},
         {"&Dosya", "Son açılanlar", QKeySequence()},
         {"&Dosya", "Listeyi &kaydet...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"&Dosya", "&Ayarlar...", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {"&Dosya", "Çı&kış", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&Liste", "Seçileni &kaldır", QKeySequence(Qt::Key_Delete)},
         {"&Liste", "Yukarı &taşı", QKeySequence(Qt::CTRL | Qt::Key_Up)},
@@ -203,10 +204,11 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
     }
     // Separators where the table has them.
     QMenu* dosya = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Dosya"));
-    ASSERT_EQ(dosya->actions().size(), 8);
+    ASSERT_EQ(dosya->actions().size(), 10);
     EXPECT_TRUE(dosya->actions()[2]->isSeparator());
     EXPECT_EQ(dosya->actions()[4]->menu(), f.Parcalar().SonAcilanlar);
     EXPECT_TRUE(dosya->actions()[6]->isSeparator());
+    EXPECT_TRUE(dosya->actions()[8]->isSeparator());
 
     // The repeat submenu: three radio items with tags 0..2.
     QMenu* tekrar = MenuOgesi(UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Oynatma")),
