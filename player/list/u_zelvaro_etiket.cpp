@@ -88,14 +88,13 @@ QString Mp4Serbest(TagLib::File* ADosya, const char* AAd)
     return {};
 }
 
-TSesKazanci KazancBul(TagLib::File* ADosya)
+TSesKazanci KazancBul(TagLib::File* ADosya, const TagLib::PropertyMap& AOzellikler)
 {
     TSesKazanci K;
     if (!ADosya)
         return K;
-    const TagLib::PropertyMap Ozellikler = ADosya->properties();
     const auto Al = [&](const char* AAnahtar, const char* AMp4) {
-        QString M = OzellikDegeri(Ozellikler, AAnahtar);
+        QString M = OzellikDegeri(AOzellikler, AAnahtar);
         return M.isEmpty() ? Mp4Serbest(ADosya, AMp4) : M;
     };
     K.ParcaDb = KazancOku(Al("REPLAYGAIN_TRACK_GAIN", "replaygain_track_gain"));
@@ -103,9 +102,9 @@ TSesKazanci KazancBul(TagLib::File* ADosya)
     K.AlbumDb = KazancOku(Al("REPLAYGAIN_ALBUM_GAIN", "replaygain_album_gain"));
     K.AlbumTepe = TepeOku(Al("REPLAYGAIN_ALBUM_PEAK", "replaygain_album_peak"));
     if (!K.ParcaDb)
-        K.ParcaDb = R128Oku(OzellikDegeri(Ozellikler, "R128_TRACK_GAIN"));
+        K.ParcaDb = R128Oku(OzellikDegeri(AOzellikler, "R128_TRACK_GAIN"));
     if (!K.AlbumDb)
-        K.AlbumDb = R128Oku(OzellikDegeri(Ozellikler, "R128_ALBUM_GAIN"));
+        K.AlbumDb = R128Oku(OzellikDegeri(AOzellikler, "R128_ALBUM_GAIN"));
     return K;
 }
 
@@ -174,8 +173,16 @@ TEtiketBilgisi EtiketOku(const QString& AYol)
     if (const TagLib::Tag* Etiket = Dosya.tag()) {
         Sonuc.Sanatci = EtiketMetniKisalt(Sade(Metin(Etiket->artist())));
         Sonuc.Baslik = EtiketMetniKisalt(Sade(Metin(Etiket->title())));
+        Sonuc.Album = EtiketMetniKisalt(Sade(Metin(Etiket->album())));
+        Sonuc.ParcaNo = SiraNumarasiOku(QString::number(Etiket->track()));
     }
-    Sonuc.Kazanc = KazancBul(Dosya.file());
+    if (TagLib::File* F = Dosya.file()) {
+        const TagLib::PropertyMap Ozellikler = F->properties();
+        Sonuc.Kazanc = KazancBul(F, Ozellikler);
+        Sonuc.DiskNo = SiraNumarasiOku(OzellikDegeri(Ozellikler, "DISCNUMBER"));
+        if (Sonuc.ParcaNo == 0)
+            Sonuc.ParcaNo = SiraNumarasiOku(OzellikDegeri(Ozellikler, "TRACKNUMBER"));
+    }
     if (const TagLib::AudioProperties* Ozellik = Dosya.audioProperties()) {
         const int Ms = Ozellik->lengthInMilliseconds();
         if (Ms > 0)
@@ -265,6 +272,18 @@ QByteArray GomuluKapakOku(const QString& AYol)
         return Ilk;
     }
     return {};
+}
+
+std::int32_t SiraNumarasiOku(const QString& AMetin)
+{
+    const QString M = AMetin.trimmed();
+    qsizetype N = 0;
+    while (N < M.size() && N < 5 && M.at(N) >= u'0' && M.at(N) <= u'9')
+        ++N;
+    if (N == 0 || N == 5)
+        return 0;
+    const std::int32_t Sayi = M.first(N).toInt();
+    return Sayi >= 1 && Sayi <= 9999 ? Sayi : 0;
 }
 
 QString EtiketAlbumu(const QString& AYol)

@@ -24,11 +24,12 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QLabel;
-class QListView;
+class QTreeView;
 class QMenu;
 class QMenuBar;
 class QMimeData;
@@ -209,6 +210,11 @@ enum TKomut : std::uint8_t {
     kmAltyaziDosyasi, // "Altyazı dosyası ekle..."
     kmOncekiBolum,    // the previous chapter (or the start of this one)
     kmSonrakiBolum,   // the next chapter
+    kmSiralaBaslik,   // "Sırala": by title (again: the other way round)
+    kmSiralaSanatci,  // by artist, album, disc, track
+    kmSiralaAlbum,    // by album, disc, track
+    kmSiralaSure,     // by duration
+    kmSiralaYol,      // by path
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -219,6 +225,13 @@ enum TKomut : std::uint8_t {
     kmSesIziSec,      // int: the sound track's id
     kmAltyaziSec,     // int: the subtitle track's id, -1 off
     kmYollarGeldi,    // paths from a later start: {"yollar": QStringList, "oynat": bool}
+    kmSirala,         // {"alan": TSiralamaAlani, "azalan": bool}: the list sorted
+    // {"ogeler": list of item indexes, "hedef": int}: the items moved together before the
+    // item at "hedef" (the list's size: to the end)
+    kmSatirlariTasi,
+    // {"yollar": QStringList, "hedef": int}: files and folders added before the item at
+    // "hedef" (the list's size: at the end)
+    kmYollariYerlestir,
     kmOneGetir,       // the window to the front
     kmSayi
 };
@@ -257,7 +270,7 @@ public:
 
     // Test and automation seams: the few widgets a test clicks, drags or looks at with QTest,
     // and the engine in use (null when none), which a test drives behind the window's back.
-    QListView* ListeKutusu() const { return FListe; }
+    QTreeView* ListeKutusu() const { return FListe; }
     TSurukTrackBar* KonumCubugu() const { return FKonum; }
     QWidget* VideoAlani() const { return FVideo; }
     IZelvaroMotor* Motor() const { return FOynatici->Motor(); }
@@ -302,10 +315,10 @@ public:
     void WMDropFiles(const QMimeData& AVeri);
 
     // --- list rows (u_zelvaro_ana_model.cpp) ---
-    // Draws row AIndeks into ASatir: selection colour, "> " + bold for the open item, the
-    // focus frame once when AOdakli.
+    // Draws column ASutun (TListeSutunu) of row AIndeks into ASatir: selection colour, bold
+    // and the accent for the open item ("> " before its title), the focus frame when AOdakli.
     void OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir, bool ASecili,
-                bool AOdakli);
+                bool AOdakli, int ASutun = 0);
 
     // --- list commands (u_zelvaro_ana_liste.cpp) ---
     // The list box shows the list as it is now.
@@ -400,6 +413,21 @@ private:
     void AltyaziDosyasiKomutu();
     void OncekiBolumKomutu();
     void SonrakiBolumKomutu();
+    // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---
+    void SiralaBaslikKomutu();
+    void SiralaSanatciKomutu();
+    void SiralaAlbumKomutu();
+    void SiralaSureKomutu();
+    void SiralaYolKomutu();
+    // Sorted by AAlan the other way round when it was sorted by AAlan last, else ascending.
+    void SiralaDegistir(TSiralamaAlani AAlan);
+    void Sirala(TSiralamaAlani AAlan, bool AAzalan);
+    void SatirlariTasi(const std::vector<std::int32_t>& AOgeler, std::int32_t AHedef);
+    void YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef);
+    // The header, its clicks and menu, the drops on the list box and the search's count.
+    void ListeSutunlariniKur();
+    // "12 / 20000" beside the search field while the search narrows the rows.
+    void SuzgecSayisiniGoster();
     // The menus "Ses" and "Altyazı" and the chapter marks, from the open medium.
     void IzMenuleriniKur();
     void BolumIsaretleriniKur();
@@ -490,7 +518,7 @@ private:
     // The real engines, for the constructions that are not given a factory.
     TMotorFabrikasi FGercekMotorlar;
     TOynatici* FOynatici = nullptr;
-    QListView* FListe = nullptr;
+    QTreeView* FListe = nullptr;
     TListeModeli* FListeModeli = nullptr;
     QWidget* FVideo = nullptr; // native window; the engines draw into it
     QWidget* FTuval = nullptr; // paint surface of the FFmpeg frames
@@ -534,6 +562,10 @@ private:
     bool FListeDegisti = false;
     QRect FEskiSinir;
     Qt::WindowStates FEskiDurum = Qt::WindowNoState;
+    // What the list was sorted by last (the header's indicator), none before the first sort
+    // and after an edit of the order by hand.
+    std::optional<TSiralamaAlani> FSonSiralama;
+    bool FSonSiralamaAzalan = false;
     // The stored window size (invalid when none) and list width (-1 when none).
     QSize FKayitliBoyut;
     std::int32_t FKayitliListeGenisligi = -1;

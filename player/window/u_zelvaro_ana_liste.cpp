@@ -14,7 +14,7 @@
 #include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListView>
+#include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>

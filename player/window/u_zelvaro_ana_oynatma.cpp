@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>

@@ -9,7 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QListView>
+#include <QTreeView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>

@@ -543,7 +543,7 @@ TEST(EtiketOnbellegi, KazancSaklanirEskiDosyaOkunur)
           {3000, QStringLiteral("S"), QStringLiteral("B"), {-6.5, 0.988547, std::nullopt, 1.0}});
     A.Koy(QStringLiteral("/b.mp3"), {1, 2}, {3000, QStringLiteral("S"), QStringLiteral("B")});
     const QByteArray Veri = A.Veri();
-    EXPECT_TRUE(Veri.startsWith("ZELVARO ETIKET ONBELLEGI 2\n"));
+    EXPECT_TRUE(Veri.startsWith("ZELVARO ETIKET ONBELLEGI 3\n"));
     TEtiketOnbellegi B;
     ASSERT_EQ(B.VeriOku(Veri), 2);
     EXPECT_EQ(B.Bul(QStringLiteral("/a.mp3"), {1, 2})->Kazanc,

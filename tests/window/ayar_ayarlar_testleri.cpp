@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QListView>
+#include <QTreeView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>

@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QTreeView>
 #include <QStatusBar>
 
 QString TDenemeFormu::DurumMetni() const

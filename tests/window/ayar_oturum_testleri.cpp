@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QListView>
+#include <QTreeView>
 #include <QSlider>
 #include <QTimer>
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>

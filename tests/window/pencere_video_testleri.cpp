@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QListView>
+#include <QTreeView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListView>
+#include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
