@@ -50,10 +50,10 @@ constexpr qsizetype KEnUzunEtiket = 512;
 // AMetin cut to KEnUzunEtiket characters, never inside a surrogate pair.
 QString EtiketMetniKisalt(QString AMetin);
 
-// Reads the artist, the title, the album, the disc and track numbers and the duration of AYol. A file the tag library does not know
-// or cannot parse gives an empty result (SureMs -1); nothing is thrown. The texts are cut
-// with EtiketMetniKisalt. The loudness tags: REPLAYGAIN_TRACK_GAIN/PEAK and
-// REPLAYGAIN_ALBUM_GAIN/PEAK (ID3v2 TXXX, Vorbis comments, APE, MP4
+// Reads the artist, the title, the album, the disc and track numbers and the duration of AYol. A
+// file the tag library does not know or cannot parse gives an empty result (SureMs -1); nothing is
+// thrown. The texts are cut with EtiketMetniKisalt. The loudness tags: REPLAYGAIN_TRACK_GAIN/PEAK
+// and REPLAYGAIN_ALBUM_GAIN/PEAK (ID3v2 TXXX, Vorbis comments, APE, MP4
 // "----:com.apple.iTunes:replaygain_*"); without them, Opus R128_TRACK_GAIN and
 // R128_ALBUM_GAIN (Q7.8 dB relative to -23 LUFS, so 5 dB are added).
 TEtiketBilgisi EtiketOku(const QString& AYol);

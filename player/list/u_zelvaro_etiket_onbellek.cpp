@@ -310,10 +310,9 @@ bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir, std::size_t AAlanSayisi)
             !SayiAlanOku(Alanlar[8], K.AlbumDb) || !SayiAlanOku(Alanlar[9], K.AlbumTepe))
             return false;
     }
-    if (AAlanSayisi == KAlanSayisi &&
-        (!KacisCoz(Alanlar[10], Kayit.Bilgi.Album) ||
-         !NumaraAlanOku(Alanlar[11], Kayit.Bilgi.DiskNo) ||
-         !NumaraAlanOku(Alanlar[12], Kayit.Bilgi.ParcaNo)))
+    if (AAlanSayisi == KAlanSayisi && (!KacisCoz(Alanlar[10], Kayit.Bilgi.Album) ||
+                                       !NumaraAlanOku(Alanlar[11], Kayit.Bilgi.DiskNo) ||
+                                       !NumaraAlanOku(Alanlar[12], Kayit.Bilgi.ParcaNo)))
         return false;
     // Written by an older version without the limit, or by hand.
     Kayit.Bilgi.Sanatci = EtiketMetniKisalt(std::move(Kayit.Bilgi.Sanatci));

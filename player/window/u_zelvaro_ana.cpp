@@ -16,10 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -31,6 +30,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -423,7 +423,8 @@ void TAnaForm::ListeKutusunuKur()
         p.setColor(QPalette::WindowText, Renk(0xF0F0F0));
         FListe->header()->setPalette(p);
     }
-    connect(FListe, &QAbstractItemView::doubleClicked, FKomutlar[kmSecileniOynat], &QAction::trigger);
+    connect(FListe, &QAbstractItemView::doubleClicked, FKomutlar[kmSecileniOynat],
+            &QAction::trigger);
     connect(FListe, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
         if (FMenu)
             FMenu->popup(FListe->viewport()->mapToGlobal(APos));

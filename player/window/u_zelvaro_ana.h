@@ -232,7 +232,7 @@ enum TKomut : std::uint8_t {
     // {"yollar": QStringList, "hedef": int}: files and folders added before the item at
     // "hedef" (the list's size: at the end)
     kmYollariYerlestir,
-    kmOneGetir,       // the window to the front
+    kmOneGetir, // the window to the front
     kmSayi
 };
 

@@ -8,9 +8,9 @@
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QTreeView>
 #include <QScreen>
 #include <QSplitter>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>

@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTreeView>
 #include <QUrl>
 
 #include <algorithm>

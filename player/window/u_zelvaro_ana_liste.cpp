@@ -14,11 +14,11 @@
 #include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>

@@ -4,12 +4,12 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_etiket.h"
 
-#include <QTreeView>
 #include <QMimeData>
 #include <QPainter>
-#include <QUrl>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTreeView>
+#include <QUrl>
 
 TListeModeli::TListeModeli(TCalmaListesi& AListe, QObject* AParent)
     : QAbstractTableModel(AParent), FListe(AListe)
@@ -245,10 +245,9 @@ void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASa
         const QRect metinAlani = ASatir.adjusted(4, 3, -6, 0);
         metin = APainter.fontMetrics().elidedText(
             metin, ASutun == lsYol ? Qt::ElideMiddle : Qt::ElideRight, metinAlani.width());
-        APainter.drawText(metinAlani,
-                          (saga ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop |
-                              Qt::TextSingleLine,
-                          metin);
+        APainter.drawText(
+            metinAlani, (saga ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
+            metin);
         if (AOdakli) {
             QStyleOptionFocusRect odak;
             odak.initFrom(FListe);

@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QTreeView>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>

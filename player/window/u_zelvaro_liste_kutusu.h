@@ -22,8 +22,9 @@ public:
     int UstBoslugu() const { return FUstBosluk; }
 
     // The columns as the settings keep them: in the order shown, each "name:width" (the
-    // title's width is what the others leave), a hidden one with "-" before its name ("numara:40,baslik:240,...,-yol:300"). The names are
-    // "baslik", "numara", "sanatci", "album", "sure", "yol".
+    // title's width is what the others leave), a hidden one with "-" before its name
+    // ("numara:40,baslik:240,...,-yol:300"). The names are "baslik", "numara", "sanatci", "album",
+    // "sure", "yol".
     QString SutunDuzeni() const;
     // Applies a text of SutunDuzeni's form. A damaged text, or one that names a column
     // twice or hides every column, changes nothing and gives false; a column it does not

@@ -15,10 +15,10 @@ class QLineEdit;
 // A flat proxy over TListeModeli, or any flat model whose rows give their title as
 // Qt::DisplayRole and their path as TListeModeli::lrYol (the file name is the text after the
 // path's last "/"; the title carries the artist where the tags gave one). Its rows are the
-// matching source rows in source order, with the source's columns. It keeps one folded key per source row and follows
-// the source's inserts, removals, data changes (the rows named, refolded only when their
-// texts changed) and resets. A new text that contains the previous one searches only the
-// rows shown. A new text, and a data change that shows or hides rows, keep the persistent
+// matching source rows in source order, with the source's columns. It keeps one folded key per
+// source row and follows the source's inserts, removals, data changes (the rows named, refolded
+// only when their texts changed) and resets. A new text that contains the previous one searches
+// only the rows shown. A new text, and a data change that shows or hides rows, keep the persistent
 // indexes (selection, current row) of the rows that stay shown.
 class TListeSuzgeci : public QAbstractProxyModel {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
     int rowCount(const QModelIndex& AUst = {}) const override;
     int columnCount(const QModelIndex& AUst = {}) const override;
     bool hasChildren(const QModelIndex& AUst = {}) const override;
-    QVariant headerData(int ABolum, Qt::Orientation AYon, int ARol = Qt::DisplayRole) const override;
+    QVariant headerData(int ABolum, Qt::Orientation AYon,
+                        int ARol = Qt::DisplayRole) const override;
 
     // Shows the rows that contain AMetin (every row for an empty or an all-marks text).
     void Suz(const QString& AMetin);

@@ -4,12 +4,12 @@
 
 #include <QGuiApplication>
 #include <QListView>
-#include <QTreeView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QTreeView>
 #include <QUrl>
 
 #include <csignal>

@@ -2,8 +2,8 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QTreeView>
 #include <QStatusBar>
+#include <QTreeView>
 
 QString TDenemeFormu::DurumMetni() const
 {

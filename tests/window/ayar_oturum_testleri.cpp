@@ -8,9 +8,9 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QListView>
-#include <QTreeView>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cerrno>
 #include <cstring>

@@ -8,10 +8,10 @@
 
 #include <QLabel>
 #include <QListView>
-#include <QTreeView>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 

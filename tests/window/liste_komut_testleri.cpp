@@ -11,12 +11,12 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListView>
-#include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
 
 #include <set>
 

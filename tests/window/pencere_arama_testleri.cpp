@@ -10,9 +10,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
 #include <QMenu>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QListView>
-#include <QTreeView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QLabel>
 #include <QListView>
-#include <QTreeView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QListView>
-#include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
