@@ -117,7 +117,9 @@ TListeKutusu::TListeKutusu(QWidget* AParent) : QTreeView(AParent)
         SutunMenusunuKur();
         FSutunMenusu->popup(header()->mapToGlobal(AYer));
     });
-    connect(baslik, &QHeaderView::sectionResized, this, [this](int, int, int) {
+    connect(baslik, &QHeaderView::sectionResized, this, [this](int ASutun, int, int AYeni) {
+        if (ASutun >= 0 && ASutun < lsSayi && AYeni > 0)
+            FGenislik[static_cast<std::size_t>(ASutun)] = AYeni;
         if (!FYerlesiyor)
             emit SutunlarDegisti();
     });
@@ -144,7 +146,7 @@ void TListeKutusu::SutunMenusunuKur()
         a->setEnabled(!(a->isChecked() && gorunen == 1));
         connect(a, &QAction::toggled, this, [this, sutun](bool AGorunur) {
             header()->setSectionHidden(sutun, !AGorunur);
-            if (AGorunur && header()->sectionSize(sutun) < header()->minimumSectionSize() * 2)
+            if (AGorunur && header()->sectionSize(sutun) < header()->minimumSectionSize())
                 header()->resizeSection(sutun, 100);
             emit SutunlarDegisti();
         });
@@ -189,7 +191,9 @@ QString TListeKutusu::SutunDuzeni() const
         parcalar << QStringLiteral("%1%2:%3")
                         .arg(baslik->isSectionHidden(sutun) ? QStringLiteral("-") : QString(),
                              QLatin1StringView(KSutunAdlari[static_cast<std::size_t>(sutun)]))
-                        .arg(baslik->sectionSize(sutun));
+                        .arg(baslik->isSectionHidden(sutun)
+                                 ? std::max(FGenislik[static_cast<std::size_t>(sutun)], 1)
+                                 : baslik->sectionSize(sutun));
     }
     return parcalar.join(u',');
 }
@@ -233,7 +237,10 @@ bool TListeKutusu::SutunDuzeniniUygula(const QString& AMetin)
     for (std::size_t g = 0; g < ayarlar.size(); ++g) {
         const TSutunAyari& a = ayarlar[g];
         baslik->moveSection(baslik->visualIndex(a.Sutun), static_cast<int>(g));
-        baslik->resizeSection(a.Sutun, std::max(a.Genislik, baslik->minimumSectionSize()));
+        const int genislik = std::max(a.Genislik, baslik->minimumSectionSize());
+        baslik->setSectionHidden(a.Sutun, false);
+        baslik->resizeSection(a.Sutun, genislik);
+        FGenislik[static_cast<std::size_t>(a.Sutun)] = genislik;
         baslik->setSectionHidden(a.Sutun, a.Gizli);
     }
     FYerlesiyor = false;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+
 #include <QTreeView>
+#include <array>
 
 class QMenu;
 
@@ -51,6 +53,8 @@ private:
     void SutunMenusunuKur();
 
     QMenu* FSutunMenusu = nullptr;
+    // Each column's width, also while it is hidden (the header tells 0 then).
+    std::array<int, 6> FGenislik{};
     int FUstBosluk = 0;
     bool FYerlesiyor = false;
 };
