@@ -57,7 +57,7 @@ struct TPencereAyari {
     QSize Boyut;               // invalid: not in the normal state, not written
     std::optional<QPoint> Yer; // written beside the size when set
     std::int32_t ListeGenisligi = 300;
-    QStringList SonAcilanlar; // the list files opened last, newest first (at most 10)
+    QStringList SonAcilanlar; // the files, folders and lists opened last, newest first (10)
     bool Buyut = false;       // small pictures are enlarged to the video area
     // The list's columns (order, widths, hidden ones) as the list box gives them; empty:
     // not written.

@@ -137,7 +137,7 @@ struct TFormDurumu {
     QString SuzgecMetni;           // the list search's text (empty: every row shown)
     bool SuzgecGorunur = false;    // the search field is shown over the list
     std::int32_t GorunenSatir = 0; // the rows the list box shows (all, or the matching ones)
-    QStringList SonAcilanlar;      // the "Son açılanlar" menu's files, newest first
+    QStringList SonAcilanlar;      // the "Son açılanlar" menu's paths, newest first
     bool CubukGorunur = false;     // full screen: the control bar is shown over the picture
 };
 
@@ -198,7 +198,7 @@ enum TKomut : std::uint8_t {
     kmKisayollar,
     kmHakkinda,
     kmListedeAra,     // Ctrl+F: the search field over the list
-    kmSonAcilaniAc,   // QString: a list file of "Son açılanlar", opened again
+    kmSonAcilaniAc,   // QString: a media file, folder or list file of "Son açılanlar" again
     kmHizArtir,       // 10 % faster
     kmHizAzalt,       // 10 % slower
     kmHizSifirla,     // back to 1.0
@@ -433,8 +433,9 @@ private:
     void BolumIsaretleriniKur();
     void KisaBildirimGoster(const QString& AMetin);
     void ListedeAraKomutu();
-    // Opens the list file AYol again (a "Son açılanlar" item); a missing file is said in the
-    // status line and leaves the menu.
+    // Opens AYol again (a "Son açılanlar" item): a list file replaces the list, a media file
+    // plays (where the list has it, else added), a folder is added; a missing path is said in
+    // the status line and leaves the menu.
     void SonAcilaniAc(const QString& AYol);
 
     // --- construction (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp) ---
@@ -461,7 +462,8 @@ private:
     void FareKipirdadi(QObject* ANesne);
     // The mouse rested for FImlecSayaci's interval: the pointer (and the bar) hide.
     void ImlecDinlendi();
-    // The "Son açılanlar" menu from FSonAcilanlar.
+    // The "Son açılanlar" menu from FSonAcilanlar, a missing path marked, with "Bulunamayanları
+    // kaldır" and "Listeyi temizle".
     void SonAcilanlariGoster();
     // AYol opened: first in FSonAcilanlar (at most 10 kept), stored.
     void SonAcilanaEkle(const QString& AYol);
@@ -569,7 +571,8 @@ private:
     // The stored window size (invalid when none) and list width (-1 when none).
     QSize FKayitliBoyut;
     std::int32_t FKayitliListeGenisligi = -1;
-    // The list files opened last, newest first (at most 10; the "Son açılanlar" menu).
+    // The media files, folders and list files opened last, newest first (at most 10; the
+    // "Son açılanlar" menu).
     QStringList FSonAcilanlar;
     // The volume bar is being set from the playback object (no command back to it).
     bool FSesGosteriliyor = false;

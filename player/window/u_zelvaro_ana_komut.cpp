@@ -423,6 +423,8 @@ void TAnaForm::MenuleriKur()
     // The list files opened last (u_zelvaro_ana_liste.cpp), newest first.
     FMiSonAcilanlar = dosya->addMenu(QStringLiteral("Son açılanlar"));
     SonAcilanlariGoster();
+    // What is gone since is marked when the menu is shown.
+    connect(FMiSonAcilanlar, &QMenu::aboutToShow, this, [this] { SonAcilanlariGoster(); });
     doldur(dosya, {kmListeKaydet, Ayrac, kmCikis});
     QMenu* liste = FAnaMenu->addMenu(QStringLiteral("&Liste"));
     doldur(liste, {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac});
