@@ -16,5 +16,17 @@ void TOynatici::SiraUygula(const std::vector<std::int32_t>& ASira)
         FAcikIndeks = yeni[static_cast<std::size_t>(FAcikIndeks)];
     if (devam >= 0)
         FDevamIndeks = yeni[static_cast<std::size_t>(devam)];
+    // An item waiting for its turn is looked up by its path when its turn comes; its index
+    // follows here as well.
+    if (FErtelenen >= 0 && static_cast<std::size_t>(FErtelenen) < yeni.size())
+        FErtelenen = yeni[static_cast<std::size_t>(FErtelenen)];
+    // The item prepared to follow without a gap is the next of the old order: the next of
+    // the new one is prepared instead when it is another.
+    if (FHazirIndeks >= 0 && static_cast<std::size_t>(FHazirIndeks) < yeni.size()) {
+        FHazirIndeks = yeni[static_cast<std::size_t>(FHazirIndeks)];
+        const std::int32_t siradaki = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
+        if (siradaki != FHazirIndeks)
+            SiradakiniHazirla();
+    }
     ListeDegistiBildir();
 }

@@ -125,6 +125,35 @@ TEST_F(ListeSiralama, BaslikTiklamasiSiralarAcikVeDevamIzler)
               Yol(u"m/"_s + artan[ini.SayiOku(u"oturum", u"son_indeks", -1)] + u".mp3"_s));
 }
 
+// The item prepared to follow the playing one without a gap is the next of the new order
+// after a sort.
+TEST_F(ListeSiralama, SiralamaSiradakiniYenidenHazirlar)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TDenemeFormu& f = FormKur();
+    Ogeler({Yol(u"m/b.mp3"_s), Yol(u"m/c.mp3"_s), Yol(u"m/a.mp3"_s)});
+    ParcaOynat(f, 0); // b, then c
+    ASSERT_TRUE(Bekle(
+        [&] {
+            QCoreApplication::processEvents();
+            return ff->Hazirlananlar.contains(Yol(u"m/c.mp3"_s));
+        },
+        10000))
+        << ff->Hazirlananlar.join(u',').toStdString();
+    f.KomutCalistir(kmSiralaBaslik); // a b c: after b comes c still
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
+    f.KomutCalistir(kmSiralaBaslik); // c b a: after b comes a
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            QCoreApplication::processEvents();
+            return ff->Hazirlananlar.value(ff->Hazirlananlar.size() - 1) == Yol(u"m/a.mp3"_s);
+        },
+        10000))
+        << ff->Hazirlananlar.join(u',').toStdString();
+    EXPECT_EQ(ff->Hazirlananlar.count(Yol(u"m/c.mp3"_s)), 1) << "the first sort kept it";
+}
+
 // By album with the real tags of four formats: the albums in order, in each the disc and then
 // the track number (2 before 10); the album and the artist show in their columns.
 TEST_F(ListeSiralama, AlbumeGoreGercekEtiketlerle)
