@@ -568,6 +568,7 @@ private:
     // and after an edit of the order by hand.
     std::optional<TSiralamaAlani> FSonSiralama;
     bool FSonSiralamaAzalan = false;
+    std::uint64_t FSiralamaSayaci = 0; // the list's change counter right after that sort
     // The stored window size (invalid when none) and list width (-1 when none).
     QSize FKayitliBoyut;
     std::int32_t FKayitliListeGenisligi = -1;

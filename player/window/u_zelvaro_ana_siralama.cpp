@@ -61,6 +61,13 @@ void TAnaForm::ListeSutunlariniKur()
             SiralaDegistir(*alan);
     });
     connect(kutu, &TListeKutusu::SutunlarDegisti, FOynatici, &TOynatici::KayitIste);
+    // Another edit of the list since the sort: no column's order is shown any more.
+    connect(FListeModeli, &QAbstractItemModel::modelReset, FListe, [this] {
+        if (FSonSiralama && FOynatici->Liste().DegisiklikSayaci() != FSiralamaSayaci) {
+            FSonSiralama.reset();
+            FListe->header()->setSortIndicatorShown(false);
+        }
+    });
     FListe->setDragEnabled(true);
     FListe->setAcceptDrops(true);
     FListe->setDropIndicatorShown(true);
@@ -153,6 +160,7 @@ void TAnaForm::Sirala(TSiralamaAlani AAlan, bool AAzalan)
     FOynatici->SiraUygula(sira);
     FSonSiralama = AAlan;
     FSonSiralamaAzalan = AAzalan;
+    FSiralamaSayaci = FOynatici->Liste().DegisiklikSayaci();
     FListe->header()->setSortIndicatorShown(true);
     FListe->header()->setSortIndicator(AlanSutunu(AAlan),
                                        AAzalan ? Qt::DescendingOrder : Qt::AscendingOrder);

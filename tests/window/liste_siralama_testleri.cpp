@@ -106,6 +106,13 @@ TEST_F(ListeSiralama, BaslikTiklamasiSiralarAcikVeDevamIzler)
     // The number column sorts nothing.
     BaslikTikla(lsNumara);
     EXPECT_EQ(Basliklar(), artan);
+    // An edit by hand ends the column's order: the next click sorts ascending again.
+    Sec({0}, 0);
+    f.KomutCalistir(kmAsagi);
+    EXPECT_FALSE(f.ListeKutusu()->header()->isSortIndicatorShown());
+    BaslikTikla(lsBaslik);
+    EXPECT_EQ(Basliklar(), artan);
+    EXPECT_EQ(f.ListeKutusu()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
     // What plays next is the next in the new order.
     f.KomutCalistir(kmSonraki);
     EXPECT_TRUE(AcilisiBekle(f));
