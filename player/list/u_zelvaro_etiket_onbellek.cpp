@@ -318,6 +318,7 @@ bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir, std::size_t AAlanSayisi)
     Kayit.Bilgi.Sanatci = EtiketMetniKisalt(std::move(Kayit.Bilgi.Sanatci));
     Kayit.Bilgi.Baslik = EtiketMetniKisalt(std::move(Kayit.Bilgi.Baslik));
     Kayit.Bilgi.Album = EtiketMetniKisalt(std::move(Kayit.Bilgi.Album));
+    Kayit.Eski = AAlanSayisi != KAlanSayisi;
     FKayitlar.insert(Yol, Kayit);
     return true;
 }
@@ -478,6 +479,19 @@ std::optional<TEtiketBilgisi> TEtiketOnbellegi::Bul(const QString& AYol,
         return std::nullopt;
     // Only the order of a later write depends on it: no reason to write the file again.
     It->Kullanildi = true;
+    return It->Bilgi;
+}
+
+std::optional<TEtiketBilgisi> TEtiketOnbellegi::BulGuncel(const QString& AYol,
+                                                          const TDosyaKimligi& AKimlik)
+{
+    std::lock_guard Kilit(FKilit);
+    const auto It = FKayitlar.find(AYol);
+    if (It == FKayitlar.end() || !(It->Kimlik == AKimlik))
+        return std::nullopt;
+    It->Kullanildi = true;
+    if (It->Eski)
+        return std::nullopt;
     return It->Bilgi;
 }
 

@@ -149,6 +149,15 @@ TEST(EtiketOkuma, AlbumDiskVeParcaNumarasi)
                          "/c.mp3\t1\t2\t3\tS\tB\t\t\t\t\tAl\t0\t2\n"),
               1);
     EXPECT_EQ(D3.Bul(QStringLiteral("/a.mp3"), {1, 2})->Album, QStringLiteral("Al"));
+    EXPECT_TRUE(D3.BulGuncel(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    // An entry of version 2 (or 1) has no album: found, but read again by the workers.
+    TEtiketOnbellegi D2;
+    ASSERT_EQ(D2.VeriOku("ZELVARO ETIKET ONBELLEGI 2\n/a.mp3\t1\t2\t3\tS\tB\t\t\t\t\n"), 1);
+    EXPECT_TRUE(D2.Bul(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    EXPECT_FALSE(D2.BulGuncel(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    D2.Koy(QStringLiteral("/a.mp3"), {1, 2}, EtiketOku(Medya("albumler/a_2.m4a")));
+    ASSERT_TRUE(D2.BulGuncel(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    EXPECT_EQ(D2.BulGuncel(QStringLiteral("/a.mp3"), {1, 2})->Album, QStringLiteral("Alfa"));
 }
 
 TEST(EtiketOkuma, OkunamayanDosyaBosSonucVerir)
