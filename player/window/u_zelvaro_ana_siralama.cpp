@@ -221,18 +221,24 @@ void TAnaForm::YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef)
         return;
     QStringList yollar = AYollar;
     TCalmaListesi::YollariSirala(yollar);
+    // As for every drop: the first of them starts when nothing plays.
+    const bool baslat = FOynatici->Bosta();
     const std::int32_t eski = FOynatici->Liste().Sayi();
+    const std::int32_t ilk = AHedef >= 0 && AHedef < eski ? AHedef : eski;
     const auto yerlestir = [&] {
         const std::int32_t yeniSayi = FOynatici->Liste().Sayi();
-        if (yeniSayi == eski || AHedef < 0 || AHedef >= eski)
-            return;
-        std::vector<std::int32_t> eklenen;
-        for (std::int32_t i = eski; i < yeniSayi; ++i)
-            eklenen.push_back(i);
-        FOynatici->SiraUygula(FOynatici->Liste().TasimaSirasi(eklenen, AHedef));
-        FSonSiralama.reset();
-        FListe->header()->setSortIndicatorShown(false);
-        ListeyiTazele();
+        if (yeniSayi == eski)
+            return false;
+        if (ilk < eski) {
+            std::vector<std::int32_t> eklenen;
+            for (std::int32_t i = eski; i < yeniSayi; ++i)
+                eklenen.push_back(i);
+            FOynatici->SiraUygula(FOynatici->Liste().TasimaSirasi(eklenen, ilk));
+            FSonSiralama.reset();
+            FListe->header()->setSortIndicatorShown(false);
+            ListeyiTazele();
+        }
+        return true;
     };
     try {
         YollariEkle(yollar, false);
@@ -242,5 +248,6 @@ void TAnaForm::YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef)
         yerlestir();
         throw;
     }
-    yerlestir();
+    if (yerlestir() && baslat)
+        FOynatici->ParcaOynat(ilk);
 }

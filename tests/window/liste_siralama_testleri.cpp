@@ -311,7 +311,24 @@ TEST_F(ListeSiralama, SurukleBirakYerine)
         10000));
     EXPECT_EQ(Basliklar(), (QStringList{u"e"_s, u"a"_s, u"d"_s, u"y"_s, u"z"_s, u"x"_s, u"c"_s,
                                         u"b"_s, u"f"_s}));
-    EXPECT_EQ(f.Durum().AcikIndeks, 2);
+    EXPECT_EQ(f.Durum().AcikIndeks, 2) << "d plays on: nothing else started";
+    // Nothing playing: the first of the dropped files starts, at its place.
+    f.KomutCalistir(kmDurdur);
+    ASSERT_TRUE(f.Oynatici().Bosta());
+    const QString w = Kopya("mono.wav", u"dis/w.wav"_s);
+    QMimeData bir;
+    bir.setUrls({QUrl::fromLocalFile(w)});
+    EXPECT_TRUE(m->dropMimeData(&bir, Qt::CopyAction, 1, 0, {}));
+    ASSERT_TRUE(Bekle(
+        [&] {
+            QCoreApplication::processEvents();
+            return f.Liste().Sayi() == 10;
+        },
+        10000));
+    EXPECT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().GetOge(1).Yol, w);
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
+    EXPECT_EQ(ff->Acilanlar.value(ff->Acilanlar.size() - 1), w);
     // Text that names no local file is not taken.
     QMimeData metin;
     metin.setText(u"merhaba"_s);
@@ -319,10 +336,10 @@ TEST_F(ListeSiralama, SurukleBirakYerine)
 
     // The command itself, as other sources give it.
     f.KomutCalistir(kmSatirlariTasi,
-                    QVariantMap{{u"ogeler"_s, QVariantList{8, 7}}, {u"hedef"_s, 1}});
-    EXPECT_EQ(Basliklar(), (QStringList{u"e"_s, u"b"_s, u"f"_s, u"a"_s, u"d"_s, u"y"_s, u"z"_s,
-                                        u"x"_s, u"c"_s}));
-    EXPECT_EQ(f.Durum().AcikIndeks, 4);
+                    QVariantMap{{u"ogeler"_s, QVariantList{9, 8}}, {u"hedef"_s, 1}});
+    EXPECT_EQ(Basliklar(), (QStringList{u"e"_s, u"b"_s, u"f"_s, u"w"_s, u"a"_s, u"d"_s, u"y"_s,
+                                        u"z"_s, u"x"_s, u"c"_s}));
+    EXPECT_EQ(f.Durum().AcikIndeks, 3);
 }
 
 // Beside the search field: "shown / all" while the text narrows the rows, following the
