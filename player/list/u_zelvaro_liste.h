@@ -48,7 +48,7 @@ enum TTekrarKipi : std::uint8_t { tkYok = 0, tkHepsi = 1, tkTek = 2 };
 
 // What the list is sorted by (SiralamaSirasi).
 enum TSiralamaAlani : std::uint8_t {
-    saBaslik,  // the title shown (the title tag, else the list title)
+    saBaslik,  // the title shown (the title tag for a title from the file name, else the title)
     saSanatci, // the artist, then as saAlbum
     saAlbum,   // the album, then the disc and the track number
     saSure,    // the duration (unknown ones first)

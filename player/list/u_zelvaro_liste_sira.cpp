@@ -20,9 +20,12 @@ QCollator ListeSiralayici()
     return Siralayici;
 }
 
+// The title column's text: the title tag, unless the title was given (a list file's
+// "#EXTINF", the caller).
 QString GorunenBaslik(const TListeOgesi& AOge)
 {
-    return AOge.Etiket && !AOge.Etiket->Baslik.isEmpty() ? AOge.Etiket->Baslik : AOge.Baslik;
+    return AOge.AdBasligi && AOge.Etiket && !AOge.Etiket->Baslik.isEmpty() ? AOge.Etiket->Baslik
+                                                                           : AOge.Baslik;
 }
 
 } // namespace
