@@ -107,21 +107,21 @@ std::optional<double> KazancEtiketi(const QString& AYol, const char* AAnahtar,
     return D;
 }
 
-TSesKazanci KazancBul(TagLib::File* ADosya, const QString& AYol)
+TSesKazanci KazancBul(TagLib::File* ADosya, const TagLib::PropertyMap& AOzellikler,
+                      const QString& AYol)
 {
     TSesKazanci K;
     if (!ADosya)
         return K;
-    const TagLib::PropertyMap Ozellikler = ADosya->properties();
     const auto Al = [&](const char* AAnahtar, const char* AMp4) {
-        QString M = OzellikDegeri(Ozellikler, AAnahtar);
+        QString M = OzellikDegeri(AOzellikler, AAnahtar);
         return M.isEmpty() ? Mp4Serbest(ADosya, AMp4) : M;
     };
     const auto Kazanc = [&](const char* AAnahtar, const char* AMp4) {
         return KazancEtiketi(AYol, AAnahtar, Al(AAnahtar, AMp4), &KazancOku);
     };
     const auto R128 = [&](const char* AAnahtar) {
-        return KazancEtiketi(AYol, AAnahtar, OzellikDegeri(Ozellikler, AAnahtar), &R128Oku);
+        return KazancEtiketi(AYol, AAnahtar, OzellikDegeri(AOzellikler, AAnahtar), &R128Oku);
     };
     K.ParcaDb = Kazanc("REPLAYGAIN_TRACK_GAIN", "replaygain_track_gain");
     K.ParcaTepe = TepeOku(Al("REPLAYGAIN_TRACK_PEAK", "replaygain_track_peak"));
@@ -202,8 +202,16 @@ TEtiketBilgisi EtiketOku(const QString& AYol)
     if (const TagLib::Tag* Etiket = Dosya.tag()) {
         Sonuc.Sanatci = EtiketMetniKisalt(Sade(Metin(Etiket->artist())));
         Sonuc.Baslik = EtiketMetniKisalt(Sade(Metin(Etiket->title())));
+        Sonuc.Album = EtiketMetniKisalt(Sade(Metin(Etiket->album())));
+        Sonuc.ParcaNo = SiraNumarasiOku(QString::number(Etiket->track()));
     }
-    Sonuc.Kazanc = KazancBul(Dosya.file(), AYol);
+    if (TagLib::File* F = Dosya.file()) {
+        const TagLib::PropertyMap Ozellikler = F->properties();
+        Sonuc.Kazanc = KazancBul(F, Ozellikler, AYol);
+        Sonuc.DiskNo = SiraNumarasiOku(OzellikDegeri(Ozellikler, "DISCNUMBER"));
+        if (Sonuc.ParcaNo == 0)
+            Sonuc.ParcaNo = SiraNumarasiOku(OzellikDegeri(Ozellikler, "TRACKNUMBER"));
+    }
     if (const TagLib::AudioProperties* Ozellik = Dosya.audioProperties()) {
         const int Ms = Ozellik->lengthInMilliseconds();
         if (Ms > 0)
@@ -293,6 +301,18 @@ QByteArray GomuluKapakOku(const QString& AYol)
         return Ilk;
     }
     return {};
+}
+
+std::int32_t SiraNumarasiOku(const QString& AMetin)
+{
+    const QString M = AMetin.trimmed();
+    qsizetype N = 0;
+    while (N < M.size() && N < 5 && M.at(N) >= u'0' && M.at(N) <= u'9')
+        ++N;
+    if (N == 0 || N == 5)
+        return 0;
+    const std::int32_t Sayi = M.first(N).toInt();
+    return Sayi >= 1 && Sayi <= 9999 ? Sayi : 0;
 }
 
 QString EtiketAlbumu(const QString& AYol)

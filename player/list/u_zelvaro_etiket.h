@@ -36,6 +36,10 @@ struct TEtiketBilgisi {
     QString Sanatci;
     QString Baslik;
     TSesKazanci Kazanc;
+    QString Album;
+    // The disc's and the track's number ("2/12" gives 2); 0 when the tags give none.
+    std::int32_t DiskNo = 0;
+    std::int32_t ParcaNo = 0;
 
     friend bool operator==(const TEtiketBilgisi&, const TEtiketBilgisi&) = default;
 };
@@ -46,10 +50,10 @@ constexpr qsizetype KEnUzunEtiket = 512;
 // AMetin cut to KEnUzunEtiket characters, never inside a surrogate pair.
 QString EtiketMetniKisalt(QString AMetin);
 
-// Reads the artist, the title and the duration of AYol. A file the tag library does not know
-// or cannot parse gives an empty result (SureMs -1); nothing is thrown. The texts are cut
-// with EtiketMetniKisalt. The loudness tags: REPLAYGAIN_TRACK_GAIN/PEAK and
-// REPLAYGAIN_ALBUM_GAIN/PEAK (ID3v2 TXXX, Vorbis comments, APE, MP4
+// Reads the artist, the title, the album, the disc and track numbers and the duration of AYol. A
+// file the tag library does not know or cannot parse gives an empty result (SureMs -1); nothing is
+// thrown. The texts are cut with EtiketMetniKisalt. The loudness tags: REPLAYGAIN_TRACK_GAIN/PEAK
+// and REPLAYGAIN_ALBUM_GAIN/PEAK (ID3v2 TXXX, Vorbis comments, APE, MP4
 // "----:com.apple.iTunes:replaygain_*"); without them, Opus R128_TRACK_GAIN and
 // R128_ALBUM_GAIN (Q7.8 dB relative to -23 LUFS, so 5 dB are added).
 TEtiketBilgisi EtiketOku(const QString& AYol);
@@ -79,6 +83,10 @@ std::int32_t SureSaniye(std::int64_t ASureMs) noexcept;
 // picture blocks, MP4 "covr", Ogg Vorbis/Opus METADATA_BLOCK_PICTURE, ASF WM/Picture. The
 // front cover when the file says which one it is, else the first picture. Empty when none.
 QByteArray GomuluKapakOku(const QString& AYol);
+
+// The number at the start of a disc or track text ("3", "03/12", " 2 of 5"); 0 when there is
+// none or it is out of 1 .. 9999.
+std::int32_t SiraNumarasiOku(const QString& AMetin);
 
 // The album tag of AYol (cut like the other texts); empty when none or unreadable.
 QString EtiketAlbumu(const QString& AYol);

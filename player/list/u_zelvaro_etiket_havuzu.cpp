@@ -214,7 +214,7 @@ TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)
     if (!Kimlik)
         return Sonuc;
     Sonuc.Var = true;
-    if (std::optional<TEtiketBilgisi> Bilinen = FOnbellek.Bul(AYol, *Kimlik)) {
+    if (std::optional<TEtiketBilgisi> Bilinen = FOnbellek.BulGuncel(AYol, *Kimlik)) {
         Sonuc.Bilgi = std::move(*Bilinen);
         ++FIsabet;
         return Sonuc;

@@ -19,19 +19,46 @@
 namespace {
 
 // Line 1 of the file; a file that begins otherwise is not read at all. Version 1 (written
-// before the loudness tags) has six fields a line and is still read; version 2 is written.
+// before the loudness tags) has six fields a line, version 2 (before the album, the disc and
+// the track number) ten; both are still read; version 3 is written.
 constexpr QByteArrayView KImza1("ZELVARO ETIKET ONBELLEGI 1\n");
-constexpr QByteArrayView KImza("ZELVARO ETIKET ONBELLEGI 2\n");
-static_assert(KImza1.size() == KImza.size());
+constexpr QByteArrayView KImza2("ZELVARO ETIKET ONBELLEGI 2\n");
+constexpr QByteArrayView KImza("ZELVARO ETIKET ONBELLEGI 3\n");
+static_assert(KImza1.size() == KImza.size() && KImza2.size() == KImza.size());
 constexpr std::size_t KEskiAlanSayisi = 6;
-constexpr std::size_t KAlanSayisi = 10;
+constexpr std::size_t KKazancliAlanSayisi = 10;
+constexpr std::size_t KAlanSayisi = 13;
 
 // The field count of a file beginning with AVeri (at least a signature long); 0: not ours.
 std::size_t ImzaAlanSayisi(QByteArrayView AVeri)
 {
     if (AVeri.startsWith(KImza))
         return KAlanSayisi;
+    if (AVeri.startsWith(KImza2))
+        return KKazancliAlanSayisi;
     return AVeri.startsWith(KImza1) ? KEskiAlanSayisi : 0;
+}
+
+// A disc or track number field: empty for none, else 1 .. 9999.
+bool NumaraAlanOku(QByteArrayView AAlan, std::int32_t& ASonuc)
+{
+    ASonuc = 0;
+    if (AAlan.isEmpty())
+        return true;
+    if (AAlan.size() > 4)
+        return false;
+    bool Tamam = false;
+    const int N = AAlan.toInt(&Tamam);
+    if (!Tamam || N < 1 || N > 9999)
+        return false;
+    ASonuc = N;
+    return true;
+}
+
+void NumaraYaz(QByteArray& AHedef, std::int32_t ANumara)
+{
+    if (ANumara > 0)
+        AHedef += QByteArray::number(ANumara);
 }
 
 // An optional number: empty for none.
@@ -253,7 +280,7 @@ qsizetype TEtiketOnbellegi::VeriOku(QByteArrayView AVeri)
 bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir, std::size_t AAlanSayisi)
 {
     // path, size, modification time, duration, artist, title; from version 2 on: track gain,
-    // track peak, album gain, album peak (empty: none)
+    // track peak, album gain, album peak (empty: none); from version 3 on: album, disc, track
     std::array<QByteArrayView, KAlanSayisi> Alanlar;
     qsizetype AlanBas = 0;
     std::size_t N = 0;
@@ -277,15 +304,21 @@ bool TEtiketOnbellegi::SatirAl(QByteArrayView Satir, std::size_t AAlanSayisi)
         !TamSayiOku(Alanlar[3], Kayit.Bilgi.SureMs) || Kayit.Bilgi.SureMs < -1 ||
         !KacisCoz(Alanlar[4], Kayit.Bilgi.Sanatci) || !KacisCoz(Alanlar[5], Kayit.Bilgi.Baslik))
         return false;
-    if (AAlanSayisi == KAlanSayisi) {
+    if (AAlanSayisi >= KKazancliAlanSayisi) {
         TSesKazanci& K = Kayit.Bilgi.Kazanc;
         if (!SayiAlanOku(Alanlar[6], K.ParcaDb) || !SayiAlanOku(Alanlar[7], K.ParcaTepe) ||
             !SayiAlanOku(Alanlar[8], K.AlbumDb) || !SayiAlanOku(Alanlar[9], K.AlbumTepe))
             return false;
     }
+    if (AAlanSayisi == KAlanSayisi && (!KacisCoz(Alanlar[10], Kayit.Bilgi.Album) ||
+                                       !NumaraAlanOku(Alanlar[11], Kayit.Bilgi.DiskNo) ||
+                                       !NumaraAlanOku(Alanlar[12], Kayit.Bilgi.ParcaNo)))
+        return false;
     // Written by an older version without the limit, or by hand.
     Kayit.Bilgi.Sanatci = EtiketMetniKisalt(std::move(Kayit.Bilgi.Sanatci));
     Kayit.Bilgi.Baslik = EtiketMetniKisalt(std::move(Kayit.Bilgi.Baslik));
+    Kayit.Bilgi.Album = EtiketMetniKisalt(std::move(Kayit.Bilgi.Album));
+    Kayit.Eski = AAlanSayisi != KAlanSayisi;
     FKayitlar.insert(Yol, Kayit);
     return true;
 }
@@ -329,6 +362,12 @@ bool TEtiketOnbellegi::Yaz(const std::function<bool(QByteArrayView)>& AYaz) cons
             Satir += '\t';
             SayiYaz(Satir, *D);
         }
+        Satir += '\t';
+        Kacir(Satir, K.Bilgi.Album);
+        Satir += '\t';
+        NumaraYaz(Satir, K.Bilgi.DiskNo);
+        Satir += '\t';
+        NumaraYaz(Satir, K.Bilgi.ParcaNo);
         // A line the reader would not take is not written.
         if (Satir.size() > KEnUzunSatir)
             continue;
@@ -440,6 +479,19 @@ std::optional<TEtiketBilgisi> TEtiketOnbellegi::Bul(const QString& AYol,
         return std::nullopt;
     // Only the order of a later write depends on it: no reason to write the file again.
     It->Kullanildi = true;
+    return It->Bilgi;
+}
+
+std::optional<TEtiketBilgisi> TEtiketOnbellegi::BulGuncel(const QString& AYol,
+                                                          const TDosyaKimligi& AKimlik)
+{
+    std::lock_guard Kilit(FKilit);
+    const auto It = FKayitlar.find(AYol);
+    if (It == FKayitlar.end() || !(It->Kimlik == AKimlik))
+        return std::nullopt;
+    It->Kullanildi = true;
+    if (It->Eski)
+        return std::nullopt;
     return It->Bilgi;
 }
 

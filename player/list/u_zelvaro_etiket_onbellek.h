@@ -61,6 +61,9 @@ public:
     qsizetype EskileriAyikla();
 
     std::optional<TEtiketBilgisi> Bul(const QString& AYol, const TDosyaKimligi& AKimlik);
+    // As Bul, but an entry of an older version of the file (without the album, the disc and
+    // the track number) misses: the file is read again and its entry replaced.
+    std::optional<TEtiketBilgisi> BulGuncel(const QString& AYol, const TDosyaKimligi& AKimlik);
     void Koy(const QString& AYol, const TDosyaKimligi& AKimlik, const TEtiketBilgisi& ABilgi);
     // Changed since the last Yukle or Kaydet.
     bool Degisti() const;
@@ -75,6 +78,7 @@ private:
         TDosyaKimligi Kimlik;
         TEtiketBilgisi Bilgi;
         bool Kullanildi = false; // looked up or stored in this run
+        bool Eski = false;       // read from an older version of the file (fields missing)
     };
     // One line without its "\n", of a file with AAlanSayisi fields a line; true when it was
     // taken. FKilit held.

@@ -370,9 +370,9 @@ std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
         throw std::length_error("calma listesi dolu");
     const auto Indeks = static_cast<std::int32_t>(FOgeler.size());
     if (ABaslik.isEmpty())
-        FOgeler.push_back(TListeOgesi{AYol, BaslikTuret(AYol), -1, true});
+        FOgeler.push_back(TListeOgesi{AYol, BaslikTuret(AYol), -1, true, {}});
     else
-        FOgeler.push_back(TListeOgesi{AYol, ABaslik, -1, false});
+        FOgeler.push_back(TListeOgesi{AYol, ABaslik, -1, false, {}});
     FKarisikSira.clear();
     ++FDegisiklik;
     return Indeks;
@@ -550,12 +550,14 @@ std::int32_t TCalmaListesi::BulAralik(const QString& AYol, std::int32_t ABas) co
 }
 
 void TCalmaListesi::BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn,
-                                const QString& AEtiketBasligi)
+                                const QString& AEtiketBasligi,
+                                std::shared_ptr<const TOgeEtiketi> AEtiket)
 {
     if (AIndeks < 0 || AIndeks >= Sayi())
         return;
     TListeOgesi& Oge = FOgeler[static_cast<std::size_t>(AIndeks)];
     Oge.SureSn = ASureSn < 0 ? -1 : ASureSn;
+    Oge.Etiket = std::move(AEtiket);
     if (Oge.AdBasligi && !AEtiketBasligi.isEmpty())
         Oge.Baslik = AEtiketBasligi;
 }

@@ -15,6 +15,16 @@
 #include <stdexcept>
 #include <vector>
 
+// What a file's tags tell beyond the list title and the duration (the columns of the list and
+// its sorting); one instance is shared by every item of the file.
+struct TOgeEtiketi {
+    QString Sanatci;
+    QString Baslik; // the title tag alone
+    QString Album;
+    std::int32_t DiskNo = 0; // 0: none
+    std::int32_t ParcaNo = 0;
+};
+
 // One play list item, copied whenever it is read. `Yol` is stored exactly as added.
 struct TListeOgesi {
     QString Yol;
@@ -24,6 +34,8 @@ struct TListeOgesi {
     // The title was not given (by an "#EXTINF" line or the caller) but taken from the file
     // name: the file's tags may replace it.
     bool AdBasligi = false;
+    // What the file's tags told (BilgiAyarla), null until then or when they tell nothing.
+    std::shared_ptr<const TOgeEtiketi> Etiket = nullptr;
 
     // The same path under the same title; what was learnt about the file does not count.
     friend bool operator==(const TListeOgesi& A, const TListeOgesi& B)
@@ -33,6 +45,15 @@ struct TListeOgesi {
 };
 
 enum TTekrarKipi : std::uint8_t { tkYok = 0, tkHepsi = 1, tkTek = 2 };
+
+// What the list is sorted by (SiralamaSirasi).
+enum TSiralamaAlani : std::uint8_t {
+    saBaslik,  // the title shown (the title tag for a title from the file name, else the title)
+    saSanatci, // the artist, then as saAlbum
+    saAlbum,   // the album, then the disc and the track number
+    saSure,    // the duration (unknown ones first)
+    saYol      // the path
+};
 
 // A list file that cannot be read or written. what() is the whole message for the user, in
 // UTF-8: the file's path and the system's reason.
@@ -94,6 +115,21 @@ public:
     void Sil(std::int32_t AIndeks);
     void Tasi(std::int32_t AEski, std::int32_t AYeni);
     void Temizle();
+    // Puts the items in a new order: item I of the new list is the item at ASira[I] now.
+    // ASira must be a permutation of 0 .. Sayi() - 1, else std::invalid_argument and nothing
+    // changes. The shuffle order keeps visiting the same items in the same order. The
+    // identity changes nothing (and counts no change).
+    void SiraUygula(const std::vector<std::int32_t>& ASira);
+    // The order (for SiraUygula) that sorts the list by AAlan: Turkish collation,
+    // case-insensitive, numbers by their value ("2" before "10"); AAzalan reverses the field
+    // itself (an album's tracks stay in their order); equal items keep their order.
+    std::vector<std::int32_t> SiralamaSirasi(TSiralamaAlani AAlan, bool AAzalan) const;
+    // The order (for SiraUygula) that moves the items AIndeksler (any order, repeats and
+    // indexes out of range ignored) together, in their list order, to the place before the
+    // item at AHedef now (Sayi(): the end). A place inside the moved items is taken as the
+    // place before the first unmoved item after it.
+    std::vector<std::int32_t> TasimaSirasi(std::vector<std::int32_t> AIndeksler,
+                                           std::int32_t AHedef) const;
     // Counts every change of the items (Ekle, effective Sil and Tasi, Temizle), so a caller
     // can tell whether the list changed since it last looked.
     std::uint64_t DegisiklikSayaci() const noexcept { return FDegisiklik; }
@@ -108,7 +144,9 @@ public:
     // What the tags of item AIndeks's file told: its duration (seconds, -1 unknown), and,
     // for an item whose title came from the file name, a non-empty AEtiketBasligi replaces
     // the title. Out of range does nothing. The order and the shuffle order stay.
-    void BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn, const QString& AEtiketBasligi);
+    // AEtiket: the tags behind the columns (null: none known).
+    void BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn, const QString& AEtiketBasligi,
+                     std::shared_ptr<const TOgeEtiketi> AEtiket = {});
 
     // Reads the list file ADosya; AEkle false empties the list first (before the file is
     // touched). Returns the number of items added. Raises TListeDosyaHatasi when the file

@@ -57,8 +57,11 @@ struct TPencereAyari {
     QSize Boyut;               // invalid: not in the normal state, not written
     std::optional<QPoint> Yer; // written beside the size when set
     std::int32_t ListeGenisligi = 300;
-    QStringList SonAcilanlar; // the list files opened last, newest first (at most 10)
+    QStringList SonAcilanlar; // the files, folders and lists opened last, newest first (10)
     bool Buyut = false;       // small pictures are enlarged to the video area
+    // The list's columns (order, widths, hidden ones) as the list box gives them; empty:
+    // not written.
+    QString ListeSutunlari;
     bool operator==(const TPencereAyari&) const = default;
 };
 
@@ -71,6 +74,7 @@ struct TOkunanAyarlar {
     std::int32_t ListeGenisligi = -1; // "liste_genislik", -1 when none
     QStringList SonAcilanlar;         // "son_acilan1".."son_acilan10", newest first
     bool Buyut = false;               // "buyut": small pictures enlarged to the area
+    QString ListeSutunlari;           // "liste_sutunlari", empty when none
 };
 
 // The settings a user changes by hand (the settings dialog), as the user file stores them.
@@ -213,6 +217,11 @@ public:
     // Removes the rows AIndeksler (any order); the open one closes.
     void Kaldir(std::vector<std::int32_t> AIndeksler);
     void Tasi(std::int32_t AEski, std::int32_t AYeni);
+    // Puts the list in the order ASira (TCalmaListesi::SiraUygula, whose
+    // std::invalid_argument it lets through with nothing changed): the open item and the
+    // resume point stay with their items. A list edit like the others (the views are told,
+    // the list is saved).
+    void SiraUygula(const std::vector<std::int32_t>& ASira);
     // Empties the list (the open item closes).
     void Temizle();
     // Replaces the list with the items of a list file (throws TListeDosyaHatasi).

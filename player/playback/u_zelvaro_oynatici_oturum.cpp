@@ -197,6 +197,7 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     AOkunan.YukseklikVar = ini.AnahtarVar(BolumAyar, u"yukseklik");
     AOkunan.ListeGenisligi = ini.SayiOku(BolumAyar, u"liste_genislik", -1);
     AOkunan.Buyut = ini.MantiksalOku(BolumAyar, u"buyut", false);
+    AOkunan.ListeSutunlari = ini.MetinOku(BolumAyar, u"liste_sutunlari", QString()).trimmed();
     // The languages a film's sound and subtitles are chosen by (ISO 639-2 codes).
     FSesDili = ini.MetinOku(BolumAyar, u"ses_dili", QString()).trimmed();
     FAltyaziDili = ini.MetinOku(BolumAyar, u"altyazi_dili", QStringLiteral("tur")).trimmed();
@@ -364,6 +365,8 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 }
                 ini.SayiYaz(BolumAyar, u"liste_genislik", p->ListeGenisligi);
                 ini.MantiksalYaz(BolumAyar, u"buyut", p->Buyut);
+                if (!p->ListeSutunlari.isEmpty() && IniyeSigar(p->ListeSutunlari))
+                    ini.MetinYaz(BolumAyar, u"liste_sutunlari", p->ListeSutunlari);
                 for (int n = 1; n <= SonAcilanSiniri; ++n) {
                     if (n <= p->SonAcilanlar.size() && IniyeSigar(p->SonAcilanlar[n - 1]))
                         ini.MetinYaz(BolumAyar, SonAcilanAnahtari(n), p->SonAcilanlar[n - 1]);

@@ -4,6 +4,7 @@
 #include "u_zelvaro_ana_kapak.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ekran_yazisi.h"
+#include "u_zelvaro_liste_kutusu.h"
 #include "u_zelvaro_liste_suzgec.h"
 #include "u_zelvaro_surum.h"
 
@@ -17,9 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,13 +113,6 @@ protected:
 
 private:
     TAnaForm& FForm;
-};
-
-// The list box, with room at the top of it for the search field while that is shown.
-class TListeKutusu : public QListView {
-public:
-    using QListView::QListView;
-    void UstBosluk(int AYukseklik) { setViewportMargins(0, AYukseklik, 0, 0); }
 };
 
 // Fills its parent's client area.
@@ -410,8 +405,11 @@ void TAnaForm::ListeKutusunuKur()
                     FOynatici->BaslikTazele();
             });
     FListe->setItemDelegate(new TSatirCizici(*this, FListe));
-    FListe->setUniformItemSizes(true);
     FListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The columns, sorting by a click on the header, dragging and dropping rows and files
+    // (u_zelvaro_ana_siralama.cpp).
+    ListeSutunlariniKur();
     FListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FListe->setFrameShape(QFrame::NoFrame);
     FListe->setFocusPolicy(Qt::StrongFocus);
@@ -422,9 +420,15 @@ void TAnaForm::ListeKutusunuKur()
         p.setColor(QPalette::Base, Renk(0x303030));
         p.setColor(QPalette::Text, Renk(0xF0F0F0));
         FListe->setPalette(p);
+        p.setColor(QPalette::Button, Renk(0x202020));
+        p.setColor(QPalette::ButtonText, Renk(0xF0F0F0));
+        p.setColor(QPalette::Window, Renk(0x202020));
+        p.setColor(QPalette::WindowText, Renk(0xF0F0F0));
+        FListe->header()->setPalette(p);
     }
-    connect(FListe, &QListView::doubleClicked, FKomutlar[kmSecileniOynat], &QAction::trigger);
-    connect(FListe, &QListView::customContextMenuRequested, this, [this](const QPoint& APos) {
+    connect(FListe, &QAbstractItemView::doubleClicked, FKomutlar[kmSecileniOynat],
+            &QAction::trigger);
+    connect(FListe, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
         if (FMenu)
             FMenu->popup(FListe->viewport()->mapToGlobal(APos));
     });

@@ -25,11 +25,12 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QLabel;
-class QListView;
+class QTreeView;
 class QMenu;
 class QMenuBar;
 class QMimeData;
@@ -139,7 +140,7 @@ struct TFormDurumu {
     QString SuzgecMetni;           // the list search's text (empty: every row shown)
     bool SuzgecGorunur = false;    // the search field is shown over the list
     std::int32_t GorunenSatir = 0; // the rows the list box shows (all, or the matching ones)
-    QStringList SonAcilanlar;      // the "Son açılanlar" menu's files, newest first
+    QStringList SonAcilanlar;      // the "Son açılanlar" menu's paths, newest first
     bool CubukGorunur = false;     // full screen: the control bar is shown over the picture
 };
 
@@ -200,7 +201,7 @@ enum TKomut : std::uint8_t {
     kmKisayollar,
     kmHakkinda,
     kmListedeAra,     // Ctrl+F: the search field over the list
-    kmSonAcilaniAc,   // QString: a list file of "Son açılanlar", opened again
+    kmSonAcilaniAc,   // QString: a media file, folder or list file of "Son açılanlar" again
     kmHizArtir,       // 10 % faster
     kmHizAzalt,       // 10 % slower
     kmHizSifirla,     // back to 1.0
@@ -213,6 +214,11 @@ enum TKomut : std::uint8_t {
     kmOncekiBolum,    // the previous chapter (or the start of this one)
     kmSonrakiBolum,   // the next chapter
     kmAyarlar,        // "Ayarlar...": the settings dialog
+    kmSiralaBaslik,   // "Sırala": by title (again: the other way round)
+    kmSiralaSanatci,  // by artist, album, disc, track
+    kmSiralaAlbum,    // by album, disc, track
+    kmSiralaSure,     // by duration
+    kmSiralaYol,      // by path
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -223,7 +229,14 @@ enum TKomut : std::uint8_t {
     kmSesIziSec,      // int: the sound track's id
     kmAltyaziSec,     // int: the subtitle track's id, -1 off
     kmYollarGeldi,    // paths from a later start: {"yollar": QStringList, "oynat": bool}
-    kmOneGetir,       // the window to the front
+    kmSirala,         // {"alan": TSiralamaAlani, "azalan": bool}: the list sorted
+    // {"ogeler": list of item indexes, "hedef": int}: the items moved together before the
+    // item at "hedef" (the list's size: to the end)
+    kmSatirlariTasi,
+    // {"yollar": QStringList, "hedef": int}: files and folders added before the item at
+    // "hedef" (the list's size: at the end)
+    kmYollariYerlestir,
+    kmOneGetir, // the window to the front
     kmSayi
 };
 
@@ -261,7 +274,7 @@ public:
 
     // Test and automation seams: the few widgets a test clicks, drags or looks at with QTest,
     // and the engine in use (null when none), which a test drives behind the window's back.
-    QListView* ListeKutusu() const { return FListe; }
+    QTreeView* ListeKutusu() const { return FListe; }
     TSurukTrackBar* KonumCubugu() const { return FKonum; }
     QWidget* VideoAlani() const { return FVideo; }
     IZelvaroMotor* Motor() const { return FOynatici->Motor(); }
@@ -313,10 +326,10 @@ public:
     void WMDropFiles(const QMimeData& AVeri);
 
     // --- list rows (u_zelvaro_ana_model.cpp) ---
-    // Draws row AIndeks into ASatir: selection colour, "> " + bold for the open item, the
-    // focus frame once when AOdakli.
+    // Draws column ASutun (TListeSutunu) of row AIndeks into ASatir: selection colour, bold
+    // and the accent for the open item ("> " before its title), the focus frame when AOdakli.
     void OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASatir, bool ASecili,
-                bool AOdakli);
+                bool AOdakli, int ASutun = 0);
 
     // --- list commands (u_zelvaro_ana_liste.cpp) ---
     // The list box shows the list as it is now.
@@ -411,6 +424,21 @@ private:
     void AltyaziDosyasiKomutu();
     void OncekiBolumKomutu();
     void SonrakiBolumKomutu();
+    // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---
+    void SiralaBaslikKomutu();
+    void SiralaSanatciKomutu();
+    void SiralaAlbumKomutu();
+    void SiralaSureKomutu();
+    void SiralaYolKomutu();
+    // Sorted by AAlan the other way round when it was sorted by AAlan last, else ascending.
+    void SiralaDegistir(TSiralamaAlani AAlan);
+    void Sirala(TSiralamaAlani AAlan, bool AAzalan);
+    void SatirlariTasi(const std::vector<std::int32_t>& AOgeler, std::int32_t AHedef);
+    void YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef);
+    // The header, its clicks and menu, the drops on the list box and the search's count.
+    void ListeSutunlariniKur();
+    // "12 / 20000" beside the search field while the search narrows the rows.
+    void SuzgecSayisiniGoster();
     // The menus "Ses" and "Altyazı" and the chapter marks, from the open medium.
     void IzMenuleriniKur();
     void BolumIsaretleriniKur();
@@ -423,8 +451,9 @@ private:
     void IpuclariniKur();
     // The wheel over the picture: one volume step per notch, as the keys. True when taken.
     bool TekerlekIsle(QObject* ANesne, const QWheelEvent& AOlay);
-    // Opens the list file AYol again (a "Son açılanlar" item); a missing file is said in the
-    // status line and leaves the menu.
+    // Opens AYol again (a "Son açılanlar" item): a list file replaces the list, a media file
+    // plays (where the list has it, else added), a folder is added; a missing path is said in
+    // the status line and leaves the menu.
     void SonAcilaniAc(const QString& AYol);
 
     // --- construction (u_zelvaro_ana.cpp, u_zelvaro_ana_komut.cpp) ---
@@ -451,7 +480,8 @@ private:
     void FareKipirdadi(QObject* ANesne);
     // The mouse rested for FImlecSayaci's interval: the pointer (and the bar) hide.
     void ImlecDinlendi();
-    // The "Son açılanlar" menu from FSonAcilanlar.
+    // The "Son açılanlar" menu from FSonAcilanlar, a missing path marked, with "Bulunamayanları
+    // kaldır" and "Listeyi temizle".
     void SonAcilanlariGoster();
     // AYol opened: first in FSonAcilanlar (at most 10 kept), stored.
     void SonAcilanaEkle(const QString& AYol);
@@ -508,7 +538,7 @@ private:
     // The real engines, for the constructions that are not given a factory.
     TMotorFabrikasi FGercekMotorlar;
     TOynatici* FOynatici = nullptr;
-    QListView* FListe = nullptr;
+    QTreeView* FListe = nullptr;
     TListeModeli* FListeModeli = nullptr;
     QWidget* FVideo = nullptr; // native window; the engines draw into it
     QWidget* FTuval = nullptr; // paint surface of the FFmpeg frames
@@ -553,10 +583,16 @@ private:
     bool FListeDegisti = false;
     QRect FEskiSinir;
     Qt::WindowStates FEskiDurum = Qt::WindowNoState;
+    // What the list was sorted by last (the header's indicator), none before the first sort
+    // and after an edit of the order by hand.
+    std::optional<TSiralamaAlani> FSonSiralama;
+    bool FSonSiralamaAzalan = false;
+    std::uint64_t FSiralamaSayaci = 0; // the list's change counter right after that sort
     // The stored window size (invalid when none) and list width (-1 when none).
     QSize FKayitliBoyut;
     std::int32_t FKayitliListeGenisligi = -1;
-    // The list files opened last, newest first (at most 10; the "Son açılanlar" menu).
+    // The media files, folders and list files opened last, newest first (at most 10; the
+    // "Son açılanlar" menu).
     QStringList FSonAcilanlar;
     // The volume bar is being set from the playback object (no command back to it).
     bool FSesGosteriliyor = false;

@@ -1,15 +1,16 @@
 // TAnaForm: the window's own part of the settings (its size, place and list width) and the
 // restore of the last session into the list box.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_liste_kutusu.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_masaustu.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QListView>
 #include <QScreen>
 #include <QSplitter>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -64,6 +65,9 @@ void TAnaForm::PencereAyariniUygula(const TOkunanAyarlar& AOkunan)
         if (AOkunan.YukseklikVar)
             FKayitliBoyut.setHeight(std::min(FKayitliBoyut.height(), alan.height()));
     }
+    // A damaged text keeps the columns as they are (the next save writes them whole).
+    if (!AOkunan.ListeSutunlari.isEmpty())
+        static_cast<TListeKutusu*>(FListe)->SutunDuzeniniUygula(AOkunan.ListeSutunlari);
     if (FKayitliListeGenisligi > 0) {
         const int pencere = FKayitliBoyut.width() > 0 ? FKayitliBoyut.width() : VarsayilanGenislik;
         const int enGenis = pencere - EnAzVideoGenisligi - (FAyirici ? FAyirici->handleWidth() : 4);
@@ -91,6 +95,7 @@ TPencereAyari TAnaForm::PencereAyari() const
                                                                     : 300;
     p.SonAcilanlar = FSonAcilanlar;
     p.Buyut = FOynatici->Buyut();
+    p.ListeSutunlari = static_cast<const TListeKutusu*>(FListe)->SutunDuzeni();
     return p;
 }
 

@@ -144,7 +144,7 @@ bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, 
     for (const std::int32_t i : *It) {
         if (i >= FListe.Sayi() || FListe.GetOge(i).Yol != AYol)
             return false;
-        FListe.BilgiAyarla(i, ABilgi.Sure, ABilgi.Baslik);
+        FListe.BilgiAyarla(i, ABilgi.Sure, ABilgi.Baslik, ABilgi.Etiket);
         ABas = std::min(ABas, i);
         ASon = std::max(ASon, i);
     }
@@ -168,7 +168,13 @@ void TEtiketDoldurucu::Topla()
     for (const TEtiketSonucu& S : Sonuclar) {
         FIstenen.remove(S.Yol);
         // Only what the rows show is kept: the list's rows share the title's text.
-        const TSatirBilgisi Bilgi{EtiketBasligi(S.Bilgi), SureSaniye(S.Bilgi.SureMs)};
+        const TEtiketBilgisi& E = S.Bilgi;
+        std::shared_ptr<const TOgeEtiketi> Etiket;
+        if (!E.Sanatci.isEmpty() || !E.Baslik.isEmpty() || !E.Album.isEmpty() || E.DiskNo > 0 ||
+            E.ParcaNo > 0)
+            Etiket = std::make_shared<const TOgeEtiketi>(
+                TOgeEtiketi{E.Sanatci, E.Baslik, E.Album, E.DiskNo, E.ParcaNo});
+        const TSatirBilgisi Bilgi{EtiketBasligi(E), SureSaniye(E.SureMs), std::move(Etiket)};
         // A list changed without ListeDegisti leaves the rows stale: look them up again.
         if (!Uygula(S.Yol, Bilgi, Bas, Son)) {
             Indeksle();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "u_zelvaro_etiket_havuzu.h"
+#include "u_zelvaro_liste.h"
 
 #include <QHash>
 #include <QList>
@@ -56,6 +57,7 @@ private:
     struct TSatirBilgisi {
         QString Baslik;
         std::int32_t Sure = -1;
+        std::shared_ptr<const TOgeEtiketi> Etiket; // null when the tags tell nothing
     };
     bool Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, std::int32_t& ABas,
                 std::int32_t& ASon);

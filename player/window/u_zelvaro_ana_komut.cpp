@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTreeView>
 #include <QUrl>
 
 #include <algorithm>
@@ -101,6 +101,11 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmOncekiBolum, .Baslik = "Önceki bölüm", .Tuslar = {K(Qt::Key_PageUp)}, .Isleyici = &TAnaForm::OncekiBolumKomutu, .Yardim = "Önceki bölüm"},
     {.Komut = kmSonrakiBolum, .Baslik = "Sonraki bölüm", .Tuslar = {K(Qt::Key_PageDown)}, .Isleyici = &TAnaForm::SonrakiBolumKomutu, .Yardim = "Sonraki bölüm"},
     {.Komut = kmAyarlar, .Baslik = "&Ayarlar...", .Tuslar = {K(Qt::CTRL | Qt::Key_Comma)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::AyarlarKomutu, .Yardim = "Ayarlar"},
+    {.Komut = kmSiralaBaslik, .Baslik = "&Başlığa göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaBaslikKomutu},
+    {.Komut = kmSiralaSanatci, .Baslik = "&Sanatçıya göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaSanatciKomutu},
+    {.Komut = kmSiralaAlbum, .Baslik = "&Albüme göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaAlbumKomutu},
+    {.Komut = kmSiralaSure, .Baslik = "Sü&reye göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaSureKomutu},
+    {.Komut = kmSiralaYol, .Baslik = "&Dosya yoluna göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaYolKomutu},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -111,6 +116,9 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSesIziSec},
     {.Komut = kmAltyaziSec},
     {.Komut = kmYollarGeldi},
+    {.Komut = kmSirala},
+    {.Komut = kmSatirlariTasi},
+    {.Komut = kmYollariYerlestir},
     {.Komut = kmOneGetir},
 };
     // clang-format on
@@ -260,6 +268,28 @@ void TAnaForm::KomutCalistir(TKomut AKomut, const QVariant& ADeger)
     case kmSonAcilaniAc:
         SonAcilaniAc(ADeger.toString());
         return;
+    case kmSirala: {
+        const QVariantMap istek = ADeger.toMap();
+        const int alan = istek.value(QStringLiteral("alan"), -1).toInt();
+        if (alan >= saBaslik && alan <= saYol)
+            Sirala(static_cast<TSiralamaAlani>(alan),
+                   istek.value(QStringLiteral("azalan")).toBool());
+        return;
+    }
+    case kmSatirlariTasi: {
+        const QVariantMap istek = ADeger.toMap();
+        std::vector<std::int32_t> ogeler;
+        for (const QVariant& v : istek.value(QStringLiteral("ogeler")).toList())
+            ogeler.push_back(v.toInt());
+        SatirlariTasi(ogeler, istek.value(QStringLiteral("hedef"), -1).toInt());
+        return;
+    }
+    case kmYollariYerlestir: {
+        const QVariantMap istek = ADeger.toMap();
+        YollariYerlestir(istek.value(QStringLiteral("yollar")).toStringList(),
+                         istek.value(QStringLiteral("hedef"), -1).toInt());
+        return;
+    }
     case kmOneGetir:
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -409,10 +439,14 @@ void TAnaForm::MenuleriKur()
     // The list files opened last (u_zelvaro_ana_liste.cpp), newest first.
     FMiSonAcilanlar = dosya->addMenu(QStringLiteral("Son açılanlar"));
     SonAcilanlariGoster();
+    // What is gone since is marked when the menu is shown.
+    connect(FMiSonAcilanlar, &QMenu::aboutToShow, this, [this] { SonAcilanlariGoster(); });
     doldur(dosya, {kmListeKaydet, Ayrac, kmAyarlar, Ayrac, kmCikis});
-    doldur(FAnaMenu->addMenu(QStringLiteral("&Liste")),
-           {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle,
-            Ayrac, kmListedeAra});
+    QMenu* liste = FAnaMenu->addMenu(QStringLiteral("&Liste"));
+    doldur(liste, {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac});
+    doldur(liste->addMenu(QStringLiteral("S&ırala")),
+           {kmSiralaBaslik, kmSiralaSanatci, kmSiralaAlbum, kmSiralaSure, kmSiralaYol});
+    doldur(liste, {Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle, Ayrac, kmListedeAra});
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});

@@ -15,11 +15,11 @@
 #include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -181,15 +181,21 @@ void TAnaForm::DosyaEkleKomutu()
     istek.Filtre = QtFiltresi(TCalmaListesi::DosyaFiltresi());
     istek.Coklu = true;
     const QStringList dosyalar = DosyaDiyalogu(istek);
-    if (!dosyalar.isEmpty())
-        YollariEkle(dosyalar, FOynatici->Bosta());
+    if (dosyalar.isEmpty())
+        return;
+    // The last ten of them the newest in "Son açılanlar".
+    for (qsizetype i = std::max<qsizetype>(0, dosyalar.size() - 10); i < dosyalar.size(); ++i)
+        SonAcilanaEkle(dosyalar[i]);
+    YollariEkle(dosyalar, FOynatici->Bosta());
 }
 
 void TAnaForm::KlasorEkleKomutu()
 {
     QString klasor;
-    if (KlasorSec(klasor))
-        YollariEkle({klasor}, FOynatici->Bosta());
+    if (!KlasorSec(klasor))
+        return;
+    SonAcilanaEkle(klasor);
+    YollariEkle({klasor}, FOynatici->Bosta());
 }
 
 void TAnaForm::ListeAcKomutu()
@@ -230,16 +236,35 @@ void TAnaForm::SonAcilaniAc(const QString& AYol)
 {
     if (AYol.isEmpty())
         return;
-    if (!QFileInfo(AYol).isFile()) {
+    const QFileInfo bilgi(AYol);
+    if (!bilgi.exists()) {
         // Gone (moved, deleted, an unplugged disk): said, and out of the menu; the list as it is.
         FSonAcilanlar.removeAll(AYol);
         SonAcilanlariGoster();
         FOynatici->KayitIste();
-        GunlukYaz(QStringLiteral("son acilan liste yok: %1").arg(AYol).toStdU16String());
-        DurumYaz(QStringLiteral("HATA: liste dosyası bulunamadı: %1").arg(AYol));
+        GunlukYaz(QStringLiteral("son acilan yok: %1").arg(AYol).toStdU16String());
+        DurumYaz((TCalmaListesi::ListeDosyasiMi(AYol)
+                      ? QStringLiteral("HATA: liste dosyası bulunamadı: %1")
+                      : QStringLiteral("HATA: bulunamadı: %1"))
+                     .arg(AYol));
         return;
     }
-    ListeDosyasiniAc(AYol);
+    if (bilgi.isFile() && TCalmaListesi::ListeDosyasiMi(AYol)) {
+        ListeDosyasiniAc(AYol);
+        return;
+    }
+    // A media file plays (where it is when the list has it); a folder is added.
+    SonAcilanaEkle(AYol);
+    if (bilgi.isFile()) {
+        const std::int32_t var = FOynatici->Liste().Bul(AYol);
+        if (var >= 0) {
+            FOynatici->ParcaOynat(var);
+            return;
+        }
+        YollariEkle({AYol}, true);
+        return;
+    }
+    YollariEkle({AYol}, FOynatici->Bosta());
 }
 
 void TAnaForm::SonAcilanaEkle(const QString& AYol)
@@ -258,20 +283,59 @@ void TAnaForm::SonAcilanlariGoster()
     if (!FMiSonAcilanlar)
         return;
     FMiSonAcilanlar->clear();
+    bool yokVar = false;
     for (qsizetype i = 0; i < FSonAcilanlar.size(); ++i) {
         const QString yol = FSonAcilanlar[i];
-        // "&1 name  (folder)": the access key is the place in the menu (1 .. 9, then 0).
-        QString baslik = QFileInfo(yol).fileName();
+        const QFileInfo bilgi(yol);
+        // "&1 name  (folder)": the access key is the place in the menu (1 .. 9, then 0); a
+        // folder's name ends with "/", a path that is gone is marked (a click takes it out).
+        QString baslik = bilgi.fileName();
+        if (bilgi.isDir())
+            baslik += u'/';
         baslik.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QString klasor = QDir::toNativeSeparators(QFileInfo(yol).absolutePath());
+        QString klasor = QDir::toNativeSeparators(bilgi.absolutePath());
         klasor.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const bool yok = !bilgi.exists();
+        yokVar = yokVar || yok;
         QAction* a = FMiSonAcilanlar->addAction(
-            QStringLiteral("&%1 %2  (%3)").arg((i + 1) % 10).arg(baslik, klasor));
+            QStringLiteral("&%1 %2  (%3)%4")
+                .arg((i + 1) % 10)
+                .arg(baslik, klasor,
+                     yok ? QStringLiteral("  - bulunamadı, tıklayınca kalkar") : QString()));
         a->setData(yol);
         // After the menu is done with the item: opening it rebuilds this menu.
         connect(a, &QAction::triggered, this, [this, yol] {
             QMetaObject::invokeMethod(
                 this, [this, yol] { KomutCalistir(kmSonAcilaniAc, yol); }, Qt::QueuedConnection);
+        });
+    }
+    if (!FSonAcilanlar.isEmpty()) {
+        FMiSonAcilanlar->addSeparator();
+        QAction* yoklar = FMiSonAcilanlar->addAction(QStringLiteral("Bulunamayanları kaldır"));
+        yoklar->setObjectName(QStringLiteral("miYoklariKaldir"));
+        yoklar->setEnabled(yokVar);
+        connect(yoklar, &QAction::triggered, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FSonAcilanlar.removeIf(
+                        [](const QString& AYol) { return !QFileInfo::exists(AYol); });
+                    SonAcilanlariGoster();
+                    FOynatici->KayitIste();
+                },
+                Qt::QueuedConnection);
+        });
+        QAction* hepsi = FMiSonAcilanlar->addAction(QStringLiteral("Listeyi temizle"));
+        hepsi->setObjectName(QStringLiteral("miSonAcilanlariTemizle"));
+        connect(hepsi, &QAction::triggered, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FSonAcilanlar.clear();
+                    SonAcilanlariGoster();
+                    FOynatici->KayitIste();
+                },
+                Qt::QueuedConnection);
         });
     }
     FMiSonAcilanlar->setEnabled(!FSonAcilanlar.isEmpty());

@@ -9,13 +9,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QRegion>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 

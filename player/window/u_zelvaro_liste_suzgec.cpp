@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -309,7 +310,7 @@ void TListeSuzgeci::KaynakVeriDegisti(const QModelIndex& ASolUst, const QModelIn
     const int bas = GorunenKonum(ilk);
     const int bit = GorunenKonum(son + 1);
     if (bas < bit)
-        emit dataChanged(index(bas, 0), index(bit - 1, 0), ARoller);
+        emit dataChanged(index(bas, 0), index(bit - 1, std::max(columnCount() - 1, 0)), ARoller);
 }
 
 QModelIndex TListeSuzgeci::mapToSource(const QModelIndex& AIndeks) const
@@ -352,7 +353,15 @@ int TListeSuzgeci::rowCount(const QModelIndex& AUst) const
 
 int TListeSuzgeci::columnCount(const QModelIndex& AUst) const
 {
-    return AUst.isValid() || !sourceModel() ? 0 : 1;
+    return AUst.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+QVariant TListeSuzgeci::headerData(int ABolum, Qt::Orientation AYon, int ARol) const
+{
+    // The columns are the source's, also while no row is shown.
+    if (AYon == Qt::Horizontal && sourceModel())
+        return sourceModel()->headerData(ABolum, AYon, ARol);
+    return QAbstractProxyModel::headerData(ABolum, AYon, ARol);
 }
 
 bool TListeSuzgeci::hasChildren(const QModelIndex& AUst) const
@@ -368,6 +377,14 @@ TListeSuzgecAlani::TListeSuzgecAlani(QWidget* AParent) : QWidget(AParent)
     FGirdi->setPlaceholderText(QStringLiteral("Listede ara..."));
     FGirdi->setClearButtonEnabled(true);
     yerlesim->addWidget(FGirdi);
+    FSayi = new QLabel(this);
+    FSayi->setContentsMargins(4, 0, 4, 0);
+    {
+        QPalette p = FSayi->palette();
+        p.setColor(QPalette::WindowText, QColor(240, 240, 240));
+        FSayi->setPalette(p);
+    }
+    yerlesim->addWidget(FSayi);
     setFocusProxy(FGirdi);
     FGirdi->installEventFilter(this);
     connect(FGirdi, &QLineEdit::textChanged, this, &TListeSuzgecAlani::MetinDegisti);
@@ -386,6 +403,16 @@ void TListeSuzgecAlani::Ac()
 QString TListeSuzgecAlani::Metin() const
 {
     return FGirdi->text();
+}
+
+void TListeSuzgecAlani::SayiGoster(int AGorunen, int AToplam)
+{
+    FSayi->setText(AGorunen < 0 ? QString() : QStringLiteral("%1 / %2").arg(AGorunen).arg(AToplam));
+}
+
+QString TListeSuzgecAlani::SayiMetni() const
+{
+    return FSayi->text();
 }
 
 // Esc belongs to the field while it has the focus, before any shortcut of the window.

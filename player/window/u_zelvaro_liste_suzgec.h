@@ -9,15 +9,16 @@
 
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 
 // A flat proxy over TListeModeli, or any flat model whose rows give their title as
 // Qt::DisplayRole and their path as TListeModeli::lrYol (the file name is the text after the
 // path's last "/"; the title carries the artist where the tags gave one). Its rows are the
-// matching source rows in source order. It keeps one folded key per source row and follows
-// the source's inserts, removals, data changes (the rows named, refolded only when their
-// texts changed) and resets. A new text that contains the previous one searches only the
-// rows shown. A new text, and a data change that shows or hides rows, keep the persistent
+// matching source rows in source order, with the source's columns. It keeps one folded key per
+// source row and follows the source's inserts, removals, data changes (the rows named, refolded
+// only when their texts changed) and resets. A new text that contains the previous one searches
+// only the rows shown. A new text, and a data change that shows or hides rows, keep the persistent
 // indexes (selection, current row) of the rows that stay shown.
 class TListeSuzgeci : public QAbstractProxyModel {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     int rowCount(const QModelIndex& AUst = {}) const override;
     int columnCount(const QModelIndex& AUst = {}) const override;
     bool hasChildren(const QModelIndex& AUst = {}) const override;
+    QVariant headerData(int ABolum, Qt::Orientation AYon,
+                        int ARol = Qt::DisplayRole) const override;
 
     // Shows the rows that contain AMetin (every row for an empty or an all-marks text).
     void Suz(const QString& AMetin);
@@ -84,6 +87,10 @@ public:
     void Ac();
     QString Metin() const;
     QLineEdit* Girdi() const { return FGirdi; }
+    // The count beside the field: "12 / 20000" (rows shown / the list's rows); nothing when
+    // AGorunen is negative (the search narrows nothing).
+    void SayiGoster(int AGorunen, int AToplam);
+    QString SayiMetni() const;
 
 signals:
     // The text changed (typed, pasted, cleared by the button or by Esc).
@@ -98,4 +105,5 @@ protected:
 
 private:
     QLineEdit* FGirdi = nullptr;
+    QLabel* FSayi = nullptr;
 };

@@ -22,7 +22,6 @@ unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
 mkdir -p "$gecici/appdata/Zelvaro"
 printf '[zelvaro]\r\nses=70\r\n' > "$ini"
-cp "$ini" "$gecici/once.ini"
 baslat
 pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya')
 bekle 20 grep -q 'ana form kuruldu, Run' "$gunluk" || hata "'ana form kuruldu, Run' yok"
@@ -41,13 +40,18 @@ diyalog_ac() {
     eval "$(xdotool getwindowgeometry --shell "$diyalog")"
 }
 tikla() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
+# What the window itself saves once it is up (the list's columns as laid out) is written
+# by the autosave within its 2 s: the file as it stands after that is what Cancel must keep.
+sleep 3
+cp "$ini" "$gecici/once.ini"
 diyalog_ac
 import -window root "$cikti/ayarlar.png"
 # "İptal", bottom right.
 tikla $((X + WIDTH - 52)) $((Y + HEIGHT - 24))
 bekle 5 sh -c "! xdotool search --onlyvisible --name '^Ayarlar\$' >/dev/null 2>&1" || hata "Iptal diyalogu kapatmadi"
-sleep 0.5
-cmp -s "$ini" "$gecici/once.ini" || hata "Iptal ayar dosyasini degistirdi"
+# Longer than the autosave's pace: a write the dialog caused would be there by now.
+sleep 3
+cmp -s "$ini" "$gecici/once.ini" || hata "Iptal ayar dosyasini degistirdi: $(diff "$gecici/once.ini" "$ini")"
 
 # "Küçük görüntüleri alana büyüt" checked, then "Tamam": written at once, the program running.
 diyalog_ac

@@ -108,6 +108,66 @@ TEST(EtiketOkuma, SanatciBaslikVeSureHerBicimde)
     }
 }
 
+// The album, the disc and the track number in four tag formats (ID3v2 TRCK/TPOS "2/3",
+// Vorbis comments, MP4 trkn), and the cache keeps them.
+TEST(EtiketOkuma, AlbumDiskVeParcaNumarasi)
+{
+    struct TNumara {
+        const char* Dosya;
+        const char* Album;
+        std::int32_t Disk, Parca;
+    };
+    const TNumara Durumlar[] = {
+        {"albumler/b_1_2.mp3", "Beta", 1, 2},      {"albumler/b_2_1.flac", "Beta", 2, 1},
+        {"albumler/a_10.ogg", "Alfa", 0, 10},      {"albumler/a_2.m4a", "Alfa", 0, 2},
+        {"etiket_kirmizi.mp3", "Albüm Bir", 0, 0}, {"etiketsiz.mp3", "", 0, 0},
+    };
+    TEtiketOnbellegi Onbellek;
+    for (const TNumara& D : Durumlar) {
+        SCOPED_TRACE(D.Dosya);
+        const TEtiketBilgisi B = EtiketOku(Medya(D.Dosya));
+        EXPECT_EQ(B.Album, QString::fromUtf8(D.Album));
+        EXPECT_EQ(B.DiskNo, D.Disk);
+        EXPECT_EQ(B.ParcaNo, D.Parca);
+        Onbellek.Koy(Medya(D.Dosya), {1, 2}, B);
+    }
+    TEtiketOnbellegi Geri;
+    ASSERT_EQ(Geri.VeriOku(Onbellek.Veri()), static_cast<qsizetype>(std::size(Durumlar)));
+    for (const TNumara& D : Durumlar) {
+        SCOPED_TRACE(D.Dosya);
+        const std::optional<TEtiketBilgisi> B = Geri.Bul(Medya(D.Dosya), {1, 2});
+        ASSERT_TRUE(B.has_value());
+        EXPECT_EQ(*B, EtiketOku(Medya(D.Dosya)));
+    }
+    // Numbers as tags write them.
+    for (const auto& [Metin, Sayi] : std::vector<std::pair<const char*, int>>{{"3", 3},
+                                                                              {"03/12", 3},
+                                                                              {" 7 of 9", 7},
+                                                                              {"", 0},
+                                                                              {"0", 0},
+                                                                              {"x1", 0},
+                                                                              {"12345", 0},
+                                                                              {"9999", 9999}}) {
+        EXPECT_EQ(SiraNumarasiOku(QString::fromUtf8(Metin)), Sayi) << Metin;
+    }
+    // A damaged number in a version 3 line drops that line only.
+    TEtiketOnbellegi D3;
+    EXPECT_EQ(D3.VeriOku("ZELVARO ETIKET ONBELLEGI 3\n/a.mp3\t1\t2\t3\tS\tB\t\t\t\t\tAl\t1\t2\n"
+                         "/b.mp3\t1\t2\t3\tS\tB\t\t\t\t\tAl\tx\t2\n"
+                         "/c.mp3\t1\t2\t3\tS\tB\t\t\t\t\tAl\t0\t2\n"),
+              1);
+    EXPECT_EQ(D3.Bul(QStringLiteral("/a.mp3"), {1, 2})->Album, QStringLiteral("Al"));
+    EXPECT_TRUE(D3.BulGuncel(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    // An entry of version 2 (or 1) has no album: found, but read again by the workers.
+    TEtiketOnbellegi D2;
+    ASSERT_EQ(D2.VeriOku("ZELVARO ETIKET ONBELLEGI 2\n/a.mp3\t1\t2\t3\tS\tB\t\t\t\t\n"), 1);
+    EXPECT_TRUE(D2.Bul(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    EXPECT_FALSE(D2.BulGuncel(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    D2.Koy(QStringLiteral("/a.mp3"), {1, 2}, EtiketOku(Medya("albumler/a_2.m4a")));
+    ASSERT_TRUE(D2.BulGuncel(QStringLiteral("/a.mp3"), {1, 2}).has_value());
+    EXPECT_EQ(D2.BulGuncel(QStringLiteral("/a.mp3"), {1, 2})->Album, QStringLiteral("Alfa"));
+}
+
 TEST(EtiketOkuma, OkunamayanDosyaBosSonucVerir)
 {
     QTemporaryDir G;
@@ -663,7 +723,7 @@ TEST(EtiketOnbellegi, KazancSaklanirEskiDosyaOkunur)
           {3000, QStringLiteral("S"), QStringLiteral("B"), {-6.5, 0.988547, std::nullopt, 1.0}});
     A.Koy(QStringLiteral("/b.mp3"), {1, 2}, {3000, QStringLiteral("S"), QStringLiteral("B")});
     const QByteArray Veri = A.Veri();
-    EXPECT_TRUE(Veri.startsWith("ZELVARO ETIKET ONBELLEGI 2\n"));
+    EXPECT_TRUE(Veri.startsWith("ZELVARO ETIKET ONBELLEGI 3\n"));
     TEtiketOnbellegi B;
     ASSERT_EQ(B.VeriOku(Veri), 2);
     EXPECT_EQ(B.Bul(QStringLiteral("/a.mp3"), {1, 2})->Kazanc,

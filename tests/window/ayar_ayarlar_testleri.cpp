@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QTreeView>
 #include <QUrl>
 
 #include <csignal>

@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStatusBar>
+#include <QTreeView>
 
 QString TDenemeFormu::DurumMetni() const
 {

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cerrno>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -116,33 +117,41 @@ TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
     EXPECT_EQ(f.Liste().GetOge(kayip).SureSn, -1);
     EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
 
-    // The rows: the duration right-aligned ("00:03"), nothing there without one.
+    // The rows: the duration in its column, right-aligned ("00:03"), nothing there without
+    // one; the artist in its own column (the title column then shows the title tag alone).
     Isle(50);
     const QImage liste = f.ListeKutusu()->viewport()->grab().toImage();
     EkranKaydet(liste, QStringLiteral("etiket_liste.png"));
-    const int genislik = liste.width();
+    QAbstractItemModel* m = f.ListeKutusu()->model();
     for (std::int32_t r = 0; r < f.Liste().Sayi(); ++r) {
-        const QRect satir = f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(r, 0));
-        const QRect sag(genislik - 50, satir.top() + 2, 44, satir.height() - 4);
-        const QRect orta(genislik - 110, satir.top() + 2, 50, satir.height() - 4);
+        const QRect sure = f.ListeKutusu()->visualRect(m->index(r, lsSure));
+        ASSERT_TRUE(liste.rect().contains(sure)) << "the duration column is in view";
+        const QRect sag(sure.right() - 40, sure.top() + 2, 34, sure.height() - 4);
+        const QRect sol(sure.left() + 1, sure.top() + 2, 6, sure.height() - 4);
         if (r == kayip) {
             EXPECT_EQ(AcikPiksel(liste, sag), 0) << "row " << r;
         } else {
             EXPECT_GT(AcikPiksel(liste, sag), 10) << "row " << r;
-            // Between the title and the duration: nothing drawn (short titles).
-            if (QString::fromUtf8(KSatirlar[r].Baslik).size() < 20) {
-                EXPECT_EQ(AcikPiksel(liste, orta), 0) << "row " << r;
-            }
+            EXPECT_EQ(AcikPiksel(liste, sol), 0) << "row " << r << ": right-aligned";
+            EXPECT_EQ(m->index(r, lsSure).data().toString(),
+                      TAnaForm::SureYazisi(KSatirlar[r].SureSn * 1000));
         }
     }
-    // A narrow list: the title is cut short before it reaches the duration.
-    f.Parcalar().Ayirici->setSizes({150, 950});
+    EXPECT_EQ(m->index(0, lsSanatci).data().toString(), QStringLiteral("Sanatçı Bir"));
+    EXPECT_EQ(m->index(0, lsAlbum).data().toString(), QStringLiteral("Albüm Bir"));
+    EXPECT_EQ(TListeModeli::SutunMetni(f.Liste().GetOge(0), 0, lsBaslik),
+              QStringLiteral("Şarkı Bir"));
+    EXPECT_EQ(TListeModeli::SutunMetni(f.Liste().GetOge(4), 4, lsBaslik),
+              QStringLiteral("Yalnız Başlık"));
+    EXPECT_EQ(m->index(6, lsSanatci).data().toString(), QString());
+    // A narrow list: the title column gives way, the duration stays at the right end.
+    f.Parcalar().Ayirici->setSizes({300, 800});
     Isle(50);
     const QImage dar = f.ListeKutusu()->viewport()->grab().toImage();
     EkranKaydet(dar, QStringLiteral("etiket_liste_dar.png"));
-    const QRect satir0 = f.ListeKutusu()->visualRect(f.ListeKutusu()->model()->index(0, 0));
-    EXPECT_GT(AcikPiksel(dar, QRect(dar.width() - 40, satir0.top() + 2, 34, 14)), 10);
-    EXPECT_EQ(AcikPiksel(dar, QRect(dar.width() - 50, satir0.top() + 2, 6, 14)), 0);
+    const QRect sure0 = f.ListeKutusu()->visualRect(m->index(0, lsSure));
+    EXPECT_LE(sure0.right(), dar.width());
+    EXPECT_GT(AcikPiksel(dar, QRect(sure0.right() - 40, sure0.top() + 2, 34, 14)), 10);
 }
 
 TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)

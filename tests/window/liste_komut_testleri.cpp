@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeView>
 
 #include <map>
 #include <set>
@@ -343,10 +344,12 @@ TEST_F(ListeKomutu, SonAcilanlarMenusu)
     for (int i = 11; i >= 2; --i)
         beklenen << listeler[i];
     EXPECT_EQ(f.Durum().SonAcilanlar, beklenen);
+    // The paths' items (the separator and the two clearing items after them carry none).
     const auto menudekiler = [&] {
         QStringList s;
         for (QAction* a : menu->actions())
-            s << a->data().toString();
+            if (!a->data().toString().isEmpty())
+                s << a->data().toString();
         return s;
     };
     EXPECT_EQ(menudekiler(), beklenen);
@@ -388,8 +391,76 @@ TEST_F(ListeKomutu, SonAcilanlarMenusu)
     EXPECT_EQ(g.Durum().SonAcilanlar, beklenen);
     QStringList yeniden;
     for (QAction* a : g.Parcalar().SonAcilanlar->actions())
-        yeniden << a->data().toString();
+        if (!a->data().toString().isEmpty())
+            yeniden << a->data().toString();
     EXPECT_EQ(yeniden, beklenen);
+}
+
+// Media files and folders are kept beside the lists: a file chosen in "Dosya ekle" plays
+// again from the menu (where the list has it), a folder is added again; what is gone is
+// marked when the menu is shown, "Bulunamayanları kaldır" takes those out and "Listeyi
+// temizle" all; kept in the settings.
+TEST_F(ListeKomutu, SonAcilanlarDosyaVeKlasor)
+{
+    TDenemeFormu& f = Kur(1);
+    QMenu* menu = f.Parcalar().SonAcilanlar;
+    const QString x = Kopya("audio.mp3", u"d/x.mp3"_s);
+    const QString y = Kopya("mono.wav", u"d/y.wav"_s);
+    const QString z = Kopya("mono.wav", u"d/klasor/z.wav"_s);
+    const QString klasor = QFileInfo(z).absolutePath();
+    f.DosyaCevaplari.push_back({x, y});
+    Calistir(f, kmDosyaEkle);
+    f.KlasorCevaplari.push_back(klasor);
+    Calistir(f, kmKlasorEkle);
+    EXPECT_EQ(f.Durum().SonAcilanlar, (QStringList{klasor, y, x}));
+    ASSERT_EQ(f.Liste().Sayi(), 4);
+    const auto eylem = [&](const QString& AYol) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->data().toString() == AYol)
+                return a;
+        return nullptr;
+    };
+    ASSERT_NE(eylem(klasor), nullptr);
+    EXPECT_TRUE(eylem(klasor)->text().startsWith(u"&1 klasor/  ("_s))
+        << eylem(klasor)->text().toStdString();
+
+    // x again: it plays where it is, nothing added; first in the menu.
+    eylem(x)->trigger();
+    ASSERT_TRUE(Bekle([&] { return f.Durum().SonAcilanlar.value(0) == x; }, 2000));
+    EXPECT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 4);
+    EXPECT_EQ(f.Durum().AcikIndeks, f.Liste().Bul(x));
+    // The folder again: its file once more at the end.
+    eylem(klasor)->trigger();
+    ASSERT_TRUE(Bekle([&] { return f.Liste().Sayi() == 5; }, 2000));
+    EXPECT_EQ(f.Liste().GetOge(4).Yol, z);
+    EXPECT_EQ(f.Durum().SonAcilanlar, (QStringList{klasor, x, y}));
+
+    // y gone: marked when the menu is shown, then taken out with the item for it.
+    ASSERT_TRUE(QFile::remove(y));
+    emit menu->aboutToShow();
+    ASSERT_NE(eylem(y), nullptr);
+    EXPECT_TRUE(eylem(y)->text().contains(u"bulunamadı"_s)) << eylem(y)->text().toStdString();
+    EXPECT_FALSE(eylem(x)->text().contains(u"bulunamadı"_s));
+    QAction* yoklar = menu->findChild<QAction*>(u"miYoklariKaldir"_s);
+    ASSERT_NE(yoklar, nullptr);
+    ASSERT_TRUE(yoklar->isEnabled());
+    yoklar->trigger();
+    ASSERT_TRUE(Bekle([&] { return f.Durum().SonAcilanlar.size() == 2; }, 2000));
+    EXPECT_EQ(f.Durum().SonAcilanlar, (QStringList{klasor, x}));
+    FormuKapat();
+    const TIniDosyasi ini(KullaniciIni());
+    EXPECT_EQ(ini.MetinOku(u"zelvaro", u"son_acilan1", {}), klasor);
+    EXPECT_EQ(ini.MetinOku(u"zelvaro", u"son_acilan2", {}), x);
+    EXPECT_EQ(ini.MetinOku(u"zelvaro", u"son_acilan3", {}), QString());
+
+    TDenemeFormu& g = FormKur();
+    EXPECT_EQ(g.Durum().SonAcilanlar, (QStringList{klasor, x}));
+    QAction* temizle = g.Parcalar().SonAcilanlar->findChild<QAction*>(u"miSonAcilanlariTemizle"_s);
+    ASSERT_NE(temizle, nullptr);
+    temizle->trigger();
+    ASSERT_TRUE(Bekle([&] { return g.Durum().SonAcilanlar.isEmpty(); }, 2000));
+    EXPECT_FALSE(g.Parcalar().SonAcilanlar->isEnabled());
 }
 
 TEST_F(ListeKomutu, TemizlemeSorusu)

@@ -332,8 +332,10 @@ TEST_F(SuzgecListesi, SecimKalir)
     QItemSelectionModel& secim = *gorunum.selectionModel();
     const auto kaynakSecili = [&] {
         TSatirlar sonuc;
-        for (const QModelIndex& i : secim.selectedRows())
-            sonuc.push_back(Suzgec.KaynakSatiri(i.row()));
+        // The list view selects the first column of the proxy's (the source's) columns.
+        for (const QModelIndex& i : secim.selectedIndexes())
+            if (i.column() == 0)
+                sonuc.push_back(Suzgec.KaynakSatiri(i.row()));
         std::sort(sonuc.begin(), sonuc.end());
         return sonuc;
     };

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +39,7 @@ QLineEdit* Girdi(TAnaForm& AForm)
 // The pixels of row ASatir of the list box (as drawn) in the open item's colour.
 int AcikRenkliPiksel(TAnaForm& AForm, int ASatir)
 {
-    QListView* l = AForm.ListeKutusu();
+    QTreeView* l = AForm.ListeKutusu();
     const QRect satir = l->visualRect(l->model()->index(ASatir, 0));
     const QImage resim = l->viewport()->grab(satir).toImage();
     int n = 0;
@@ -110,7 +112,9 @@ TEST_F(PencereTesti, ListeAramasiTuslarla)
     EXPECT_FALSE(f.Durum().SuzgecGorunur);
     EXPECT_EQ(f.Durum().SuzgecMetni, QString());
     EXPECT_EQ(GorunenOgeler(f), (QList<int>{0, 1, 2, 3}));
-    EXPECT_EQ(f.ListeKutusu()->viewport()->geometry().top(), 0);
+    // The rows start right below the header again.
+    EXPECT_EQ(f.ListeKutusu()->viewport()->geometry().top(), f.ListeKutusu()->header()->height());
+    EXPECT_EQ(f.ListeKutusu()->header()->geometry().top(), 0);
     EXPECT_TRUE(f.ListeKutusu()->hasFocus());
     EXPECT_FALSE(f.Durum().TamEkran) << "Esc belonged to the field";
 
@@ -138,7 +142,7 @@ TEST_F(PencereTesti, AramadaSatirlarOgelereEslenir)
     // "s" (folded) in Serçe, Sığırcık, Baykuş; not in Kartal or Kırlangıç.
     QTest::keyClicks(Girdi(f), u"s"_s);
     ASSERT_EQ(GorunenOgeler(f), (QList<int>{1, 2, 3}));
-    QListView* l = f.ListeKutusu();
+    QTreeView* l = f.ListeKutusu();
     const auto satir = [&](int AGorunen) { return l->model()->index(AGorunen, 0); };
 
     // The open item's row is drawn marked where it is shown (row 1: Sığırcık), not row 2.

@@ -42,6 +42,8 @@ public:
     bool OlaySonucu = false;
     QStringList Acilanlar;
     QStringList Bozuklar; // paths Ac fails on, whatever AcSonucu says
+    // What SiradakiniHazirla was given, in order ("" for a drop); it prepares nothing.
+    QStringList Hazirlananlar;
     std::vector<std::int64_t> Gidilenler;
     std::vector<TRect> Yerlesimler;
     int Kapatma = 0;
@@ -50,6 +52,11 @@ public:
     int SonSes = -1;
 
     QString Ad() override { return FAd; }
+    bool SiradakiniHazirla(const QString& ADosya, double, double) override
+    {
+        Hazirlananlar << ADosya;
+        return false;
+    }
     bool Ac(const QString& ADosya, QWidget*, QWidget*) override
     {
         Acilanlar << ADosya;

@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
