@@ -79,6 +79,15 @@ public:
     // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
     // medium posts nothing more.
     virtual void Kapat() = 0;
+    // True when Kapat may run on another thread than the window's (a closer the caller owns),
+    // while the caller makes no other call on the engine until it has returned and then goes
+    // on on the window thread (an Ac after it on an opener thread included). False: Kapat on
+    // the window thread only.
+    virtual bool KapatHerIpte() const { return false; }
+    // For a closed engine about to be released: closes what it keeps for later media (sound
+    // devices held open), so that the release itself waits for nothing. On the thread Kapat
+    // may run on; the engine stays usable.
+    virtual void YedekleriKapat() {}
     virtual void Oynat() = 0;
     virtual void Duraklat() = 0;
     // Stops and returns the position to 0; odDurdu.

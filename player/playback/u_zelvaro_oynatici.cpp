@@ -5,6 +5,7 @@
 
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_kapatici.h"
 #include "u_zelvaro_motor_ds.h"
 #include "u_zelvaro_motor_ff.h"
 
@@ -93,6 +94,9 @@ struct TOynatici::TAcilisSonucu {
     std::shared_ptr<IZelvaroMotor> FF; // tried first; null without an FFmpeg engine
     std::shared_ptr<IZelvaroMotor> DS; // the fallback
     std::shared_ptr<std::mutex> FFKilidi, DSKilidi;
+    // The closes handed over before this open: the engines may be among them.
+    std::shared_ptr<TKapatmaSirasi> Kapatmalar;
+    std::uint64_t KapatmaNo = 0;
     std::shared_ptr<IZelvaroMotor> Acilan; // the engine that opened the item; null: none
     QString FFHata, DSHata;
     double KazancDb = 0.0, Tepe = 0.0; // its ReplayGain
@@ -122,6 +126,12 @@ TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildi
     FCalma->UreteciAyarla(&ProgramUreteci());
     FAlici = std::make_shared<TAlici>();
     FAlici->Oynatici = this;
+    FKapatici = std::make_unique<TKapatici>([alici = FAlici] {
+        const std::lock_guard<std::mutex> kilit(alici->Kilit);
+        if (TOynatici* o = alici->Oynatici)
+            QMetaObject::invokeMethod(
+                o, [o] { o->KapananlariBirak(); }, Qt::QueuedConnection);
+    });
 
     FAtlamaSayaci = new QTimer(this);
     FAtlamaSayaci->setSingleShot(true);
@@ -159,6 +169,10 @@ TOynatici::~TOynatici()
         const std::lock_guard<std::mutex> kilit(FAlici->Kilit);
         FAlici->Oynatici = nullptr;
     }
+    // What the closer still has is closed before its thread ends; the engines come back here.
+    FKapatici->Durdur();
+    KapananlariBirak();
+    FKapatici.reset();
     if (FMotor)
         FMotor->Kapat();
     FMotor = nullptr;
@@ -317,6 +331,25 @@ void TOynatici::AcikParcayiKapat()
     FKonumSayaci->stop();
 }
 
+void TOynatici::MotoruKapat(std::shared_ptr<IZelvaroMotor> AMotor)
+{
+    if (!AMotor)
+        return;
+    if (AMotor->KapatHerIpte()) {
+        // One a spare has replaced is kept by nobody once closed.
+        const bool birakilacak = AMotor != FMotorFFI && AMotor != FMotorDS;
+        FKapatici->Kapat(std::move(AMotor), birakilacak);
+    } else {
+        AMotor->Kapat();
+    }
+}
+
+void TOynatici::KapananlariBirak()
+{
+    // The last references of engines a spare has replaced go here, on the window thread.
+    Q_UNUSED(FKapatici->Kapananlar());
+}
+
 void TOynatici::ParcaOynat(std::int32_t AIndeks)
 {
     if (AIndeks < 0 || AIndeks >= FCalma->Sayi())
@@ -324,9 +357,10 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     AtlamayiIptal();
     FListeBitti = false;
     const TListeOgesi oge = FCalma->GetOge(AIndeks);
-    AcikParcayiKapat();
-    // No call reaches an engine while it opens on its thread.
-    FMotor = nullptr;
+    // The item left behind closes off the window thread where its engine allows; no call
+    // reaches an engine while it closes or opens on another thread.
+    FKonumSayaci->stop();
+    MotoruKapat(std::exchange(FMotor, nullptr));
     FFFHata.clear();
     FEtiket = {};
     FSonBolum = -1;
@@ -358,6 +392,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     if (sonuc->FF)
         sonuc->FFKilidi = AcmaKilidi(sonuc->FF.get());
     sonuc->DSKilidi = AcmaKilidi(sonuc->DS.get());
+    sonuc->Kapatmalar = FKapatici->Sira();
+    sonuc->KapatmaNo = FKapatici->SonSira();
     for (IZelvaroMotor* m : {sonuc->FF.get(), sonuc->DS.get()})
         if (m && std::find(FMesgul.begin(), FMesgul.end(), m) == FMesgul.end())
             FMesgul.push_back(m);
@@ -377,6 +413,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
         std::pair<double, double> kazanc;
         sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol, kip, onDb, kazanc);
         std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc;
+        // An engine handed to the closer opens once it is closed.
+        sonuc->Kapatmalar->Bekle(sonuc->KapatmaNo);
         if (sonuc->FF) {
             const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
             if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
@@ -419,11 +457,15 @@ void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
     for (IZelvaroMotor* m : {ASonuc->FF.get(), ASonuc->DS.get()})
         FMesgul.erase(std::remove(FMesgul.begin(), FMesgul.end(), m), FMesgul.end());
     const bool guncel = ASonuc->No == FBekleyen;
+    // The engines a spare has replaced meanwhile are closed and released off the window
+    // thread (their sound devices wait for SDL's threads), the one in use excepted.
+    for (const std::shared_ptr<IZelvaroMotor>& m : {ASonuc->FF, ASonuc->DS})
+        if (m && m != FMotorFFI && m != FMotorDS && !(guncel && m == ASonuc->Acilan))
+            MotoruKapat(m);
     if (!guncel) {
-        // Nobody waits for this item any more: close what it opened; an engine a spare has
-        // replaced goes with its last reference.
-        if (ASonuc->Acilan)
-            ASonuc->Acilan->Kapat();
+        // Nobody waits for this item any more: what it opened is closed.
+        if (ASonuc->Acilan == FMotorFFI || ASonuc->Acilan == FMotorDS)
+            MotoruKapat(ASonuc->Acilan);
         // An item that waited for its turn opens now.
         if (FErtelenen >= 0) {
             const std::int32_t sira = FErtelenen;
@@ -813,6 +855,7 @@ void TOynatici::KonumaGit(std::int64_t AMs)
         return;
     FMotor->KonumaGit(AMs);
     FAramaOldu = true;
+    MotordakiOynamayiIzle();
     // The engine reaches the new place a moment later (paused, it shows that picture): the
     // autosave looks again then.
     QTimer::singleShot(1000, this, [this] {
@@ -824,6 +867,21 @@ void TOynatici::KonumaGit(std::int64_t AMs)
     emit Arandi(yeni);
     KonumBildir();
     KayitIste();
+}
+
+void TOynatici::MotordakiOynamayiIzle()
+{
+    // A seek after the end plays on from the place sought: the list has not ended after all,
+    // and the caption, the status line and the bus say that it plays.
+    if (Durum() != odOynuyor || (FDuraklatGoster && !FListeBitti))
+        return;
+    FListeBitti = false;
+    FBozukSeri = 0;
+    FDuraklatGoster = true;
+    DurumYaz(OynuyorMetni());
+    KonumSayaciniAyarla();
+    emit DurumDegisti();
+    SiradakiniHazirla();
 }
 
 void TOynatici::Atla(std::int64_t AFarkMs)
@@ -1015,8 +1073,6 @@ void TOynatici::Kaldir(std::vector<std::int32_t> AIndeksler)
             continue;
         if (i == FAcikIndeks) {
             AcikParcayiBirak();
-            emit GoruntuDegisti(false);
-            emit BilgiDegisti(QStringLiteral("Zelvaro"));
         } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
             --FAcikIndeks;
         }
@@ -1042,13 +1098,23 @@ void TOynatici::Tasi(std::int32_t AEski, std::int32_t AYeni)
 
 void TOynatici::AcikParcayiBirak()
 {
+    const bool acikti = FAcikIndeks >= 0 || FBekleyen != 0;
     BekleyeniBirak();
+    HazirligiBirak();
     AcikParcayiKapat();
     FAcikIndeks = -1;
+    FEtiket = {};
     AtlamayiIptal();
     FListeBitti = false;
     FDuraklatGoster = false;
     emit ParcaDegisti(-1);
+    if (acikti) {
+        // Nothing is open any more: no title, picture, cover, time or text of the item left.
+        emit GoruntuDegisti(false);
+        emit BilgiDegisti(QStringLiteral("Zelvaro"));
+        emit BaslikDegisti(QString());
+        KonumBildir();
+    }
     emit DurumDegisti();
 }
 

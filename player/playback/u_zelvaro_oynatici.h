@@ -28,6 +28,8 @@
 class QTimer;
 class QWidget;
 class TFFMotor;
+class TKapatici;
+class TKapatmaSirasi;
 struct TAlici;
 
 // Makes the engines; called on the window thread. The program passes TMotorFabrikasi (the
@@ -305,6 +307,11 @@ private:
     void AcildiBaslat(std::int32_t AIndeks);
     void AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden);
     void AcikParcayiKapat();
+    // AMotor is closed: on the closer's thread when the engine allows it (the window waits for
+    // none of its threads), else here. No call reaches it afterwards until it opens again.
+    void MotoruKapat(std::shared_ptr<IZelvaroMotor> AMotor);
+    // The engines the closer has closed are released (on the window thread).
+    void KapananlariBirak();
     // The open item is let go (a list edit took it away): nothing open, nothing pending.
     void AcikParcayiBirak();
     void BekleyeniBirak();
@@ -315,6 +322,9 @@ private:
     void ListeBitti();
     void AtlamayiIptal();
     void KonumSayaciniAyarla();
+    // After a command that may have made the engine play (a seek after the end): the state
+    // shown follows the engine's.
+    void MotordakiOynamayiIzle();
     // "oynuyor: <title> | <engine> | <info>", and the speed when it is not 1.
     QString OynuyorMetni() const;
     void KonumBildir();
@@ -380,6 +390,8 @@ private:
     IMotorFabrikasi& FFabrika;
     // What this object's threads post their answers to (u_zelvaro_oynatici_ic.h).
     std::shared_ptr<TAlici> FAlici;
+    // Closes the engines left behind off the window thread; joined by the destructor.
+    std::unique_ptr<TKapatici> FKapatici;
     QWidget* FVideo;
     QWidget* FBildirim;
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz

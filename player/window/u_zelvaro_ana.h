@@ -434,7 +434,8 @@ private:
     void SonAcilanlariGoster();
     // AYol opened: first in FSonAcilanlar (at most 10 kept), stored.
     void SonAcilanaEkle(const QString& AYol);
-    // Reads the list file AYol into the list (the list box, the status line, the message).
+    // Reads the list file AYol into the list (the list box, the status line, the message), after
+    // a Yes when it would replace a changed list. False: not opened.
     bool ListeDosyasiniAc(const QString& AYol);
     // The window follows the playback object's signals.
     void OynaticiyaBaglan();
@@ -449,7 +450,7 @@ private:
     // A key press no shortcut took: a key of the window's commands held with Shift or Alt
     // (not Ctrl) acts as the plain key. True when consumed.
     bool DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers AKipler);
-    // Space and the arrows: the keys a focused list box keeps for itself.
+    // The arrows: the keys a focused list box keeps for itself.
     static bool ListeninTusu(int ATus);
     // Moves the keyboard focus off the list box to the video area (when the list has it).
     void OdagiListedenAl();

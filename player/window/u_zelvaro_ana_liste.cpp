@@ -206,6 +206,12 @@ void TAnaForm::ListeAcKomutu()
 
 bool TAnaForm::ListeDosyasiniAc(const QString& AYol)
 {
+    // A list changed since it was loaded or saved is never replaced without a Yes.
+    if (FListeDegisti && FOynatici->Liste().Sayi() > 0 &&
+        !OnaySor(QStringLiteral("Liste \"%1\" ile değiştirilsin mi?\r\n"
+                                "(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")")
+                     .arg(QFileInfo(AYol).fileName())))
+        return false;
     try {
         FOynatici->ListeDosyasiAc(AYol);
     } catch (const std::exception& e) {

@@ -109,7 +109,9 @@ void TAnaForm::ParcaAcildiGoster(std::int32_t AIndeks)
 
 void TAnaForm::BaslikGoster(const QString& ABaslik)
 {
-    setWindowTitle(ABaslik + QStringLiteral("  -  Zelvaro"));
+    // Nothing open: the program's own caption, as at the start.
+    setWindowTitle(ABaslik.isEmpty() ? QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı")
+                                     : ABaslik + QStringLiteral("  -  Zelvaro"));
 }
 
 void TAnaForm::GoruntuGoster(bool AVideo)

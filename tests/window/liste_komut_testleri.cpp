@@ -539,7 +539,7 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"PgUp          Önceki bölüm"_s,
         u"PgDn          Sonraki bölüm"_s,
         u""_s,
-        u"Liste odaktayken Boşluk ve oklar listede gezinir."_s,
+        u"Liste odaktayken oklar listede gezinir."_s,
         u"Klavyenin medya tuşları her zaman çalışır: önceki, oynat / duraklat, oynat, "
         "duraklat, durdur, sonraki, sesi artır, sesi azalt, sesi kapat / aç."_s,
         u""_s,
