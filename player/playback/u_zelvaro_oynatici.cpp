@@ -8,6 +8,7 @@
 #include "u_zelvaro_kapatici.h"
 #include "u_zelvaro_motor_ds.h"
 #include "u_zelvaro_motor_ff.h"
+#include "u_zelvaro_tarayici.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -87,6 +88,10 @@ std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
 
 } // namespace
 
+struct TOynatici::TTaramaSonucu {
+    TKlasorTarayici::TSonuc Sonuc;
+};
+
 struct TOynatici::TAcilisSonucu {
     std::uint64_t No = 0;
     std::int32_t Indeks = -1;
@@ -149,6 +154,29 @@ TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildi
     FOynarkenSayaci->setSingleShot(true);
     connect(FOynarkenSayaci, &QTimer::timeout, this, [this] { OtomatikKayitTiki(); });
 
+    FTarayici = std::make_unique<TKlasorTarayici>(
+        [alici = FAlici, son = std::chrono::steady_clock::time_point{}](
+            std::uint64_t ANo, std::int32_t ABulunan) mutable {
+            // The count as it goes, at most five times a second.
+            const auto simdi = std::chrono::steady_clock::now();
+            if (simdi - son < std::chrono::milliseconds(200))
+                return;
+            son = simdi;
+            const std::lock_guard<std::mutex> kilit(alici->Kilit);
+            if (TOynatici* o = alici->Oynatici)
+                QMetaObject::invokeMethod(
+                    o, [o, ANo, ABulunan] { o->TaramaIlerledi(ANo, ABulunan); },
+                    Qt::QueuedConnection);
+        },
+        [alici = FAlici](TKlasorTarayici::TSonuc ASonuc) {
+            auto sonuc = std::make_shared<TTaramaSonucu>();
+            sonuc->Sonuc = std::move(ASonuc);
+            const std::lock_guard<std::mutex> kilit(alici->Kilit);
+            if (TOynatici* o = alici->Oynatici)
+                QMetaObject::invokeMethod(
+                    o, [o, sonuc] { o->TaramaGeldi(sonuc); }, Qt::QueuedConnection);
+        });
+
     MotorlariKur(AFabrika);
 }
 
@@ -169,6 +197,8 @@ TOynatici::~TOynatici()
         const std::lock_guard<std::mutex> kilit(FAlici->Kilit);
         FAlici->Oynatici = nullptr;
     }
+    // A scan still running stops at its next entry.
+    FTarayici.reset();
     // What the closer still has is closed before its thread ends; the engines come back here.
     FKapatici->Durdur();
     KapananlariBirak();
@@ -813,6 +843,7 @@ void TOynatici::OynatDuraklat(std::int32_t AGecerli)
 
 void TOynatici::Durdur()
 {
+    TaramalariIptalEt();
     AtlamayiIptal();
     FBozukSeri = 0;
     if (FBekleyen) {
@@ -1120,6 +1151,7 @@ void TOynatici::AcikParcayiBirak()
 
 void TOynatici::Temizle()
 {
+    TaramalariIptalEt();
     AcikParcayiBirak();
     FCalma->Temizle();
     emit GoruntuDegisti(false);
@@ -1128,6 +1160,7 @@ void TOynatici::Temizle()
 
 void TOynatici::ListeDosyasiAc(const QString& ADosya)
 {
+    TaramalariIptalEt();
     AcikParcayiBirak();
     try {
         FCalma->M3uOku(ADosya, false);
@@ -1141,19 +1174,85 @@ void TOynatici::ListeDosyasiAc(const QString& ADosya)
 
 void TOynatici::KitapligiTara()
 {
+    TaramalariIptalEt();
     AcikParcayiBirak();
     FCalma->Temizle();
-    try {
-        FCalma->KlasorlerEkle(FKlasorler);
-    } catch (...) {
-        ListeDegistiBildir();
-        throw;
-    }
     ListeDegistiBildir();
-    GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
-                  .arg(FCalma->Sayi())
-                  .arg(FKlasorler.size())
-                  .toStdU16String());
+    if (!KlasorVar(FKlasorler)) {
+        // No library folder exists: nothing to scan.
+        GunlukYaz(QStringLiteral("kitaplik: 0 parca (%1 klasor)")
+                      .arg(FKlasorler.size())
+                      .toStdU16String());
+        return;
+    }
+    FTaramalar.push_back({FTarayici->Tara(FKlasorler, true), true, false});
+    DurumYaz(QStringLiteral("kitaplık taranıyor..."));
+}
+
+bool TOynatici::KlasorVar(const QStringList& AYollar)
+{
+    return std::any_of(AYollar.begin(), AYollar.end(),
+                       [](const QString& AYol) { return QFileInfo(AYol).isDir(); });
+}
+
+void TOynatici::KlasorleriTara(const QStringList& AYollar, bool ABaslat)
+{
+    FTaramalar.push_back({FTarayici->Tara(AYollar, false), false, ABaslat});
+    DurumYaz(QStringLiteral("klasör taranıyor..."));
+}
+
+void TOynatici::TaramalariIptalEt()
+{
+    if (FTaramalar.empty())
+        return;
+    FTarayici->IptalEt();
+    FTaramalar.clear();
+    GunlukYaz("tarama: iptal edildi");
+}
+
+void TOynatici::TaramaIlerledi(std::uint64_t ANo, std::int32_t ABulunan)
+{
+    if (FTaramalar.empty() || FTaramalar.front().No != ANo)
+        return;
+    DurumYaz((FTaramalar.front().Kitaplik ? QStringLiteral("kitaplık taranıyor: %1 parça")
+                                          : QStringLiteral("klasör taranıyor: %1 parça"))
+                 .arg(ABulunan));
+}
+
+void TOynatici::TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc)
+{
+    const TKlasorTarayici::TSonuc& s = ASonuc->Sonuc;
+    if (FTaramalar.empty() || FTaramalar.front().No != s.No)
+        return; // cancelled meanwhile
+    const TTaramaIstegi istek = FTaramalar.front();
+    FTaramalar.erase(FTaramalar.begin());
+    const std::int32_t eski = FCalma->Sayi();
+    // A title taken from the file name stays one the tags may replace.
+    for (const TListeOgesi& oge : s.Ogeler)
+        FCalma->Ekle(oge.Yol, oge.AdBasligi ? QString() : oge.Baslik);
+    const std::int32_t eklenen = FCalma->Sayi() - eski;
+    QString hata;
+    if (s.Hata) {
+        try {
+            std::rethrow_exception(s.Hata);
+        } catch (const std::exception& e) {
+            hata = QString::fromUtf8(e.what());
+        }
+    }
+    if (eklenen > 0)
+        ListeDegistiBildir();
+    if (istek.Kitaplik)
+        GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
+                      .arg(FCalma->Sayi())
+                      .arg(FKlasorler.size())
+                      .toStdU16String());
+    else if (eklenen > 0)
+        GunlukYaz(QStringLiteral("eklendi: %1").arg(eklenen).toStdU16String());
+    emit TaramaBitti(istek.Kitaplik, eklenen, s.AtlananAd, hata);
+    if (istek.Baslat && eklenen > 0 && !s.Hata) {
+        FBozukSeri = 0;
+        ParcaOynat(eski);
+    }
 }
 
 int TOynatici::ProgramdakiAcilislar()

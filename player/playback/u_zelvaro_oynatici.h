@@ -30,6 +30,7 @@ class QWidget;
 class TFFMotor;
 class TKapatici;
 class TKapatmaSirasi;
+class TKlasorTarayici;
 struct TAlici;
 
 // Makes the engines; called on the window thread. The program passes TMotorFabrikasi (the
@@ -201,9 +202,22 @@ public:
     void Temizle();
     // Replaces the list with the items of a list file (throws TListeDosyaHatasi).
     void ListeDosyasiAc(const QString& ADosya);
-    // Replaces the list with the library folders' media (throws TListeDosyaHatasi, the list
-    // keeping what was found).
+    // Empties the list and fills it with the library folders' media, scanned off the window
+    // thread: the items come with TaramaBitti (a list file that could not be read: its reason
+    // there, the items found before it kept).
     void KitapligiTara();
+    // Some of AYollar are folders: adding them is a scan (KlasorleriTara), not YollariEkle.
+    static bool KlasorVar(const QStringList& AYollar);
+    // Adds AYollar (folders among them) at the end once a scan off the window thread has read
+    // them, in the order asked for after the scans before; the first added starts when
+    // ABaslat (not after a list file that could not be read). The count found is shown in
+    // the status line as the scan goes on.
+    void KlasorleriTara(const QStringList& AYollar, bool ABaslat);
+    // A scan asked for has not brought its items yet.
+    bool Taraniyor() const { return !FTaramalar.empty(); }
+    // Every scan running or waiting is cancelled: its items never come (the list replaced or
+    // emptied, a stop).
+    void TaramalariIptalEt();
     QStringList& Klasorler() { return FKlasorler; }
     const QStringList& Klasorler() const { return FKlasorler; }
     // The list was changed behind the playback object's back (raw edits): tell the views.
@@ -296,6 +310,11 @@ signals:
     // What the info text over the video area says (the title, an open failure, the resume
     // hint, an empty list).
     void BilgiDegisti(const QString& AMetin);
+    // A scan's items were added (AKitaplik: the library's, into the emptied list): their
+    // number, the names left out (not UTF-8) and, when a list file met could not be read,
+    // its reason (empty otherwise).
+    void TaramaBitti(bool AKitaplik, std::int32_t AEklenen, std::int32_t AAtlananAd,
+                     const QString& AHata);
 
 private:
     struct TAcilisSonucu;
@@ -392,6 +411,17 @@ private:
     std::shared_ptr<TAlici> FAlici;
     // Closes the engines left behind off the window thread; joined by the destructor.
     std::unique_ptr<TKapatici> FKapatici;
+    // Scans folders off the window thread; joined by the destructor.
+    std::unique_ptr<TKlasorTarayici> FTarayici;
+    struct TTaramaIstegi {
+        std::uint64_t No = 0;
+        bool Kitaplik = false;
+        bool Baslat = false;
+    };
+    std::vector<TTaramaIstegi> FTaramalar; // asked for, their items not yet here; in order
+    struct TTaramaSonucu;
+    void TaramaIlerledi(std::uint64_t ANo, std::int32_t ABulunan);
+    void TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc);
     QWidget* FVideo;
     QWidget* FBildirim;
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz

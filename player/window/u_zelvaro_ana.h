@@ -308,7 +308,8 @@ public:
     // The list box shows the list as it is now.
     void ListeyiTazele();
     // A list file that cannot be read raises TListeDosyaHatasi after the list box has been
-    // refreshed with what was added before it.
+    // refreshed with what was added before it. With folders among AYollar the paths are
+    // scanned off the window thread and added when the scan is done (TaramaBittiGoster).
     void YollariEkle(const QStringList& AYollar, bool ABaslat);
 
     // "Desc|patterns|Desc|patterns…" (patterns joined by ";") in Qt's name-filter form
@@ -476,7 +477,12 @@ private:
     void PencereBoyutunuUygula();
 
     // --- library folders and list commands (u_zelvaro_ana_liste.cpp) ---
+    // Empties the list; the library's items come when its scan is done.
     void KitapligiTara();
+    // A scan's items were added: the list box, the status line and (for a list file that
+    // could not be read) the reason.
+    void TaramaBittiGoster(bool AKitaplik, std::int32_t AEklenen, std::int32_t AAtlananAd,
+                           const QString& AHata);
     void OzetiGoster();
     void SecilenleriKaldir();
     void SecileniTasi(std::int32_t AAdim);

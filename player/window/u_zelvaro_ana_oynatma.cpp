@@ -79,6 +79,7 @@ void TAnaForm::OynaticiyaBaglan()
     });
     connect(o, &TOynatici::SesDegisti, this, [this](std::int32_t AYuzde) { SesGoster(AYuzde); });
     connect(o, &TOynatici::KonumDegisti, this, &TAnaForm::KonumCiz);
+    connect(o, &TOynatici::TaramaBitti, this, &TAnaForm::TaramaBittiGoster);
     connect(o, &TOynatici::ListeDegisti, this, [this] {
         FListe->viewport()->update();
         KomutlariGuncelle();
