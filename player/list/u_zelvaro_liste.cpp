@@ -260,23 +260,18 @@ QString YolBirlestir(const QString& AKlasor, const QString& AAd)
 
 // The collation of folder scans: the program's locale, case-insensitive. A C/POSIX locale
 // expresses no language, and this program's users are Turkish: it sorts as Turkish then.
-// The link AAd in folder ADizin leads out of a virtual file system: the folder its target names
-// lies on one (or on /dev, device AAygit).
-bool BaglantiSanalaGider(int ADizin, const char* AAd, const std::optional<dev_t>& AAygit)
+// The folder holding AYol (relative to folder ADizin unless absolute) lies on a virtual file
+// system (or on /dev, device AAygit): what AYol names is reached through it.
+bool UstuSanal(int ADizin, std::string AYol, const std::optional<dev_t>& AAygit)
 {
-    std::array<char, PATH_MAX> Hedef{};
-    const ssize_t N = ::readlinkat(ADizin, AAd, Hedef.data(), Hedef.size() - 1);
-    if (N <= 0)
-        return false;
-    std::string Ust(Hedef.data(), static_cast<std::size_t>(N));
-    const std::size_t Bolu = Ust.find_last_of('/');
+    const std::size_t Bolu = AYol.find_last_of('/');
     if (Bolu == std::string::npos)
-        Ust = ".";
+        AYol = ".";
     else if (Bolu == 0)
-        Ust = "/";
+        AYol = "/";
     else
-        Ust.resize(Bolu);
-    const int Ustu = ::openat(ADizin, Ust.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        AYol.resize(Bolu);
+    const int Ustu = ::openat(ADizin, AYol.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (Ustu < 0)
         return false;
     struct stat Bilgi {};
@@ -284,6 +279,17 @@ bool BaglantiSanalaGider(int ADizin, const char* AAd, const std::optional<dev_t>
                        (AAygit && ::fstat(Ustu, &Bilgi) == 0 && Bilgi.st_dev == *AAygit);
     ::close(Ustu);
     return Sanal;
+}
+
+// The link AAd in folder ADizin leads out of a virtual file system: the folder its target
+// names lies on one (/proc/self/cwd, /proc/<pid>/root).
+bool BaglantiSanalaGider(int ADizin, const char* AAd, const std::optional<dev_t>& AAygit)
+{
+    std::array<char, PATH_MAX> Hedef{};
+    const ssize_t N = ::readlinkat(ADizin, AAd, Hedef.data(), Hedef.size() - 1);
+    if (N <= 0)
+        return false;
+    return UstuSanal(ADizin, std::string(Hedef.data(), static_cast<std::size_t>(N)), AAygit);
 }
 
 QCollator TaramaSiralayici()
@@ -478,8 +484,17 @@ std::int32_t TCalmaListesi::KlasorlerEkle(const QStringList& AKlasorler)
     std::int32_t N = 0;
     for (const QString& K : AKlasorler) {
         // An empty name names no folder (it must not become the current folder).
-        if (!K.isEmpty() && !Tarama.Durdu)
-            N += KlasorTara(TamKlasorYolu(K), Tarama);
+        if (K.isEmpty() || Tarama.Durdu)
+            continue;
+        const QString Tam = TamKlasorYolu(K);
+        // A path through a virtual file system (/proc/self/cwd) is not followed out of it.
+        if (Tam != QStringLiteral("/") &&
+            UstuSanal(AT_FDCWD, QFile::encodeName(Tam).toStdString(), Tarama.AygitKlasoru)) {
+            GunlukYaz((QStringLiteral("tarama: sanal dosya sistemi, girilmedi: ") + Tam)
+                          .toStdU16String());
+            continue;
+        }
+        N += KlasorTara(Tam, Tarama);
     }
     // A scan is the big addition, usually the last for a while: the room the array grew
     // beyond its items (up to as much again) is given back.
