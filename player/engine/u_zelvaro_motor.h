@@ -7,7 +7,8 @@
 // something was open and creates the video widget's native window (winId) first; makes no
 // other call on that engine until Ac has returned and its result has reached the window thread
 // (a queued Qt event orders the two); and makes every later call, Kapat and the destruction
-// included, on the window thread again. An open the caller has lost interest in simply
+// included, on the window thread again (Kapat may run on a closer thread of the caller's
+// where KapatHerIpte says so). An open the caller has lost interest in simply
 // finishes on its thread; the engine then goes back to the window thread to be closed and
 // released. Ac touches no widget beyond reading the native window id of the video widget,
 // and what the medium posts to ABildirim can only come once Ac has returned.

@@ -1241,6 +1241,7 @@ void TOynatici::TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc)
     }
     if (eklenen > 0)
         ListeDegistiBildir();
+    GunlukYaz(QStringLiteral("tarama bitti: %1 parca").arg(eklenen).toStdU16String());
     if (istek.Kitaplik)
         GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
                       .arg(FCalma->Sayi())
