@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -136,6 +138,19 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
          odOynuyor, 0},
         {"MPRIS Stop", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); },
          odDurdu, 1},
+        // Space is the play/pause key wherever the focus is, the list's included.
+        {"tus Bosluk, liste odakta", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             F.ListeKutusu()->setFocus();
+             QTest::keyClick(F.ListeKutusu(), Qt::Key_Space);
+         },
+         odDuraklatti, 1},
+        {"tus Bosluk, liste odakta, duraklamisken", bsDuraklatti,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             F.ListeKutusu()->setFocus();
+             QTest::keyClick(F.ListeKutusu(), Qt::Key_Space);
+         },
+         odOynuyor, 1},
     };
     for (const TKaynakSatiri& s : tablo) {
         SCOPED_TRACE(s.Kaynak);
@@ -203,6 +218,37 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
     EXPECT_EQ(f.Liste().Sayi(), 5);
     EXPECT_EQ(f.Oynatici().AcikIndeks(), 4);
     EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+
+    // Folders are scanned off the window thread, whoever asks: their items come when the
+    // scan is done, the call itself returns at once.
+    DosyaYaz(Yol(u"k1/a.mp3"_s), "ID3");
+    DosyaYaz(Yol(u"k1/b.mp3"_s), "ID3");
+    DosyaYaz(Yol(u"k2/c.mp3"_s), "ID3");
+    // A drop while one plays: added, the item playing goes on.
+    QMimeData birakilan;
+    birakilan.setUrls({QUrl::fromLocalFile(Yol(u"k1"_s))});
+    f.WMDropFiles(birakilan);
+    EXPECT_TRUE(f.Oynatici().Taraniyor());
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 7);
+    EXPECT_EQ(f.Liste().GetOge(5).Yol, Yol(u"k1/a.mp3"_s));
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 4);
+    EXPECT_EQ(f.Durum().ListeDegisti, true);
+    // MPRIS OpenUri of a folder: accepted at once, its first item plays once it is in.
+    QString hata;
+    EXPECT_TRUE(bus.YolAc(Yol(u"k2"_s), hata)) << hata.toStdString();
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 8);
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 7);
+    EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+    // A later start's folder behind a scan: Stop cancels the scan, nothing comes.
+    masaustu.YollarGeldi({Yol(u"k1"_s)}, false);
+    ASSERT_TRUE(f.Oynatici().Taraniyor());
+    bus.Durdur();
+    EXPECT_FALSE(f.Oynatici().Taraniyor());
+    ASSERT_TRUE(AcilisiBekle(f));
+    Bekle([] { return false; }, 200);
+    EXPECT_EQ(f.Liste().Sayi(), 8);
 }
 
 // A film played to its end (repeat off), then a seek from any source: the engine plays on
