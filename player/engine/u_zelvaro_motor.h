@@ -7,7 +7,8 @@
 // something was open and creates the video widget's native window (winId) first; makes no
 // other call on that engine until Ac has returned and its result has reached the window thread
 // (a queued Qt event orders the two); and makes every later call, Kapat and the destruction
-// included, on the window thread again. An open the caller has lost interest in simply
+// included, on the window thread again (Kapat may run on a closer thread of the caller's
+// where KapatHerIpte says so). An open the caller has lost interest in simply
 // finishes on its thread; the engine then goes back to the window thread to be closed and
 // released. Ac touches no widget beyond reading the native window id of the video widget,
 // and what the medium posts to ABildirim can only come once Ac has returned.
@@ -79,6 +80,15 @@ public:
     // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
     // medium posts nothing more.
     virtual void Kapat() = 0;
+    // True when Kapat may run on another thread than the window's (a closer the caller owns),
+    // while the caller makes no other call on the engine until it has returned and then goes
+    // on on the window thread (an Ac after it on an opener thread included). False: Kapat on
+    // the window thread only.
+    virtual bool KapatHerIpte() const { return false; }
+    // For a closed engine about to be released: closes what it keeps for later media (sound
+    // devices held open), so that the release itself waits for nothing. On the thread Kapat
+    // may run on; the engine stays usable.
+    virtual void YedekleriKapat() {}
     virtual void Oynat() = 0;
     virtual void Duraklat() = 0;
     // Stops and returns the position to 0; odDurdu.

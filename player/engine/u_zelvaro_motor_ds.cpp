@@ -29,6 +29,7 @@
 #include <mutex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 // HRESULT-style codes of this engine's texts, derived from the GStreamer error that stopped
 // the medium (domain and code of its GError). Anything not listed is E_FAIL.
@@ -726,6 +727,7 @@ void TDirectShowMotor::Kapat()
     FVideoVar = false;
     FUriVar = false;
     FPencereGitti = false;
+    FSonda = false;
     if (FDurum != odHata)
         FDurum = odKapali;
 }
@@ -747,6 +749,7 @@ void TDirectShowMotor::CizimIzle()
 
 void TDirectShowMotor::Oynat()
 {
+    FSonda = false;
     if (FKontrol && CalisabilirMi() &&
         gst_element_set_state(FKontrol, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
         FDurum = odOynuyor;
@@ -764,6 +767,7 @@ void TDirectShowMotor::Oynat()
 
 void TDirectShowMotor::Duraklat()
 {
+    FSonda = false;
     if (FKontrol && CalisabilirMi() &&
         gst_element_set_state(FKontrol, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE)
         FDurum = odDuraklatti;
@@ -773,6 +777,7 @@ void TDirectShowMotor::Duraklat()
 // picture is shown again after the seek to 0.
 void TDirectShowMotor::Durdur()
 {
+    FSonda = false;
     if (!FKontrol)
         return;
     if (CalisabilirMi()) {
@@ -813,6 +818,9 @@ void TDirectShowMotor::KonumaGit(std::int64_t AMs)
                      static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                      GST_SEEK_TYPE_SET, AMs * static_cast<gint64>(GST_MSECOND), GST_SEEK_TYPE_NONE,
                      0);
+    // After the end the pipeline still runs: the seek plays on from there.
+    if (std::exchange(FSonda, false) && FDurum == odDurdu)
+        FDurum = odOynuyor;
 }
 
 void TDirectShowMotor::SesAyarla(std::int32_t AYuzde)
@@ -868,6 +876,7 @@ bool TDirectShowMotor::OlayIsle()
         switch (GST_MESSAGE_TYPE(mesaj)) {
         case GST_MESSAGE_EOS:
             FDurum = odDurdu;
+            FSonda = true;
             sonuc = true;
             break;
         case GST_MESSAGE_ERROR: {

@@ -92,6 +92,9 @@ private:
     _GstBus* FOlay = nullptr;
     QPointer<QWidget> FPencere;
     TOynatmaDurumu FDurum = odKapali;
+    // The medium reached its end (EOS) and the pipeline still runs: a seek plays on from the
+    // place sought. Cleared by the next command.
+    bool FSonda = false;
     QString FHata;
     bool FVideoVar = false;
     std::int32_t FSesYuzde = 80;

@@ -131,9 +131,16 @@ TFFMotor::TFFMotor(TSesCihaziUretici AUretici) : FSesUretici(std::move(AUretici)
 TFFMotor::~TFFMotor()
 {
     Kapat();
+    YedekleriKapat();
+    BildirimKapat();
+}
+
+// The caller's thread (Ac, Kapat): each device kept closes, SDL joining its thread.
+void TFFMotor::YedekleriKapat()
+{
     for (TYedekCihaz& y : FYedekler)
         y.Cihaz->Kapat();
-    BildirimKapat();
+    FYedekler.clear();
 }
 
 bool TFFMotor::Kullanilabilir(QString& ANeden)
@@ -233,6 +240,7 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
     }
     FCoz = TCozDurumu{};
     FBittiOlayi = false;
+    FSondaBekliyor = false;
     FSonKonumMs = 0;
     {
         std::lock_guard kilit(FSaatKilit);
@@ -432,6 +440,7 @@ void TFFMotor::Oynat()
     if (FCtx == nullptr)
         return;
     const bool basa = FDurum == odDurdu && FBittiOlayi.exchange(false);
+    FSondaBekliyor = false;
     KomutVer(FKomutKilit, FUyanma, [&] {
         if (basa)
             FKomut.AraMs = 0;
@@ -451,6 +460,7 @@ void TFFMotor::Duraklat()
 {
     if (FCtx == nullptr)
         return;
+    FSondaBekliyor = false;
     KomutVer(FKomutKilit, FUyanma, [this] { FKomut.Duraklat = true; });
     if (FWave) {
         FWave->Duraklat();
@@ -464,6 +474,7 @@ void TFFMotor::Durdur()
 {
     if (FCtx == nullptr)
         return;
+    FSondaBekliyor = false;
     KomutVer(FKomutKilit, FUyanma, [this] {
         FKomut.Duraklat = true;
         FKomut.AraMs = 0;
@@ -503,6 +514,12 @@ void TFFMotor::KonumaGit(std::int64_t AMs)
     if (FSureMs > 0 && AMs > FSureMs)
         AMs = FSureMs;
     KomutVer(FKomutKilit, FUyanma, [&] { FKomut.AraMs = AMs; });
+    // Waiting at the end, the decode thread plays on from the place sought: so the state
+    // says, and the end it reported is over.
+    if (FSondaBekliyor.exchange(false) && FDurum == odDurdu) {
+        FBittiOlayi = false;
+        FDurum = odOynuyor;
+    }
 }
 
 void TFFMotor::SesAyarla(std::int32_t AYuzde)

@@ -124,6 +124,10 @@ public:
     QString Ad() override;
     bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) override;
     void Kapat() override;
+    // Kapat joins the decode thread and hands the sound device back (its thread ends when a
+    // device beyond the spares closes); none of it is tied to the window thread.
+    bool KapatHerIpte() const override { return true; }
+    void YedekleriKapat() override;
     void Oynat() override;
     void Duraklat() override;
     void Durdur() override;
@@ -400,6 +404,9 @@ private:
     std::atomic<TOynatmaDurumu> FDurum{odKapali};
     // Set by the decode thread at the end or a failure; taken by OlayIsle.
     std::atomic<bool> FBittiOlayi{false};
+    // Set by the decode thread when it waits at the end of the medium for a seek or the stop;
+    // cleared by the window thread's next command. A seek then plays on (KonumaGit).
+    std::atomic<bool> FSondaBekliyor{false};
     // The gain of KazancAyarla in 1/65536 (65536: none), read by the decode thread.
     std::atomic<std::int32_t> FKazancQ16{65536};
     // Without sound output: the position, written by the decode thread.

@@ -588,6 +588,7 @@ void TFFMotor::MedyaSonu(bool ASesli)
         FSaat.Tut(FSaat.Ms(FWave->CalinanBayt(), SaatMs()));
     }
     FDurum = odDurdu;
+    FSondaBekliyor = true;
     FBittiOlayi = true;
     Bildir();
     while (!AramaVar())

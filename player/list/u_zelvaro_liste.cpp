@@ -23,8 +23,16 @@
 #include <set>
 #include <utility>
 
+#include <climits>
+#include <optional>
+#include <string>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -252,6 +260,38 @@ QString YolBirlestir(const QString& AKlasor, const QString& AAd)
 
 // The collation of folder scans: the program's locale, case-insensitive. A C/POSIX locale
 // expresses no language, and this program's users are Turkish: it sorts as Turkish then.
+// The folder holding AYol (relative to folder ADizin unless absolute) lies on a virtual file
+// system (or on /dev, device AAygit): what AYol names is reached through it.
+bool UstuSanal(int ADizin, std::string AYol, const std::optional<dev_t>& AAygit)
+{
+    const std::size_t Bolu = AYol.find_last_of('/');
+    if (Bolu == std::string::npos)
+        AYol = ".";
+    else if (Bolu == 0)
+        AYol = "/";
+    else
+        AYol.resize(Bolu);
+    const int Ustu = ::openat(ADizin, AYol.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (Ustu < 0)
+        return false;
+    struct stat Bilgi {};
+    const bool Sanal = TCalmaListesi::SanalKlasorMu(Ustu) ||
+                       (AAygit && ::fstat(Ustu, &Bilgi) == 0 && Bilgi.st_dev == *AAygit);
+    ::close(Ustu);
+    return Sanal;
+}
+
+// The link AAd in folder ADizin leads out of a virtual file system: the folder its target
+// names lies on one (/proc/self/cwd, /proc/<pid>/root).
+bool BaglantiSanalaGider(int ADizin, const char* AAd, const std::optional<dev_t>& AAygit)
+{
+    std::array<char, PATH_MAX> Hedef{};
+    const ssize_t N = ::readlinkat(ADizin, AAd, Hedef.data(), Hedef.size() - 1);
+    if (N <= 0)
+        return false;
+    return UstuSanal(ADizin, std::string(Hedef.data(), static_cast<std::size_t>(N)), AAygit);
+}
+
 QCollator TaramaSiralayici()
 {
     QLocale Yerel;
@@ -303,7 +343,42 @@ struct TCalmaListesi::TTarama {
     QCollator Siralayici = TaramaSiralayici();
     std::set<std::pair<dev_t, ino_t>> Ziyaretler;
     QSet<QString> Eklenenler; // every path this scan added
+    // The device of /dev when it is a file system of its own (devtmpfs says it is a tmpfs,
+    // so its type alone cannot tell it from /tmp): never entered.
+    std::optional<dev_t> AygitKlasoru = AygitKlasoruAygiti();
+    bool Durdu = false; // stopped by the list's denetim
+
+    static std::optional<dev_t> AygitKlasoruAygiti()
+    {
+        struct stat Kok {
+        }, Aygit{};
+        if (::stat("/", &Kok) != 0 || ::stat("/dev", &Aygit) != 0 || Aygit.st_dev == Kok.st_dev)
+            return std::nullopt;
+        return Aygit.st_dev;
+    }
 };
+
+bool TCalmaListesi::SanalKlasorMu(int AKlasorTanitici)
+{
+    struct statfs Bilgi {};
+    if (::fstatfs(AKlasorTanitici, &Bilgi) != 0)
+        return false;
+    // The kernel's own file systems: processes, devices, control groups, tracing, keys.
+    // clang-format off
+    static constexpr unsigned long Sanallar[] = {
+        PROC_SUPER_MAGIC, SYSFS_MAGIC, DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
+        CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC, TRACEFS_MAGIC, SECURITYFS_MAGIC, PSTOREFS_MAGIC,
+        BPF_FS_MAGIC, SELINUX_MAGIC, SMACK_MAGIC, EFIVARFS_MAGIC, BINFMTFS_MAGIC, NSFS_MAGIC,
+        HUGETLBFS_MAGIC,
+        0x19800202UL, // mqueue
+        0x62656570UL, // configfs
+        0x65735543UL, // fusectl
+        0x67596969UL, // rpc_pipefs
+    };
+    // clang-format on
+    const auto tur = static_cast<unsigned long>(Bilgi.f_type);
+    return std::find(std::begin(Sanallar), std::end(Sanallar), tur) != std::end(Sanallar);
+}
 
 TCalmaListesi::TCalmaListesi() : FKendiUreteci(std::random_device{}()) {}
 
@@ -409,8 +484,17 @@ std::int32_t TCalmaListesi::KlasorlerEkle(const QStringList& AKlasorler)
     std::int32_t N = 0;
     for (const QString& K : AKlasorler) {
         // An empty name names no folder (it must not become the current folder).
-        if (!K.isEmpty())
-            N += KlasorTara(TamKlasorYolu(K), Tarama);
+        if (K.isEmpty() || Tarama.Durdu)
+            continue;
+        const QString Tam = TamKlasorYolu(K);
+        // A path through a virtual file system (/proc/self/cwd) is not followed out of it.
+        if (Tam != QStringLiteral("/") &&
+            UstuSanal(AT_FDCWD, QFile::encodeName(Tam).toStdString(), Tarama.AygitKlasoru)) {
+            GunlukYaz((QStringLiteral("tarama: sanal dosya sistemi, girilmedi: ") + Tam)
+                          .toStdU16String());
+            continue;
+        }
+        N += KlasorTara(Tam, Tarama);
     }
     // A scan is the big addition, usually the last for a while: the room the array grew
     // beyond its items (up to as much again) is given back.
@@ -444,15 +528,29 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
     if (::fstat(Tanitici, &Bilgi) == 0 &&
         !ATarama.Ziyaretler.emplace(Bilgi.st_dev, Bilgi.st_ino).second)
         return 0;
+    if (SanalKlasorMu(Tanitici) ||
+        (ATarama.AygitKlasoru && Bilgi.st_dev == *ATarama.AygitKlasoru)) {
+        GunlukYaz(
+            (QStringLiteral("tarama: sanal dosya sistemi, girilmedi: ") + D).toStdU16String());
+        return 0;
+    }
+    const auto durdu = [&] {
+        if (!ATarama.Durdu && FDenetim.Iptal && FDenetim.Iptal->load(std::memory_order_relaxed))
+            ATarama.Durdu = true;
+        return ATarama.Durdu;
+    };
 
     std::vector<QString> Dosyalar;
     std::vector<QString> AltKlasorler;
     bool ListeVar = false;
     while (const dirent* Giris = ::readdir(Klasor.get())) {
+        if (durdu())
+            return 0;
         const char* Ad = Giris->d_name;
         if (Ad[0] == '.' && (Ad[1] == '\0' || (Ad[1] == '.' && Ad[2] == '\0')))
             continue;
         unsigned char Tur = Giris->d_type;
+        const bool Baglanti = Tur == DT_LNK;
         if (Tur == DT_LNK || Tur == DT_UNKNOWN) {
             struct stat Hedef {};
             if (::fstatat(Tanitici, Ad, &Hedef, 0) == 0)
@@ -461,6 +559,14 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
                                                : DT_UNKNOWN;
             else
                 Tur = DT_UNKNOWN;
+        }
+        // A link into a virtual file system (/proc/self/cwd, /proc/<pid>/root) leads out of
+        // it, to whatever that process sees: the folder holding the link's target decides.
+        if (Baglanti && Tur == DT_DIR && BaglantiSanalaGider(Tanitici, Ad, ATarama.AygitKlasoru)) {
+            GunlukYaz((QStringLiteral("tarama: sanal dosya sistemine baglanti, girilmedi: ") + D +
+                       QFile::decodeName(Ad))
+                          .toStdU16String());
+            continue;
         }
         QString AdMetni = QFile::decodeName(Ad);
         if (!AdKorunurMu(Ad)) {
@@ -482,6 +588,8 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
     AdlariSirala(Dosyalar, ATarama.Siralayici);
     AdlariSirala(AltKlasorler, ATarama.Siralayici);
 
+    if (durdu())
+        return 0;
     std::int32_t N = 0;
     if (ListeVar) {
         // Read aside first: a list that cannot be read adds nothing, and the folder is then
@@ -499,8 +607,13 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
     }
     for (const QString& Ad : Dosyalar)
         N += TaramadaEkle(YolBirlestir(D, Ad), QString(), ATarama);
-    for (const QString& Ad : AltKlasorler)
+    if (FDenetim.Ilerleme)
+        FDenetim.Ilerleme(static_cast<std::int32_t>(ATarama.Eklenenler.size()));
+    for (const QString& Ad : AltKlasorler) {
+        if (durdu())
+            break;
         N += KlasorTara(D + Ad, ATarama);
+    }
     return N;
 }
 

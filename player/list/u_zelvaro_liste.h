@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -111,6 +113,19 @@ public:
     // One scan over several folders in order (the library rescan): a folder or a file that
     // an earlier folder of the scan already gave is not added again.
     std::int32_t KlasorlerEkle(const QStringList& AKlasorler);
+    // How the folder scans of this list are stopped and followed (a list a scan thread owns):
+    // once *Iptal is true a scan stops at its next entry, keeping what it added; Ilerleme is
+    // called after each folder with the number of items the scan has added so far. Both on
+    // the scanning thread; empty: never stopped, nothing told.
+    struct TTaramaDenetimi {
+        const std::atomic<bool>* Iptal = nullptr;
+        std::function<void(std::int32_t ABulunan)> Ilerleme;
+    };
+    void TaramaDenetimiAyarla(TTaramaDenetimi ADenetim) { FDenetim = std::move(ADenetim); }
+    // A folder of a virtual file system (proc, sysfs, devtmpfs, devpts, cgroup, debugfs,
+    // tracefs, securityfs, pstore, bpf and the like), given by an open descriptor: never
+    // scanned, its entries are the system's, not media.
+    static bool SanalKlasorMu(int AKlasorTanitici);
     // Out-of-range indexes do nothing (and leave the shuffle order as it was).
     void Sil(std::int32_t AIndeks);
     void Tasi(std::int32_t AEski, std::int32_t AYeni);
@@ -229,6 +244,7 @@ private:
     std::vector<std::int32_t> FKarisikSira;
     std::uint64_t FDegisiklik = 0;
     std::int32_t FAtlananAd = 0;
+    TTaramaDenetimi FDenetim;
     std::mt19937 FKendiUreteci;
     std::mt19937* FUretec = nullptr;
 };

@@ -7,8 +7,10 @@
 #include "kapak_onbellegi.h"
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_kapatici.h"
 #include "u_zelvaro_motor_ds.h"
 #include "u_zelvaro_motor_ff.h"
+#include "u_zelvaro_tarayici.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +88,10 @@ std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
 
 } // namespace
 
+struct TOynatici::TTaramaSonucu {
+    TKlasorTarayici::TSonuc Sonuc;
+};
+
 struct TOynatici::TAcilisSonucu {
     std::uint64_t No = 0;
     std::int32_t Indeks = -1;
@@ -93,6 +99,9 @@ struct TOynatici::TAcilisSonucu {
     std::shared_ptr<IZelvaroMotor> FF; // tried first; null without an FFmpeg engine
     std::shared_ptr<IZelvaroMotor> DS; // the fallback
     std::shared_ptr<std::mutex> FFKilidi, DSKilidi;
+    // The closes handed over before this open: the engines may be among them.
+    std::shared_ptr<TKapatmaSirasi> Kapatmalar;
+    std::uint64_t KapatmaNo = 0;
     std::shared_ptr<IZelvaroMotor> Acilan; // the engine that opened the item; null: none
     QString FFHata, DSHata;
     double KazancDb = 0.0, Tepe = 0.0; // its ReplayGain
@@ -122,6 +131,12 @@ TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildi
     FCalma->UreteciAyarla(&ProgramUreteci());
     FAlici = std::make_shared<TAlici>();
     FAlici->Oynatici = this;
+    FKapatici = std::make_unique<TKapatici>([alici = FAlici] {
+        const std::lock_guard<std::mutex> kilit(alici->Kilit);
+        if (TOynatici* o = alici->Oynatici)
+            QMetaObject::invokeMethod(
+                o, [o] { o->KapananlariBirak(); }, Qt::QueuedConnection);
+    });
 
     FAtlamaSayaci = new QTimer(this);
     FAtlamaSayaci->setSingleShot(true);
@@ -138,6 +153,29 @@ TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildi
     FOynarkenSayaci = new QTimer(this);
     FOynarkenSayaci->setSingleShot(true);
     connect(FOynarkenSayaci, &QTimer::timeout, this, [this] { OtomatikKayitTiki(); });
+
+    FTarayici = std::make_unique<TKlasorTarayici>(
+        [alici = FAlici, son = std::chrono::steady_clock::time_point{}](
+            std::uint64_t ANo, std::int32_t ABulunan) mutable {
+            // The count as it goes, at most five times a second.
+            const auto simdi = std::chrono::steady_clock::now();
+            if (simdi - son < std::chrono::milliseconds(200))
+                return;
+            son = simdi;
+            const std::lock_guard<std::mutex> kilit(alici->Kilit);
+            if (TOynatici* o = alici->Oynatici)
+                QMetaObject::invokeMethod(
+                    o, [o, ANo, ABulunan] { o->TaramaIlerledi(ANo, ABulunan); },
+                    Qt::QueuedConnection);
+        },
+        [alici = FAlici](TKlasorTarayici::TSonuc ASonuc) {
+            auto sonuc = std::make_shared<TTaramaSonucu>();
+            sonuc->Sonuc = std::move(ASonuc);
+            const std::lock_guard<std::mutex> kilit(alici->Kilit);
+            if (TOynatici* o = alici->Oynatici)
+                QMetaObject::invokeMethod(
+                    o, [o, sonuc] { o->TaramaGeldi(sonuc); }, Qt::QueuedConnection);
+        });
 
     MotorlariKur(AFabrika);
 }
@@ -159,6 +197,12 @@ TOynatici::~TOynatici()
         const std::lock_guard<std::mutex> kilit(FAlici->Kilit);
         FAlici->Oynatici = nullptr;
     }
+    // A scan still running stops at its next entry.
+    FTarayici.reset();
+    // What the closer still has is closed before its thread ends; the engines come back here.
+    FKapatici->Durdur();
+    KapananlariBirak();
+    FKapatici.reset();
     if (FMotor)
         FMotor->Kapat();
     FMotor = nullptr;
@@ -317,6 +361,25 @@ void TOynatici::AcikParcayiKapat()
     FKonumSayaci->stop();
 }
 
+void TOynatici::MotoruKapat(std::shared_ptr<IZelvaroMotor> AMotor)
+{
+    if (!AMotor)
+        return;
+    if (AMotor->KapatHerIpte()) {
+        // One a spare has replaced is kept by nobody once closed.
+        const bool birakilacak = AMotor != FMotorFFI && AMotor != FMotorDS;
+        FKapatici->Kapat(std::move(AMotor), birakilacak);
+    } else {
+        AMotor->Kapat();
+    }
+}
+
+void TOynatici::KapananlariBirak()
+{
+    // The last references of engines a spare has replaced go here, on the window thread.
+    Q_UNUSED(FKapatici->Kapananlar());
+}
+
 void TOynatici::ParcaOynat(std::int32_t AIndeks)
 {
     if (AIndeks < 0 || AIndeks >= FCalma->Sayi())
@@ -324,9 +387,10 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     AtlamayiIptal();
     FListeBitti = false;
     const TListeOgesi oge = FCalma->GetOge(AIndeks);
-    AcikParcayiKapat();
-    // No call reaches an engine while it opens on its thread.
-    FMotor = nullptr;
+    // The item left behind closes off the window thread where its engine allows; no call
+    // reaches an engine while it closes or opens on another thread.
+    FKonumSayaci->stop();
+    MotoruKapat(std::exchange(FMotor, nullptr));
     FFFHata.clear();
     FEtiket = {};
     FSonBolum = -1;
@@ -358,6 +422,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     if (sonuc->FF)
         sonuc->FFKilidi = AcmaKilidi(sonuc->FF.get());
     sonuc->DSKilidi = AcmaKilidi(sonuc->DS.get());
+    sonuc->Kapatmalar = FKapatici->Sira();
+    sonuc->KapatmaNo = FKapatici->SonSira();
     for (IZelvaroMotor* m : {sonuc->FF.get(), sonuc->DS.get()})
         if (m && std::find(FMesgul.begin(), FMesgul.end(), m) == FMesgul.end())
             FMesgul.push_back(m);
@@ -377,6 +443,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
         std::pair<double, double> kazanc;
         sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol, kip, onDb, kazanc);
         std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc;
+        // An engine handed to the closer opens once it is closed.
+        sonuc->Kapatmalar->Bekle(sonuc->KapatmaNo);
         if (sonuc->FF) {
             const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
             if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
@@ -419,11 +487,15 @@ void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
     for (IZelvaroMotor* m : {ASonuc->FF.get(), ASonuc->DS.get()})
         FMesgul.erase(std::remove(FMesgul.begin(), FMesgul.end(), m), FMesgul.end());
     const bool guncel = ASonuc->No == FBekleyen;
+    // The engines a spare has replaced meanwhile are closed and released off the window
+    // thread (their sound devices wait for SDL's threads), the one in use excepted.
+    for (const std::shared_ptr<IZelvaroMotor>& m : {ASonuc->FF, ASonuc->DS})
+        if (m && m != FMotorFFI && m != FMotorDS && !(guncel && m == ASonuc->Acilan))
+            MotoruKapat(m);
     if (!guncel) {
-        // Nobody waits for this item any more: close what it opened; an engine a spare has
-        // replaced goes with its last reference.
-        if (ASonuc->Acilan)
-            ASonuc->Acilan->Kapat();
+        // Nobody waits for this item any more: what it opened is closed.
+        if (ASonuc->Acilan == FMotorFFI || ASonuc->Acilan == FMotorDS)
+            MotoruKapat(ASonuc->Acilan);
         // An item that waited for its turn opens now.
         if (FErtelenen >= 0) {
             const std::int32_t sira = FErtelenen;
@@ -768,6 +840,7 @@ void TOynatici::OynatDuraklat(std::int32_t AGecerli)
 
 void TOynatici::Durdur()
 {
+    TaramalariIptalEt();
     AtlamayiIptal();
     FBozukSeri = 0;
     if (FBekleyen) {
@@ -810,6 +883,7 @@ void TOynatici::KonumaGit(std::int64_t AMs)
         return;
     FMotor->KonumaGit(AMs);
     FAramaOldu = true;
+    MotordakiOynamayiIzle();
     // The engine reaches the new place a moment later (paused, it shows that picture): the
     // autosave looks again then.
     QTimer::singleShot(1000, this, [this] {
@@ -821,6 +895,21 @@ void TOynatici::KonumaGit(std::int64_t AMs)
     emit Arandi(yeni);
     KonumBildir();
     KayitIste();
+}
+
+void TOynatici::MotordakiOynamayiIzle()
+{
+    // A seek after the end plays on from the place sought: the list has not ended after all,
+    // and the caption, the status line and the bus say that it plays.
+    if (Durum() != odOynuyor || (FDuraklatGoster && !FListeBitti))
+        return;
+    FListeBitti = false;
+    FBozukSeri = 0;
+    FDuraklatGoster = true;
+    DurumYaz(OynuyorMetni());
+    KonumSayaciniAyarla();
+    emit DurumDegisti();
+    SiradakiniHazirla();
 }
 
 void TOynatici::Atla(std::int64_t AFarkMs)
@@ -1012,8 +1101,6 @@ void TOynatici::Kaldir(std::vector<std::int32_t> AIndeksler)
             continue;
         if (i == FAcikIndeks) {
             AcikParcayiBirak();
-            emit GoruntuDegisti(false);
-            emit BilgiDegisti(QStringLiteral("Zelvaro"));
         } else if (FAcikIndeks >= 0 && i < FAcikIndeks) {
             --FAcikIndeks;
         }
@@ -1039,18 +1126,29 @@ void TOynatici::Tasi(std::int32_t AEski, std::int32_t AYeni)
 
 void TOynatici::AcikParcayiBirak()
 {
+    const bool acikti = FAcikIndeks >= 0 || FBekleyen != 0;
     BekleyeniBirak();
+    HazirligiBirak();
     AcikParcayiKapat();
     FAcikIndeks = -1;
+    FEtiket = {};
     AtlamayiIptal();
     FListeBitti = false;
     FDuraklatGoster = false;
     emit ParcaDegisti(-1);
+    if (acikti) {
+        // Nothing is open any more: no title, picture, cover, time or text of the item left.
+        emit GoruntuDegisti(false);
+        emit BilgiDegisti(QStringLiteral("Zelvaro"));
+        emit BaslikDegisti(QString());
+        KonumBildir();
+    }
     emit DurumDegisti();
 }
 
 void TOynatici::Temizle()
 {
+    TaramalariIptalEt();
     AcikParcayiBirak();
     FCalma->Temizle();
     emit GoruntuDegisti(false);
@@ -1059,6 +1157,7 @@ void TOynatici::Temizle()
 
 void TOynatici::ListeDosyasiAc(const QString& ADosya)
 {
+    TaramalariIptalEt();
     AcikParcayiBirak();
     try {
         FCalma->M3uOku(ADosya, false);
@@ -1072,19 +1171,96 @@ void TOynatici::ListeDosyasiAc(const QString& ADosya)
 
 void TOynatici::KitapligiTara()
 {
+    TaramalariIptalEt();
     AcikParcayiBirak();
     FCalma->Temizle();
-    try {
-        FCalma->KlasorlerEkle(FKlasorler);
-    } catch (...) {
-        ListeDegistiBildir();
-        throw;
-    }
     ListeDegistiBildir();
-    GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
-                  .arg(FCalma->Sayi())
-                  .arg(FKlasorler.size())
-                  .toStdU16String());
+    if (!KlasorVar(FKlasorler)) {
+        // No library folder exists: nothing to scan.
+        GunlukYaz(QStringLiteral("kitaplik: 0 parca (%1 klasor)")
+                      .arg(FKlasorler.size())
+                      .toStdU16String());
+        return;
+    }
+    FTaramalar.push_back({FTarayici->Tara(FKlasorler, true), true, false});
+    DurumYaz(QStringLiteral("kitaplık taranıyor..."));
+}
+
+bool TOynatici::KlasorVar(const QStringList& AYollar)
+{
+    return std::any_of(AYollar.begin(), AYollar.end(),
+                       [](const QString& AYol) { return QFileInfo(AYol).isDir(); });
+}
+
+void TOynatici::KlasorleriTara(const QStringList& AYollar, bool ABaslat, std::int32_t AHedef)
+{
+    FTaramalar.push_back({FTarayici->Tara(AYollar, false), false, ABaslat, AHedef});
+    DurumYaz(QStringLiteral("klasör taranıyor..."));
+}
+
+void TOynatici::TaramalariIptalEt()
+{
+    if (FTaramalar.empty())
+        return;
+    FTarayici->IptalEt();
+    FTaramalar.clear();
+    GunlukYaz("tarama: iptal edildi");
+}
+
+void TOynatici::TaramaIlerledi(std::uint64_t ANo, std::int32_t ABulunan)
+{
+    if (FTaramalar.empty() || FTaramalar.front().No != ANo)
+        return;
+    DurumYaz((FTaramalar.front().Kitaplik ? QStringLiteral("kitaplık taranıyor: %1 parça")
+                                          : QStringLiteral("klasör taranıyor: %1 parça"))
+                 .arg(ABulunan));
+}
+
+void TOynatici::TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc)
+{
+    const TKlasorTarayici::TSonuc& s = ASonuc->Sonuc;
+    if (FTaramalar.empty() || FTaramalar.front().No != s.No)
+        return; // cancelled meanwhile
+    const TTaramaIstegi istek = FTaramalar.front();
+    FTaramalar.erase(FTaramalar.begin());
+    const std::int32_t eski = FCalma->Sayi();
+    // A title taken from the file name stays one the tags may replace.
+    for (const TListeOgesi& oge : s.Ogeler)
+        FCalma->Ekle(oge.Yol, oge.AdBasligi ? QString() : oge.Baslik);
+    const std::int32_t eklenen = FCalma->Sayi() - eski;
+    QString hata;
+    if (s.Hata) {
+        try {
+            std::rethrow_exception(s.Hata);
+        } catch (const std::exception& e) {
+            hata = QString::fromUtf8(e.what());
+        }
+    }
+    // A drop's place: the items move there from the end (the open item and the resume
+    // point follow theirs).
+    std::int32_t ilk = eski;
+    if (eklenen > 0 && istek.Hedef >= 0 && istek.Hedef < eski) {
+        std::vector<std::int32_t> yeniler;
+        for (std::int32_t i = eski; i < FCalma->Sayi(); ++i)
+            yeniler.push_back(i);
+        SiraUygula(FCalma->TasimaSirasi(std::move(yeniler), istek.Hedef));
+        ilk = istek.Hedef;
+    } else if (eklenen > 0) {
+        ListeDegistiBildir();
+    }
+    GunlukYaz(QStringLiteral("tarama bitti: %1 parca").arg(eklenen).toStdU16String());
+    if (istek.Kitaplik)
+        GunlukYaz(QStringLiteral("kitaplik: %1 parca (%2 klasor)")
+                      .arg(FCalma->Sayi())
+                      .arg(FKlasorler.size())
+                      .toStdU16String());
+    else if (eklenen > 0)
+        GunlukYaz(QStringLiteral("eklendi: %1").arg(eklenen).toStdU16String());
+    emit TaramaBitti(istek.Kitaplik, eklenen, s.AtlananAd, hata);
+    if (istek.Baslat && eklenen > 0 && !s.Hata) {
+        FBozukSeri = 0;
+        ParcaOynat(ilk);
+    }
 }
 
 int TOynatici::ProgramdakiAcilislar()

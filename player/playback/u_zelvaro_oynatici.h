@@ -28,6 +28,9 @@
 class QTimer;
 class QWidget;
 class TFFMotor;
+class TKapatici;
+class TKapatmaSirasi;
+class TKlasorTarayici;
 class TOturumYazicisi;
 struct TAlici;
 
@@ -226,9 +229,23 @@ public:
     void Temizle();
     // Replaces the list with the items of a list file (throws TListeDosyaHatasi).
     void ListeDosyasiAc(const QString& ADosya);
-    // Replaces the list with the library folders' media (throws TListeDosyaHatasi, the list
-    // keeping what was found).
+    // Empties the list and fills it with the library folders' media, scanned off the window
+    // thread: the items come with TaramaBitti (a list file that could not be read: its reason
+    // there, the items found before it kept).
     void KitapligiTara();
+    // Some of AYollar are folders: adding them is a scan (KlasorleriTara), not YollariEkle.
+    static bool KlasorVar(const QStringList& AYollar);
+    // Adds AYollar (folders among them) once a scan off the window thread has read them, in
+    // the order asked for after the scans before: at the end, or before the item at AHedef
+    // (a drop's place, counted in the list as it is when the items come); the first added
+    // starts when ABaslat (not after a list file that could not be read). The count found is
+    // shown in the status line as the scan goes on.
+    void KlasorleriTara(const QStringList& AYollar, bool ABaslat, std::int32_t AHedef = -1);
+    // A scan asked for has not brought its items yet.
+    bool Taraniyor() const { return !FTaramalar.empty(); }
+    // Every scan running or waiting is cancelled: its items never come (the list replaced or
+    // emptied, a stop).
+    void TaramalariIptalEt();
     QStringList& Klasorler() { return FKlasorler; }
     const QStringList& Klasorler() const { return FKlasorler; }
     // The list was changed behind the playback object's back (raw edits): tell the views.
@@ -334,6 +351,11 @@ signals:
     // What the info text over the video area says (the title, an open failure, the resume
     // hint, an empty list).
     void BilgiDegisti(const QString& AMetin);
+    // A scan's items were added (AKitaplik: the library's, into the emptied list): their
+    // number, the names left out (not UTF-8) and, when a list file met could not be read,
+    // its reason (empty otherwise).
+    void TaramaBitti(bool AKitaplik, std::int32_t AEklenen, std::int32_t AAtlananAd,
+                     const QString& AHata);
 
 private:
     struct TAcilisSonucu;
@@ -345,6 +367,11 @@ private:
     void AcildiBaslat(std::int32_t AIndeks);
     void AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden);
     void AcikParcayiKapat();
+    // AMotor is closed: on the closer's thread when the engine allows it (the window waits for
+    // none of its threads), else here. No call reaches it afterwards until it opens again.
+    void MotoruKapat(std::shared_ptr<IZelvaroMotor> AMotor);
+    // The engines the closer has closed are released (on the window thread).
+    void KapananlariBirak();
     // The open item is let go (a list edit took it away): nothing open, nothing pending.
     void AcikParcayiBirak();
     void BekleyeniBirak();
@@ -355,6 +382,9 @@ private:
     void ListeBitti();
     void AtlamayiIptal();
     void KonumSayaciniAyarla();
+    // After a command that may have made the engine play (a seek after the end): the state
+    // shown follows the engine's.
+    void MotordakiOynamayiIzle();
     // "oynuyor: <title> | <engine> | <info>", and the speed when it is not 1.
     QString OynuyorMetni() const;
     void KonumBildir();
@@ -427,6 +457,20 @@ private:
     IMotorFabrikasi& FFabrika;
     // What this object's threads post their answers to (u_zelvaro_oynatici_ic.h).
     std::shared_ptr<TAlici> FAlici;
+    // Closes the engines left behind off the window thread; joined by the destructor.
+    std::unique_ptr<TKapatici> FKapatici;
+    // Scans folders off the window thread; joined by the destructor.
+    std::unique_ptr<TKlasorTarayici> FTarayici;
+    struct TTaramaIstegi {
+        std::uint64_t No = 0;
+        bool Kitaplik = false;
+        bool Baslat = false;
+        std::int32_t Hedef = -1; // where the items go; -1: the end
+    };
+    std::vector<TTaramaIstegi> FTaramalar; // asked for, their items not yet here; in order
+    struct TTaramaSonucu;
+    void TaramaIlerledi(std::uint64_t ANo, std::int32_t ABulunan);
+    void TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc);
     QWidget* FVideo;
     QWidget* FBildirim;
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz

@@ -335,7 +335,8 @@ public:
     // The list box shows the list as it is now.
     void ListeyiTazele();
     // A list file that cannot be read raises TListeDosyaHatasi after the list box has been
-    // refreshed with what was added before it.
+    // refreshed with what was added before it. With folders among AYollar the paths are
+    // scanned off the window thread and added when the scan is done (TaramaBittiGoster).
     void YollariEkle(const QStringList& AYollar, bool ABaslat);
 
     // "Desc|patterns|Desc|patterns…" (patterns joined by ";") in Qt's name-filter form
@@ -485,7 +486,8 @@ private:
     void SonAcilanlariGoster();
     // AYol opened: first in FSonAcilanlar (at most 10 kept), stored.
     void SonAcilanaEkle(const QString& AYol);
-    // Reads the list file AYol into the list (the list box, the status line, the message).
+    // Reads the list file AYol into the list (the list box, the status line, the message), after
+    // a Yes when it would replace a changed list. False: not opened.
     bool ListeDosyasiniAc(const QString& AYol);
     // The window follows the playback object's signals.
     void OynaticiyaBaglan();
@@ -500,7 +502,7 @@ private:
     // A key press no shortcut took: a key of the window's commands held with Shift or Alt
     // (not Ctrl) acts as the plain key. True when consumed.
     bool DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers AKipler);
-    // Space and the arrows: the keys a focused list box keeps for itself.
+    // The arrows: the keys a focused list box keeps for itself.
     static bool ListeninTusu(int ATus);
     // Moves the keyboard focus off the list box to the video area (when the list has it).
     void OdagiListedenAl();
@@ -526,7 +528,12 @@ private:
     void PencereBoyutunuUygula();
 
     // --- library folders and list commands (u_zelvaro_ana_liste.cpp) ---
+    // Empties the list; the library's items come when its scan is done.
     void KitapligiTara();
+    // A scan's items were added: the list box, the status line and (for a list file that
+    // could not be read) the reason.
+    void TaramaBittiGoster(bool AKitaplik, std::int32_t AEklenen, std::int32_t AAtlananAd,
+                           const QString& AHata);
     void OzetiGoster();
     void SecilenleriKaldir();
     void SecileniTasi(std::int32_t AAdim);

@@ -109,12 +109,11 @@ void TEtiketDoldurucu::Indeksle()
 void TEtiketDoldurucu::ListeDegisti()
 {
     Indeksle();
-    std::int32_t Bas = INT32_MAX;
-    std::int32_t Son = -1;
+    std::vector<std::int32_t> Degisen;
     for (auto It = FSatirlar.cbegin(); It != FSatirlar.cend(); ++It) {
         const auto Bilinen = FBilinen.constFind(It.key());
         if (Bilinen != FBilinen.cend()) {
-            Uygula(It.key(), *Bilinen, Bas, Son);
+            Uygula(It.key(), *Bilinen, Degisen);
         } else if (!FIstenen.contains(It.key())) {
             FIstenen.insert(It.key());
             FBekleyen.push_back(It.key());
@@ -127,16 +126,15 @@ void TEtiketDoldurucu::ListeDegisti()
         FIstenen.remove(AYol);
         return true;
     });
-    if (Son >= 0 && FSatirlarDegisti)
-        FSatirlarDegisti(Bas, Son);
+    SatirlariBildir(Degisen);
     FBitti = false;
     Besle();
     if (FBekleyen.empty() && FIstenen.isEmpty() && FHavuz->Bosta())
         Topla();
 }
 
-bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, std::int32_t& ABas,
-                              std::int32_t& ASon)
+bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi,
+                              std::vector<std::int32_t>& ASatirlar)
 {
     const auto It = FSatirlar.constFind(AYol);
     if (It == FSatirlar.cend())
@@ -145,10 +143,24 @@ bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, 
         if (i >= FListe.Sayi() || FListe.GetOge(i).Yol != AYol)
             return false;
         FListe.BilgiAyarla(i, ABilgi.Sure, ABilgi.Baslik, ABilgi.Etiket);
-        ABas = std::min(ABas, i);
-        ASon = std::max(ASon, i);
+        ASatirlar.push_back(i);
     }
     return true;
+}
+
+void TEtiketDoldurucu::SatirlariBildir(std::vector<std::int32_t>& ASatirlar)
+{
+    // In runs of neighbours: the views' work follows the rows that changed, not the span
+    // between the first and the last of them (answers come in any order).
+    if (ASatirlar.empty() || !FSatirlarDegisti)
+        return;
+    std::sort(ASatirlar.begin(), ASatirlar.end());
+    std::size_t Bas = 0;
+    for (std::size_t i = 1; i <= ASatirlar.size(); ++i)
+        if (i == ASatirlar.size() || ASatirlar[i] > ASatirlar[i - 1] + 1) {
+            FSatirlarDegisti(ASatirlar[Bas], ASatirlar[i - 1]);
+            Bas = i;
+        }
 }
 
 void TEtiketDoldurucu::Besle()
@@ -163,8 +175,7 @@ void TEtiketDoldurucu::Topla()
         emit Sorun(Metin);
     std::vector<TEtiketSonucu> Sonuclar = FHavuz->SonuclariAl();
     Besle();
-    std::int32_t Bas = INT32_MAX;
-    std::int32_t Son = -1;
+    std::vector<std::int32_t> Degisen;
     for (const TEtiketSonucu& S : Sonuclar) {
         FIstenen.remove(S.Yol);
         // Only what the rows show is kept: the list's rows share the title's text.
@@ -176,14 +187,13 @@ void TEtiketDoldurucu::Topla()
                 TOgeEtiketi{E.Sanatci, E.Baslik, E.Album, E.DiskNo, E.ParcaNo});
         const TSatirBilgisi Bilgi{EtiketBasligi(E), SureSaniye(E.SureMs), std::move(Etiket)};
         // A list changed without ListeDegisti leaves the rows stale: look them up again.
-        if (!Uygula(S.Yol, Bilgi, Bas, Son)) {
+        if (!Uygula(S.Yol, Bilgi, Degisen)) {
             Indeksle();
-            Uygula(S.Yol, Bilgi, Bas, Son);
+            Uygula(S.Yol, Bilgi, Degisen);
         }
         FBilinen.insert(S.Yol, Bilgi);
     }
-    if (Son >= 0 && FSatirlarDegisti)
-        FSatirlarDegisti(Bas, Son);
+    SatirlariBildir(Degisen);
     if (FBitti || !FBekleyen.empty() || !FIstenen.isEmpty() || !FHavuz->Bosta())
         return;
     // The cache thread writes it; a failure is logged there.

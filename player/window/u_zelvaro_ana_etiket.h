@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 class TCalmaListesi;
@@ -59,8 +60,12 @@ private:
         std::int32_t Sure = -1;
         std::shared_ptr<const TOgeEtiketi> Etiket; // null when the tags tell nothing
     };
-    bool Uygula(const QString& AYol, const TSatirBilgisi& ABilgi, std::int32_t& ABas,
-                std::int32_t& ASon);
+    // Tells the rows ASatirlar (any order; sorted here) changed, in runs of neighbours.
+    void SatirlariBildir(std::vector<std::int32_t>& ASatirlar);
+    // The rows of AYol take ABilgi; their indexes are added to ASatirlar. False when the
+    // index is stale (a row no longer holds AYol).
+    bool Uygula(const QString& AYol, const TSatirBilgisi& ABilgi,
+                std::vector<std::int32_t>& ASatirlar);
 
     TCalmaListesi& FListe;
     const TSatirlarDegisti FSatirlarDegisti;

@@ -362,8 +362,9 @@ bool TAnaForm::DegistiriciliTus(QObject* AAlici, int ATus, Qt::KeyboardModifiers
 
 bool TAnaForm::ListeninTusu(int ATus)
 {
+    // Space is not among them: it plays and pauses wherever the focus is, a text field
+    // excepted (the field takes its characters before any shortcut).
     switch (ATus) {
-    case Qt::Key_Space:
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
@@ -408,7 +409,7 @@ QString TAnaForm::KisayolMetni() const
     for (const TKomutTanimi& t : Satirlar())
         if (t.MedyaTuslari[0] != MYok && t.Baslik)
             medya << QString::fromUtf8(t.Baslik).remove(u'&').toLower();
-    metin += QStringLiteral("\r\nListe odaktayken Boşluk ve oklar listede gezinir.\r\n") +
+    metin += QStringLiteral("\r\nListe odaktayken oklar listede gezinir.\r\n") +
              QStringLiteral("Klavyenin medya tuşları her zaman çalışır: ") +
              medya.join(QStringLiteral(", ")) + QStringLiteral(".\r\n\r\n") +
              QStringLiteral("Dosya ve klasörleri pencereye sürükleyip bırakabilirsiniz.");

@@ -49,13 +49,38 @@ void TAnaForm::SatirSec(std::int32_t AOge)
 
 void TAnaForm::KitapligiTara()
 {
-    try {
-        FOynatici->KitapligiTara();
-    } catch (...) {
-        ListeyiTazele();
-        throw;
-    }
+    FOynatici->KitapligiTara();
     ListeyiTazele();
+}
+
+void TAnaForm::TaramaBittiGoster(bool AKitaplik, std::int32_t AEklenen, std::int32_t AAtlananAd,
+                                 const QString& AHata)
+{
+    // Names the scan had to leave out (not UTF-8) are told, never dropped without a word.
+    const QString atlananNotu =
+        AAtlananAd > 0
+            ? QStringLiteral(" | %1 dosya adı UTF-8 değil, atlandı (günlükte)").arg(AAtlananAd)
+            : QString();
+    if (AKitaplik) {
+        ListeyiTazele();
+        if (AAtlananAd > 0)
+            DurumYaz(FOynatici->DurumMetni() + atlananNotu);
+    } else if (AEklenen == 0) {
+        DurumYaz(QStringLiteral("eklenecek medya bulunamadı") + atlananNotu);
+    } else {
+        FListeDegisti = true;
+        ListeyiTazele();
+        DurumYaz(QStringLiteral("%1 parça eklendi (liste: %2)")
+                     .arg(AEklenen)
+                     .arg(FOynatici->Liste().Sayi()) +
+                 atlananNotu);
+    }
+    // A list file among the paths that could not be read: what came before it stays, the
+    // reason is shown (nothing starts).
+    if (!AHata.isEmpty()) {
+        GunlukYaz((QStringLiteral("tarama: ") + AHata).toStdU16String());
+        DurumYaz(QStringLiteral("HATA: ") + AHata);
+    }
 }
 
 void TAnaForm::ListeyiTazele()
@@ -82,6 +107,12 @@ void TAnaForm::OzetiGoster()
 
 void TAnaForm::YollariEkle(const QStringList& AYollar, bool ABaslat)
 {
+    // Behind a scan still running the paths wait their turn, so that the list keeps the
+    // order they were asked for in.
+    if (TOynatici::KlasorVar(AYollar) || FOynatici->Taraniyor()) {
+        FOynatici->KlasorleriTara(AYollar, ABaslat);
+        return;
+    }
     std::int32_t toplam = 0;
     const std::int32_t eski = FOynatici->Liste().Sayi();
     const std::int32_t atlanan = FOynatici->Liste().AtlananAdSayisi();
@@ -213,6 +244,12 @@ void TAnaForm::ListeAcKomutu()
 
 bool TAnaForm::ListeDosyasiniAc(const QString& AYol)
 {
+    // A list changed since it was loaded or saved is never replaced without a Yes.
+    if (FListeDegisti && FOynatici->Liste().Sayi() > 0 &&
+        !OnaySor(QStringLiteral("Liste \"%1\" ile değiştirilsin mi?\r\n"
+                                "(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")")
+                     .arg(QFileInfo(AYol).fileName())))
+        return false;
     try {
         FOynatici->ListeDosyasiAc(AYol);
     } catch (const std::exception& e) {

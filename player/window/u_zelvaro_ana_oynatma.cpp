@@ -80,6 +80,7 @@ void TAnaForm::OynaticiyaBaglan()
     });
     connect(o, &TOynatici::SesDegisti, this, [this](std::int32_t AYuzde) { SesGoster(AYuzde); });
     connect(o, &TOynatici::KonumDegisti, this, &TAnaForm::KonumCiz);
+    connect(o, &TOynatici::TaramaBitti, this, &TAnaForm::TaramaBittiGoster);
     connect(o, &TOynatici::ListeDegisti, this, [this] {
         FListe->viewport()->update();
         KomutlariGuncelle();
@@ -110,7 +111,9 @@ void TAnaForm::ParcaAcildiGoster(std::int32_t AIndeks)
 
 void TAnaForm::BaslikGoster(const QString& ABaslik)
 {
-    setWindowTitle(ABaslik + QStringLiteral("  -  Zelvaro"));
+    // Nothing open: the program's own caption, as at the start.
+    setWindowTitle(ABaslik.isEmpty() ? QStringLiteral("Zelvaro - Kelmira Medya Oynatıcısı")
+                                     : ABaslik + QStringLiteral("  -  Zelvaro"));
 }
 
 void TAnaForm::GoruntuGoster(bool AVideo)

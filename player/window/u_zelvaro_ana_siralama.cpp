@@ -240,6 +240,11 @@ void TAnaForm::YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef)
         }
         return true;
     };
+    // Folders are read off the window thread: their items go to the place when they come.
+    if (TOynatici::KlasorVar(yollar) || FOynatici->Taraniyor()) {
+        FOynatici->KlasorleriTara(yollar, baslat, ilk < eski ? ilk : -1);
+        return;
+    }
     try {
         YollariEkle(yollar, false);
     } catch (const TListeDosyaHatasi&) {

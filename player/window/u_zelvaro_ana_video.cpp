@@ -260,7 +260,7 @@ bool TAnaForm::eventFilter(QObject* ANesne, QEvent* AOlay)
         return false;
     }
     if (AOlay->type() == QEvent::ShortcutOverride && ANesne == FListe) {
-        // The focused list keeps Space and the arrows (without Ctrl) for itself.
+        // The focused list keeps the arrows (without Ctrl) for itself.
         auto* tus = static_cast<QKeyEvent*>(AOlay);
         if (ListeninTusu(tus->key()) && !(tus->modifiers() & Qt::ControlModifier)) {
             tus->accept();

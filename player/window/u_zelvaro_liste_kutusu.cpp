@@ -95,6 +95,17 @@ void TListeKutusu::dropEvent(QDropEvent* AOlay)
     QTreeView::dropEvent(AOlay);
 }
 
+void TListeKutusu::dataChanged(const QModelIndex& ASol, const QModelIndex& ASag,
+                               const QList<int>& ARoller)
+{
+    if (ASol.isValid() && ASag.isValid() && ASol.row() != ASag.row() &&
+        ASol.parent() == rootIndex()) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(ASol, ASag, ARoller);
+}
+
 TListeKutusu::TListeKutusu(QWidget* AParent) : QTreeView(AParent)
 {
     setRootIsDecorated(false);

@@ -43,6 +43,11 @@ signals:
 
 protected:
     void updateGeometries() override;
+    // Rows of one height without children: new data in a range of rows changes nothing of
+    // the layout, only what is drawn. QTreeView would visit every row of the range (through
+    // the search's proxy: tens of ms for tags arriving over 50,000 rows).
+    void dataChanged(const QModelIndex& ASol, const QModelIndex& ASag,
+                     const QList<int>& ARoller = QList<int>()) override;
     // Rows of another list (another player's) are not taken.
     void dragEnterEvent(QDragEnterEvent* AOlay) override;
     void dragMoveEvent(QDragMoveEvent* AOlay) override;

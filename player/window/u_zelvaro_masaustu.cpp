@@ -106,7 +106,8 @@ public:
             AHata = QString::fromUtf8(e.what());
             return false;
         }
-        if (FForm.Liste().Sayi() == once) {
+        // A folder is scanned off the window thread: its items come later.
+        if (FForm.Liste().Sayi() == once && !FForm.Oynatici().Taraniyor()) {
             AHata = QStringLiteral("eklenecek medya bulunamadı: ") + AYol;
             return false;
         }

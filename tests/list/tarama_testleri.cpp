@@ -3,10 +3,14 @@
 
 #include "u_zelvaro_gunluk.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,3 +304,92 @@ TEST_F(Tarama, ListeDosyasiEklenirKenBasliklarGelir)
 }
 
 } // namespace
+
+namespace {
+
+// The current folder of the process for one test: the scan must not reach it through
+// /proc/self/cwd.
+class TCalismaKlasoru {
+public:
+    explicit TCalismaKlasoru(const QString& AKlasor) : FEski(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(AKlasor));
+    }
+    ~TCalismaKlasoru() { QDir::setCurrent(FEski); }
+
+private:
+    QString FEski;
+};
+
+} // namespace
+
+// The kernel's virtual file systems are never entered, neither directly nor through a link
+// into them: links to /proc, /sys and /dev, to /proc/self/cwd (the process's current folder,
+// here one holding a media file) and /proc/self/root add nothing; the real folder beside them
+// is scanned, and each one left out is logged.
+TEST_F(Tarama, SanalDosyaSistemlerineGirilmez)
+{
+    Dosyalar({"gercek/a.mp3"});
+    Bag("/proc", "proc_baglantisi");
+    Bag("/sys", "sys_baglantisi");
+    Bag("/dev", "dev_baglantisi");
+    Bag("/proc/self/cwd", "cwd_baglantisi");
+    // The current folder lies outside the tree scanned.
+    QTemporaryDir baska;
+    ASSERT_TRUE(baska.isValid());
+    DosyaYaz(baska.path() + QStringLiteral("/cwd_medya.mp3"), "veri");
+    const TCalismaKlasoru calisma(baska.path());
+    EXPECT_EQ(L.KlasorEkle(FGecici.path()), 1);
+    ASSERT_EQ(L.Sayi(), 1);
+    EXPECT_EQ(L.GetOge(0).Yol, Yol(QStringLiteral("gercek/a.mp3")));
+    // The virtual ones met as folders of their own.
+    TCalmaListesi Kok;
+    EXPECT_EQ(Kok.KlasorEkle(QStringLiteral("/proc")), 0);
+    EXPECT_EQ(Kok.KlasorEkle(QStringLiteral("/sys")), 0);
+    EXPECT_EQ(Kok.KlasorEkle(QStringLiteral("/dev")), 0);
+    EXPECT_EQ(Kok.KlasorlerEkle({QStringLiteral("/proc/self/cwd")}), 0);
+    EXPECT_EQ(Kok.Sayi(), 0);
+    {
+        const int Tanitici = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(Tanitici, 0);
+        EXPECT_TRUE(TCalmaListesi::SanalKlasorMu(Tanitici));
+        ::close(Tanitici);
+        const int Gercek = ::open(QFile::encodeName(FGecici.path()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(Gercek, 0);
+        EXPECT_FALSE(TCalmaListesi::SanalKlasorMu(Gercek));
+        ::close(Gercek);
+    }
+}
+
+// A scan stops at its next entry once told to, keeping what it added, and says how far it has
+// come after each folder.
+TEST_F(Tarama, DenetimDurdururVeIlerlemeyiSoyler)
+{
+    for (int k = 0; k < 20; ++k)
+        for (int d = 0; d < 5; ++d)
+            DosyaYaz(Yol(QStringLiteral("k%1/d%2.mp3").arg(k, 2, 10, QLatin1Char('0')).arg(d)),
+                     "veri");
+    std::atomic<bool> iptal{false};
+    std::vector<std::int32_t> ilerleme;
+    L.TaramaDenetimiAyarla({&iptal, [&](std::int32_t ABulunan) {
+                                ilerleme.push_back(ABulunan);
+                                // Told to stop after the third folder with files.
+                                if (ABulunan >= 15)
+                                    iptal = true;
+                            }});
+    const std::int32_t n = L.KlasorEkle(FGecici.path());
+    EXPECT_EQ(n, 15);
+    EXPECT_EQ(L.Sayi(), 15);
+    ASSERT_GE(ilerleme.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(ilerleme.begin(), ilerleme.end()));
+    EXPECT_EQ(ilerleme.back(), 15);
+
+    // Not told: the whole tree.
+    TCalmaListesi Tam;
+    std::atomic<bool> hayir{false};
+    std::int32_t son = 0;
+    Tam.TaramaDenetimiAyarla({&hayir, [&](std::int32_t ABulunan) { son = ABulunan; }});
+    EXPECT_EQ(Tam.KlasorEkle(FGecici.path()), 100);
+    EXPECT_EQ(son, 100);
+}

@@ -98,6 +98,8 @@ TEST_F(EtiketPencere, SatirlarEtiketBasligiVeSureGosterir)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.YollariEkle({FMuzik}, false);
+    // A folder: its scan runs off the window thread; the rows come with its result.
+    ASSERT_TRUE(AcilisiBekle(f));
     // The list is there at once, with the file names; the tags come after.
     ASSERT_EQ(f.Parcalar().ListeModeli->rowCount(), static_cast<int>(std::size(KSatirlar)));
     // A missing file keeps its name and shows no duration.
@@ -160,6 +162,8 @@ TEST_F(EtiketPencere, ListeVeOturumGercekSureyiYaziIkinciAcilisOkumaz)
         SahteMotorlar();
         TAnaForm& f = FormKur();
         f.YollariEkle({FMuzik}, false);
+        // A folder: its scan runs off the window thread; the rows come with its result.
+        ASSERT_TRUE(AcilisiBekle(f));
         ASSERT_TRUE(Doluncaya());
         const QString liste = Yol(QStringLiteral("kayit.m3u8"));
         f.Liste().M3uYaz(liste);
@@ -207,6 +211,7 @@ TEST_F(EtiketPencere, ListeDosyasininBasligiKalirSuresiGelir)
     SahteMotorlar();
     TAnaForm& f = FormKur();
     f.YollariEkle({FMuzik, Yol(QStringLiteral("liste.m3u8"))}, false);
+    ASSERT_TRUE(AcilisiBekle(f));
     ASSERT_TRUE(Doluncaya());
     ASSERT_EQ(f.Liste().GetOge(0).Yol, Yol(QStringLiteral("muzik/etiket_yesil.flac")));
     EXPECT_EQ(f.Liste().GetOge(0).Baslik, QStringLiteral("Benim Başlığım"));
@@ -225,6 +230,8 @@ TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
     SahteMotorlar();
     TAnaForm& f = FormKur();
     f.YollariEkle({FMuzik}, false);
+    // A folder: its scan runs off the window thread; the rows come with its result.
+    ASSERT_TRUE(AcilisiBekle(f));
     // Moved and removed before the answers come: each answer finds its own row.
     f.ListedeTasi(0, 6);
     f.ListedenSil(0);
@@ -237,10 +244,14 @@ TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
     f.ListeyiBosalt();
     f.ListeyiTazele();
     f.YollariEkle({FMuzik}, false);
+    // A folder: its scan runs off the window thread; the rows come with its result.
+    ASSERT_TRUE(AcilisiBekle(f));
     f.ListeyiBosalt();
     f.ListeyiTazele();
     ASSERT_TRUE(Doluncaya());
     f.YollariEkle({FMuzik}, false);
+    // A folder: its scan runs off the window thread; the rows come with its result.
+    ASSERT_TRUE(AcilisiBekle(f));
     f.ListedeTasi(0, 1);
     f.ListedenSil(0);
     f.ListeyiTazele();

@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -136,6 +138,19 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
          odOynuyor, 0},
         {"MPRIS Stop", bsOynuyor, [&bus](TDenemeFormu&, TMasaustuBaglantisi&) { bus.Durdur(); },
          odDurdu, 1},
+        // Space is the play/pause key wherever the focus is, the list's included.
+        {"tus Bosluk, liste odakta", bsOynuyor,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             F.ListeKutusu()->setFocus();
+             QTest::keyClick(F.ListeKutusu(), Qt::Key_Space);
+         },
+         odDuraklatti, 1},
+        {"tus Bosluk, liste odakta, duraklamisken", bsDuraklatti,
+         [](TDenemeFormu& F, TMasaustuBaglantisi&) {
+             F.ListeKutusu()->setFocus();
+             QTest::keyClick(F.ListeKutusu(), Qt::Key_Space);
+         },
+         odOynuyor, 1},
     };
     for (const TKaynakSatiri& s : tablo) {
         SCOPED_TRACE(s.Kaynak);
@@ -203,4 +218,114 @@ TEST_F(AyarTesti, HerKomutKaynagiAyniOynaticiyaUlasir)
     EXPECT_EQ(f.Liste().Sayi(), 5);
     EXPECT_EQ(f.Oynatici().AcikIndeks(), 4);
     EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+
+    // Folders are scanned off the window thread, whoever asks: their items come when the
+    // scan is done, the call itself returns at once.
+    DosyaYaz(Yol(u"k1/a.mp3"_s), "ID3");
+    DosyaYaz(Yol(u"k1/b.mp3"_s), "ID3");
+    DosyaYaz(Yol(u"k2/c.mp3"_s), "ID3");
+    // A drop while one plays: added, the item playing goes on.
+    QMimeData birakilan;
+    birakilan.setUrls({QUrl::fromLocalFile(Yol(u"k1"_s))});
+    f.WMDropFiles(birakilan);
+    EXPECT_TRUE(f.Oynatici().Taraniyor());
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 7);
+    EXPECT_EQ(f.Liste().GetOge(5).Yol, Yol(u"k1/a.mp3"_s));
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 4);
+    EXPECT_EQ(f.Durum().ListeDegisti, true);
+    // MPRIS OpenUri of a folder: accepted at once, its first item plays once it is in.
+    QString hata;
+    EXPECT_TRUE(bus.YolAc(Yol(u"k2"_s), hata)) << hata.toStdString();
+    ASSERT_TRUE(AcilisiBekle(f));
+    EXPECT_EQ(f.Liste().Sayi(), 8);
+    EXPECT_EQ(f.Oynatici().AcikIndeks(), 7);
+    EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+    // A later start's folder behind a scan: Stop cancels the scan, nothing comes.
+    masaustu.YollarGeldi({Yol(u"k1"_s)}, false);
+    ASSERT_TRUE(f.Oynatici().Taraniyor());
+    bus.Durdur();
+    EXPECT_FALSE(f.Oynatici().Taraniyor());
+    ASSERT_TRUE(AcilisiBekle(f));
+    Bekle([] { return false; }, 200);
+    EXPECT_EQ(f.Liste().Sayi(), 8);
+}
+
+// A film played to its end (repeat off), then a seek from any source: the engine plays on
+// from there, and the caption, the status line and the bus say that it plays; Space then
+// pauses where it is instead of starting the list anew. The real FFmpeg engine on a real
+// film with three chapters (0, 1.5 s, 3 s; 5 s long).
+TEST_F(AyarTesti, SondanSonraAramaOynatirVeHerKaynakOynuyorDer)
+{
+    TDenemeFormu& f = FormKur(); // the real engines
+    TMasaustuBaglantisi masaustu(f, nullptr);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.Oynatici().FFVar());
+    const QString film = Medya("film/film.mkv");
+    ASSERT_TRUE(QFileInfo(film).isFile());
+    Ogeler({film});
+    IOynaticiDenetimi& bus = masaustu.Mpris()->Denetim();
+    QWidget* video = f.VideoAlani();
+
+    struct TArama {
+        const char* Kaynak;
+        std::function<void()> Yap;
+        std::int64_t EnAzKonum, EnCokKonum; // where the seek lands
+    };
+    const TArama tablo[] = {
+        {"komut KonumaGit", [&] { f.KomutCalistir(kmKonumaGit, qlonglong{1000}); }, 900, 1500},
+        {"MPRIS SetPosition", [&] { bus.KonumaGit(2000); }, 1900, 2500},
+        {"tus PageUp (onceki bolum)", [&] { QTest::keyClick(video, Qt::Key_PageUp); }, 1400, 2000},
+        {"tus Sol (5 sn geri)", [&] { QTest::keyClick(video, Qt::Key_Left); }, 0, 800},
+        {"konum cubuguna tiklama (yuzde 20)",
+         [&] {
+             TSurukTrackBar* c = f.KonumCubugu();
+             const QPoint yer(c->width() / 5, c->height() / 2);
+             QTest::mousePress(c, Qt::LeftButton, {}, yer);
+             QTest::mouseRelease(c, Qt::LeftButton, {}, yer);
+         },
+         500, 1600},
+    };
+    ParcaOynat(f, 0);
+    for (const TArama& a : tablo) {
+        SCOPED_TRACE(a.Kaynak);
+        // Played to its end: the list ended, nothing plays.
+        if (f.Oynatici().Durum() != odOynuyor)
+            f.KomutCalistir(kmOynat);
+        ASSERT_TRUE(AcilisiBekle(f));
+        f.KomutCalistir(kmKonumaGit, qlonglong{4600});
+        ASSERT_TRUE(Bekle([&] { return f.Durum().ListeBitti; }, 15000));
+        ASSERT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
+        ASSERT_NE(bus.Durum().Durum, odOynuyor);
+
+        video->setFocus();
+        a.Yap();
+        EXPECT_EQ(f.Oynatici().Durum(), odOynuyor);
+        EXPECT_EQ(bus.Durum().Durum, odOynuyor);
+        EXPECT_EQ(f.Durum().OynatBasligi, u"Duraklat"_s);
+        EXPECT_FALSE(f.Durum().ListeBitti);
+        // The status line names the chapter reached or the item playing, never the end.
+        EXPECT_FALSE(f.Durum().DurumMetni.contains(u"liste bitti"_s))
+            << f.Durum().DurumMetni.toStdString();
+        // It really plays on from the place sought.
+        std::int64_t ilk = -1;
+        ASSERT_TRUE(Bekle(
+            [&] {
+                const std::int64_t k = f.Oynatici().KonumMs();
+                if (ilk < 0 && k >= a.EnAzKonum && k <= a.EnCokKonum)
+                    ilk = k;
+                return ilk >= 0 && k >= ilk + 300;
+            },
+            10000))
+            << "konum " << f.Oynatici().KonumMs();
+        // Space pauses there; it does not start the list anew from 00:00.
+        const std::int64_t once = f.Oynatici().KonumMs();
+        QTest::keyClick(video, Qt::Key_Space);
+        ASSERT_TRUE(AcilisiBekle(f));
+        EXPECT_EQ(f.Oynatici().Durum(), odDuraklatti);
+        EXPECT_EQ(bus.Durum().Durum, odDuraklatti);
+        EXPECT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
+        EXPECT_GE(f.Oynatici().KonumMs(), once - 100);
+    }
 }

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -51,11 +52,12 @@ QString KisayolTusAdi(QKeyCombination ATus)
 class ListeKomutu : public AyarTesti {
 protected:
     std::shared_ptr<TSahteMotor> FFF;
+    std::shared_ptr<TSahteMotor> FDS;
 
     // A window with no session, stand-in engines and the items a..e (files need not exist).
     TDenemeFormu& Kur(int AAdet = 5)
     {
-        FFF = SahteMotorlar().first;
+        std::tie(FFF, FDS) = SahteMotorlar();
         TDenemeFormu& f = FormKur();
         QStringList yollar;
         for (int i = 0; i < AAdet; ++i)
@@ -641,7 +643,7 @@ TEST_F(ListeKomutu, YardimKutulari)
     // Then the keys that are not the table's, and the media keys: those of the commands that
     // have one, by their captions.
     ASSERT_EQ(satirlar.size(), bos + 5) << f.Mesajlar[0].Metin.toStdString();
-    EXPECT_EQ(satirlar[bos + 1], u"Liste odaktayken Boşluk ve oklar listede gezinir."_s);
+    EXPECT_EQ(satirlar[bos + 1], u"Liste odaktayken oklar listede gezinir."_s);
     const QString medyaOnek = u"Klavyenin medya tuşları her zaman çalışır: "_s;
     ASSERT_TRUE(satirlar[bos + 2].startsWith(medyaOnek) && satirlar[bos + 2].endsWith(u'.'))
         << satirlar[bos + 2].toStdString();
@@ -799,3 +801,113 @@ TEST_F(ListeKomutu, TazelemeUstSatiriKorur)
 }
 
 } // namespace
+
+// When nothing is open any more (a list opened, the list cleared, the library scanned anew,
+// the open row removed), nothing of the item left stays: the caption, the time text and the
+// picture's text (its title, or the reason it failed) are cleared.
+TEST_F(ListeKomutu, AcikParcaKalmayincaIzleriTemizlenir)
+{
+    TDenemeFormu& f = Kur(3);
+    const QString liste = Yol(u"listeler/iki.m3u8"_s);
+    DosyaYaz(liste, "#EXTM3U\r\n#EXTINF:-1,Bir\r\nbir.mp3\r\n#EXTINF:-1,İki\r\niki.mp3\r\n");
+    Kopya("audio.mp3", u"kitap/k.mp3"_s);
+    TAnaFormTestErisimi::Klasorler(f) << Yol(u"kitap"_s);
+    const QString ilk = Yol(u"m/a.mp3"_s);
+    struct TSatir {
+        const char* Ad;
+        bool Bozuk; // the item failed to open (its reason on the picture) instead of playing
+        std::function<void()> Yap;
+    };
+    const TSatir tablo[] = {
+        {"liste ac (Ctrl+L)", false,
+         [&] {
+             f.DosyaCevaplari.push_back({liste});
+             Calistir(f, kmListeAc);
+         }},
+        {"listeyi temizle", false,
+         [&] {
+             f.OnayCevaplari.push_back(true);
+             Calistir(f, kmTemizle);
+         }},
+        {"kitapligi yeniden tara (F5), acilamayan parcadan sonra", true,
+         [&] {
+             f.OnayCevaplari.push_back(true);
+             Calistir(f, kmKitaplikTara);
+         }},
+        {"oynayan satiri kaldir", false,
+         [&] {
+             Sec({0}, 0);
+             Calistir(f, kmKaldir);
+         }},
+    };
+    for (const TSatir& s : tablo) {
+        SCOPED_TRACE(s.Ad);
+        if (f.Liste().Sayi() == 0 || f.Liste().GetOge(0).Yol != ilk) {
+            f.Oynatici().Temizle();
+            Ogeler({ilk, Yol(u"m/b.mp3"_s)});
+        }
+        FFF->Bozuklar = s.Bozuk ? QStringList{ilk} : QStringList{};
+        FDS->Bozuklar = FFF->Bozuklar;
+        FFF->Sure = 60000;
+        ParcaOynat(f, 0);
+        FFF->Konum = 12000;
+        f.KonumGoster();
+        if (s.Bozuk) {
+            ASSERT_TRUE(f.Durum().BilgiMetni.contains(u"açılamadı"_s));
+        } else {
+            ASSERT_EQ(f.Durum().PencereBasligi, u"a  -  Zelvaro"_s);
+            ASSERT_EQ(f.Durum().SureMetni, u"00:12 / 01:00"_s);
+            ASSERT_EQ(f.Durum().BilgiMetni, u"a"_s);
+        }
+        s.Yap();
+        EXPECT_EQ(f.Durum().AcikIndeks, -1);
+        EXPECT_EQ(f.Durum().PencereBasligi, u"Zelvaro - Kelmira Medya Oynatıcısı"_s);
+        EXPECT_EQ(f.Durum().SureMetni, u"00:00 / 00:00"_s);
+        EXPECT_TRUE(f.Durum().BilgiMetni.startsWith(u"Zelvaro"_s))
+            << f.Durum().BilgiMetni.toStdString();
+        EXPECT_FALSE(f.Durum().BilgiMetni.contains(u"açılamadı"_s));
+        EXPECT_FALSE(f.Durum().TuvalGorunur);
+        EXPECT_EQ(f.Durum().OynatBasligi, u"Oynat"_s);
+    }
+}
+
+// Opening a list over one changed since it was loaded or saved asks first (as clearing and
+// the rescan do): No leaves the list and the playing item as they were; Yes replaces it. An
+// unchanged list is replaced without a question.
+TEST_F(ListeKomutu, DegisenListeninUstuneListeAcmadanOnceSorar)
+{
+    TDenemeFormu& f = Kur(3);
+    const QString liste = Yol(u"listeler/iki.m3u8"_s);
+    DosyaYaz(liste, "#EXTM3U\r\n#EXTINF:-1,Bir\r\nbir.mp3\r\n#EXTINF:-1,İki\r\niki.mp3\r\n");
+    ParcaOynat(f, 1);
+    TAnaFormTestErisimi::ListeDegisti(f, true);
+    const QString soru = u"Liste \"iki.m3u8\" ile değiştirilsin mi?\r\n"
+                         u"(şimdiki listeyi saklamak için önce \"Listeyi kaydet\")"_s;
+
+    f.DosyaCevaplari.push_back({liste});
+    f.OnayCevaplari.push_back(false);
+    Calistir(f, kmListeAc);
+    EXPECT_EQ(f.Sorular, QStringList{soru});
+    EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(f.Durum().AcikIndeks, 1);
+    EXPECT_EQ(FFF->D, odOynuyor);
+    EXPECT_TRUE(f.Durum().ListeDegisti);
+    EXPECT_TRUE(f.Durum().SonAcilanlar.isEmpty());
+
+    // The same from "Son açılanlar".
+    f.KomutCalistir(kmSonAcilaniAc, liste);
+    EXPECT_EQ(f.Sorular.size(), 2);
+    EXPECT_EQ(Basliklar(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+
+    f.DosyaCevaplari.push_back({liste});
+    f.OnayCevaplari.push_back(true);
+    Calistir(f, kmListeAc);
+    EXPECT_EQ(f.Sorular.size(), 3);
+    EXPECT_EQ(Basliklar(), (QStringList{u"Bir"_s, u"İki"_s}));
+    EXPECT_FALSE(f.Durum().ListeDegisti);
+
+    // Unchanged since it was opened: no question.
+    f.DosyaCevaplari.push_back({liste});
+    Calistir(f, kmListeAc);
+    EXPECT_EQ(f.Sorular.size(), 3);
+}

@@ -167,6 +167,13 @@ TEST_F(ListeSiralama, AlbumeGoreGercekEtiketlerle)
 {
     TDenemeFormu& f = FormKur();
     f.YollariEkle({Medya("albumler")}, false);
+    // A folder is read off the window thread.
+    ASSERT_TRUE(Bekle(
+        [&] {
+            QCoreApplication::processEvents();
+            return !f.Oynatici().Taraniyor();
+        },
+        10000));
     ASSERT_EQ(f.Liste().Sayi(), 4);
     ASSERT_TRUE(Bekle(
         [&] {

@@ -191,10 +191,12 @@ public:
     static QTimer& ImlecSayaci(TAnaForm& AForm) { return *AForm.FImlecSayaci; }
 };
 
-// Waits (bounded) until the item being opened on its own thread is open or has failed.
+// Waits (bounded) until the item being opened on its own thread is open or has failed, and
+// the folders being scanned on the scanner's thread are in the list.
 inline bool AcilisiBekle(TAnaForm& AForm, int AMs = 10000)
 {
-    return Bekle([&] { return !AForm.Oynatici().Aciliyor(); }, AMs);
+    return Bekle([&] { return !AForm.Oynatici().Aciliyor() && !AForm.Oynatici().Taraniyor(); },
+                 AMs);
 }
 
 // Runs command AKomut as its key or button does, then waits for an open it started.

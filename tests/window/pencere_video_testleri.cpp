@@ -1,9 +1,11 @@
 // Video area, full screen, the seek bar, the key table and drops.
 #include "pencere_ortak.h"
 #include "u_zelvaro_ana_model.h"
+#include "u_zelvaro_liste_suzgec.h"
 
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
@@ -107,10 +109,12 @@ TEST_F(PencereTesti, TusTablosu)
         };
         f.ListeKutusu()->setCurrentIndex(f.ListeKutusu()->model()->index(1, 0));
 
-        // Space: play/pause only without list focus.
+        // Space: play/pause wherever the focus is, the list's included.
         ff->D = odOynuyor;
         bas(Qt::Key_Space);
-        EXPECT_EQ(ff->D, listeOdakta ? odOynuyor : odDuraklatti);
+        EXPECT_EQ(ff->D, odDuraklatti);
+        bas(Qt::Key_Space);
+        EXPECT_EQ(ff->D, odOynuyor);
 
         // Left/Right seek by 5 s, even below 0 (the engine clamps).
         ff->D = odOynuyor;
@@ -170,6 +174,21 @@ TEST_F(PencereTesti, TusTablosu)
         if (listeOdakta)
             f.ListeKutusu()->setFocus();
     }
+
+    // In a text field Space is a character: the search field takes it and playback goes on;
+    // the media keys still act there.
+    f.KomutCalistir(kmListedeAra);
+    QLineEdit* girdi = f.Parcalar().SuzgecAlani->Girdi();
+    ASSERT_TRUE(girdi->hasFocus());
+    ff->D = odOynuyor;
+    QTest::keyClick(girdi, Qt::Key_A);
+    QTest::keyClick(girdi, Qt::Key_Space);
+    EXPECT_EQ(ff->D, odOynuyor);
+    EXPECT_EQ(girdi->text(), QStringLiteral("a "));
+    QTest::sendKeyEvent(QTest::Click, girdi, Qt::Key_MediaTogglePlayPause, QString(),
+                        Qt::NoModifier);
+    EXPECT_EQ(ff->D, odDuraklatti);
+    EXPECT_EQ(girdi->text(), QStringLiteral("a "));
 }
 
 TEST_F(PencereTesti, ListeOdaktaykenOklarSatiriTasir)
