@@ -177,6 +177,34 @@ ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genisli
                                  int32_t yukseklik, uint8_t* bgra, int32_t adim, int32_t* degisti,
                                  int32_t* kirli);
 
+// zlv_altyazi_ciz with a bound: draws into the overlay what the library has drawn by then.
+// The drawing itself runs on a thread of the session's own: when it is free, the call waits
+// for the drawing of `ms` at most `sure_ms` ms (0: not at all); when it is still busy with an
+// earlier call's, the call does not wait. Past the bound the overlay keeps what it has, or
+// takes an earlier time's drawing finished meanwhile (`*degisti` 1), and the drawing of `ms`
+// goes on for a later call; so a subtitle slow to draw shows late, never holds the caller.
+// The same overlay rules and results as zlv_altyazi_ciz; −1 also for `sure_ms` < 0. May be
+// called on another thread than the session's other calls (one thread at a time for it).
+ZLV_DISA int32_t zlv_altyazi_ciz_sinirli(zlv_oturum* oturum, int64_t ms, int32_t genislik,
+                                         int32_t yukseklik, uint8_t* bgra, int32_t adim,
+                                         int32_t* degisti, int32_t* kirli, int32_t sure_ms);
+
+// Why a subtitle file beside the media was left out (zlv_altyazi_atlanan).
+enum {
+    ZLV_ATLANDI_BUYUK = 1,       // over 16 MiB
+    ZLV_ATLANDI_TOPLAM = 2,      // the files beside one medium take 32 MiB together at most
+    ZLV_ATLANDI_METIN_DEGIL = 3, // its start is no subtitle text FFmpeg reads
+    ZLV_ATLANDI_OKUNAMADI = 4    // not a regular file, unreadable, or failed when read whole
+};
+
+// The subtitle files beside the media left out: the `sira`-th (0, 1, ...) in the order they
+// were met, its reason (ZLV_ATLANDI_) and its name without the folder (UTF-8, at most
+// `boyut` − 1 bytes, terminated; may be null). Files beside the media are offered once they
+// open as a subtitle text, and read whole on a thread of the session's after zlv_ac; one that
+// then fails is added here. 0, or −1 when there is no such entry.
+ZLV_DISA int32_t zlv_altyazi_atlanan(zlv_oturum* oturum, int32_t sira, int32_t* neden, char* ad,
+                                     int32_t boyut);
+
 // Subtitle delay in ms (positive: subtitles later); zlv_altyazi_ciz shows at `ms` what
 // belongs to `ms` − delay. 0.
 ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
@@ -228,6 +256,9 @@ typedef int32_t (*zlv_altyazi_olayi_t)(zlv_oturum*, int32_t, int32_t, int64_t*, 
 typedef int32_t (*zlv_altyazi_ciz_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*, int32_t,
                                      int32_t*, int32_t*);
 typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
+typedef int32_t (*zlv_altyazi_ciz_sinirli_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*,
+                                             int32_t, int32_t*, int32_t*, int32_t);
+typedef int32_t (*zlv_altyazi_atlanan_t)(zlv_oturum*, int32_t, int32_t*, char*, int32_t);
 typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);

@@ -8,17 +8,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace {
 
 const TZlvFilmBaglantisi* F()
 {
     return ZlvFilmYukle();
+}
+
+// Waits for AKosul at most AMs ms; whether it came true.
+bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    const auto Son = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+    while (!AKosul()) {
+        if (std::chrono::steady_clock::now() > Son)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 zlv_akis Akis(zlv_oturum* AOturum, int32_t AIndeks)
@@ -455,6 +470,8 @@ TEST(FilmAltyazi, YandakiDosyaWindows1254UtfIleAyni)
     EXPECT_STREQ(b.kodek, "subrip");
     EXPECT_STREQ(b.baslik, "yan.tr.srt");
     EXPECT_EQ(Secili(o.get()).Altyazi, 2);
+    // A file beside the media is read after the open, on the session's reader.
+    EXPECT_TRUE(Bekle([&] { return Akis(o.get(), 2).olay_sayisi == 3; }, 10000));
     const std::vector<TOlay> Yan = Olaylar(o.get(), 2);
     SrtOlaylariDenetle(Yan);
 
