@@ -124,6 +124,7 @@ public:
     bool IzSec(TIzTuru ATur, std::int32_t AKimlik) override;
     bool AltyaziDosyasiEkle(const QString& ADosya) override;
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override;
+    std::vector<QString> AtlananAltyazilar() override;
     std::vector<TBolum> Bolumler() override;
     bool HizAyarla(double AHiz) override;
     void BuyutAyarla(bool ABuyut) override;
@@ -255,6 +256,7 @@ private:
     void FilmIstekleriniIsle();
     void FilmIstegiIsle(const TFilmIstegi& AIstek);
     void AltyaziHazirla(std::int64_t AMs);
+    void DuraklamadaAltyaziyiTazele();
     void FilmIstegiVer(TFilmIstegi AIstek);
     // Gapless, see u_zelvaro_motor_ff_gecis.cpp.
     void HazirligiBirak();
@@ -376,6 +378,8 @@ private:
     // chapters of the open medium, the speed and the enlargement kept for later media.
     std::vector<TIz> FIzler;
     std::vector<TBolum> FBolumler;
+    // The subtitle files beside the medium left out, for the user (file: why).
+    std::vector<QString> FAtlananAltyazilar;
     double FHiz = 1.0;
     bool FBuyut = false;
     // The tracks in use: set by the window thread with its request, put back by the decode

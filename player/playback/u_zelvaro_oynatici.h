@@ -422,6 +422,8 @@ private:
     std::int64_t FAltyaziGecikmesiMs = 0;
     std::int32_t FSonBolum = -1; // the chapter the position was in when last announced
     void VarsayilanIzleriSec(const TFilmSecimi& AKayitli);
+    // Names, once in the status line, the subtitle files beside the item left out.
+    void AtlananAltyazilariBildir();
     void IzBildir(TIzTuru ATur);
     void BolumGoster(std::int32_t ASira, const std::vector<TBolum>& ABolumler);
     void SiradakiniHazirla();

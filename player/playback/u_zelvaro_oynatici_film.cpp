@@ -4,6 +4,7 @@
 #include "u_zelvaro_oynatici.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -202,6 +203,20 @@ void TOynatici::SonrakiIz(TIzTuru ATur)
     const auto yer = std::find(dongu.begin(), dongu.end(), SeciliIz(ATur));
     const std::size_t sonraki = yer == dongu.end() ? 0 : (yer - dongu.begin() + 1) % dongu.size();
     IzSec(ATur, dongu[sonraki]);
+}
+
+void TOynatici::AtlananAltyazilariBildir()
+{
+    const std::vector<QString> atlanan =
+        FMotor ? FMotor->AtlananAltyazilar() : std::vector<QString>{};
+    if (atlanan.empty())
+        return;
+    QStringList adlar;
+    for (const QString& a : atlanan)
+        adlar << a;
+    DurumYaz((atlanan.size() == 1 ? QStringLiteral("Altyazı dosyası atlandı: ")
+                                  : QStringLiteral("Altyazı dosyaları atlandı: ")) +
+             adlar.join(QStringLiteral("; ")));
 }
 
 bool TOynatici::AltyaziDosyasiEkle(const QString& ADosya)
