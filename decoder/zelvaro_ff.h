@@ -183,8 +183,8 @@ ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genisli
 // earlier call's, the call does not wait. Past the bound the overlay keeps what it has, or
 // takes an earlier time's drawing finished meanwhile (`*degisti` 1), and the drawing of `ms`
 // goes on for a later call; so a subtitle slow to draw shows late, never holds the caller.
-// The same overlay rules and results as zlv_altyazi_ciz; −1 also for `sure_ms` < 0. May be
-// called on another thread than the session's other calls (one thread at a time for it).
+// The same overlay rules and results as zlv_altyazi_ciz, plus 2 when the drawing of `ms` has
+// not finished (2 or 3: ask again later, as for the next picture); −1 also for `sure_ms` < 0.
 ZLV_DISA int32_t zlv_altyazi_ciz_sinirli(zlv_oturum* oturum, int64_t ms, int32_t genislik,
                                          int32_t yukseklik, uint8_t* bgra, int32_t adim,
                                          int32_t* degisti, int32_t* kirli, int32_t sure_ms);

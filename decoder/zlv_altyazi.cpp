@@ -464,6 +464,10 @@ constexpr int64_t KomsuToplamSiniri = 32 * 1024 * 1024;
 constexpr int64_t YoklamaBoyu = 64 * 1024;
 // The events the reader takes from the text streams of the file, in bytes of their text.
 constexpr int64_t OnYuklemeSiniri = 64 * 1024 * 1024;
+// The drawer's ASS track holds the events of this much time from the time drawn, at most
+// PencereOlaySiniri of them (more lines than that at once do not fit on any picture).
+constexpr int64_t PencereMs = 10000;
+constexpr int PencereOlaySiniri = 256;
 
 int OkuyucuKesme(void* AOpak)
 {
@@ -515,11 +519,16 @@ struct TAltyazilar::TIc {
     int32_t Kutu[4] = {0, 0, 0, 0};
     uint64_t KopyaSurum = 0;
 
-    // The drawer thread's own: its ASS track (for choice IzNesli, fed the chosen track's
-    // first Beslenen events), its overlay and the bitmap it shows.
+    // The drawer thread's own: its ASS track (for choice IzNesli; IzSurum counts the tracks
+    // made), holding the events of the chosen track that touch the window [PencereBas,
+    // PencereSon) of time, at most PencereOlaySiniri of them (Beslenen), from the first Taranan
+    // events looked at; its overlay and the bitmap it shows.
     ASS_Track* Iz = nullptr;
     uint64_t IzNesli = 0;
-    std::size_t Beslenen = 0;
+    uint64_t IzSurum = 0;
+    int64_t PencereBas = 0, PencereSon = 0;
+    std::size_t Taranan = 0;
+    int Beslenen = 0;
     std::vector<uint8_t> Tuval;
     int TuvalW = 0, TuvalH = 0;
     int32_t TuvalKutu[4] = {0, 0, 0, 0};
@@ -1073,8 +1082,11 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
     }
     uint8_t* const Hedef = c.Tuval.data();
     const int Adim = AW * 4;
-    // What the choice holds now: for text, the events not yet in the ASS track.
+    // What the choice holds now: for text, the events not yet looked at (all of them for a new
+    // track: another choice, or a time outside the window).
     bool Metin = false;
+    bool YeniIz = false;
+    std::size_t Ilk = 0;
     uint64_t Nesil = 0;
     std::string Baslik;
     std::vector<const TMetinOlayi*> Yeniler;
@@ -1087,9 +1099,11 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         if (FSecili >= 0 && FIzler[std::size_t(FSecili)]->Metin) {
             Metin = true;
             const TAltyaziIzi& Iz = *FIzler[std::size_t(FSecili)];
-            if (Nesil != c.IzNesli)
+            YeniIz = Nesil != c.IzNesli || t < c.PencereBas || t >= c.PencereSon;
+            if (YeniIz)
                 Baslik = Iz.AssBasligi;
-            for (std::size_t i = Nesil != c.IzNesli ? 0 : c.Beslenen; i < Iz.Olaylar.size(); ++i)
+            Ilk = YeniIz ? 0 : c.Taranan;
+            for (std::size_t i = Ilk; i < Iz.Olaylar.size(); ++i)
                 Yeniler.push_back(&Iz.Olaylar[i]);
         } else if (FSecili >= 0) {
             // Bitmaps: ffplay's rules, one shown at a time; it goes when its end passes or the
@@ -1107,8 +1121,10 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         }
     }
     TAssOrtak& o = AssOrtak();
-    if (Nesil != c.IzNesli) {
-        // A new ASS track for the new choice (libass 0.17.1 cannot prune an old one).
+    if (Nesil != c.IzNesli || YeniIz) {
+        // A new ASS track (libass 0.17.1 cannot prune an old one) for the window from t on:
+        // libass looks at every event of its track for each picture, and lays out all that
+        // are due at once, so a track of a hundred thousand lines costs seconds a picture.
         std::lock_guard Tut(o.Kilit);
         if (c.Iz)
             ass_free_track(c.Iz);
@@ -1116,15 +1132,27 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         if (Metin && AssHazirla(o) && (c.Iz = ass_new_track(o.Kutuphane)) && !Baslik.empty())
             ass_process_codec_private(c.Iz, Baslik.data(), int(Baslik.size()));
         c.IzNesli = Nesil;
+        ++c.IzSurum;
+        c.PencereBas = t;
+        c.PencereSon = t + PencereMs;
+        c.Taranan = 0;
         c.Beslenen = 0;
         Degisti = true;
     }
-    if (c.Iz && !Yeniler.empty()) {
-        std::lock_guard Tut(o.Kilit);
-        for (const TMetinOlayi* e : Yeniler) {
-            std::string Ass = SiraIle(e->Ass, c.Beslenen++);
-            ass_process_chunk(c.Iz, Ass.data(), int(Ass.size()), e->BasMs, e->BitMs - e->BasMs);
+    if (Metin) {
+        if (c.Iz && !Yeniler.empty()) {
+            std::lock_guard Tut(o.Kilit);
+            for (std::size_t i = 0; i < Yeniler.size() && c.Beslenen < PencereOlaySiniri; ++i) {
+                const TMetinOlayi* e = Yeniler[i];
+                if (e->BasMs >= c.PencereSon || e->BitMs <= c.PencereBas)
+                    continue;
+                // The event's own number in the track as its ReadOrder: unique in the track.
+                std::string Ass = SiraIle(e->Ass, Ilk + i);
+                ass_process_chunk(c.Iz, Ass.data(), int(Ass.size()), e->BasMs, e->BitMs - e->BasMs);
+                ++c.Beslenen;
+            }
         }
+        c.Taranan = Ilk + Yeniler.size();
     }
     int32_t Yeni[4] = {0, 0, 0, 0};
     if (Metin && c.Iz) {
@@ -1135,9 +1163,9 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         ass_set_storage_size(o.Cizici, c.VideoW > 0 ? c.VideoW : AW, c.VideoH > 0 ? c.VideoH : AH);
         int Fark = 0;
         ASS_Image* Resim = ass_render_frame(o.Cizici, c.Iz, t, &Fark);
-        const bool Ayni = o.SonCizen == this && o.SonNesil == c.IzNesli;
+        const bool Ayni = o.SonCizen == this && o.SonNesil == c.IzSurum;
         o.SonCizen = this;
-        o.SonNesil = c.IzNesli;
+        o.SonNesil = c.IzSurum;
         if (!Degisti && Ayni && Fark == 0)
             return;
         KutuTemizle(Hedef, Adim, c.TuvalKutu);
@@ -1280,5 +1308,5 @@ int TAltyazilar::Ciz(int64_t AMs, int AW, int AH, uint8_t* AHedef, int AAdim, in
     }
     *ADegisti = Degisti ? 1 : 0;
     std::copy(std::begin(c.Kutu), std::end(c.Kutu), AKirli);
-    return c.Kutu[2] > 0 ? 1 : 0;
+    return (c.Kutu[2] > 0 ? 1 : 0) | (c.BitenSira < Benim ? 2 : 0);
 }

@@ -124,7 +124,8 @@ public:
     // (AW x AH, rows AAdim bytes apart). See zlv_altyazi_ciz. ASureMs < 0 waits for the
     // drawing; otherwise at most that long, and only when the drawer is free: past it the
     // overlay keeps what it has (or takes a drawing of an earlier time that has finished
-    // meanwhile), and the drawing of AMs goes on for a later call.
+    // meanwhile), and the drawing of AMs goes on for a later call; 2 is then added to the
+    // result.
     int Ciz(int64_t AMs, int AW, int AH, uint8_t* AHedef, int AAdim, int32_t* ADegisti,
             int32_t* AKirli, int ASureMs = -1);
 

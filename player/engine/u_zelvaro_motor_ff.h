@@ -208,6 +208,9 @@ private:
         std::int32_t YaziH = 0;
         bool YaziDolu = false;
         std::int32_t YaziKutu[4] = {}; // the box the library last drew in (x, y, w, h)
+        // The library was still drawing the subtitle of the last picture: while paused it is
+        // asked again shortly.
+        bool AltyaziBekliyor = false;
     };
 
     bool WaveAc();

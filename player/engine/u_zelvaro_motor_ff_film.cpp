@@ -318,6 +318,8 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
             ? FFFilm.AltyaziCizSinirli(FCtx, AMs, w, h, FCoz.Yazi.data(), w * 4, &degisti, kutu,
                                        AltyaziBeklemeMs)
             : FFFilm.AltyaziCiz(FCtx, AMs, w, h, FCoz.Yazi.data(), w * 4, &degisti, kutu);
+    // 2 added: the library is still drawing the subtitle of AMs.
+    FCoz.AltyaziBekliyor = r >= 0 && (r & 2) != 0;
     if (r < 0 || (degisti == 0 && !yeniBoy))
         return;
     // The rows of the old box and the new one: outside both the overlay is 0 on both sides.
@@ -330,7 +332,7 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
             alt = std::max(alt, std::clamp(k[1] + k[3], 0, h));
         }
     std::copy(std::begin(kutu), std::end(kutu), std::begin(FCoz.YaziKutu));
-    FCoz.YaziDolu = r == 1;
+    FCoz.YaziDolu = (r & 1) != 0;
     std::lock_guard kilit(FKilit);
     const size_t bayt = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (FYaziW != w || FYaziH != h || FYazi.size() != bayt) {
@@ -344,7 +346,7 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
                     static_cast<size_t>(alt - ust) * satir);
     }
     // Read under the frame lock, where the window clears the overlay when it turns them off.
-    FYaziVar = r == 1 && FSeciliAltyazi.load() >= 0;
+    FYaziVar = (r & 1) != 0 && FSeciliAltyazi.load() >= 0;
 }
 
 std::vector<TIz> TFFMotor::Izler()
