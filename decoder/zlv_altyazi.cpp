@@ -13,6 +13,7 @@ extern "C" {
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -527,6 +528,7 @@ struct TAltyazilar::TIc {
     uint64_t IzNesli = 0;
     uint64_t IzSurum = 0;
     int64_t PencereBas = 0, PencereSon = 0;
+    bool BasliksizIz = false; // made before the chosen track had its ASS header
     std::size_t Taranan = 0;
     int Beslenen = 0;
     std::vector<uint8_t> Tuval;
@@ -804,6 +806,10 @@ void TAltyazilar::Baslat(const char* AYerelUrl, const void* AGirisBicimi)
             TAyristirilan Sonuc;
             std::string Hata;
             const bool Tamam = DosyaAyristir(Yol.c_str(), 0, Sonuc, Hata);
+#if defined(__GLIBC__)
+            // Parsing held several times the file's size; what it freed goes back.
+            malloc_trim(0);
+#endif
             std::lock_guard Tut(c.Kilit);
             Iz->BekleyenYol.clear();
             if (Tamam) {
@@ -1099,7 +1105,10 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         if (FSecili >= 0 && FIzler[std::size_t(FSecili)]->Metin) {
             Metin = true;
             const TAltyaziIzi& Iz = *FIzler[std::size_t(FSecili)];
-            YeniIz = Nesil != c.IzNesli || t < c.PencereBas || t >= c.PencereSon;
+            // Also once the header comes (a file beside the media is read after the open):
+            // libass takes no event into a track without it.
+            YeniIz = Nesil != c.IzNesli || t < c.PencereBas || t >= c.PencereSon ||
+                     (c.BasliksizIz && !Iz.AssBasligi.empty());
             if (YeniIz)
                 Baslik = Iz.AssBasligi;
             Ilk = YeniIz ? 0 : c.Taranan;
@@ -1132,6 +1141,7 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         if (Metin && AssHazirla(o) && (c.Iz = ass_new_track(o.Kutuphane)) && !Baslik.empty())
             ass_process_codec_private(c.Iz, Baslik.data(), int(Baslik.size()));
         c.IzNesli = Nesil;
+        c.BasliksizIz = Baslik.empty();
         ++c.IzSurum;
         c.PencereBas = t;
         c.PencereSon = t + PencereMs;
@@ -1141,13 +1151,34 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
     }
     if (Metin) {
         if (c.Iz && !Yeniler.empty()) {
+            // The events touching the window: first those due at t, the ones that stay
+            // longest first, then those that start soonest. When not all fit, the window ends
+            // where the first left out is due (a quarter of a second on at least), and the
+            // track is made again there.
+            struct TAday {
+                int64_t Zaman; // when it is due: t for those running
+                int64_t Bit;
+                std::size_t Sira;
+                bool operator<(const TAday& AB) const
+                {
+                    return Zaman != AB.Zaman ? Zaman < AB.Zaman : Bit > AB.Bit;
+                }
+            };
+            std::vector<TAday> Aday;
+            for (std::size_t i = 0; i < Yeniler.size(); ++i)
+                if (Yeniler[i]->BasMs < c.PencereSon && Yeniler[i]->BitMs > c.PencereBas)
+                    Aday.push_back(TAday{std::max(Yeniler[i]->BasMs, t), Yeniler[i]->BitMs, i});
+            const std::size_t Yer = std::size_t(std::max(0, PencereOlaySiniri - c.Beslenen));
+            if (Aday.size() > Yer) {
+                std::nth_element(Aday.begin(), Aday.begin() + std::ptrdiff_t(Yer), Aday.end());
+                c.PencereSon = std::min(c.PencereSon, std::max(Aday[Yer].Zaman, t + 250));
+                Aday.resize(Yer);
+            }
             std::lock_guard Tut(o.Kilit);
-            for (std::size_t i = 0; i < Yeniler.size() && c.Beslenen < PencereOlaySiniri; ++i) {
-                const TMetinOlayi* e = Yeniler[i];
-                if (e->BasMs >= c.PencereSon || e->BitMs <= c.PencereBas)
-                    continue;
+            for (const TAday& a : Aday) {
+                const TMetinOlayi* e = Yeniler[a.Sira];
                 // The event's own number in the track as its ReadOrder: unique in the track.
-                std::string Ass = SiraIle(e->Ass, Ilk + i);
+                std::string Ass = SiraIle(e->Ass, Ilk + a.Sira);
                 ass_process_chunk(c.Iz, Ass.data(), int(Ass.size()), e->BasMs, e->BitMs - e->BasMs);
                 ++c.Beslenen;
             }

@@ -320,8 +320,15 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
             : FFFilm.AltyaziCiz(FCtx, AMs, w, h, FCoz.Yazi.data(), w * 4, &degisti, kutu);
     // 2 added: the library is still drawing the subtitle of AMs.
     FCoz.AltyaziBekliyor = r >= 0 && (r & 2) != 0;
-    if (r < 0 || (degisti == 0 && !yeniBoy))
+    if (r < 0)
         return;
+    if (degisti == 0 && !yeniBoy) {
+        // The content is as it was; whether it shows follows the choice (turned off and on
+        // again before the library drew anything else, the same line comes back).
+        std::lock_guard kilit(FKilit);
+        FYaziVar = (r & 1) != 0 && FSeciliAltyazi.load() >= 0;
+        return;
+    }
     // The rows of the old box and the new one: outside both the overlay is 0 on both sides.
     std::int32_t ust = h;
     std::int32_t alt = 0;
