@@ -92,7 +92,10 @@ ZLV_DISA const char* zlv_surum(void);
 // order, then the subtitle files of the session (those found beside a local video when it was
 // opened, in name order, at most 16; then those loaded with zlv_altyazi_dosyasi_ac), in the
 // order they were added. A file beside "film.mkv" is one named "film.EXT" or "film.LANG.EXT"
-// (EXT one of srt, ass, ssa, vtt, sub); one that does not parse is not offered.
+// (EXT one of srt, ass, ssa, vtt, sub). Such a file is offered when its start opens as a
+// subtitle text, it is at most 16 MiB, and all offered for the medium stay within 32 MiB; the
+// others are listed by zlv_altyazi_atlanan. Offered files are read whole after zlv_ac, on a
+// thread of the session's (their events come meanwhile), so they never hold the open.
 
 // Kinds of stream in zlv_akis.tur.
 enum {
@@ -137,9 +140,12 @@ ZLV_DISA int32_t zlv_secili_akislar(zlv_oturum* oturum, int32_t* video, int32_t*
 // open (the previous stream then stays; text in zlv_hata).
 ZLV_DISA int32_t zlv_ses_sec(zlv_oturum* oturum, int32_t indeks);
 
-// Chooses subtitle stream `indeks`, or none for −1. No seek: a stream of the file shows the
-// events that zlv_oku reads from here on (and those read while it was chosen before); a
-// subtitle file shows all of its own at once. A session starts with a forced subtitle stream
+// Chooses subtitle stream `indeks`, or none for −1. No seek: a text stream of a local file
+// shows all its events known, those read ahead from the start of the file by a demuxer of
+// the session's own that reads only the text subtitle streams (on a thread, from zlv_ac on,
+// at most 64 MiB of their text), and those zlv_oku reads, so a line running at the moment of
+// a choice or a seek shows at once; a bitmap stream (and a network input) shows what zlv_oku
+// reads from here on; a subtitle file shows all of its own. A session starts with a forced subtitle stream
 // of the file, else a default one, else the first subtitle file found beside it, else none.
 // Unused streams of the file are not even read (AVDISCARD_ALL). 0, or −1 when the index is
 // not a subtitle stream or its decoder fails (the previous choice stays; text in zlv_hata).

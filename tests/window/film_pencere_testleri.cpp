@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
@@ -193,6 +194,49 @@ TEST_F(AyarTesti, AltyaziVarsayilanlari)
         Ogeler({Yol(u"m/film.mkv"_s)});
         ParcaOynat(f, 0);
         EXPECT_EQ(ff->SeciliIz(itAltyazi), t.Beklenen);
+        FormuKapat();
+        QFile::remove(SonListe());
+        QFile::remove(KullaniciIni());
+    }
+}
+
+// The subtitle files beside an item the engine left out are named once in the status line
+// when it opens.
+TEST_F(AyarTesti, AtlananAltyazilarDurumSatirinda)
+{
+    const struct {
+        const char* Ad;
+        std::vector<QString> Atlanan;
+        const char* Beklenen; // the status line; "" for the usual one
+    } tablo[] = {
+        {"yok", {}, ""},
+        {"bir",
+         {u"film.en.srt: çok büyük (16 MiB üstü)"_s},
+         "Altyazı dosyası atlandı: film.en.srt: çok büyük (16 MiB üstü)"},
+        {"iki",
+         {u"film.a.srt: altyazı metni değil"_s, u"film.b.srt: okunamadı"_s},
+         "Altyazı dosyaları atlandı: film.a.srt: altyazı metni değil; film.b.srt: okunamadı"},
+    };
+    for (const auto& t : tablo) {
+        SCOPED_TRACE(t.Ad);
+        auto [ff, ds] = SahteMotorlar();
+        ff->Video = true;
+        ff->AtlananListesi = t.Atlanan;
+        TDenemeFormu& f = FormKur();
+        QSignalSpy durum(&f.Oynatici(), &TOynatici::DurumMetniDegisti);
+        Ogeler({Yol(u"m/film.mkv"_s)});
+        ParcaOynat(f, 0);
+        QCoreApplication::processEvents();
+        const QString beklenen = QString::fromUtf8(t.Beklenen);
+        if (beklenen.isEmpty()) {
+            EXPECT_TRUE(f.DurumMetni().contains(u"oynuyor: "_s)) << f.DurumMetni().toStdString();
+        } else {
+            EXPECT_TRUE(f.DurumMetni().endsWith(beklenen)) << f.DurumMetni().toStdString();
+            int kez = 0;
+            for (const QList<QVariant>& s : durum)
+                kez += s.value(0).toString() == beklenen;
+            EXPECT_EQ(kez, 1) << "named once";
+        }
         FormuKapat();
         QFile::remove(SonListe());
         QFile::remove(KullaniciIni());
