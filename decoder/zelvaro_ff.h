@@ -145,8 +145,8 @@ ZLV_DISA int32_t zlv_ses_sec(zlv_oturum* oturum, int32_t indeks);
 // the session's own that reads only the text subtitle streams (on a thread, from zlv_ac on,
 // at most 64 MiB of their text), and those zlv_oku reads, so a line running at the moment of
 // a choice or a seek shows at once; a bitmap stream (and a network input) shows what zlv_oku
-// reads from here on; a subtitle file shows all of its own. A session starts with a forced subtitle stream
-// of the file, else a default one, else the first subtitle file found beside it, else none.
+// reads from here on; a subtitle file shows all of its own. A session starts with a forced subtitle
+// stream of the file, else a default one, else the first subtitle file found beside it, else none.
 // Unused streams of the file are not even read (AVDISCARD_ALL). 0, or −1 when the index is
 // not a subtitle stream or its decoder fails (the previous choice stays; text in zlv_hata).
 ZLV_DISA int32_t zlv_altyazi_sec(zlv_oturum* oturum, int32_t indeks);
