@@ -1693,6 +1693,15 @@ ZLV_DISA int32_t zlv_altyazi_atlanan(zlv_oturum* oturum, int32_t sira, int32_t* 
     }
 }
 
+ZLV_DISA int32_t zlv_altyazi_boyut(zlv_oturum* oturum, int32_t yuzde)
+{
+    if (!oturum || yuzde < 25 || yuzde > 400)
+        return -1;
+    if (oturum->altyazi)
+        oturum->altyazi->BoyutAyarla(yuzde);
+    return 0;
+}
+
 ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
 {
     if (!oturum)

@@ -211,6 +211,13 @@ enum {
 ZLV_DISA int32_t zlv_altyazi_atlanan(zlv_oturum* oturum, int32_t sira, int32_t* neden, char* ad,
                                      int32_t boyut);
 
+// The size of text subtitles in percent, 25..400 (100 at the start): 100 draws a script's
+// styles as they are, and the text of formats without styles of their own (srt, WebVTT,
+// MicroDVD, ...) at mpv's default height (55 of 720 lines of the picture) instead of FFmpeg's
+// default style's (16 of 288); other values scale both. Bitmaps keep their size. 0, or −1 for
+// a value out of range (nothing changes).
+ZLV_DISA int32_t zlv_altyazi_boyut(zlv_oturum* oturum, int32_t yuzde);
+
 // Subtitle delay in ms (positive: subtitles later); zlv_altyazi_ciz shows at `ms` what
 // belongs to `ms` − delay. 0.
 ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
@@ -265,6 +272,7 @@ typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
 typedef int32_t (*zlv_altyazi_ciz_sinirli_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*,
                                              int32_t, int32_t*, int32_t*, int32_t);
 typedef int32_t (*zlv_altyazi_atlanan_t)(zlv_oturum*, int32_t, int32_t*, char*, int32_t);
+typedef int32_t (*zlv_altyazi_boyut_t)(zlv_oturum*, int32_t);
 typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);

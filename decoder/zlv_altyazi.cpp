@@ -469,6 +469,9 @@ constexpr int64_t OnYuklemeSiniri = 64 * 1024 * 1024;
 // PencereOlaySiniri of them (more lines than that at once do not fit on any picture).
 constexpr int64_t PencereMs = 10000;
 constexpr int PencereOlaySiniri = 256;
+// Text of formats without styles of their own (srt, WebVTT, ...) comes with FFmpeg's default
+// style, 16 of 288 lines; mpv draws it 55 of 720: so much larger.
+constexpr double StilsizOlcek = (55.0 / 720.0) / (16.0 / 288.0);
 
 int OkuyucuKesme(void* AOpak)
 {
@@ -537,6 +540,8 @@ struct TAltyazilar::TIc {
     uint64_t TuvalSurum = 0;
     uint64_t SonResim = 0; // Sira of the bitmap drawn, 0 for none
     SwsContext* Olcek = nullptr;
+    // The size asked for in percent (BoyutAyarla), read by the drawer.
+    std::atomic<int> Boyut{100};
 
     // Under Kilit: adds an event of stream track AIz once.
     void OlayEkle(TAltyaziIzi& AIz, int AIndeks, int64_t ABas, int64_t ABit, std::string AAss)
@@ -1051,6 +1056,11 @@ void KutuBirlestir(int32_t* AKutu, int x0, int y0, int x1, int y1)
 
 } // namespace
 
+void TAltyazilar::BoyutAyarla(int AYuzde)
+{
+    FIc->Boyut = std::clamp(AYuzde, 25, 400);
+}
+
 void TAltyazilar::CiziciCalis()
 {
     TIc& c = *FIc;
@@ -1091,6 +1101,7 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
     // What the choice holds now: for text, the events not yet looked at (all of them for a new
     // track: another choice, or a time outside the window).
     bool Metin = false;
+    bool Stilli = false; // an ASS or SSA track: its own styles
     bool YeniIz = false;
     std::size_t Ilk = 0;
     uint64_t Nesil = 0;
@@ -1105,6 +1116,7 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
         if (FSecili >= 0 && FIzler[std::size_t(FSecili)]->Metin) {
             Metin = true;
             const TAltyaziIzi& Iz = *FIzler[std::size_t(FSecili)];
+            Stilli = Iz.Kodek == "ass" || Iz.Kodek == "ssa";
             // Also once the header comes (a file beside the media is read after the open):
             // libass takes no event into a track without it.
             YeniIz = Nesil != c.IzNesli || t < c.PencereBas || t >= c.PencereSon ||
@@ -1192,6 +1204,7 @@ void TAltyazilar::TuvaleCiz(int64_t t, int AW, int AH)
             return;
         ass_set_frame_size(o.Cizici, AW, AH);
         ass_set_storage_size(o.Cizici, c.VideoW > 0 ? c.VideoW : AW, c.VideoH > 0 ? c.VideoH : AH);
+        ass_set_font_scale(o.Cizici, (Stilli ? 1.0 : StilsizOlcek) * c.Boyut.load() / 100.0);
         int Fark = 0;
         ASS_Image* Resim = ass_render_frame(o.Cizici, c.Iz, t, &Fark);
         const bool Ayni = o.SonCizen == this && o.SonNesil == c.IzSurum;

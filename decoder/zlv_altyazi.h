@@ -119,6 +119,9 @@ public:
     void AramaOldu();
 
     void GecikmeAyarla(int64_t AMs) { FGecikme = AMs; }
+    // The size of text subtitles in percent (100: their own; for formats without styles of
+    // their own, srt, WebVTT and the like, the height mpv gives them at the same picture).
+    void BoyutAyarla(int AYuzde);
 
     // Draws the subtitle of time AMs into the caller's premultiplied BGRA overlay AHedef
     // (AW x AH, rows AAdim bytes apart). See zlv_altyazi_ciz. ASureMs < 0 waits for the
