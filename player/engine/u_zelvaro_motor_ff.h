@@ -124,6 +124,7 @@ public:
     bool IzSec(TIzTuru ATur, std::int32_t AKimlik) override;
     bool AltyaziDosyasiEkle(const QString& ADosya) override;
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override;
+    void AltyaziBoyutuAyarla(std::int32_t AYuzde) override;
     std::vector<QString> AtlananAltyazilar() override;
     std::vector<TBolum> Bolumler() override;
     bool HizAyarla(double AHiz) override;
@@ -151,7 +152,7 @@ private:
     };
 
     // A film request of the window thread to the decode thread (under FKomutKilit).
-    enum TIstekTuru : std::uint8_t { ikSes, ikAltyazi, ikGecikme, ikHiz, ikDosya };
+    enum TIstekTuru : std::uint8_t { ikSes, ikAltyazi, ikGecikme, ikHiz, ikDosya, ikBoyut };
     struct TFilmIstegi {
         TIstekTuru Tur = ikSes;
         std::int32_t Kimlik = -1;
@@ -385,6 +386,7 @@ private:
     std::vector<QString> FAtlananAltyazilar;
     double FHiz = 1.0;
     bool FBuyut = false;
+    std::int32_t FAltyaziBoyut = 100; // percent
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

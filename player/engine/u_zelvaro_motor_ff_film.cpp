@@ -162,6 +162,8 @@ void TFFMotor::FilmAc()
                                          QString::fromUtf8(metin.Kullanici));
         }
     }
+    if (FAltyaziBoyut != 100 && FFFilm.AltyaziBoyut)
+        FFFilm.AltyaziBoyut(FCtx, FAltyaziBoyut);
     FCoz.Hiz = 1.0;
     if (FHiz != 1.0 && FFFilm.Hiz && FFFilm.Hiz(FCtx, FHiz) == 0)
         FCoz.Hiz = FHiz;
@@ -224,6 +226,11 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
     case ikGecikme:
         if (FFFilm.AltyaziGecikme)
             FFFilm.AltyaziGecikme(FCtx, AIstek.Ms);
+        DuraklamadaAltyaziyiTazele();
+        break;
+    case ikBoyut:
+        if (FFFilm.AltyaziBoyut)
+            FFFilm.AltyaziBoyut(FCtx, AIstek.Kimlik);
         DuraklamadaAltyaziyiTazele();
         break;
     case ikHiz:
@@ -466,6 +473,17 @@ void TFFMotor::AltyaziGecikmesiAyarla(std::int64_t AMs)
     TFilmIstegi istek;
     istek.Tur = ikGecikme;
     istek.Ms = AMs;
+    FilmIstegiVer(std::move(istek));
+}
+
+void TFFMotor::AltyaziBoyutuAyarla(std::int32_t AYuzde)
+{
+    FAltyaziBoyut = std::clamp(AYuzde, 25, 400);
+    if (FCtx == nullptr || !FThread || FFFilm.AltyaziBoyut == nullptr)
+        return;
+    TFilmIstegi istek;
+    istek.Tur = ikBoyut;
+    istek.Kimlik = FAltyaziBoyut;
     FilmIstegiVer(std::move(istek));
 }
 

@@ -103,6 +103,7 @@ std::vector<TBolum> TOynatici::Bolumler() const
 
 void TOynatici::VarsayilanIzleriSec(const TFilmSecimi& AKayitli)
 {
+    FMotor->AltyaziBoyutuAyarla(FAltyaziBoyut);
     const std::vector<TIz> sesler = Izler(itSes);
     const std::vector<TIz> altyazilar = Izler(itAltyazi);
     const auto var = [](const std::vector<TIz>& AIzler, std::int32_t AKimlik) {
@@ -244,6 +245,21 @@ void TOynatici::AltyaziGecikmesiDegistir(std::int64_t AFarkMs)
         QStringLiteral("Altyazı gecikmesi: %1 ms")
             .arg(FAltyaziGecikmesiMs > 0 ? QStringLiteral("+%1").arg(FAltyaziGecikmesiMs)
                                          : QString::number(FAltyaziGecikmesiMs));
+    emit KisaBildirim(metin);
+    DurumYaz(metin);
+}
+
+void TOynatici::AltyaziBoyutuDegistir(std::int32_t AFark)
+{
+    const std::int32_t yeni = std::clamp(FAltyaziBoyut + AFark, 25, 400);
+    if (yeni != FAltyaziBoyut) {
+        FAltyaziBoyut = yeni;
+        FAltyaziBoyutuDegisti = true;
+        if (FMotor && !FBekleyen)
+            FMotor->AltyaziBoyutuAyarla(FAltyaziBoyut);
+        KayitIste();
+    }
+    const QString metin = QStringLiteral("Altyazı boyutu: %%1").arg(FAltyaziBoyut);
     emit KisaBildirim(metin);
     DurumYaz(metin);
 }

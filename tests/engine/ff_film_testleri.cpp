@@ -514,6 +514,41 @@ TEST_F(FFAltyazi, YaziVaktindeAltOrtadaBeyazSonraYok)
     (void)kapali;
 }
 
+// The rows with white text.
+int BeyazSatir(const QImage& AResim)
+{
+    int n = 0;
+    for (int y = 0; y < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200) {
+                ++n;
+                break;
+            }
+        }
+    return n;
+}
+
+// The subtitle size, set while paused, redraws the line shown at once at that size.
+TEST_F(FFAltyazi, BoyutDuraklamadaUygulanir)
+{
+    ASSERT_TRUE(FMotor->AltyaziDosyasiEkle(FilmMedya("elle_utf8.srt")))
+        << FMotor->SonHata().toStdString();
+    const int normal = BeyazSatir(Git(1000, YaziVar));
+    ASSERT_GT(normal, 5);
+    FMotor->AltyaziBoyutuAyarla(200);
+    QImage buyuk;
+    Bekle(
+        [&] {
+            buyuk = Ekran(*FMotor, W, H);
+            return BeyazSatir(buyuk) > normal * 3 / 2;
+        },
+        3000ms);
+    buyuk.save(ResimYolu(QStringLiteral("altyazi_boyut_200.png")));
+    EXPECT_NEAR(static_cast<double>(BeyazSatir(buyuk)) / normal, 2.0, 0.25);
+    FMotor->AltyaziBoyutuAyarla(100);
+}
+
 // The same text from a Windows-1254 file, a UTF-8 one and a UTF-16 one draws the same.
 TEST_F(FFAltyazi, KodlamalarAyniCizilir)
 {

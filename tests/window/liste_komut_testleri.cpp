@@ -536,6 +536,8 @@ TEST_F(ListeKomutu, YardimKutulari)
         u"V             Sonraki altyazı (kapalı da)"_s,
         u"Z             Altyazı 100 ms önce"_s,
         u"X             Altyazı 100 ms sonra"_s,
+        u"Y             Altyazıyı %10 büyüt"_s,
+        u"T             Altyazıyı %10 küçült"_s,
         u"PgUp          Önceki bölüm"_s,
         u"PgDn          Sonraki bölüm"_s,
         u""_s,
