@@ -1335,6 +1335,7 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noex
             o->altyazi->KomsuDosyalariBul(Acilacak == Url ? Yol : Yol + 5);
         std::string Neden;
         o->altyazi->Sec(o->altyazi->IlkSecim(), Neden);
+        o->altyazi->Baslat(Yerel ? Acilacak : nullptr, o->bicim->iformat);
     } catch (...) {
         o->altyazi.reset();
     }
@@ -1430,7 +1431,7 @@ int32_t AkisBilgisi(zlv_oturum* o, int32_t AIndeks, zlv_akis* ABilgi)
         b.tur = ZLV_TUR_ALTYAZI;
         b.metin = t.Metin ? 1 : 0;
         b.dosya = t.Akis < 0 ? 1 : 0;
-        b.olay_sayisi = int32_t(std::min<std::size_t>(t.Olaylar.size(), INT32_MAX));
+        b.olay_sayisi = o->altyazi->OlaySayisi(Iz);
         b.secili = o->altyazi->Secili() == Iz ? 1 : 0;
         if (t.Akis < 0) {
             b.varsayilan = b.zorunlu = 0;
@@ -1523,10 +1524,9 @@ int32_t AltyaziOlayi(zlv_oturum* o, int32_t AIndeks, int32_t ASira, int64_t* ABa
     const int Iz = AltyaziIzi(o, AIndeks);
     if (Iz < 0 || ASira < 0)
         return -1;
-    const TAltyaziIzi& t = o->altyazi->Iz(Iz);
-    if (std::size_t(ASira) >= t.Olaylar.size())
+    TMetinOlayi e;
+    if (!o->altyazi->Olay(Iz, ASira, e))
         return -1;
-    const TMetinOlayi& e = t.Olaylar[std::size_t(ASira)];
     if (ABas)
         *ABas = e.BasMs;
     if (ABit)
@@ -1667,6 +1667,9 @@ ZLV_DISA void zlv_kapat(zlv_oturum* oturum)
         return;
     // Whatever closing would still wait for on the network is cut short.
     oturum->kapaniyor = 1;
+    // The subtitles' own threads end before anything of the session goes.
+    if (oturum->altyazi)
+        oturum->altyazi->Durdur();
     if (oturum->olcekleyici)
         sws_freeContext(oturum->olcekleyici);
     av_freep(&oturum->ara_tampon);
@@ -1786,6 +1789,53 @@ ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genisli
     } catch (...) {
         return -1;
     }
+}
+
+ZLV_DISA int32_t zlv_altyazi_ciz_sinirli(zlv_oturum* oturum, int64_t ms, int32_t genislik,
+                                         int32_t yukseklik, uint8_t* bgra, int32_t adim,
+                                         int32_t* degisti, int32_t* kirli, int32_t sure_ms)
+{
+    if (!oturum || !bgra || !degisti || !kirli || genislik < 1 || yukseklik < 1 ||
+        genislik > 16384 || yukseklik > 16384 || adim < genislik * 4 || sure_ms < 0)
+        return -1;
+    try {
+        if (!oturum->altyazi)
+            return -1;
+        return oturum->altyazi->Ciz(ms, genislik, yukseklik, bgra, adim, degisti, kirli, sure_ms);
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_atlanan(zlv_oturum* oturum, int32_t sira, int32_t* neden, char* ad,
+                                     int32_t boyut)
+{
+    if (!oturum || sira < 0)
+        return -1;
+    try {
+        if (!oturum->altyazi)
+            return -1;
+        const std::vector<TAtlanan> Atlanan = oturum->altyazi->Atlananlar();
+        if (std::size_t(sira) >= Atlanan.size())
+            return -1;
+        const TAtlanan& a = Atlanan[std::size_t(sira)];
+        if (neden)
+            *neden = int32_t(a.Neden);
+        if (boyut > 0)
+            MetinKopyala(a.Ad.c_str(), ad, std::size_t(boyut));
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+ZLV_DISA int32_t zlv_altyazi_boyut(zlv_oturum* oturum, int32_t yuzde)
+{
+    if (!oturum || yuzde < 25 || yuzde > 400)
+        return -1;
+    if (oturum->altyazi)
+        oturum->altyazi->BoyutAyarla(yuzde);
+    return 0;
 }
 
 ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)

@@ -94,7 +94,10 @@ ZLV_DISA const char* zlv_surum(void);
 // order, then the subtitle files of the session (those found beside a local video when it was
 // opened, in name order, at most 16; then those loaded with zlv_altyazi_dosyasi_ac), in the
 // order they were added. A file beside "film.mkv" is one named "film.EXT" or "film.LANG.EXT"
-// (EXT one of srt, ass, ssa, vtt, sub); one that does not parse is not offered.
+// (EXT one of srt, ass, ssa, vtt, sub). Such a file is offered when its start opens as a
+// subtitle text, it is at most 16 MiB, and all offered for the medium stay within 32 MiB; the
+// others are listed by zlv_altyazi_atlanan. Offered files are read whole after zlv_ac, on a
+// thread of the session's (their events come meanwhile), so they never hold the open.
 
 // Kinds of stream in zlv_akis.tur.
 enum {
@@ -139,10 +142,13 @@ ZLV_DISA int32_t zlv_secili_akislar(zlv_oturum* oturum, int32_t* video, int32_t*
 // open (the previous stream then stays; text in zlv_hata).
 ZLV_DISA int32_t zlv_ses_sec(zlv_oturum* oturum, int32_t indeks);
 
-// Chooses subtitle stream `indeks`, or none for −1. No seek: a stream of the file shows the
-// events that zlv_oku reads from here on (and those read while it was chosen before); a
-// subtitle file shows all of its own at once. A session starts with a forced subtitle stream
-// of the file, else a default one, else the first subtitle file found beside it, else none.
+// Chooses subtitle stream `indeks`, or none for −1. No seek: a text stream of a local file
+// shows all its events known, those read ahead from the start of the file by a demuxer of
+// the session's own that reads only the text subtitle streams (on a thread, from zlv_ac on,
+// at most 64 MiB of their text), and those zlv_oku reads, so a line running at the moment of
+// a choice or a seek shows at once; a bitmap stream (and a network input) shows what zlv_oku
+// reads from here on; a subtitle file shows all of its own. A session starts with a forced subtitle
+// stream of the file, else a default one, else the first subtitle file found beside it, else none.
 // Unused streams of the file are not even read (AVDISCARD_ALL). 0, or −1 when the index is
 // not a subtitle stream or its decoder fails (the previous choice stays; text in zlv_hata).
 ZLV_DISA int32_t zlv_altyazi_sec(zlv_oturum* oturum, int32_t indeks);
@@ -178,6 +184,41 @@ ZLV_DISA int32_t zlv_altyazi_olayi(zlv_oturum* oturum, int32_t indeks, int32_t s
 ZLV_DISA int32_t zlv_altyazi_ciz(zlv_oturum* oturum, int64_t ms, int32_t genislik,
                                  int32_t yukseklik, uint8_t* bgra, int32_t adim, int32_t* degisti,
                                  int32_t* kirli);
+
+// zlv_altyazi_ciz with a bound: draws into the overlay what the library has drawn by then.
+// The drawing itself runs on a thread of the session's own: when it is free, the call waits
+// for the drawing of `ms` at most `sure_ms` ms (0: not at all); when it is still busy with an
+// earlier call's, the call does not wait. Past the bound the overlay keeps what it has, or
+// takes an earlier time's drawing finished meanwhile (`*degisti` 1), and the drawing of `ms`
+// goes on for a later call; so a subtitle slow to draw shows late, never holds the caller.
+// The same overlay rules and results as zlv_altyazi_ciz, plus 2 when the drawing of `ms` has
+// not finished (2 or 3: ask again later, as for the next picture); −1 also for `sure_ms` < 0.
+ZLV_DISA int32_t zlv_altyazi_ciz_sinirli(zlv_oturum* oturum, int64_t ms, int32_t genislik,
+                                         int32_t yukseklik, uint8_t* bgra, int32_t adim,
+                                         int32_t* degisti, int32_t* kirli, int32_t sure_ms);
+
+// Why a subtitle file beside the media was left out (zlv_altyazi_atlanan).
+enum {
+    ZLV_ATLANDI_BUYUK = 1,       // over 16 MiB
+    ZLV_ATLANDI_TOPLAM = 2,      // the files beside one medium take 32 MiB together at most
+    ZLV_ATLANDI_METIN_DEGIL = 3, // its start is no subtitle text FFmpeg reads
+    ZLV_ATLANDI_OKUNAMADI = 4    // not a regular file, unreadable, or failed when read whole
+};
+
+// The subtitle files beside the media left out: the `sira`-th (0, 1, ...) in the order they
+// were met, its reason (ZLV_ATLANDI_) and its name without the folder (UTF-8, at most
+// `boyut` − 1 bytes, terminated; may be null). Files beside the media are offered once they
+// open as a subtitle text, and read whole on a thread of the session's after zlv_ac; one that
+// then fails is added here. 0, or −1 when there is no such entry.
+ZLV_DISA int32_t zlv_altyazi_atlanan(zlv_oturum* oturum, int32_t sira, int32_t* neden, char* ad,
+                                     int32_t boyut);
+
+// The size of text subtitles in percent, 25..400 (100 at the start): 100 draws a script's
+// styles as they are, and the text of formats without styles of their own (srt, WebVTT,
+// MicroDVD, ...) at mpv's default height (55 of 720 lines of the picture) instead of FFmpeg's
+// default style's (16 of 288); other values scale both. Bitmaps keep their size. 0, or −1 for
+// a value out of range (nothing changes).
+ZLV_DISA int32_t zlv_altyazi_boyut(zlv_oturum* oturum, int32_t yuzde);
 
 // Subtitle delay in ms (positive: subtitles later); zlv_altyazi_ciz shows at `ms` what
 // belongs to `ms` − delay. 0.
@@ -238,6 +279,10 @@ typedef int32_t (*zlv_altyazi_olayi_t)(zlv_oturum*, int32_t, int32_t, int64_t*, 
 typedef int32_t (*zlv_altyazi_ciz_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*, int32_t,
                                      int32_t*, int32_t*);
 typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
+typedef int32_t (*zlv_altyazi_ciz_sinirli_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*,
+                                             int32_t, int32_t*, int32_t*, int32_t);
+typedef int32_t (*zlv_altyazi_atlanan_t)(zlv_oturum*, int32_t, int32_t*, char*, int32_t);
+typedef int32_t (*zlv_altyazi_boyut_t)(zlv_oturum*, int32_t);
 typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);

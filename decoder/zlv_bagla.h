@@ -82,6 +82,9 @@ struct TZlvFilmBaglantisi {
     zlv_altyazi_olayi_t AltyaziOlayi = nullptr;
     zlv_altyazi_ciz_t AltyaziCiz = nullptr;
     zlv_altyazi_gecikme_t AltyaziGecikme = nullptr;
+    zlv_altyazi_ciz_sinirli_t AltyaziCizSinirli = nullptr;
+    zlv_altyazi_atlanan_t AltyaziAtlanan = nullptr;
+    zlv_altyazi_boyut_t AltyaziBoyut = nullptr;
     zlv_hiz_t Hiz = nullptr;
     zlv_bolum_sayisi_t BolumSayisi = nullptr;
     zlv_bolum_bilgisi_t BolumBilgisi = nullptr;
@@ -108,6 +111,9 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_altyazi_olayi", ABaglanti.AltyaziOlayi, AEksik);
     Bagla(k, "zlv_altyazi_ciz", ABaglanti.AltyaziCiz, AEksik);
     Bagla(k, "zlv_altyazi_gecikme", ABaglanti.AltyaziGecikme, AEksik);
+    Bagla(k, "zlv_altyazi_ciz_sinirli", ABaglanti.AltyaziCizSinirli, AEksik);
+    Bagla(k, "zlv_altyazi_atlanan", ABaglanti.AltyaziAtlanan, AEksik);
+    Bagla(k, "zlv_altyazi_boyut", ABaglanti.AltyaziBoyut, AEksik);
     Bagla(k, "zlv_hiz", ABaglanti.Hiz, AEksik);
     Bagla(k, "zlv_bolum_sayisi", ABaglanti.BolumSayisi, AEksik);
     Bagla(k, "zlv_bolum_bilgisi", ABaglanti.BolumBilgisi, AEksik);

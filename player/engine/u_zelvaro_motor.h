@@ -146,6 +146,12 @@ public:
     }
     // Subtitles are shown AMs later (negative: earlier) than their stamps.
     virtual void AltyaziGecikmesiAyarla(std::int64_t AMs) { (void)AMs; }
+    // Text subtitles at AYuzde percent (25..400, clamped) of their default size, kept for
+    // later media (100 in a new engine). An engine that cannot scale them leaves them.
+    virtual void AltyaziBoyutuAyarla(std::int32_t AYuzde) { (void)AYuzde; }
+    // The subtitle files beside the open medium that were left out (too big, not a subtitle
+    // text, unreadable), each as "name: why" for the user; empty when none.
+    virtual std::vector<QString> AtlananAltyazilar() { return {}; }
     virtual std::vector<TBolum> Bolumler() { return {}; }
 
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new

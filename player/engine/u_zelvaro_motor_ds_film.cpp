@@ -193,11 +193,20 @@ bool TDirectShowMotor::IzSec(TIzTuru ATur, std::int32_t AKimlik)
     }
     if (AKimlik == -1) {
         g_object_set(FGrafik, "flags", bayrak & ~OynatmaBayragiMetin, nullptr);
-        return true;
+    } else {
+        if (AKimlik < 0 || AKimlik >= metinSayisi)
+            return false;
+        g_object_set(FGrafik, "flags", bayrak | OynatmaBayragiMetin, "current-text", AKimlik,
+                     nullptr);
     }
-    if (AKimlik < 0 || AKimlik >= metinSayisi)
-        return false;
-    g_object_set(FGrafik, "flags", bayrak | OynatmaBayragiMetin, "current-text", AKimlik, nullptr);
+    // The overlay drawn into the picture shown stays until the next one, and a stream chosen
+    // now only gets the packets read from here on: a flushing seek to where it stands draws
+    // the picture again (also while paused) with the running line of the new choice, or none.
+    if (FVideoVar)
+        gst_element_seek(FArama, FHiz, GST_FORMAT_TIME,
+                         static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                         GST_SEEK_TYPE_SET, KonumMs() * static_cast<gint64>(GST_MSECOND),
+                         GST_SEEK_TYPE_NONE, 0);
     return true;
 }
 
@@ -206,17 +215,21 @@ bool TDirectShowMotor::IzSec(TIzTuru ATur, std::int32_t AKimlik)
 bool TDirectShowMotor::AltyaziDosyasiEkle(const QString& ADosya)
 {
     if (!FGrafik || !FArama) {
-        FHata = QStringLiteral("acik medya yok");
+        FHata = QStringLiteral("açık medya yok");
         return false;
     }
     const QFileInfo bilgi(ADosya);
     if (!bilgi.isFile() || !bilgi.isReadable()) {
-        FHata = QStringLiteral("dosya okunamiyor: ") + ADosya;
+        FHata = QStringLiteral("dosya okunamıyor: ") + ADosya;
+        GunlukYaz(
+            QString(QStringLiteral("DS: altyazi dosyasi okunamiyor: ") + ADosya).toStdU16String());
         return false;
     }
     gchar* uri = DosyaUri(ADosya);
     if (!uri) {
-        FHata = QStringLiteral("dosya okunamiyor: ") + ADosya;
+        FHata = QStringLiteral("dosya okunamıyor: ") + ADosya;
+        GunlukYaz(
+            QString(QStringLiteral("DS: altyazi dosyasi okunamiyor: ") + ADosya).toStdU16String());
         return false;
     }
     gint oncekiSayi = 0;
@@ -231,8 +244,9 @@ bool TDirectShowMotor::AltyaziDosyasiEkle(const QString& ADosya)
     gst_element_set_state(FGrafik, GST_STATE_PAUSED);
     if (gst_element_get_state(FGrafik, nullptr, nullptr, 5 * GST_SECOND) ==
         GST_STATE_CHANGE_FAILURE) {
-        FHata = QStringLiteral("altyazi dosyasi acilamadi: ") + ADosya;
-        GunlukYaz(QString(QStringLiteral("DS: ") + FHata).toStdU16String());
+        FHata = QStringLiteral("altyazı dosyası açılamadı: ") + ADosya;
+        GunlukYaz(
+            QString(QStringLiteral("DS: altyazi dosyasi acilamadi: ") + ADosya).toStdU16String());
         return false;
     }
     gst_element_seek(FArama, FHiz, GST_FORMAT_TIME,
@@ -245,7 +259,9 @@ bool TDirectShowMotor::AltyaziDosyasiEkle(const QString& ADosya)
     if (durum == GST_STATE_PLAYING)
         gst_element_set_state(FGrafik, GST_STATE_PLAYING);
     if (metinSayisi <= oncekiSayi) {
-        FHata = QStringLiteral("altyazi dosyasi tanimadi: ") + ADosya;
+        FHata = QStringLiteral("altyazı biçimi tanınmadı: ") + ADosya;
+        GunlukYaz(
+            QString(QStringLiteral("DS: altyazi dosyasi tanimadi: ") + ADosya).toStdU16String());
         FAltyaziDosyasi.clear();
         return false;
     }

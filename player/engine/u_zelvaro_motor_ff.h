@@ -156,6 +156,8 @@ public:
     bool IzSec(TIzTuru ATur, std::int32_t AKimlik) override;
     bool AltyaziDosyasiEkle(const QString& ADosya) override;
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override;
+    void AltyaziBoyutuAyarla(std::int32_t AYuzde) override;
+    std::vector<QString> AtlananAltyazilar() override;
     std::vector<TBolum> Bolumler() override;
     bool HizAyarla(double AHiz) override;
     void BuyutAyarla(bool ABuyut) override;
@@ -182,7 +184,7 @@ private:
     };
 
     // A film request of the window thread to the decode thread (under FKomutKilit).
-    enum TIstekTuru : std::uint8_t { ikSes, ikAltyazi, ikGecikme, ikHiz, ikDosya };
+    enum TIstekTuru : std::uint8_t { ikSes, ikAltyazi, ikGecikme, ikHiz, ikDosya, ikBoyut };
     struct TFilmIstegi {
         TIstekTuru Tur = ikSes;
         std::int32_t Kimlik = -1;
@@ -245,6 +247,9 @@ private:
         std::int32_t YaziKutu[4] = {}; // the box the library last drew in (x, y, w, h)
         // The gain of the item whose sound is being queued.
         TKazancSinirlayici Kazanc;
+        // The library was still drawing the subtitle of the last picture: while paused it is
+        // asked again shortly.
+        bool AltyaziBekliyor = false;
     };
 
     bool WaveAc();
@@ -293,6 +298,7 @@ private:
     void FilmIstekleriniIsle();
     void FilmIstegiIsle(const TFilmIstegi& AIstek);
     void AltyaziHazirla(std::int64_t AMs);
+    void DuraklamadaAltyaziyiTazele();
     void FilmIstegiVer(TFilmIstegi AIstek);
     // Gapless, see u_zelvaro_motor_ff_gecis.cpp.
     void HazirligiBirak();
@@ -419,8 +425,11 @@ private:
     // chapters of the open medium, the speed and the enlargement kept for later media.
     std::vector<TIz> FIzler;
     std::vector<TBolum> FBolumler;
+    // The subtitle files beside the medium left out, for the user (file: why).
+    std::vector<QString> FAtlananAltyazilar;
     double FHiz = 1.0;
     bool FBuyut = false;
+    std::int32_t FAltyaziBoyut = 100; // percent
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

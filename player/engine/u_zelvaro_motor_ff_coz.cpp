@@ -34,6 +34,8 @@ constexpr std::int64_t UzakBeklemeMs = 50;
 // The longest sleep of a wait that only a command or the device can end (paused, waiting
 // after the end, a paused device holding every block): one wake-up a second at most.
 constexpr std::int64_t UzunBeklemeMs = 1000;
+// While paused, how often a subtitle the library is still drawing is asked for again.
+constexpr std::int64_t AltyaziYoklamaMs = 20;
 // Playing time without a block coming back after which the device counts as stalled.
 constexpr std::int64_t TakilmaSiniriMs = 2000;
 // A block being filled is queued before it is full once the device holds less than this
@@ -490,9 +492,12 @@ bool TFFMotor::DuraklatmaBekle(const TKomutlar& AKomut, bool& ADuraklatildi)
             FCoz.SaatMs = SaatKonumMs();
             ADuraklatildi = true;
         }
-        KomutBekle(UzunBeklemeMs, [](const TKomutlar& K) {
+        // A subtitle the library is still drawing for the picture shown is fetched shortly.
+        KomutBekle(FCoz.AltyaziBekliyor ? AltyaziYoklamaMs : UzunBeklemeMs, [](const TKomutlar& K) {
             return K.Dur || K.AraMs >= 0 || !K.Duraklat || K.BoyutDegisti;
         });
+        if (FCoz.AltyaziBekliyor)
+            DuraklamadaAltyaziyiTazele();
         return true;
     }
     if (ADuraklatildi && !AKomut.Duraklat) {

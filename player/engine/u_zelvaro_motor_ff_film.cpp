@@ -22,6 +22,59 @@ namespace {
 // How long the window waits for the decode thread to take a subtitle file's request before it
 // gives up (the thread takes requests between units, so normally within milliseconds).
 constexpr std::int64_t DosyaBeklemeMs = 10000;
+// How long a picture waits for its subtitle drawn by the library (when the library's drawer
+// is free); past it the overlay shown stays and catches up at a later picture.
+constexpr std::int32_t AltyaziBeklemeMs = 15;
+
+// The library's reasons for a subtitle file it did not take (its texts are for the log),
+// for the user.
+QString AltyaziHatasiKullaniciya(const QString& AHata)
+{
+    static const struct {
+        const char* Kutuphane;
+        const char* Kullanici;
+    } Tablo[] = {
+        {"altyazi dosyasi cok buyuk (16 MiB ustu)", "dosya çok büyük (16 MiB üstü)"},
+        {"altyazi dosyasi acilamadi: normal bir dosya degil", "normal bir dosya değil"},
+        {"altyazi dosyasi acilamadi", "dosya açılamadı"},
+        {"altyazi dosyasi okunamadi", "dosya okunamadı"},
+        {"altyazi dosyasi tanimadi", "altyazı biçimi tanınmadı"},
+        {"altyazi dosyasinda metin altyazisi yok", "dosyada metin altyazısı yok"},
+        {"altyazi metni cozulemedi", "altyazı metni çözülemedi"},
+        {"altyazi cozucusu yok", "altyazı çözücüsü yok"},
+        {"altyazi cozucusu acilamadi", "altyazı çözücüsü açılamadı"},
+        {"altyazi cozucusu kurulamadi", "altyazı çözücüsü kurulamadı"},
+        {"libass kurulamadi", "libass kurulamadı"},
+        {"bellek", "bellek yetmedi"},
+        {"yol cevrilemedi (gecersiz UTF-16 ya da 2048 bayttan uzun)",
+         "yol çevrilemedi (geçersiz UTF-16 ya da 2048 bayttan uzun)"},
+        {"altyazi yok", "bu ortamda altyazı yok"},
+    };
+    for (const auto& t : Tablo)
+        if (AHata == QLatin1String(t.Kutuphane))
+            return QString::fromUtf8(t.Kullanici);
+    return AHata;
+}
+
+// Why a file beside the media was left out: for the user, and for the log.
+struct TAtlamaMetni {
+    const char* Kullanici;
+    const char* Gunluk;
+};
+TAtlamaMetni AtlamaMetni(std::int32_t ANeden)
+{
+    switch (ANeden) {
+    case ZLV_ATLANDI_BUYUK:
+        return {"çok büyük (16 MiB üstü)", "cok buyuk (16 MiB ustu)"};
+    case ZLV_ATLANDI_TOPLAM:
+        return {"yandaki altyazılar birlikte 32 MiB'ı aşıyor",
+                "yandaki altyazilar birlikte 32 MiB ustu"};
+    case ZLV_ATLANDI_METIN_DEGIL:
+        return {"altyazı metni değil", "altyazi metni degil"};
+    default:
+        return {"okunamadı", "okunamadi"};
+    }
+}
 
 TIz IzYap(std::int32_t AIndeks, const zlv_akis& AAkis)
 {
@@ -53,6 +106,7 @@ void TFFMotor::FilmAc()
 {
     FIzler.clear();
     FBolumler.clear();
+    FAtlananAltyazilar.clear();
     FSeciliSes = -1;
     FSeciliAltyazi = -1;
     {
@@ -93,6 +147,23 @@ void TFFMotor::FilmAc()
             FBolumler.push_back({std::max<std::int64_t>(0, bas), QString::fromUtf8(baslik)});
         }
     }
+    // The subtitle files beside it that were left out: named once, in the log and to the user.
+    if (FFFilm.AltyaziAtlanan) {
+        for (std::int32_t i = 0;; ++i) {
+            std::int32_t neden = 0;
+            char ad[512] = {};
+            if (FFFilm.AltyaziAtlanan(FCtx, i, &neden, ad, sizeof ad) != 0)
+                break;
+            const QString dosya = QString::fromUtf8(ad);
+            const TAtlamaMetni metin = AtlamaMetni(neden);
+            GunlukYazQ(QStringLiteral("FF: altyazi dosyasi atlandi: ") + dosya +
+                       QStringLiteral(" - ") + QString::fromUtf8(metin.Gunluk));
+            FAtlananAltyazilar.push_back(dosya + QStringLiteral(": ") +
+                                         QString::fromUtf8(metin.Kullanici));
+        }
+    }
+    if (FAltyaziBoyut != 100 && FFFilm.AltyaziBoyut)
+        FFFilm.AltyaziBoyut(FCtx, FAltyaziBoyut);
     FCoz.Hiz = 1.0;
     if (FHiz != 1.0 && FFFilm.Hiz && FFFilm.Hiz(FCtx, FHiz) == 0)
         FCoz.Hiz = FHiz;
@@ -150,10 +221,17 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
                 FFFilm.SeciliAkislar(FCtx, nullptr, nullptr, &altyazi);
             FSeciliAltyazi = altyazi;
         }
+        DuraklamadaAltyaziyiTazele();
         break;
     case ikGecikme:
         if (FFFilm.AltyaziGecikme)
             FFFilm.AltyaziGecikme(FCtx, AIstek.Ms);
+        DuraklamadaAltyaziyiTazele();
+        break;
+    case ikBoyut:
+        if (FFFilm.AltyaziBoyut)
+            FFFilm.AltyaziBoyut(FCtx, AIstek.Kimlik);
+        DuraklamadaAltyaziyiTazele();
         break;
     case ikHiz:
         if (FFFilm.Hiz && FFFilm.Hiz(FCtx, AIstek.Hiz) == 0) {
@@ -180,6 +258,7 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
         } else if (FFFilm.AltyaziSec == nullptr || FFFilm.AltyaziSec(FCtx, indeks) != 0) {
             cevap.Hata = KutuphaneHatasi(FCtx);
         } else {
+            DuraklamadaAltyaziyiTazele();
             cevap.Tamam = true;
             cevap.Iz = IzYap(indeks, akis);
             cevap.Iz.Tur = itAltyazi;
@@ -196,13 +275,34 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
     }
 }
 
+// Decode thread, while paused: the picture shown stays, so its subtitle is drawn again at once
+// for a choice or a delay just taken (while playing, the next picture brings it).
+void TFFMotor::DuraklamadaAltyaziyiTazele()
+{
+    if (!Komutlar().Duraklat)
+        return;
+    std::int64_t ms = -1;
+    {
+        std::lock_guard kilit(FKilit);
+        if (FKareHazir)
+            ms = FKareMs;
+    }
+    if (ms < 0)
+        return;
+    AltyaziHazirla(ms);
+    Bildir();
+}
+
 // Decode thread, before a picture stamped AMs is handed over: the subtitle due with it, drawn
 // by the library into the thread's overlay at the size the picture is drawn at; the overlay
 // shown changes only when the library says its content did (and then only the rows it drew
-// in before or now).
+// in before or now). The library draws on a thread of its own and is waited for a bounded
+// time only, so a subtitle slow to draw never holds the pictures and the sound: the overlay
+// shown then stays until the drawing has caught up. With subtitles off nothing is shown,
+// whatever the library still holds.
 void TFFMotor::AltyaziHazirla(std::int64_t AMs)
 {
-    if (FFFilm.AltyaziCiz == nullptr || AMs < 0)
+    if ((FFFilm.AltyaziCiz == nullptr && FFFilm.AltyaziCizSinirli == nullptr) || AMs < 0)
         return;
     if (FSeciliAltyazi.load() < 0 && !FCoz.YaziDolu)
         return;
@@ -221,9 +321,21 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
     std::int32_t degisti = 0;
     std::int32_t kutu[4] = {};
     const std::int32_t r =
-        FFFilm.AltyaziCiz(FCtx, AMs, w, h, FCoz.Yazi.data(), w * 4, &degisti, kutu);
-    if (r < 0 || (degisti == 0 && !yeniBoy))
+        FFFilm.AltyaziCizSinirli != nullptr
+            ? FFFilm.AltyaziCizSinirli(FCtx, AMs, w, h, FCoz.Yazi.data(), w * 4, &degisti, kutu,
+                                       AltyaziBeklemeMs)
+            : FFFilm.AltyaziCiz(FCtx, AMs, w, h, FCoz.Yazi.data(), w * 4, &degisti, kutu);
+    // 2 added: the library is still drawing the subtitle of AMs.
+    FCoz.AltyaziBekliyor = r >= 0 && (r & 2) != 0;
+    if (r < 0)
         return;
+    if (degisti == 0 && !yeniBoy) {
+        // The content is as it was; whether it shows follows the choice (turned off and on
+        // again before the library drew anything else, the same line comes back).
+        std::lock_guard kilit(FKilit);
+        FYaziVar = (r & 1) != 0 && FSeciliAltyazi.load() >= 0;
+        return;
+    }
     // The rows of the old box and the new one: outside both the overlay is 0 on both sides.
     std::int32_t ust = h;
     std::int32_t alt = 0;
@@ -234,7 +346,7 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
             alt = std::max(alt, std::clamp(k[1] + k[3], 0, h));
         }
     std::copy(std::begin(kutu), std::end(kutu), std::begin(FCoz.YaziKutu));
-    FCoz.YaziDolu = r == 1;
+    FCoz.YaziDolu = (r & 1) != 0;
     std::lock_guard kilit(FKilit);
     const size_t bayt = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (FYaziW != w || FYaziH != h || FYazi.size() != bayt) {
@@ -247,7 +359,8 @@ void TFFMotor::AltyaziHazirla(std::int64_t AMs)
                     FCoz.Yazi.data() + static_cast<size_t>(ust) * satir,
                     static_cast<size_t>(alt - ust) * satir);
     }
-    FYaziVar = r == 1;
+    // Read under the frame lock, where the window clears the overlay when it turns them off.
+    FYaziVar = (r & 1) != 0 && FSeciliAltyazi.load() >= 0;
 }
 
 std::vector<TIz> TFFMotor::Izler()
@@ -277,6 +390,15 @@ bool TFFMotor::IzSec(TIzTuru ATur, std::int32_t AKimlik)
         if ((!var && AKimlik != -1) || FFFilm.AltyaziSec == nullptr)
             return false;
         FSeciliAltyazi = AKimlik;
+        if (AKimlik < 0) {
+            // Off at once: the next paint has no subtitle, playing or paused.
+            {
+                std::lock_guard kilit(FKilit);
+                FYaziVar = false;
+            }
+            if (FPencere != nullptr)
+                FPencere->update();
+        }
     }
     TFilmIstegi istek;
     istek.Tur = ATur == itSes ? ikSes : ikAltyazi;
@@ -288,17 +410,20 @@ bool TFFMotor::IzSec(TIzTuru ATur, std::int32_t AKimlik)
 // Waits for the decode thread's answer: the library reads and parses the file on that thread.
 bool TFFMotor::AltyaziDosyasiEkle(const QString& ADosya)
 {
+    // SonHata's texts here are for the user (the status line); the log gets its own.
     if (FCtx == nullptr || !FThread) {
-        HataKoy(QStringLiteral("acik medya yok"));
+        HataKoy(QStringLiteral("açık medya yok"));
         return false;
     }
     if (FFFilm.AltyaziDosyasiAc == nullptr || FFFilm.AltyaziSec == nullptr) {
-        HataKoy(QStringLiteral("kutuphane altyazi dosyasi acamiyor"));
+        HataKoy(QStringLiteral("çözücü kitaplığı altyazı dosyası açamıyor"));
+        GunlukYazQ(QStringLiteral("FF: kutuphane altyazi dosyasi acamiyor"));
         return false;
     }
     const QFileInfo bilgi(ADosya);
     if (!bilgi.isFile() || !bilgi.isReadable()) {
-        HataKoy(QStringLiteral("dosya okunamiyor: ") + ADosya);
+        HataKoy(QStringLiteral("dosya okunamıyor: ") + ADosya);
+        GunlukYazQ(QStringLiteral("FF: altyazi dosyasi okunamiyor: ") + ADosya);
         return false;
     }
     TFilmIstegi istek;
@@ -321,7 +446,8 @@ bool TFFMotor::AltyaziDosyasiEkle(const QString& ADosya)
             if (yer != FIstekler.end()) {
                 FIstekler.erase(yer);
                 FKomut.FilmIstegi = !FIstekler.empty();
-                HataKoy(QStringLiteral("altyazi dosyasi zaman asimi: ") + ADosya);
+                HataKoy(QStringLiteral("altyazı dosyası zaman aşımı: ") + ADosya);
+                GunlukYazQ(QStringLiteral("FF: altyazi dosyasi zaman asimi: ") + ADosya);
                 return false;
             }
             // Taken already: the library is reading it; its answer comes.
@@ -330,7 +456,7 @@ bool TFFMotor::AltyaziDosyasiEkle(const QString& ADosya)
         cevap = FDosyaCevabi;
     }
     if (!cevap.Tamam) {
-        HataKoy(cevap.Hata);
+        HataKoy(AltyaziHatasiKullaniciya(cevap.Hata));
         GunlukYazQ(QStringLiteral("FF: altyazi dosyasi acilamadi: ") + ADosya +
                    QStringLiteral(" - ") + cevap.Hata);
         return false;
@@ -348,6 +474,22 @@ void TFFMotor::AltyaziGecikmesiAyarla(std::int64_t AMs)
     istek.Tur = ikGecikme;
     istek.Ms = AMs;
     FilmIstegiVer(std::move(istek));
+}
+
+void TFFMotor::AltyaziBoyutuAyarla(std::int32_t AYuzde)
+{
+    FAltyaziBoyut = std::clamp(AYuzde, 25, 400);
+    if (FCtx == nullptr || !FThread || FFFilm.AltyaziBoyut == nullptr)
+        return;
+    TFilmIstegi istek;
+    istek.Tur = ikBoyut;
+    istek.Kimlik = FAltyaziBoyut;
+    FilmIstegiVer(std::move(istek));
+}
+
+std::vector<QString> TFFMotor::AtlananAltyazilar()
+{
+    return FCtx != nullptr ? FAtlananAltyazilar : std::vector<QString>{};
 }
 
 std::vector<TBolum> TFFMotor::Bolumler()

@@ -560,6 +560,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
     DurumYaz(OynuyorMetni());
+    AtlananAltyazilariBildir();
     KonumSayaciniAyarla();
     emit DurumDegisti();
     KayitIste();

@@ -205,6 +205,10 @@ public:
     // Subtitles AFarkMs later (negative: earlier) than they are now.
     void AltyaziGecikmesiDegistir(std::int64_t AFarkMs);
     std::int64_t AltyaziGecikmesiMs() const { return FAltyaziGecikmesiMs; }
+    // Text subtitles AFark percent larger (negative: smaller), within 25..400; kept in
+    // "altyazi_boyut".
+    void AltyaziBoyutuDegistir(std::int32_t AFark);
+    std::int32_t AltyaziBoyutu() const { return FAltyaziBoyut; }
     std::vector<TBolum> Bolumler() const;
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
@@ -432,6 +436,7 @@ private:
         QStringList Klasorler;
         bool Karisik = false;
         int Tekrar = 0;
+        std::int32_t AltyaziBoyut = -1; // -1: left as the file has it
         std::optional<TPencereAyari> Pencere;
         std::int32_t Indeks = -1;
         std::int64_t KonumMs = 0;
@@ -512,9 +517,15 @@ private:
     TFilmSecimi FFilmSecimi;      // of the open item
     TFilmSecimi FDevamFilmSecimi; // stored with the resume point
     QString FSesDili, FAltyaziDili = QStringLiteral("tur");
+    // "altyazi_boyut": text subtitles in percent of their default size; written back only
+    // once changed here.
+    std::int32_t FAltyaziBoyut = 100;
+    bool FAltyaziBoyutuDegisti = false;
     std::int64_t FAltyaziGecikmesiMs = 0;
     std::int32_t FSonBolum = -1; // the chapter the position was in when last announced
     void VarsayilanIzleriSec(const TFilmSecimi& AKayitli);
+    // Names, once in the status line, the subtitle files beside the item left out.
+    void AtlananAltyazilariBildir();
     void IzBildir(TIzTuru ATur);
     void BolumGoster(std::int32_t ASira, const std::vector<TBolum>& ABolumler);
     void SiradakiniHazirla();

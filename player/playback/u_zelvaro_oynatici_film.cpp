@@ -4,6 +4,7 @@
 #include "u_zelvaro_oynatici.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -102,6 +103,7 @@ std::vector<TBolum> TOynatici::Bolumler() const
 
 void TOynatici::VarsayilanIzleriSec(const TFilmSecimi& AKayitli)
 {
+    FMotor->AltyaziBoyutuAyarla(FAltyaziBoyut);
     const std::vector<TIz> sesler = Izler(itSes);
     const std::vector<TIz> altyazilar = Izler(itAltyazi);
     const auto var = [](const std::vector<TIz>& AIzler, std::int32_t AKimlik) {
@@ -204,6 +206,20 @@ void TOynatici::SonrakiIz(TIzTuru ATur)
     IzSec(ATur, dongu[sonraki]);
 }
 
+void TOynatici::AtlananAltyazilariBildir()
+{
+    const std::vector<QString> atlanan =
+        FMotor ? FMotor->AtlananAltyazilar() : std::vector<QString>{};
+    if (atlanan.empty())
+        return;
+    QStringList adlar;
+    for (const QString& a : atlanan)
+        adlar << a;
+    DurumYaz((atlanan.size() == 1 ? QStringLiteral("Altyazı dosyası atlandı: ")
+                                  : QStringLiteral("Altyazı dosyaları atlandı: ")) +
+             adlar.join(QStringLiteral("; ")));
+}
+
 bool TOynatici::AltyaziDosyasiEkle(const QString& ADosya)
 {
     if (!FMotor || FBekleyen)
@@ -229,6 +245,21 @@ void TOynatici::AltyaziGecikmesiDegistir(std::int64_t AFarkMs)
         QStringLiteral("Altyazı gecikmesi: %1 ms")
             .arg(FAltyaziGecikmesiMs > 0 ? QStringLiteral("+%1").arg(FAltyaziGecikmesiMs)
                                          : QString::number(FAltyaziGecikmesiMs));
+    emit KisaBildirim(metin);
+    DurumYaz(metin);
+}
+
+void TOynatici::AltyaziBoyutuDegistir(std::int32_t AFark)
+{
+    const std::int32_t yeni = std::clamp(FAltyaziBoyut + AFark, 25, 400);
+    if (yeni != FAltyaziBoyut) {
+        FAltyaziBoyut = yeni;
+        FAltyaziBoyutuDegisti = true;
+        if (FMotor && !FBekleyen)
+            FMotor->AltyaziBoyutuAyarla(FAltyaziBoyut);
+        KayitIste();
+    }
+    const QString metin = QStringLiteral("Altyazı boyutu: %%1").arg(FAltyaziBoyut);
     emit KisaBildirim(metin);
     DurumYaz(metin);
 }

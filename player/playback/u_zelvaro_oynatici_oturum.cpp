@@ -201,6 +201,8 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     // The languages a film's sound and subtitles are chosen by (ISO 639-2 codes).
     FSesDili = ini.MetinOku(BolumAyar, u"ses_dili", QString()).trimmed();
     FAltyaziDili = ini.MetinOku(BolumAyar, u"altyazi_dili", QStringLiteral("tur")).trimmed();
+    FAltyaziBoyut =
+        std::clamp<std::int32_t>(ini.SayiOku(BolumAyar, u"altyazi_boyut", 100), 25, 400);
     // ReplayGain: which gain of the tags, and the pre-amp in dB.
     const QString kip = AsciiKucuk(ini.MetinOku(BolumAyar, u"replaygain", QStringLiteral("parca")));
     FKazancKipi = kip == QLatin1String("album")    ? kkAlbum
@@ -297,6 +299,8 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
     a.AltyaziDili = FAltyaziDili;
     a.KazancKipi = QString::fromLatin1(KazancMetinleri[FKazancKipi]);
     a.OnKazancDb = FOnKazancDb;
+    if (FAltyaziBoyutuDegisti)
+        a.AltyaziBoyut = FAltyaziBoyut;
     if (AAyarlar && FPencereAyari)
         a.Pencere = FPencereAyari();
     if (AOturum) {
@@ -347,6 +351,8 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
             for (qsizetype i = 0; i < AAnlik.Klasorler.size(); ++i)
                 ini.MetinYaz(BolumAyar, KlasorAnahtari(i + 1), AAnlik.Klasorler[i]);
             ini.MantiksalYaz(BolumAyar, u"karisik", AAnlik.Karisik);
+            if (AAnlik.AltyaziBoyut > 0)
+                ini.SayiYaz(BolumAyar, u"altyazi_boyut", AAnlik.AltyaziBoyut);
             ini.MetinYaz(BolumAyar, u"tekrar", QString::fromLatin1(TekrarMetinleri[AAnlik.Tekrar]));
             if (AAnlik.DilVeKazanc) {
                 ini.MetinYaz(BolumAyar, u"ses_dili", AAnlik.SesDili);

@@ -210,6 +210,8 @@ enum TKomut : std::uint8_t {
     kmSonrakiAltyazi, // the next subtitle track, "off" in the cycle
     kmAltyaziGeri,    // subtitles 100 ms earlier
     kmAltyaziIleri,   // subtitles 100 ms later
+    kmAltyaziBuyut,   // text subtitles 10 % larger
+    kmAltyaziKucult,  // text subtitles 10 % smaller
     kmAltyaziDosyasi, // "Altyazı dosyası ekle..."
     kmOncekiBolum,    // the previous chapter (or the start of this one)
     kmSonrakiBolum,   // the next chapter
@@ -422,6 +424,8 @@ private:
     void SonrakiAltyaziKomutu();
     void AltyaziGeriKomutu();
     void AltyaziIleriKomutu();
+    void AltyaziBuyutKomutu();
+    void AltyaziKucultKomutu();
     void AltyaziDosyasiKomutu();
     void OncekiBolumKomutu();
     void SonrakiBolumKomutu();

@@ -74,6 +74,8 @@ void TAnaForm::IzMenuleriniKur()
             AMenu->addAction(FKomutlar[kmSonrakiAltyazi]);
             AMenu->addAction(FKomutlar[kmAltyaziGeri]);
             AMenu->addAction(FKomutlar[kmAltyaziIleri]);
+            AMenu->addAction(FKomutlar[kmAltyaziBuyut]);
+            AMenu->addAction(FKomutlar[kmAltyaziKucult]);
             AMenu->addSeparator();
             AMenu->addAction(FKomutlar[kmAltyaziDosyasi]);
         }
@@ -117,6 +119,16 @@ void TAnaForm::AltyaziGeriKomutu()
 void TAnaForm::AltyaziIleriKomutu()
 {
     FOynatici->AltyaziGecikmesiDegistir(+100);
+}
+
+void TAnaForm::AltyaziBuyutKomutu()
+{
+    FOynatici->AltyaziBoyutuDegistir(+10);
+}
+
+void TAnaForm::AltyaziKucultKomutu()
+{
+    FOynatici->AltyaziBoyutuDegistir(-10);
 }
 
 void TAnaForm::AltyaziDosyasiKomutu()

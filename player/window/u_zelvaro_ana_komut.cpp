@@ -97,6 +97,8 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSonrakiAltyazi, .Baslik = "Sonraki altyazı", .Tuslar = {K(Qt::Key_V)}, .Isleyici = &TAnaForm::SonrakiAltyaziKomutu, .Yardim = "Sonraki altyazı (kapalı da)"},
     {.Komut = kmAltyaziGeri, .Baslik = "Altyazı 100 ms önce", .Tuslar = {K(Qt::Key_Z)}, .Isleyici = &TAnaForm::AltyaziGeriKomutu, .Yardim = "Altyazı 100 ms önce"},
     {.Komut = kmAltyaziIleri, .Baslik = "Altyazı 100 ms sonra", .Tuslar = {K(Qt::Key_X)}, .Isleyici = &TAnaForm::AltyaziIleriKomutu, .Yardim = "Altyazı 100 ms sonra"},
+    {.Komut = kmAltyaziBuyut, .Baslik = "Altyazıyı büyüt", .Tuslar = {K(Qt::Key_Y)}, .Isleyici = &TAnaForm::AltyaziBuyutKomutu, .Yardim = "Altyazıyı %10 büyüt"},
+    {.Komut = kmAltyaziKucult, .Baslik = "Altyazıyı küçült", .Tuslar = {K(Qt::Key_T)}, .Isleyici = &TAnaForm::AltyaziKucultKomutu, .Yardim = "Altyazıyı %10 küçült"},
     {.Komut = kmAltyaziDosyasi, .Baslik = "Altyazı dosyası ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::AltyaziDosyasiKomutu},
     {.Komut = kmOncekiBolum, .Baslik = "Önceki bölüm", .Tuslar = {K(Qt::Key_PageUp)}, .Isleyici = &TAnaForm::OncekiBolumKomutu, .Yardim = "Önceki bölüm"},
     {.Komut = kmSonrakiBolum, .Baslik = "Sonraki bölüm", .Tuslar = {K(Qt::Key_PageDown)}, .Isleyici = &TAnaForm::SonrakiBolumKomutu, .Yardim = "Sonraki bölüm"},

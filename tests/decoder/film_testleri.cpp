@@ -8,17 +8,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace {
 
 const TZlvFilmBaglantisi* F()
 {
     return ZlvFilmYukle();
+}
+
+// Waits for AKosul at most AMs ms; whether it came true.
+bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    const auto Son = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+    while (!AKosul()) {
+        if (std::chrono::steady_clock::now() > Son)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 zlv_akis Akis(zlv_oturum* AOturum, int32_t AIndeks)
@@ -455,6 +470,8 @@ TEST(FilmAltyazi, YandakiDosyaWindows1254UtfIleAyni)
     EXPECT_STREQ(b.kodek, "subrip");
     EXPECT_STREQ(b.baslik, "yan.tr.srt");
     EXPECT_EQ(Secili(o.get()).Altyazi, 2);
+    // A file beside the media is read after the open, on the session's reader.
+    EXPECT_TRUE(Bekle([&] { return Akis(o.get(), 2).olay_sayisi == 3; }, 10000));
     const std::vector<TOlay> Yan = Olaylar(o.get(), 2);
     SrtOlaylariDenetle(Yan);
 
@@ -476,6 +493,77 @@ TEST(FilmAltyazi, YandakiDosyaWindows1254UtfIleAyni)
     TKatman k(320, 240);
     EXPECT_EQ(k.Ciz(o.get(), 3600), 1);
     k.Denetle();
+}
+
+// The height of the white body of the text drawn (rows with a near-white opaque pixel).
+int BeyazYukseklik(const TKatman& AK)
+{
+    int Ilk = -1, Son = -1;
+    for (int y = 0; y < AK.H; ++y)
+        for (int x = 0; x < AK.W; ++x) {
+            const uint8_t* p = AK.P(x, y);
+            if (p[3] > 200 && p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                if (Ilk < 0)
+                    Ilk = y;
+                Son = y;
+                break;
+            }
+        }
+    return Ilk < 0 ? 0 : Son - Ilk + 1;
+}
+
+// Text of a format without styles (srt) is as tall as mpv draws it by default: 55 of 720
+// lines, as an ASS script with that style draws it; zlv_altyazi_boyut scales it.
+TEST(FilmAltyazi, StilsizMetinMpvBoyunda)
+{
+    ASSERT_TRUE(F());
+    ASSERT_TRUE(F()->AltyaziBoyut);
+    const std::filesystem::path Dizin =
+        std::filesystem::temp_directory_path() / ("zlv_boy_" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dizin);
+    struct TSil {
+        std::filesystem::path p;
+        ~TSil() { std::filesystem::remove_all(p); }
+    } Sil{Dizin};
+    {
+        std::ofstream f(Dizin / "boy.srt");
+        f << "1\n00:00:00,500 --> 00:00:04,000\nBoy Ölçüsü\n\n";
+    }
+    {
+        std::ofstream f(Dizin / "boy.ass");
+        f << "[Script Info]\nScriptType: v4.00+\nPlayResX: 960\nPlayResY: 720\n\n"
+             "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+             "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, "
+             "Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, "
+             "Encoding\nStyle: Default,Arial,55,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,"
+             "0,0,100,100,0,0,1,1,0,2,10,10,10,1\n\n[Events]\nFormat: Layer, Start, End, Style, "
+             "Name, MarginL, MarginR, MarginV, Effect, Text\n"
+             "Dialogue: 0,0:00:00.50,0:00:04.00,Default,,0,0,0,,Boy Ölçüsü\n";
+    }
+    TOturum o(MedyaAc("film/film.mkv"));
+    ASSERT_TRUE(o);
+    const int32_t Srt = F()->AltyaziDosyasiAc(o.get(), Utf16((Dizin / "boy.srt").string()).c_str());
+    const int32_t Ass = F()->AltyaziDosyasiAc(o.get(), Utf16((Dizin / "boy.ass").string()).c_str());
+    ASSERT_GE(Srt, 0) << ZlvYukle()->Hata(o.get());
+    ASSERT_GE(Ass, 0) << ZlvYukle()->Hata(o.get());
+    const auto Yukseklik = [&](int32_t AIz) {
+        EXPECT_EQ(F()->AltyaziSec(o.get(), AIz), 0);
+        TKatman k(640, 480);
+        EXPECT_EQ(k.Ciz(o.get(), 1000), 1);
+        return BeyazYukseklik(k);
+    };
+    const int Mpv = Yukseklik(Ass);
+    const int Bizim = Yukseklik(Srt);
+    ASSERT_GT(Mpv, 20);
+    EXPECT_NEAR(double(Bizim) / Mpv, 1.0, 0.08) << Bizim << " rows against " << Mpv;
+    // The size setting scales both; a value out of range changes nothing.
+    EXPECT_EQ(F()->AltyaziBoyut(o.get(), 150), 0);
+    const int Buyuk = Yukseklik(Srt);
+    EXPECT_NEAR(double(Buyuk) / Bizim, 1.5, 0.12) << Buyuk << " rows against " << Bizim;
+    EXPECT_NEAR(double(Yukseklik(Ass)) / Mpv, 1.5, 0.12);
+    EXPECT_EQ(F()->AltyaziBoyut(o.get(), 20), -1);
+    EXPECT_EQ(F()->AltyaziBoyut(o.get(), 401), -1);
+    EXPECT_EQ(Yukseklik(Srt), Buyuk);
 }
 
 // An ASS script with a green style: green text, centred as its alignment says.

@@ -20,8 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -511,6 +514,41 @@ TEST_F(FFAltyazi, YaziVaktindeAltOrtadaBeyazSonraYok)
     (void)kapali;
 }
 
+// The rows with white text.
+int BeyazSatir(const QImage& AResim)
+{
+    int n = 0;
+    for (int y = 0; y < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200) {
+                ++n;
+                break;
+            }
+        }
+    return n;
+}
+
+// The subtitle size, set while paused, redraws the line shown at once at that size.
+TEST_F(FFAltyazi, BoyutDuraklamadaUygulanir)
+{
+    ASSERT_TRUE(FMotor->AltyaziDosyasiEkle(FilmMedya("elle_utf8.srt")))
+        << FMotor->SonHata().toStdString();
+    const int normal = BeyazSatir(Git(1000, YaziVar));
+    ASSERT_GT(normal, 5);
+    FMotor->AltyaziBoyutuAyarla(200);
+    QImage buyuk;
+    Bekle(
+        [&] {
+            buyuk = Ekran(*FMotor, W, H);
+            return BeyazSatir(buyuk) > normal * 3 / 2;
+        },
+        3000ms);
+    buyuk.save(ResimYolu(QStringLiteral("altyazi_boyut_200.png")));
+    EXPECT_NEAR(static_cast<double>(BeyazSatir(buyuk)) / normal, 2.0, 0.25);
+    FMotor->AltyaziBoyutuAyarla(100);
+}
+
 // The same text from a Windows-1254 file, a UTF-8 one and a UTF-16 one draws the same.
 TEST_F(FFAltyazi, KodlamalarAyniCizilir)
 {
@@ -551,6 +589,375 @@ TEST_F(FFAltyazi, AssBicemininRengiGorunur)
         return yesil(AR) == 0 && qRed(AR.pixel(AR.width() / 2, AR.height() / 2)) < 30;
     });
     EXPECT_EQ(yesil(sonra), 0) << "ended at 3 s";
+}
+
+// ---- subtitles off, switched, seeked into; heavy subtitles ----
+
+// The white pixels of the top quarter (the English lines, placed there with {\an8}).
+int UstBeyaz(const QImage& AResim)
+{
+    int n = 0;
+    for (int y = 0; y < AResim.height() / 4; ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            n += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+        }
+    return n;
+}
+
+// How far past the wanted time a line may show: 100 ms; more under the sanitizers on a
+// loaded machine, still well under the time to the next line (2.8 s away in these tests).
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::int64_t GosterimPayiMs = 400;
+#else
+constexpr std::int64_t GosterimPayiMs = 100;
+#endif
+
+// "iki_altyazi.mkv": a Turkish track (default) with one line at the bottom from 0.5 s to
+// 11.5 s, an English one with lines at the top at 4.5–8.0 s and 8.52–9.5 s.
+class FFGomuluAltyazi : public FFFilm {
+protected:
+    void SetUp() override
+    {
+        FFFilm::SetUp();
+        FMotor = std::make_unique<TFFMotor>([] { return BosSesCihaziYarat(nullptr); });
+        FAlici.Motor = FMotor.get();
+        ASSERT_TRUE(FMotor->Ac(FilmMedya("iki_altyazi.mkv"), &FAlici, &FAlici));
+        FMotor->BuyutAyarla(true);
+        FMotor->VideoYerlestir({0, 0, W, H});
+        for (const TIz& iz : FMotor->Izler())
+            if (iz.Tur == itAltyazi)
+                (iz.Dil == QStringLiteral("tur") ? FTur : FEng) = iz.Kimlik;
+        ASSERT_GE(FTur, 0);
+        ASSERT_GE(FEng, 0);
+        ASSERT_EQ(FMotor->SeciliIz(itAltyazi), FTur) << "the default track";
+    }
+    QImage Resim() { return Ekran(*FMotor, W, H); }
+    // Polls the picture drawn until AKosul holds (at most AMs); the position then, or -1.
+    std::int64_t Bekle(const std::function<bool(const QImage&)>& AKosul, int AMs)
+    {
+        const std::int64_t son = DuvarMs() + AMs;
+        while (DuvarMs() < son) {
+            const std::int64_t konum = FMotor->KonumMs();
+            if (AKosul(Resim()))
+                return konum;
+            Isle(2ms);
+        }
+        return -1;
+    }
+    static bool AltVar(const QImage& AR) { return BeyazSay(AR).Alt > 50; }
+    static bool UstVar(const QImage& AR) { return UstBeyaz(AR) > 50; }
+    static bool Bos(const QImage& AR)
+    {
+        const TBeyaz b = BeyazSay(AR);
+        return b.Alt == 0 && b.Ust == 0 && qRed(AR.pixel(AR.width() / 2, AR.height() / 2)) < 30;
+    }
+    static constexpr int W = 640;
+    static constexpr int H = 480;
+    TAlici FAlici;
+    std::unique_ptr<TFFMotor> FMotor;
+    std::int32_t FTur = -1;
+    std::int32_t FEng = -1;
+};
+
+// Off while a long line shows: the very next paint has no text, playing or paused, and it
+// stays so through a seek back into the line.
+TEST_F(FFGomuluAltyazi, KapaliHemenSilinir)
+{
+    for (const bool duraklat : {false, true}) {
+        SCOPED_TRACE(duraklat ? "paused" : "playing");
+        ASSERT_TRUE(FMotor->IzSec(itAltyazi, FTur));
+        FMotor->KonumaGit(1500);
+        FMotor->Oynat();
+        ASSERT_GE(Bekle(AltVar, 5000), 0) << "the Turkish line shows";
+        if (duraklat) {
+            FMotor->Duraklat();
+            ASSERT_TRUE(::Bekle([&] { return FMotor->Durum() == odDuraklatti; }, 2000ms));
+            Isle(100ms);
+            ASSERT_TRUE(AltVar(Resim())) << "the line is on the paused picture";
+        }
+        ASSERT_TRUE(FMotor->IzSec(itAltyazi, -1));
+        const QImage hemen = Resim();
+        hemen.save(ResimYolu(duraklat ? QStringLiteral("kapali_duraklamada.png")
+                                      : QStringLiteral("kapali_oynarken.png")));
+        EXPECT_TRUE(Bos(hemen)) << "the paint right after turning them off";
+        Isle(300ms);
+        EXPECT_TRUE(Bos(Resim())) << "and after the decode thread went on";
+        FMotor->KonumaGit(1000);
+        Isle(500ms);
+        EXPECT_TRUE(Bos(Resim())) << "a seek back into the line while off";
+        FMotor->Duraklat();
+    }
+}
+
+// Switched from Turkish to English at 5.7 s, inside the English line of 4.5–8.0 s: the
+// English line shows at once (and the Turkish one goes), not at the next line (8.52 s).
+TEST_F(FFGomuluAltyazi, GecisteSuranSatirGorunur)
+{
+    FMotor->KonumaGit(5000);
+    FMotor->Oynat();
+    ASSERT_GE(Bekle([](const QImage& AR) { return AltVar(AR); }, 5000), 0);
+    ASSERT_TRUE(::Bekle([&] { return FMotor->KonumMs() >= 5700; }, 5000ms))
+        << FMotor->KonumMs() << " " << FMotor->Durum() << " " << FMotor->SonHata().toStdString();
+    const std::int64_t konum0 = FMotor->KonumMs();
+    const std::int64_t duvar0 = DuvarMs();
+    ASSERT_LT(konum0, 7000);
+    ASSERT_TRUE(FMotor->IzSec(itAltyazi, FEng));
+    const std::int64_t goruldu =
+        Bekle([](const QImage& AR) { return UstVar(AR) && !AltVar(AR); }, 3000);
+    const std::int64_t duvar = DuvarMs() - duvar0;
+    Resim().save(ResimYolu(QStringLiteral("gecis_ingilizce.png")));
+    ASSERT_GE(goruldu, 0) << "the running English line never showed";
+    std::printf("[ olcum ] switch at %lld ms: English line shown after %lld ms of media, "
+                "%lld ms of wall time\n",
+                static_cast<long long>(konum0), static_cast<long long>(goruldu - konum0),
+                static_cast<long long>(duvar));
+    EXPECT_LE(goruldu - konum0, GosterimPayiMs) << "ms of media time after the switch";
+    EXPECT_LT(goruldu, 8000);
+}
+
+// A forward seek that lands inside a line shows it with the first pictures there, playing
+// and paused; the track was chosen at 0, before its packets of 4.5 s were read for playing.
+TEST_F(FFGomuluAltyazi, IleriAramadaSuranSatirGorunur)
+{
+    for (const bool duraklat : {false, true}) {
+        SCOPED_TRACE(duraklat ? "paused" : "playing");
+        FMotor->KonumaGit(0);
+        ASSERT_TRUE(FMotor->IzSec(itAltyazi, FEng));
+        // The picture of 0 s is shown, with nothing at the top.
+        ASSERT_GE(
+            Bekle([&](const QImage& AR) { return FMotor->KonumMs() < 500 && !UstVar(AR); }, 3000),
+            0);
+        if (!duraklat)
+            FMotor->Oynat();
+        const std::int64_t duvar0 = DuvarMs();
+        FMotor->KonumaGit(6000);
+        const std::int64_t goruldu =
+            Bekle([&](const QImage& AR) { return FMotor->KonumMs() >= 5900 && UstVar(AR); }, 3000);
+        const std::int64_t duvar = DuvarMs() - duvar0;
+        Resim().save(ResimYolu(duraklat ? QStringLiteral("arama_duraklamada.png")
+                                        : QStringLiteral("arama_oynarken.png")));
+        ASSERT_GE(goruldu, 0) << "the running line never showed after the seek";
+        std::printf("[ olcum ] seek to 6000 ms (%s): line shown at %lld ms, %lld ms of wall "
+                    "time after the seek\n",
+                    duraklat ? "paused" : "playing", static_cast<long long>(goruldu),
+                    static_cast<long long>(duvar));
+        EXPECT_LE(goruldu, 6000 + GosterimPayiMs);
+        FMotor->Duraklat();
+        ASSERT_TRUE(::Bekle([&] { return FMotor->Durum() == odDuraklatti; }, 2000ms));
+    }
+}
+
+// Subtitles that are slow to draw never hold the film: a side-car .srt of 190,000 cues that
+// overlap, and an ASS line of 100,000 characters. The position keeps pace with the wall clock
+// (at least 0.9 s a second) and the subtitle still shows.
+struct TAgirAltyazi {
+    const char* Ad;
+    const char* Uzanti;
+};
+
+class FFAgirAltyazi : public FFFilm, public testing::WithParamInterface<TAgirAltyazi> {};
+
+std::string SrtZamani(std::int64_t AMs)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%02lld:%02lld:%02lld,%03lld", static_cast<long long>(AMs / 3600000),
+                  static_cast<long long>(AMs / 60000 % 60), static_cast<long long>(AMs / 1000 % 60),
+                  static_cast<long long>(AMs % 1000));
+    return t;
+}
+
+// 190,000 cues, 15.7 MB: each 3 s long, their starts spread over the first 6 s.
+std::string AgirSrt()
+{
+    std::string s;
+    s.reserve(16'000'000);
+    for (int i = 0; i < 190000; ++i) {
+        const std::int64_t bas = std::int64_t(i) * 6000 / 190000;
+        s += std::to_string(i + 1) + "\n" + SrtZamani(bas) + " --> " + SrtZamani(bas + 3000) +
+             "\nSatır " + std::to_string(i) + " ağır altyazı dosyası, 16 MB\n\n";
+    }
+    return s;
+}
+
+// One event of 100,000 characters over the whole clip.
+std::string UzunAss()
+{
+    std::string s = "[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n"
+                    "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                    "SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, "
+                    "StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+                    "Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                    "Style: Default,Sans,16,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,"
+                    "100,100,0,0,1,1,0,2,10,10,10,1\n\n[Events]\nFormat: Layer, Start, End, "
+                    "Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                    "Dialogue: 0,0:00:00.00,0:00:06.00,Default,,0,0,0,,";
+    const std::string parca = "uzun satır ağır ";
+    while (s.size() < 100000 + 600)
+        s += parca;
+    s += "\n";
+    return s;
+}
+
+TEST_P(FFAgirAltyazi, FilmZamaniniTutar)
+{
+    QTemporaryDir dizin;
+    ASSERT_TRUE(dizin.isValid());
+    const QString film = dizin.filePath(QStringLiteral("agir.mkv"));
+    ASSERT_TRUE(QFile::copy(FilmMedya("siyah.mkv"), film));
+    {
+        QFile f(dizin.filePath(QStringLiteral("agir.") + QString::fromUtf8(GetParam().Uzanti)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string metin = std::string(GetParam().Ad) == "srt" ? AgirSrt() : UzunAss();
+        ASSERT_EQ(f.write(metin.data(), static_cast<qint64>(metin.size())),
+                  static_cast<qint64>(metin.size()));
+    }
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    alici.Motor = &motor;
+    const std::int64_t acilis = DuvarMs();
+    ASSERT_TRUE(motor.Ac(film, &alici, &alici));
+    const std::int64_t acilisMs = DuvarMs() - acilis;
+    ASSERT_GE(motor.SeciliIz(itAltyazi), 0) << "the side-car is chosen";
+    motor.BuyutAyarla(true);
+    motor.VideoYerlestir({0, 0, 640, 480});
+    motor.KonumaGit(500);
+    motor.Oynat();
+    ASSERT_TRUE(::Bekle([&] { return motor.KonumMs() >= 600; }, 5000ms));
+    const std::vector<TKonumOrnegi> ornek = KonumOrnekle(motor, 3000ms);
+    ASSERT_GE(ornek.size(), 2u);
+    const double hiz = static_cast<double>(ornek.back().Konum - ornek.front().Konum) /
+                       static_cast<double>(ornek.back().Duvar - ornek.front().Duvar);
+    // The overlay catches up: some text is drawn while playing on.
+    bool yazi = false;
+    for (int i = 0; i < 300 && !yazi; ++i) {
+        const QImage r = Ekran(motor, 640, 480);
+        const TBeyaz b = BeyazSay(r);
+        yazi = b.Alt + b.Ust > 50;
+        if (yazi)
+            r.save(ResimYolu(QStringLiteral("agir_") + QString::fromUtf8(GetParam().Ad) +
+                             QStringLiteral(".png")));
+        else
+            Isle(10ms);
+    }
+    const std::int64_t kapatis = DuvarMs();
+    motor.Kapat();
+    std::printf("[ olcum ] %s: open %lld ms, film advance %.3f s per s, close %lld ms\n",
+                GetParam().Ad, static_cast<long long>(acilisMs), hiz,
+                static_cast<long long>(DuvarMs() - kapatis));
+    EXPECT_GE(hiz, 0.9) << "s of film per s";
+    EXPECT_TRUE(yazi) << "the subtitle shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Girdiler, FFAgirAltyazi,
+                         testing::Values(TAgirAltyazi{"srt", "srt"}, TAgirAltyazi{"ass", "ass"}),
+                         [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+// Subtitle files beside a film that are left out are named, with why, for the user (with
+// the Turkish letters) and in the log (without them); those offered are read after the open,
+// all of them within one budget.
+TEST_F(FFFilm, AtlananYanAltyazilarAdlandirilir)
+{
+    QTemporaryDir dizin;
+    ASSERT_TRUE(dizin.isValid());
+    const auto yol = [&](const char* AAd) { return dizin.filePath(QString::fromUtf8(AAd)); };
+    ASSERT_TRUE(QFile::copy(FilmMedya("siyah.mkv"), yol("film.mkv")));
+    ASSERT_TRUE(QFile::copy(FilmMedya("elle_utf8.srt"), yol("film.a.srt")));
+    {
+        QFile f(yol("film.b.srt")); // over 16 MiB
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(17 * 1024 * 1024));
+    }
+    {
+        QFile f(yol("film.c.srt")); // no text
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray ikili(4096, '\0');
+        for (int i = 0; i < ikili.size(); ++i)
+            ikili[i] = static_cast<char>((i * 37) & 0xFF);
+        f.write(ikili);
+    }
+    ASSERT_TRUE(QDir().mkdir(yol("film.d.srt"))); // not a regular file
+    {
+        // Three of 15.7 MB: the third is over the 32 MiB all of them may take together.
+        QFile f(yol("film.e.srt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string metin = AgirSrt();
+        f.write(metin.data(), static_cast<qint64>(metin.size()));
+    }
+    ASSERT_TRUE(QFile::link(yol("film.e.srt"), yol("film.f.srt")));
+    ASSERT_TRUE(QFile::link(yol("film.e.srt"), yol("film.g.srt")));
+    const std::int64_t gunluk = GunlukBoyu();
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(motor.Ac(yol("film.mkv"), &alici, &alici));
+    std::vector<QString> dosyalar;
+    for (const TIz& iz : motor.Izler())
+        if (iz.Tur == itAltyazi && iz.DisDosya)
+            dosyalar.push_back(iz.Baslik);
+    EXPECT_EQ(dosyalar,
+              (std::vector<QString>{QStringLiteral("film.a.srt"), QStringLiteral("film.e.srt"),
+                                    QStringLiteral("film.f.srt")}));
+    const std::vector<QString> atlanan = motor.AtlananAltyazilar();
+    EXPECT_EQ(atlanan,
+              (std::vector<QString>{
+                  QStringLiteral("film.b.srt: çok büyük (16 MiB üstü)"),
+                  QStringLiteral("film.c.srt: altyazı metni değil"),
+                  QStringLiteral("film.d.srt: okunamadı"),
+                  QStringLiteral("film.g.srt: yandaki altyazılar birlikte 32 MiB'ı aşıyor"),
+              }));
+    const std::string metin = GunlukSonrasi(gunluk);
+    for (const char* satir : {"FF: altyazi dosyasi atlandi: film.b.srt - cok buyuk (16 MiB ustu)",
+                              "FF: altyazi dosyasi atlandi: film.c.srt - altyazi metni degil",
+                              "FF: altyazi dosyasi atlandi: film.d.srt - okunamadi",
+                              "FF: altyazi dosyasi atlandi: film.g.srt - yandaki altyazilar "
+                              "birlikte 32 MiB ustu"})
+        EXPECT_NE(metin.find(satir), std::string::npos) << satir << "\n" << metin;
+    motor.Kapat();
+}
+
+// 16 subtitle files of 15.7 MB beside a film: the first picture does not wait for them, and
+// only what the budget allows is read (and held) at all.
+TEST_F(FFFilm, OnAltiBuyukYanAltyaziIlkResmiBekletmez)
+{
+    QTemporaryDir dizin;
+    ASSERT_TRUE(dizin.isValid());
+    ASSERT_TRUE(QFile::copy(FilmMedya("siyah.mkv"), dizin.filePath(QStringLiteral("film.mkv"))));
+    {
+        QFile f(dizin.filePath(QStringLiteral("agir.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string metin = AgirSrt();
+        f.write(metin.data(), static_cast<qint64>(metin.size()));
+    }
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(QFile::link(
+            dizin.filePath(QStringLiteral("agir.txt")),
+            dizin.filePath(QStringLiteral("film.%1.srt").arg(i, 2, 10, QLatin1Char('0')))));
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    alici.Motor = &motor;
+    const std::int64_t bas = DuvarMs();
+    ASSERT_TRUE(motor.Ac(dizin.filePath(QStringLiteral("film.mkv")), &alici, &alici));
+    motor.VideoYerlestir({0, 0, 320, 240});
+    motor.Oynat();
+    const auto resimVar = [&] {
+        QImage resim(320, 240, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&resim);
+        return !motor.KareCiz(p).isEmpty();
+    };
+    ASSERT_TRUE(::Bekle(resimVar, 30000ms));
+    const std::int64_t ilkResim = DuvarMs() - bas;
+    EXPECT_EQ(motor.AtlananAltyazilar().size(), 14u) << "two fit in the budget";
+    Isle(2000ms);
+    QFile durum(QStringLiteral("/proc/self/status"));
+    QByteArray rss;
+    if (durum.open(QIODevice::ReadOnly))
+        for (const QByteArray& satir : durum.readAll().split('\n'))
+            if (satir.startsWith("VmRSS:"))
+                rss = satir.simplified();
+    std::printf("[ olcum ] 16 side-cars of 15.7 MB: first picture after %lld ms; %s\n",
+                static_cast<long long>(ilkResim), rss.constData());
+    motor.Kapat();
+    EXPECT_LT(ilkResim, 3000) << "ms to the first picture";
 }
 
 // ---- enlargement ----

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
@@ -193,6 +194,98 @@ TEST_F(AyarTesti, AltyaziVarsayilanlari)
         Ogeler({Yol(u"m/film.mkv"_s)});
         ParcaOynat(f, 0);
         EXPECT_EQ(ff->SeciliIz(itAltyazi), t.Beklenen);
+        FormuKapat();
+        QFile::remove(SonListe());
+        QFile::remove(KullaniciIni());
+    }
+}
+
+// "altyazi_boyut" reaches the engine with each item; Y and T (and the menu
+// "Altyazı") step it by 10 within 25..400, say so, and it is kept in the user file.
+TEST_F(AyarTesti, AltyaziBoyutuAyarVeTuslar)
+{
+    QDir().mkpath(VeriKlasoru());
+    DosyaYaz(KullaniciIni(), "[zelvaro]\r\naltyazi_boyut=130\r\n");
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_FALSE(ff->AltyaziBoyutlari.empty());
+    EXPECT_EQ(ff->AltyaziBoyutlari.back(), 130);
+    QMenu* altyazi = UstMenu(f.Parcalar().AnaMenu, u"&Altyazı"_s);
+    ASSERT_TRUE(altyazi);
+    QStringList basliklar;
+    for (QAction* a : altyazi->actions())
+        basliklar << a->text();
+    EXPECT_TRUE(basliklar.contains(u"Altyazıyı büyüt"_s)) << basliklar.join(u'|').toStdString();
+    EXPECT_TRUE(basliklar.contains(u"Altyazıyı küçült"_s));
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_Y);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ff->AltyaziBoyutlari.back(), 140);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Altyazı boyutu: %140"_s)) << f.DurumMetni().toStdString();
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(video, Qt::Key_T);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ff->AltyaziBoyutlari.back(), 30);
+    QTest::keyClick(video, Qt::Key_T);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ff->AltyaziBoyutlari.back(), 25) << "not below 25";
+    const std::size_t verilen = ff->AltyaziBoyutlari.size();
+    QTest::keyClick(video, Qt::Key_T);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ff->AltyaziBoyutlari.size(), verilen) << "at the floor nothing changes";
+    EXPECT_EQ(f.Oynatici().AltyaziBoyutu(), 25);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Altyazı boyutu: %25"_s));
+    QTest::keyClick(video, Qt::Key_Y);
+    QCoreApplication::processEvents();
+    FormuKapat();
+    const TIniDosyasi ini(KullaniciIni());
+    EXPECT_EQ(ini.SayiOku(u"zelvaro", u"altyazi_boyut", -9), 35);
+}
+
+// The subtitle files beside an item the engine left out are named once in the status line
+// when it opens.
+TEST_F(AyarTesti, AtlananAltyazilarDurumSatirinda)
+{
+    const struct {
+        const char* Ad;
+        std::vector<QString> Atlanan;
+        const char* Beklenen; // the status line; "" for the usual one
+    } tablo[] = {
+        {"yok", {}, ""},
+        {"bir",
+         {u"film.en.srt: çok büyük (16 MiB üstü)"_s},
+         "Altyazı dosyası atlandı: film.en.srt: çok büyük (16 MiB üstü)"},
+        {"iki",
+         {u"film.a.srt: altyazı metni değil"_s, u"film.b.srt: okunamadı"_s},
+         "Altyazı dosyaları atlandı: film.a.srt: altyazı metni değil; film.b.srt: okunamadı"},
+    };
+    for (const auto& t : tablo) {
+        SCOPED_TRACE(t.Ad);
+        auto [ff, ds] = SahteMotorlar();
+        ff->Video = true;
+        ff->AtlananListesi = t.Atlanan;
+        TDenemeFormu& f = FormKur();
+        QSignalSpy durum(&f.Oynatici(), &TOynatici::DurumMetniDegisti);
+        Ogeler({Yol(u"m/film.mkv"_s)});
+        ParcaOynat(f, 0);
+        QCoreApplication::processEvents();
+        const QString beklenen = QString::fromUtf8(t.Beklenen);
+        if (beklenen.isEmpty()) {
+            EXPECT_TRUE(f.DurumMetni().contains(u"oynuyor: "_s)) << f.DurumMetni().toStdString();
+        } else {
+            EXPECT_TRUE(f.DurumMetni().endsWith(beklenen)) << f.DurumMetni().toStdString();
+            int kez = 0;
+            for (const QList<QVariant>& s : durum)
+                kez += s.value(0).toString() == beklenen;
+            EXPECT_EQ(kez, 1) << "named once";
+        }
         FormuKapat();
         QFile::remove(SonListe());
         QFile::remove(KullaniciIni());

@@ -136,6 +136,12 @@ public:
         return true;
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
+    // The subtitle sizes the playback object gave, in order.
+    std::vector<std::int32_t> AltyaziBoyutlari;
+    void AltyaziBoyutuAyarla(std::int32_t AYuzde) override { AltyaziBoyutlari.push_back(AYuzde); }
+    // The subtitle files beside the item the engine left out, as it names them.
+    std::vector<QString> AtlananListesi;
+    std::vector<QString> AtlananAltyazilar() override { return AtlananListesi; }
     // The ReplayGain the playback object gave, per open.
     std::vector<std::pair<double, double>> Kazanclar;
     void KazancAyarla(double ADb, double ATepe) override { Kazanclar.emplace_back(ADb, ATepe); }
