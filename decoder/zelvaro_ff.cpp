@@ -1853,6 +1853,14 @@ ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int3
     return 0;
 }
 
+ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki)
+{
+    if (!oturum || !onceki || oturum == onceki)
+        return -1;
+    oturum->esitleyici.Devral(onceki->esitleyici);
+    return 0;
+}
+
 ZLV_DISA int64_t zlv_donusum_sayisi(zlv_oturum* oturum)
 {
     return oturum ? oturum->donusum_sayisi : -1;

@@ -211,6 +211,12 @@ ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* ba
 // (nothing changes then). Optional, like the exports above.
 ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int32_t sayi);
 
+// For a session whose sound follows that of `onceki` in the same output (after `onceki`'s
+// last chunk): its equaliser goes on with `onceki`'s, the gains, a change under way and the
+// filters' state, so the joint has no step; `onceki` keeps the gains with fresh filters.
+// 0, or −1 for a null session or the same one twice. Optional, like the exports above.
+ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki);
+
 // Function pointer types for binding the exports by name at run time.
 // Asks for the sound in `ornek_hizi` Hz and `kanal` (1 or 2) channels from the next chunk
 // on, instead of the format zlv_bilgi reported (which zlv_bilgi then reports); for a session
@@ -252,6 +258,7 @@ typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
 typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_esitleyici_t)(zlv_oturum*, const float*, int32_t);
+typedef int32_t (*zlv_esitleyici_devral_t)(zlv_oturum*, zlv_oturum*);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);
 
 #ifdef __cplusplus

@@ -87,6 +87,7 @@ struct TZlvFilmBaglantisi {
     zlv_bolum_sayisi_t BolumSayisi = nullptr;
     zlv_bolum_bilgisi_t BolumBilgisi = nullptr;
     zlv_esitleyici_t Esitleyici = nullptr;
+    zlv_esitleyici_devral_t EsitleyiciDevral = nullptr;
 };
 
 // Binds the film exports of the library at AYol (the same handle ZlvBagla loaded, or a new
@@ -114,5 +115,6 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_bolum_sayisi", ABaglanti.BolumSayisi, AEksik);
     Bagla(k, "zlv_bolum_bilgisi", ABaglanti.BolumBilgisi, AEksik);
     Bagla(k, "zlv_esitleyici", ABaglanti.Esitleyici, AEksik);
+    Bagla(k, "zlv_esitleyici_devral", ABaglanti.EsitleyiciDevral, AEksik);
     return true;
 }

@@ -12,6 +12,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 constexpr std::array<int, TEsitleyici::BantSayisi> Merkezler = {31,   62,   125,  250,  500,
@@ -38,6 +39,24 @@ void TEsitleyici::Ayarla(const TKazanclar& AKazanclar)
     FHedef = AKazanclar;
     if (!FSesGecti)
         FSimdiki = FHedef;
+}
+
+void TEsitleyici::Devral(TEsitleyici& AOnceki)
+{
+    if (&AOnceki == this)
+        return;
+    Birak();
+    FHedef = AOnceki.FHedef;
+    FSimdiki = AOnceki.FSimdiki;
+    FSesGecti = AOnceki.FSesGecti;
+    FGrafik = std::exchange(AOnceki.FGrafik, nullptr);
+    FKaynak = std::exchange(AOnceki.FKaynak, nullptr);
+    FCikis = std::exchange(AOnceki.FCikis, nullptr);
+    FSuzgecler = std::exchange(AOnceki.FSuzgecler, {});
+    FKanal = std::exchange(AOnceki.FKanal, 0);
+    FHz = std::exchange(AOnceki.FHz, 0);
+    AOnceki.FSimdiki = AOnceki.FHedef;
+    AOnceki.FSesGecti = false;
 }
 
 void TEsitleyici::Birak()

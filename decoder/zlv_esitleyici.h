@@ -26,6 +26,10 @@ public:
     // through they hold at once; after, the gains move there in steps of at most AdimDb per
     // AdimOrnek sample frames, so that a change is heard without a click.
     void Ayarla(const TKazanclar& AKazanclar);
+    // Takes over AOnceki's gains, a change under way and its filters with their state, for
+    // sound that follows AOnceki's in the same output; AOnceki keeps the gains, to hold at
+    // once, with no filters.
+    void Devral(TEsitleyici& AOnceki);
     // Whether a graph is in the sound path now.
     bool Etkin() const { return FGrafik != nullptr; }
 

@@ -6,6 +6,7 @@ set -euo pipefail
 beklenen="zlv_ac zlv_akis_bilgisi zlv_akis_sayisi zlv_altyazi_ciz zlv_altyazi_dosyasi_ac"
 beklenen+=" zlv_altyazi_gecikme zlv_altyazi_olayi zlv_altyazi_sec zlv_ara zlv_bilgi"
 beklenen+=" zlv_bolum_bilgisi zlv_bolum_sayisi zlv_cikti_boyut zlv_donusum_sayisi zlv_esitleyici"
+beklenen+=" zlv_esitleyici_devral"
 beklenen+=" zlv_hata"
 beklenen+=" zlv_hedef_boyut"
 beklenen+=" zlv_hiz zlv_kapat zlv_oku zlv_secili_akislar zlv_ses_bicimi zlv_ses_sec zlv_surum"

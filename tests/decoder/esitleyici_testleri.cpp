@@ -156,6 +156,13 @@ TEST(ZlvEsitleyici, DuzVeKapaliDokunmaz)
         EXPECT_EQ(e(o.get(), nullptr, 11), -1);
         EXPECT_EQ(e(o.get(), Yuksek.data(), 11), 0);
         EXPECT_EQ(e(o.get(), nullptr, 0), 0);
+        void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
+        const auto devral =
+            reinterpret_cast<zlv_esitleyici_devral_t>(dlsym(k, "zlv_esitleyici_devral"));
+        ASSERT_NE(devral, nullptr);
+        EXPECT_EQ(devral(o.get(), o.get()), -1);
+        EXPECT_EQ(devral(nullptr, o.get()), -1);
+        EXPECT_EQ(devral(o.get(), nullptr), -1);
     }
     const std::vector<std::int16_t> Ham = Oku(Yol, nullptr);
     ASSERT_GT(Ham.size(), 44100u * 2 * 3);
