@@ -28,6 +28,7 @@
 class QTimer;
 class QWidget;
 class TFFMotor;
+class TIniDosyasi;
 class TOturumYazicisi;
 struct TAlici;
 
@@ -158,6 +159,18 @@ public:
     static QString HizMetni(double AHiz);
     void KarisikAyarla(bool AKarisik);
     void TekrarAyarla(TTekrarKipi AKip);
+    // The equaliser (u_zelvaro_oynatici_esit.cpp): a setting, kept in the user file's
+    // "esitleyici" section; gains are clamped to ±TEsitleyiciAyari::EnBuyukDb. AHazir: the
+    // preset it came from (EsitleyiciHazirlari' Anahtar), "kullanici" for the user's own.
+    struct TEsitleyiciHazir {
+        const char* Anahtar; // in the INI
+        QString Ad;          // for the user
+        TEsitleyiciAyari Ayar;
+    };
+    static const std::vector<TEsitleyiciHazir>& EsitleyiciHazirlari();
+    void EsitleyiciAyarla(const TEsitleyiciAyari& AAyar, const QString& AHazir);
+    const TEsitleyiciAyari& Esitleyici() const { return FEsitleyici; }
+    const QString& EsitleyiciHazir() const { return FEsitleyiciHazir; }
     // The video area changed size: ARect to the engine in use.
     void VideoYerlestir();
     // Called by the receiver of WM_MOTOR_OLAY.
@@ -287,6 +300,7 @@ signals:
     void SesDegisti(std::int32_t AYuzde, bool ASessiz);
     // The playback speed.
     void HizDegisti(double AHiz);
+    void EsitleyiciDegisti();
     // The tracks or the choice among them changed (the menus follow).
     void IzlerDegisti();
     // A short note shown over the picture for a moment (a track, the delay, a chapter).
@@ -336,6 +350,10 @@ private:
     // Where item AIndeks starts: the pending resume point when it is that item and beyond 5 s.
     std::int64_t DevamKonumuAl(std::int32_t AIndeks);
     void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAyarlar& AOkunan);
+    // The "esitleyici" section (u_zelvaro_oynatici_esit.cpp).
+    void EsitleyiciOku(const TIniDosyasi& AIni);
+    static void EsitleyiciYaz(TIniDosyasi& AIni, const TEsitleyiciAyari& AAyar,
+                              const QString& AHazir);
 
     struct TKayitOzeti {
         std::uint64_t Liste = 0;
@@ -375,6 +393,8 @@ private:
         QStringList Klasorler;
         bool Karisik = false;
         int Tekrar = 0;
+        TEsitleyiciAyari Esitleyici;
+        QString EsitleyiciHazir;
         std::optional<TPencereAyari> Pencere;
         std::int32_t Indeks = -1;
         std::int64_t KonumMs = 0;
@@ -452,6 +472,8 @@ private:
     bool FSessiz = false;
     double FHiz = 1.0;
     bool FBuyut = false;
+    TEsitleyiciAyari FEsitleyici;
+    QString FEsitleyiciHazir = QStringLiteral("duz");
     bool FListeBitti = false;
     bool FDuraklatGoster = false;
     std::int32_t FBozukSeri = 0;

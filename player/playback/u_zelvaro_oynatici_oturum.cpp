@@ -207,6 +207,7 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
                           .replace(u',', u'.')
                           .toDouble(&sayi);
     FOnKazancDb = sayi && on >= -30.0 && on <= 30.0 ? on : 0.0;
+    EsitleyiciOku(ini);
     AOkunan.SonAcilanlar.clear();
     for (int n = 1; n <= SonAcilanSiniri; ++n) {
         const QString yol = ini.MetinOku(BolumAyar, SonAcilanAnahtari(n), QString());
@@ -245,6 +246,8 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
     a.Klasorler = FKlasorler;
     a.Karisik = FKarisik;
     a.Tekrar = static_cast<int>(FTekrar);
+    a.Esitleyici = FEsitleyici;
+    a.EsitleyiciHazir = FEsitleyiciHazir;
     if (AAyarlar && FPencereAyari)
         a.Pencere = FPencereAyari();
     if (AOturum) {
@@ -296,6 +299,7 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.MetinYaz(BolumAyar, KlasorAnahtari(i + 1), AAnlik.Klasorler[i]);
             ini.MantiksalYaz(BolumAyar, u"karisik", AAnlik.Karisik);
             ini.MetinYaz(BolumAyar, u"tekrar", QString::fromLatin1(TekrarMetinleri[AAnlik.Tekrar]));
+            EsitleyiciYaz(ini, AAnlik.Esitleyici, AAnlik.EsitleyiciHazir);
             if (const std::optional<TPencereAyari>& p = AAnlik.Pencere) {
                 if (p->Boyut.isValid()) {
                     ini.SayiYaz(BolumAyar, u"genislik", p->Boyut.width());
