@@ -27,6 +27,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QListView;
 class QMenu;
@@ -209,6 +210,7 @@ enum TKomut : std::uint8_t {
     kmAltyaziDosyasi, // "Altyazı dosyası ekle..."
     kmOncekiBolum,    // the previous chapter (or the start of this one)
     kmSonrakiBolum,   // the next chapter
+    kmEsitleyici,     // "Ekolayzır...": the equaliser's window
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -400,6 +402,8 @@ private:
     void AltyaziDosyasiKomutu();
     void OncekiBolumKomutu();
     void SonrakiBolumKomutu();
+    // Shows the equaliser's window (one, not modal; u_zelvaro_esitleyici_penceresi.cpp).
+    void EsitleyiciKomutu();
     // The menus "Ses" and "Altyazı" and the chapter marks, from the open medium.
     void IzMenuleriniKur();
     void BolumIsaretleriniKur();
@@ -518,11 +522,12 @@ private:
     bool FCubukGorunur = false; // full screen: FAlt is shown over the picture
     // The native child of FVideo that holds FAlt in full screen (over the picture).
     QWidget* FCubuk = nullptr;
-    std::array<QAction*, 3> FMiTekrar{}; // indexed by TTekrarKipi
-    std::vector<QAction*> FMiHiz;        // the speed menu's steps
-    QMenu* FSesMenusu = nullptr;         // "Ses": the sound tracks
-    QMenu* FAltyaziMenusu = nullptr;     // "Altyazı": the subtitle tracks, off, add a file
-    QLabel* FKisaBildirim = nullptr;     // a note over the picture for a moment
+    std::array<QAction*, 3> FMiTekrar{};     // indexed by TTekrarKipi
+    std::vector<QAction*> FMiHiz;            // the speed menu's steps
+    QMenu* FSesMenusu = nullptr;             // "Ses": the sound tracks
+    QMenu* FAltyaziMenusu = nullptr;         // "Altyazı": the subtitle tracks, off, add a file
+    QDialog* FEsitleyiciPenceresi = nullptr; // made at its first "Ekolayzır..."
+    QLabel* FKisaBildirim = nullptr;         // a note over the picture for a moment
     QTimer* FKisaBildirimSayaci = nullptr;
     // The mouse pointer hides when the mouse rests this long (single shot): in full screen
     // with the control bar, in the window over the video area while an item plays.

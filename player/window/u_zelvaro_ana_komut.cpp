@@ -100,6 +100,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmAltyaziDosyasi, .Baslik = "Altyazı dosyası ekle...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::AltyaziDosyasiKomutu},
     {.Komut = kmOncekiBolum, .Baslik = "Önceki bölüm", .Tuslar = {K(Qt::Key_PageUp)}, .Isleyici = &TAnaForm::OncekiBolumKomutu, .Yardim = "Önceki bölüm"},
     {.Komut = kmSonrakiBolum, .Baslik = "Sonraki bölüm", .Tuslar = {K(Qt::Key_PageDown)}, .Isleyici = &TAnaForm::SonrakiBolumKomutu, .Yardim = "Sonraki bölüm"},
+    {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},

@@ -2,8 +2,14 @@
 // other settings and read back at the next start; bad values clamped or dropped.
 #include "ayar_ortak.h"
 
+#include "u_zelvaro_esitleyici_penceresi.h"
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_oynatici.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QSlider>
 
 using namespace Qt::StringLiterals;
 
@@ -80,4 +86,52 @@ TEST_F(AyarTesti, EsitleyiciIniKotuDegerleriSinirlar)
     f.Oynatici().EsitleyiciAyarla(b, u"kullanici"_s);
     EXPECT_EQ(f.Oynatici().Esitleyici().Bantlar[5], 12.0);
     EXPECT_EQ(f.Oynatici().Esitleyici().OnKazanc, -12.0);
+}
+
+// "Ekolayzır..." under "Ses" opens one window whose controls set the equaliser: a band's
+// slider (the setting then the user's own), a preset (switched on with its gains), the switch.
+TEST_F(AyarTesti, EsitleyiciPenceresiAyarlar)
+{
+    TDenemeFormu& f = FormKur();
+    QAction* komut = nullptr;
+    for (QMenu* m : f.findChildren<QMenu*>())
+        if (m->title() == u"&Ses"_s)
+            for (QAction* a : m->actions())
+                if (a->text() == u"Ekolayzır..."_s)
+                    komut = a;
+    ASSERT_NE(komut, nullptr) << "in the Ses menu";
+    komut->trigger();
+    komut->trigger();
+    const QList<TEsitleyiciPenceresi*> pencereler = f.findChildren<TEsitleyiciPenceresi*>();
+    ASSERT_EQ(pencereler.size(), 1);
+    TEsitleyiciPenceresi& p = *pencereler.front();
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(p.windowTitle(), u"Ekolayzır"_s);
+    EXPECT_FALSE(p.Acik()->isChecked());
+
+    p.Acik()->setChecked(true);
+    EXPECT_TRUE(f.Oynatici().Esitleyici().Acik);
+    p.Bant(5)->setValue(6 * TEsitleyiciPenceresi::DbAdimi);
+    p.OnKazanc()->setValue(-3 * TEsitleyiciPenceresi::DbAdimi - 1);
+    EXPECT_EQ(f.Oynatici().Esitleyici().Bantlar[5], 6.0);
+    EXPECT_EQ(f.Oynatici().Esitleyici().OnKazanc, -3.5);
+    EXPECT_EQ(f.Oynatici().EsitleyiciHazir(), u"kullanici"_s);
+    EXPECT_EQ(p.Hazirlar()->currentText(), u"Kullanıcı"_s);
+
+    p.Acik()->setChecked(false);
+    const int konusma = p.Hazirlar()->findText(u"Konuşma"_s);
+    ASSERT_GE(konusma, 0);
+    for (const char* ad : {"Düz", "Pop", "Rock", "Klasik", "Caz", "Bas", "Tiz"})
+        EXPECT_GE(p.Hazirlar()->findText(QString::fromUtf8(ad)), 0) << ad;
+    p.Hazirlar()->setCurrentIndex(konusma);
+    emit p.Hazirlar()->activated(konusma);
+    TEsitleyiciAyari beklenen = TOynatici::EsitleyiciHazirlari()[7].Ayar;
+    beklenen.Acik = true;
+    EXPECT_EQ(f.Oynatici().Esitleyici(), beklenen);
+    EXPECT_EQ(f.Oynatici().EsitleyiciHazir(), u"konusma"_s);
+    EXPECT_TRUE(p.Acik()->isChecked());
+    EXPECT_EQ(p.Bant(0)->value(), -4 * TEsitleyiciPenceresi::DbAdimi);
+    p.Acik()->setChecked(false);
+    EXPECT_FALSE(f.Oynatici().Esitleyici().Acik);
+    EXPECT_EQ(f.Oynatici().EsitleyiciHazir(), u"konusma"_s) << "the preset stays, switched off";
 }
