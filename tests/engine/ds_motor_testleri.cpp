@@ -830,6 +830,93 @@ TEST(DsMotor, KazancRgvolumeOgesineGider)
 
 namespace {
 
+// The element made by factory AFabrika in AMotor's pipeline; null when there is none.
+GstElement* FabrikaOgesi(TDirectShowMotor& AMotor, const char* AFabrika, const char* AAd = nullptr)
+{
+    GstElement* grafik = TDsMotorDenetimi::Grafik(AMotor);
+    if (!grafik)
+        return nullptr;
+    GstElement* bulunan = nullptr;
+    GstIterator* yineleyici = gst_bin_iterate_recurse(GST_BIN(grafik));
+    GValue deger = G_VALUE_INIT;
+    while (!bulunan && gst_iterator_next(yineleyici, &deger) == GST_ITERATOR_OK) {
+        auto* oge = GST_ELEMENT(g_value_get_object(&deger));
+        GstElementFactory* fabrika = gst_element_get_factory(oge);
+        if (fabrika && std::strcmp(GST_OBJECT_NAME(fabrika), AFabrika) == 0 &&
+            (!AAd || std::strcmp(GST_OBJECT_NAME(oge), AAd) == 0))
+            bulunan = oge;
+        g_value_reset(&deger);
+    }
+    g_value_unset(&deger);
+    gst_iterator_free(yineleyici);
+    return bulunan;
+}
+
+} // namespace
+
+// The equaliser: equalizer-10bands and the pre-amp's audioamplify in the sound sink, with the gains
+// set before the open (kept for it) and while open; off, every band at 0 and the amplification 1.
+// Gains out of range are refused.
+TEST(DsMotor, EsitleyiciOgesiKazanclariTasir)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    TEsitleyiciAyari a;
+    a.Acik = true;
+    a.OnKazanc = -6.0;
+    a.Bantlar = {6, 0, 0, 0, 0, -4.5, 0, 0, 0, 12};
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    TEsitleyiciAyari kotu = a;
+    kotu.Bantlar[3] = 12.5;
+    EXPECT_FALSE(motor.EsitleyiciAyarla(kotu));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("stereo.wav"), 200));
+    GstElement* esit = FabrikaOgesi(motor, "equalizer-10bands");
+    GstElement* on = FabrikaOgesi(motor, "audioamplify", "on_kazanc");
+    ASSERT_NE(esit, nullptr) << motor.Bilgi().toStdString();
+    ASSERT_NE(on, nullptr);
+    EXPECT_NE(motor.Bilgi().indexOf(QStringLiteral("10 Band Equalizer")), -1)
+        << motor.Bilgi().toStdString();
+    const auto yukseltme = [&] {
+        gfloat deger = -1000;
+        g_object_get(on, "amplification", &deger, nullptr);
+        return static_cast<double>(deger);
+    };
+    const auto bant = [&](int AI) {
+        return Ozellik(esit, QStringLiteral("band%1").arg(AI).toLatin1().constData());
+    };
+    const double beklenen[] = {6, 0, 0, 0, 0, -4.5, 0, 0, 0, 12};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(bant(i), beklenen[i], 1e-9) << "band" << i;
+    EXPECT_NEAR(yukseltme(), 0.501187, 1e-5);
+    // Its band centres are the equaliser's (31 Hz .. 16 kHz, not the element's own 29 Hz ..
+    // 15 kHz), an octave wide.
+    for (const auto& [sira, merkez] :
+         {std::pair{0u, 31.0}, std::pair{5u, 1000.0}, std::pair{9u, 16000.0}}) {
+        GObject* b = gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(esit), sira);
+        ASSERT_NE(b, nullptr);
+        double f = 0, genislik = 0;
+        g_object_get(b, "freq", &f, "bandwidth", &genislik, nullptr);
+        g_object_unref(b);
+        EXPECT_EQ(f, merkez) << "band" << sira;
+        EXPECT_NEAR(genislik, merkez * (M_SQRT2 - M_SQRT1_2), 1e-6) << "band" << sira;
+    }
+    // Off while open, then on again with other gains.
+    a.Acik = false;
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bant(i), 0.0) << "band" << i;
+    EXPECT_EQ(yukseltme(), 1.0);
+    a.Acik = true;
+    a.Bantlar[5] = 3.0;
+    a.OnKazanc = 2.5;
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    EXPECT_NEAR(bant(5), 3.0, 1e-9);
+    EXPECT_NEAR(yukseltme(), 1.333521, 1e-5);
+    motor.Kapat();
+}
+
+namespace {
+
 // The video area of the window test: painted black by itself.
 class TSiyahAlan : public QWidget {
 public:
