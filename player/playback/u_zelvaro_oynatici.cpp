@@ -489,6 +489,8 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     emit IzlerDegisti();
     FMotor->HizAyarla(FHiz);
     FMotor->BuyutAyarla(FBuyut);
+    // A change made while the item was opening.
+    FMotor->EsitleyiciAyarla(FEsitleyici);
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
     DurumYaz(OynuyorMetni());
