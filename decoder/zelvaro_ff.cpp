@@ -1562,15 +1562,15 @@ int32_t BolumBilgisi(zlv_oturum* o, int32_t ASira, int64_t* ABas, int64_t* ABit,
     return 0;
 }
 
-// The equaliser over a chunk zlv_oku wrote: ABayt bytes of the session's output format.
-bool EsitleyicidenGecir(zlv_oturum* o, uint8_t* ATampon, int32_t ABayt) noexcept
+// The equaliser over a chunk zlv_oku wrote: ABayt bytes of the session's output format. A
+// filter that fails switches the equaliser off (the reason in zlv_hata); the sound goes on.
+void EsitleyicidenGecir(zlv_oturum* o, uint8_t* ATampon, int32_t ABayt) noexcept
 {
-    if (!ATampon || ABayt <= 0 || o->ses_kanal <= 0)
-        return true;
-    if (o->esitleyici.Isle(ATampon, ABayt / (o->ses_kanal * 2), o->ses_kanal, o->ses_hz))
-        return true;
-    HataYaz(o, "esitleyici", 0);
-    return false;
+    if (!ATampon || ABayt <= 0 || o->ses_kanal <= 0 ||
+        o->esitleyici.Isle(ATampon, ABayt / (o->ses_kanal * 2), o->ses_kanal, o->ses_hz))
+        return;
+    o->esitleyici.Kapat();
+    HataYaz(o, "esitleyici kapatildi: suzgec calismadi", 0);
 }
 
 } // namespace
@@ -1624,8 +1624,8 @@ ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_
     try {
         const int32_t r =
             Oku(oturum, goruntu, goruntu_ms, ses_tampon, ses_kapasite, ses_bayt, ses_ms);
-        if (r == ZLV_SES && ses_bayt && !EsitleyicidenGecir(oturum, ses_tampon, *ses_bayt))
-            return ZLV_HATA_DONUSUM;
+        if (r == ZLV_SES && ses_bayt)
+            EsitleyicidenGecir(oturum, ses_tampon, *ses_bayt);
         return r;
     } catch (...) {
         return -1;
@@ -1848,6 +1848,11 @@ ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int3
         if (!(std::fabs(kazanc_db[i]) <= TEsitleyici::EnBuyukDb))
             return -1;
         K[std::size_t(i)] = kazanc_db[i];
+    }
+    const bool Duz = std::all_of(K.begin(), K.end(), [](float d) { return d == 0.0f; });
+    if (!Duz && !TEsitleyici::Kurulabilir()) {
+        HataYaz(oturum, "esitleyici: libavfilter yuklenemedi", 0);
+        return -1;
     }
     oturum->esitleyici.Ayarla(K);
     return 0;

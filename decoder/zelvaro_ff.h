@@ -207,8 +207,10 @@ ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* ba
 // and the sound is handed out exactly as without it. Set before the first sound, the gains
 // hold from the first sample (a session that follows another in the same output gets them
 // so); a later change moves each gain by at most 0.25 dB per 64 sample frames, without a
-// click. The same format and stamps. 0, or −1 for a null session or a gain out of range
-// (nothing changes then). Optional, like the exports above.
+// click. The same format and stamps. A filter that fails while playing switches it off (the
+// reason in zlv_hata) and the sound goes on unfiltered. 0, or −1 for a null session, a gain
+// out of range or libavfilter not loadable (text in zlv_hata; nothing changes then).
+// Optional, like the exports above.
 ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int32_t sayi);
 
 // For a session whose sound follows that of `onceki` in the same output (after `onceki`'s

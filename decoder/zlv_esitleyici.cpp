@@ -59,6 +59,19 @@ void TEsitleyici::Devral(TEsitleyici& AOnceki)
     AOnceki.FSesGecti = false;
 }
 
+void TEsitleyici::Kapat()
+{
+    FHedef = FSimdiki = {};
+    Birak();
+}
+
+bool TEsitleyici::Kurulabilir()
+{
+    const TZlvFiltre* F = ZlvFiltre();
+    return F && F->Bul("abuffer") && F->Bul("volume") && F->Bul("equalizer") && F->Bul("aformat") &&
+           F->Bul("abuffersink");
+}
+
 void TEsitleyici::Birak()
 {
     ZlvGrafikSil(&FGrafik);

@@ -30,6 +30,10 @@ public:
     // sound that follows AOnceki's in the same output; AOnceki keeps the gains, to hold at
     // once, with no filters.
     void Devral(TEsitleyici& AOnceki);
+    // Off at once, the filters dropped: after a failure.
+    void Kapat();
+    // Whether libavfilter and its filters are there to build the graph.
+    static bool Kurulabilir();
     // Whether a graph is in the sound path now.
     bool Etkin() const { return FGrafik != nullptr; }
 
