@@ -2,6 +2,7 @@
 // everything; FFmpeg's own objects never leave the library.
 #include "zelvaro_ff.h"
 #include "zlv_altyazi.h"
+#include "zlv_esitleyici.h"
 #include "zlv_hiz.h"
 #include "zlv_islemci.h"
 
@@ -122,6 +123,8 @@ struct zlv_oturum {
     // Speed with the pitch kept; the resampler's output goes through it, via hiz_ara.
     THiz hiz;
     std::vector<uint8_t> hiz_ara;
+    // The equaliser over the sound handed out (zlv_esitleyici).
+    TEsitleyici esitleyici;
     // Decoded pictures held back, oldest first, until the sound of their time has been handed
     // out (see KareBekletilir); a seek drops them.
     std::deque<TKare> bekleyen_kareler;
@@ -1559,6 +1562,17 @@ int32_t BolumBilgisi(zlv_oturum* o, int32_t ASira, int64_t* ABas, int64_t* ABit,
     return 0;
 }
 
+// The equaliser over a chunk zlv_oku wrote: ABayt bytes of the session's output format. A
+// filter that fails switches the equaliser off (the reason in zlv_hata); the sound goes on.
+void EsitleyicidenGecir(zlv_oturum* o, uint8_t* ATampon, int32_t ABayt) noexcept
+{
+    if (!ATampon || ABayt <= 0 || o->ses_kanal <= 0 ||
+        o->esitleyici.Isle(ATampon, ABayt / (o->ses_kanal * 2), o->ses_kanal, o->ses_hz))
+        return;
+    o->esitleyici.Kapat();
+    HataYaz(o, "esitleyici kapatildi: suzgec calismadi", 0);
+}
+
 } // namespace
 
 // The exports. The internals above use no C++ facility that throws; the handlers below
@@ -1608,7 +1622,11 @@ ZLV_DISA int32_t zlv_oku(zlv_oturum* oturum, uint8_t* goruntu, int64_t* goruntu_
     if (!oturum)
         return -1;
     try {
-        return Oku(oturum, goruntu, goruntu_ms, ses_tampon, ses_kapasite, ses_bayt, ses_ms);
+        const int32_t r =
+            Oku(oturum, goruntu, goruntu_ms, ses_tampon, ses_kapasite, ses_bayt, ses_ms);
+        if (r == ZLV_SES && ses_bayt)
+            EsitleyicidenGecir(oturum, ses_tampon, *ses_bayt);
+        return r;
     } catch (...) {
         return -1;
     }
@@ -1868,6 +1886,33 @@ ZLV_DISA int32_t zlv_hiz(zlv_oturum* oturum, double hiz)
     if (!oturum || !(hiz >= 0.5 && hiz <= 2.0))
         return -1;
     oturum->hiz.Ayarla(hiz);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int32_t sayi)
+{
+    if (!oturum || !(sayi == 0 || (sayi == TEsitleyici::BantSayisi + 1 && kazanc_db)))
+        return -1;
+    TEsitleyici::TKazanclar K{};
+    for (int32_t i = 0; i < sayi; ++i) {
+        if (!(std::fabs(kazanc_db[i]) <= TEsitleyici::EnBuyukDb))
+            return -1;
+        K[std::size_t(i)] = kazanc_db[i];
+    }
+    const bool Duz = std::all_of(K.begin(), K.end(), [](float d) { return d == 0.0f; });
+    if (!Duz && !TEsitleyici::Kurulabilir()) {
+        HataYaz(oturum, "esitleyici: libavfilter yuklenemedi", 0);
+        return -1;
+    }
+    oturum->esitleyici.Ayarla(K);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki)
+{
+    if (!oturum || !onceki || oturum == onceki)
+        return -1;
+    oturum->esitleyici.Devral(onceki->esitleyici);
     return 0;
 }
 

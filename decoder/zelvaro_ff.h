@@ -241,6 +241,25 @@ ZLV_DISA int32_t zlv_bolum_sayisi(zlv_oturum* oturum);
 ZLV_DISA int32_t zlv_bolum_bilgisi(zlv_oturum* oturum, int32_t sira, int64_t* bas_ms,
                                    int64_t* bit_ms, char* baslik, int32_t boyut);
 
+// The equaliser over the sound zlv_oku hands out: `kazanc_db` holds `sayi` = 11 gains in dB,
+// the pre-amp first, then the bands at 31, 62, 125, 250 and 500 Hz and 1, 2, 4, 8 and 16 kHz
+// (peaking, an octave wide; a band at or above 0.45 × the output rate is left out); each
+// within −12..+12. `sayi` 0 (or all gains 0) switches it off: no filter is then in the path
+// and the sound is handed out exactly as without it. Set before the first sound, the gains
+// hold from the first sample (a session that follows another in the same output gets them
+// so); a later change moves each gain by at most 0.25 dB per 64 sample frames, without a
+// click. The same format and stamps. A filter that fails while playing switches it off (the
+// reason in zlv_hata) and the sound goes on unfiltered. 0, or −1 for a null session, a gain
+// out of range or libavfilter not loadable (text in zlv_hata; nothing changes then).
+// Optional, like the exports above.
+ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int32_t sayi);
+
+// For a session whose sound follows that of `onceki` in the same output (after `onceki`'s
+// last chunk): its equaliser goes on with `onceki`'s, the gains, a change under way and the
+// filters' state, so the joint has no step; `onceki` keeps the gains with fresh filters.
+// 0, or −1 for a null session or the same one twice. Optional, like the exports above.
+ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki);
+
 // Function pointer types for binding the exports by name at run time.
 // Asks for the sound in `ornek_hizi` Hz and `kanal` (1 or 2) channels from the next chunk
 // on, instead of the format zlv_bilgi reported (which zlv_bilgi then reports); for a session
@@ -285,6 +304,8 @@ typedef int32_t (*zlv_altyazi_atlanan_t)(zlv_oturum*, int32_t, int32_t*, char*, 
 typedef int32_t (*zlv_altyazi_boyut_t)(zlv_oturum*, int32_t);
 typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
+typedef int32_t (*zlv_esitleyici_t)(zlv_oturum*, const float*, int32_t);
+typedef int32_t (*zlv_esitleyici_devral_t)(zlv_oturum*, zlv_oturum*);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);
 
 #ifdef __cplusplus

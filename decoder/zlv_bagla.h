@@ -70,7 +70,8 @@ inline bool ZlvTam(const TZlvBaglanti& AB)
            AB.Kapat && AB.Surum;
 }
 
-// The optional film exports (streams, sound and subtitle choice, subtitles, speed, chapters). An
+// The optional film exports (streams, sound and subtitle choice, subtitles, speed, chapters)
+// and the equaliser. An
 // older library lacks them: each is null then, and the nine work as before.
 struct TZlvFilmBaglantisi {
     zlv_akis_sayisi_t AkisSayisi = nullptr;
@@ -88,6 +89,8 @@ struct TZlvFilmBaglantisi {
     zlv_hiz_t Hiz = nullptr;
     zlv_bolum_sayisi_t BolumSayisi = nullptr;
     zlv_bolum_bilgisi_t BolumBilgisi = nullptr;
+    zlv_esitleyici_t Esitleyici = nullptr;
+    zlv_esitleyici_devral_t EsitleyiciDevral = nullptr;
 };
 
 // Binds the film exports of the library at AYol (the same handle ZlvBagla loaded, or a new
@@ -117,5 +120,7 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_hiz", ABaglanti.Hiz, AEksik);
     Bagla(k, "zlv_bolum_sayisi", ABaglanti.BolumSayisi, AEksik);
     Bagla(k, "zlv_bolum_bilgisi", ABaglanti.BolumBilgisi, AEksik);
+    Bagla(k, "zlv_esitleyici", ABaglanti.Esitleyici, AEksik);
+    Bagla(k, "zlv_esitleyici_devral", ABaglanti.EsitleyiciDevral, AEksik);
     return true;
 }

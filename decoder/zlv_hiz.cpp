@@ -1,68 +1,28 @@
 #include "zlv_hiz.h"
+#include "zlv_filtre.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
-#include <libavfilter/version.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
-#include <libavutil/macros.h>
 #include <libavutil/opt.h>
 }
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-// libavfilter, loaded at the first speed graph and kept for the process (the library is not
-// linked: see CMakeLists.txt). Null when it cannot be loaded; the graph then fails to build.
-struct TFiltre {
-    decltype(&avfilter_graph_alloc) GrafikAyir = nullptr;
-    decltype(&avfilter_graph_free) GrafikSil = nullptr;
-    decltype(&avfilter_get_by_name) Bul = nullptr;
-    decltype(&avfilter_graph_create_filter) Yarat = nullptr;
-    decltype(&avfilter_link) Bagla = nullptr;
-    decltype(&avfilter_graph_config) Kur = nullptr;
-    decltype(&av_buffersrc_add_frame) Ver = nullptr;
-    decltype(&av_buffersink_get_frame) Al = nullptr;
-};
-
-template <typename T> bool Yukle(void* AKutuphane, const char* AAd, T& AHedef)
+const TZlvFiltre* Filtre() noexcept
 {
-    AHedef = reinterpret_cast<T>(dlsym(AKutuphane, AAd));
-    return AHedef != nullptr;
+    return ZlvFiltre();
 }
 
-const TFiltre* Filtre() noexcept
-{
-    static const TFiltre* const Hazir = []() -> const TFiltre* {
-        void* K = dlopen("libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR),
-                         RTLD_NOW | RTLD_LOCAL);
-        if (!K)
-            return nullptr;
-        static TFiltre F;
-        if (!Yukle(K, "avfilter_graph_alloc", F.GrafikAyir) ||
-            !Yukle(K, "avfilter_graph_free", F.GrafikSil) ||
-            !Yukle(K, "avfilter_get_by_name", F.Bul) ||
-            !Yukle(K, "avfilter_graph_create_filter", F.Yarat) ||
-            !Yukle(K, "avfilter_link", F.Bagla) || !Yukle(K, "avfilter_graph_config", F.Kur) ||
-            !Yukle(K, "av_buffersrc_add_frame", F.Ver) ||
-            !Yukle(K, "av_buffersink_get_frame", F.Al))
-            return nullptr;
-        return &F;
-    }();
-    return Hazir;
-}
-
-// Frees the graph (none was made without the library).
 void GrafikSil(AVFilterGraph** AGrafik) noexcept
 {
-    if (*AGrafik)
-        Filtre()->GrafikSil(AGrafik);
+    ZlvGrafikSil(AGrafik);
 }
 
 struct TKareSil {
@@ -98,7 +58,7 @@ void THiz::Sifirla()
 bool THiz::Kur(int AKanal, int AHz)
 {
     Sifirla();
-    const TFiltre* F = Filtre();
+    const TZlvFiltre* F = Filtre();
     if (!F)
         return false;
     FGrafik = F->GrafikAyir();

@@ -19,6 +19,7 @@
 
 #include <QEvent>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,27 @@ struct TIz {
 struct TBolum {
     std::int64_t BaslangicMs = 0;
     QString Baslik;
+};
+
+// The equaliser: on or off, a pre-amp and ten bands at 31, 62, 125, 250 and 500 Hz and 1, 2, 4,
+// 8 and 16 kHz; gains in dB, each within −EnBuyukDb..+EnBuyukDb.
+struct TEsitleyiciAyari {
+    static constexpr int BantSayisi = 10;
+    static constexpr double EnBuyukDb = 12.0;
+    bool Acik = false;
+    double OnKazanc = 0.0;
+    std::array<double, BantSayisi> Bantlar{};
+    // Whether it changes the sound at all: on, with some gain other than 0.
+    bool Etkin() const
+    {
+        if (!Acik)
+            return false;
+        for (double b : Bantlar)
+            if (b != 0.0)
+                return true;
+        return OnKazanc != 0.0;
+    }
+    bool operator==(const TEsitleyiciAyari&) const = default;
 };
 
 class IZelvaroMotor {
@@ -157,6 +179,15 @@ public:
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---
     virtual bool HizAyarla(double AHiz) { return AHiz == 1.0; }
+
+    // --- the equaliser over the sound, kept for later media and carried over a gapless
+    // joint (off in a new engine); a change while playing is heard without a click. False when
+    // the engine has none or a gain lies out of range (nothing changes then). ---
+    virtual bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar)
+    {
+        (void)AAyar;
+        return false;
+    }
 
     // --- pictures smaller than the video area are enlarged to fit it when drawn (the shape
     // kept, a smooth filter), or kept at their own size (the default). ---

@@ -375,9 +375,10 @@ bool TDirectShowMotor::CikislariKur(bool AYerelPencere)
     return resimCikisi;
 }
 
-// The sound sink: rgvolume (the gain of KazancAyarla) ! audioconvert ! autoaudiosink, in a
-// bin; autoaudiosink itself falls back to a clocked fake sink when no device opens. Without
-// the replaygain elements the automatic sink alone (the gain is then not applied).
+// The sound sink: rgvolume (the gain of KazancAyarla) ! [audioamplify ! equalizer-10bands: the
+// equaliser] ! audioconvert ! autoaudiosink, in a bin; autoaudiosink itself falls back to a clocked
+// fake sink when no device opens. Without the replaygain elements the automatic sink alone (the
+// gain is then not applied).
 GstElement* TDirectShowMotor::SesZinciri()
 {
     GstElement* cikis = gst_element_factory_make("autoaudiosink", nullptr);
@@ -394,7 +395,10 @@ GstElement* TDirectShowMotor::SesZinciri()
         return cikis;
     }
     gst_bin_add_many(GST_BIN(zincir), kazanc, cevirici, cikis, nullptr);
-    gst_element_link_many(kazanc, cevirici, cikis, nullptr);
+    if (!EsitleyiciEkle(zincir, kazanc, cevirici))
+        gst_element_link_many(kazanc, cevirici, cikis, nullptr);
+    else
+        gst_element_link(cevirici, cikis);
     GstPad* giris = gst_element_get_static_pad(kazanc, "sink");
     gst_element_add_pad(zincir, gst_ghost_pad_new("sink", giris));
     gst_object_unref(giris);
@@ -718,7 +722,7 @@ void TDirectShowMotor::Kapat()
         FOlay = nullptr;
     }
     ResimPenceresiniKaldir();
-    for (GstElement** ref : {&FKazanc, &FSes, &FArama, &FKontrol, &FGrafik}) {
+    for (GstElement** ref : {&FEsit, &FOnKazanc, &FKazanc, &FSes, &FArama, &FKontrol, &FGrafik}) {
         if (*ref) {
             gst_object_unref(*ref);
             *ref = nullptr;

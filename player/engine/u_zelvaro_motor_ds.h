@@ -69,6 +69,9 @@ public:
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override;
     std::vector<TBolum> Bolumler() override;
     bool HizAyarla(double AHiz) override;
+    // The equaliser (u_zelvaro_motor_ds_esit.cpp): audioamplify (the pre-amp) and
+    // equalizer-10bands in the sound sink, the setting kept for later media.
+    bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -116,6 +119,14 @@ private:
     double FHiz = 1.0;
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
+    TEsitleyiciAyari FEsitleyici;
+    _GstElement* FOnKazanc = nullptr;
+    _GstElement* FEsit = nullptr;
+    // Puts audioamplify ! equalizer-10bands between AOnce and ASonra in AZincir (linked; their
+    // references in FOnKazanc, FEsit) and applies the setting; false when GStreamer lacks
+    // them (nothing added).
+    bool EsitleyiciEkle(_GstElement* AZincir, _GstElement* AOnce, _GstElement* ASonra);
+    void EsitleyiciUygula();
     void FilmKur(const QString& ADosya);
     void BolumMesaji(_GstMessage* AMesaj);
     void HiziUygula();

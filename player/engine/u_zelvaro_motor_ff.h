@@ -161,6 +161,8 @@ public:
     std::vector<TBolum> Bolumler() override;
     bool HizAyarla(double AHiz) override;
     void BuyutAyarla(bool ABuyut) override;
+    // The equaliser (u_zelvaro_motor_ff_esit.cpp): the library's, set on the decode thread.
+    bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
 
 private:
     friend class TCozThread;
@@ -184,12 +186,26 @@ private:
     };
 
     // A film request of the window thread to the decode thread (under FKomutKilit).
-    enum TIstekTuru : std::uint8_t { ikSes, ikAltyazi, ikGecikme, ikHiz, ikDosya, ikBoyut };
+    enum TIstekTuru : std::uint8_t {
+        ikSes,
+        ikAltyazi,
+        ikGecikme,
+        ikHiz,
+        ikDosya,
+        ikBoyut,
+        ikEsitleyici
+    };
+    // The library's equaliser gains (pre-amp, then the bands); Sayi 0 for off.
+    struct TEsitKazanci {
+        std::array<float, TEsitleyiciAyari::BantSayisi + 1> Db{};
+        std::int32_t Sayi = 0;
+    };
     struct TFilmIstegi {
         TIstekTuru Tur = ikSes;
         std::int32_t Kimlik = -1;
         std::int64_t Ms = 0;
         double Hiz = 1.0;
+        TEsitKazanci Esit;
         std::u16string Yol;
         std::uint64_t Sira = 0;
     };
@@ -250,6 +266,8 @@ private:
         // The library was still drawing the subtitle of the last picture: while paused it is
         // asked again shortly.
         bool AltyaziBekliyor = false;
+        // The equaliser the library was last set to, for the next item at a joint.
+        TEsitKazanci Esit;
     };
 
     bool WaveAc();
@@ -297,6 +315,9 @@ private:
     std::int32_t SesKapasitesi();
     void FilmIstekleriniIsle();
     void FilmIstegiIsle(const TFilmIstegi& AIstek);
+    // Decode thread (or Ac before it starts): the equaliser AK on session ACtx; FCoz.Esit
+    // follows when it is FCtx and the library took it.
+    bool EsitleyiciVer(zlv_oturum* ACtx, const TEsitKazanci& AK);
     void AltyaziHazirla(std::int64_t AMs);
     void DuraklamadaAltyaziyiTazele();
     void FilmIstegiVer(TFilmIstegi AIstek);
@@ -430,6 +451,7 @@ private:
     double FHiz = 1.0;
     bool FBuyut = false;
     std::int32_t FAltyaziBoyut = 100; // percent
+    TEsitKazanci FEsit;
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

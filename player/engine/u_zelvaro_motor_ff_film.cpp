@@ -167,6 +167,9 @@ void TFFMotor::FilmAc()
     FCoz.Hiz = 1.0;
     if (FHiz != 1.0 && FFFilm.Hiz && FFFilm.Hiz(FCtx, FHiz) == 0)
         FCoz.Hiz = FHiz;
+    FCoz.Esit = {};
+    if (FEsit.Sayi > 0)
+        EsitleyiciVer(FCtx, FEsit);
 }
 
 void TFFMotor::FilmIstegiVer(TFilmIstegi AIstek)
@@ -243,6 +246,9 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
             }
             FCoz.Hiz = AIstek.Hiz;
         }
+        break;
+    case ikEsitleyici:
+        EsitleyiciVer(FCtx, AIstek.Esit);
         break;
     case ikDosya: {
         TDosyaCevabi cevap;

@@ -279,6 +279,12 @@ bool TFFMotor::SiradakineGec()
     // The speed in use goes on with the next item (its chunks carry it to the clock).
     if (FCoz.Hiz != 1.0 && (FFFilm.Hiz == nullptr || FFFilm.Hiz(yeni, FCoz.Hiz) != 0))
         FCoz.Hiz = 1.0;
+    // So does the equaliser, from the next item's first sample: its filters go on from the
+    // state the last sample before left them in.
+    if (FFFilm.EsitleyiciDevral == nullptr || FFFilm.EsitleyiciDevral(yeni, FEskiCtx) != 0) {
+        if (FCoz.Esit.Sayi > 0)
+            EsitleyiciVer(yeni, FCoz.Esit);
+    }
     FCoz.AtlaMs = -1;
     FCoz.HataDizisi = 0;
     IpGunlukYaz(QStringLiteral("FF gecis: ") + dosya + QStringLiteral(" sure=") +

@@ -419,6 +419,10 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     sonuc->Yol = oge.Yol;
     sonuc->FF = BosMotor(FMotorFFI, true);
     sonuc->DS = BosMotor(FMotorDS, false);
+    // The equaliser before the first sample (the engines keep it for later media).
+    for (IZelvaroMotor* m : {sonuc->FF.get(), sonuc->DS.get()})
+        if (m)
+            m->EsitleyiciAyarla(FEsitleyici);
     if (sonuc->FF)
         sonuc->FFKilidi = AcmaKilidi(sonuc->FF.get());
     sonuc->DSKilidi = AcmaKilidi(sonuc->DS.get());
@@ -557,6 +561,8 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     emit IzlerDegisti();
     FMotor->HizAyarla(FHiz);
     FMotor->BuyutAyarla(FBuyut);
+    // A change made while the item was opening.
+    FMotor->EsitleyiciAyarla(FEsitleyici);
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
     DurumYaz(OynuyorMetni());

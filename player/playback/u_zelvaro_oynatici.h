@@ -31,6 +31,7 @@ class TFFMotor;
 class TKapatici;
 class TKapatmaSirasi;
 class TKlasorTarayici;
+class TIniDosyasi;
 class TOturumYazicisi;
 struct TAlici;
 
@@ -176,6 +177,18 @@ public:
     static QString HizMetni(double AHiz);
     void KarisikAyarla(bool AKarisik);
     void TekrarAyarla(TTekrarKipi AKip);
+    // The equaliser (u_zelvaro_oynatici_esit.cpp): a setting, kept in the user file's
+    // "esitleyici" section; gains are clamped to ±TEsitleyiciAyari::EnBuyukDb. AHazir: the
+    // preset it came from (EsitleyiciHazirlari' Anahtar), "kullanici" for the user's own.
+    struct TEsitleyiciHazir {
+        const char* Anahtar; // in the INI
+        QString Ad;          // for the user
+        TEsitleyiciAyari Ayar;
+    };
+    static const std::vector<TEsitleyiciHazir>& EsitleyiciHazirlari();
+    void EsitleyiciAyarla(const TEsitleyiciAyari& AAyar, const QString& AHazir);
+    const TEsitleyiciAyari& Esitleyici() const { return FEsitleyici; }
+    const QString& EsitleyiciHazir() const { return FEsitleyiciHazir; }
     // The video area changed size: ARect to the engine in use.
     void VideoYerlestir();
     // Called by the receiver of WM_MOTOR_OLAY.
@@ -335,6 +348,7 @@ signals:
     void SesDegisti(std::int32_t AYuzde, bool ASessiz);
     // The playback speed.
     void HizDegisti(double AHiz);
+    void EsitleyiciDegisti();
     // The tracks or the choice among them changed (the menus follow).
     void IzlerDegisti();
     // A short note shown over the picture for a moment (a track, the delay, a chapter).
@@ -397,6 +411,10 @@ private:
     // Where item AIndeks starts: the pending resume point when it is that item and beyond 5 s.
     std::int64_t DevamKonumuAl(std::int32_t AIndeks);
     void IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAyarlar& AOkunan);
+    // The "esitleyici" section (u_zelvaro_oynatici_esit.cpp).
+    void EsitleyiciOku(const TIniDosyasi& AIni);
+    static void EsitleyiciYaz(TIniDosyasi& AIni, const TEsitleyiciAyari& AAyar,
+                              const QString& AHazir);
 
     struct TKayitOzeti {
         std::uint64_t Liste = 0;
@@ -437,6 +455,8 @@ private:
         bool Karisik = false;
         int Tekrar = 0;
         std::int32_t AltyaziBoyut = -1; // -1: left as the file has it
+        TEsitleyiciAyari Esitleyici;
+        QString EsitleyiciHazir;
         std::optional<TPencereAyari> Pencere;
         std::int32_t Indeks = -1;
         std::int64_t KonumMs = 0;
@@ -540,6 +560,8 @@ private:
     bool FSessiz = false;
     double FHiz = 1.0;
     bool FBuyut = false;
+    TEsitleyiciAyari FEsitleyici;
+    QString FEsitleyiciHazir = QStringLiteral("duz");
     bool FListeBitti = false;
     bool FDuraklatGoster = false;
     std::int32_t FBozukSeri = 0;

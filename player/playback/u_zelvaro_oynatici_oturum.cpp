@@ -214,6 +214,7 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
                           .replace(u',', u'.')
                           .toDouble(&sayi);
     FOnKazancDb = sayi && on >= -EnCokOnKazancDb && on <= EnCokOnKazancDb ? on : 0.0;
+    EsitleyiciOku(ini);
     AOkunan.SonAcilanlar.clear();
     for (int n = 1; n <= SonAcilanSiniri; ++n) {
         const QString yol = ini.MetinOku(BolumAyar, SonAcilanAnahtari(n), QString());
@@ -301,6 +302,8 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
     a.OnKazancDb = FOnKazancDb;
     if (FAltyaziBoyutuDegisti)
         a.AltyaziBoyut = FAltyaziBoyut;
+    a.Esitleyici = FEsitleyici;
+    a.EsitleyiciHazir = FEsitleyiciHazir;
     if (AAyarlar && FPencereAyari)
         a.Pencere = FPencereAyari();
     if (AOturum) {
@@ -360,6 +363,7 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.MetinYaz(BolumAyar, u"replaygain", AAnlik.KazancKipi);
                 ini.MetinYaz(BolumAyar, u"replaygain_on", QString::number(AAnlik.OnKazancDb));
             }
+            EsitleyiciYaz(ini, AAnlik.Esitleyici, AAnlik.EsitleyiciHazir);
             if (const std::optional<TPencereAyari>& p = AAnlik.Pencere) {
                 if (p->Boyut.isValid()) {
                     ini.SayiYaz(BolumAyar, u"genislik", p->Boyut.width());

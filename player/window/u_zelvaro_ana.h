@@ -29,6 +29,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QTreeView;
 class QMenu;
@@ -221,6 +222,7 @@ enum TKomut : std::uint8_t {
     kmSiralaAlbum,    // by album, disc, track
     kmSiralaSure,     // by duration
     kmSiralaYol,      // by path
+    kmEsitleyici,     // "Ekolayzır...": the equaliser's window
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -444,6 +446,8 @@ private:
     void ListeSutunlariniKur();
     // "12 / 20000" beside the search field while the search narrows the rows.
     void SuzgecSayisiniGoster();
+    // Shows the equaliser's window (one, not modal; u_zelvaro_esitleyici_penceresi.cpp).
+    void EsitleyiciKomutu();
     // The menus "Ses" and "Altyazı" and the chapter marks, from the open medium.
     void IzMenuleriniKur();
     void BolumIsaretleriniKur();
@@ -577,13 +581,14 @@ private:
     bool FCubukGorunur = false; // full screen: FAlt is shown over the picture
     // The native child of FVideo that holds FAlt in full screen (over the picture).
     QWidget* FCubuk = nullptr;
-    std::array<QAction*, 3> FMiTekrar{};    // indexed by TTekrarKipi
-    std::vector<QAction*> FMiHiz;           // the speed menu's steps
-    QMenu* FSesMenusu = nullptr;            // "Ses": the sound tracks
-    QMenu* FAltyaziMenusu = nullptr;        // "Altyazı": the subtitle tracks, off, add a file
-    TEkranYazisi* FEkranYazisi = nullptr;   // the on-screen display over the picture
-    TOynatmaDurumu FEkranDurumu = odKapali; // the state it last saw (pause and resume told)
-    int FTekerlekBirikimi = 0;              // the wheel's eighths of a degree not yet a step
+    std::array<QAction*, 3> FMiTekrar{};     // indexed by TTekrarKipi
+    std::vector<QAction*> FMiHiz;            // the speed menu's steps
+    QMenu* FSesMenusu = nullptr;             // "Ses": the sound tracks
+    QMenu* FAltyaziMenusu = nullptr;         // "Altyazı": the subtitle tracks, off, add a file
+    QDialog* FEsitleyiciPenceresi = nullptr; // made at its first "Ekolayzır..."
+    TEkranYazisi* FEkranYazisi = nullptr;    // the on-screen display over the picture
+    TOynatmaDurumu FEkranDurumu = odKapali;  // the state it last saw (pause and resume told)
+    int FTekerlekBirikimi = 0;               // the wheel's eighths of a degree not yet a step
     // The mouse pointer hides when the mouse rests this long (single shot): in full screen
     // with the control bar, in the window over the video area while an item plays.
     QTimer* FImlecSayaci = nullptr;

@@ -70,6 +70,8 @@ void TAnaForm::IzMenuleriniKur()
         AMenu->addSeparator();
         if (ATur == itSes) {
             AMenu->addAction(FKomutlar[kmSonrakiSesIzi]);
+            AMenu->addSeparator();
+            AMenu->addAction(FKomutlar[kmEsitleyici]);
         } else {
             AMenu->addAction(FKomutlar[kmSonrakiAltyazi]);
             AMenu->addAction(FKomutlar[kmAltyaziGeri]);

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -155,11 +156,26 @@ bool KodeksizAviUret(const QString& AAd, const QStringList& ASes)
     return true;
 }
 
+// A 3 s 1 kHz tone at 0.25 of full scale, 48 kHz stereo, for the equaliser.
+bool TonUret()
+{
+    const QString yol = UretilenKlasor() + QStringLiteral("/ton_1k.wav");
+    if (QFile::exists(yol))
+        return true;
+    QDir().mkpath(UretilenKlasor());
+    const QString gecici = yol + QStringLiteral(".%1.wav").arg(getpid());
+    if (!FfmpegCalistir({"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                         "-i", "sine=frequency=1000:sample_rate=48000:duration=3", "-af",
+                         "volume=2", "-ac", "2", "-c:a", "pcm_s16le", gecici}))
+        return false;
+    return QFile::rename(gecici, yol) || QFile::exists(yol);
+}
+
 // Runs before any thread exists (a fork from a threaded process is not safe, and the thread
 // sanitizer refuses it).
 bool UretilenMedya()
 {
-    return KodeksizAviUret(QStringLiteral("bilinmeyen_kodek.avi"), {}) &&
+    return TonUret() && KodeksizAviUret(QStringLiteral("bilinmeyen_kodek.avi"), {}) &&
            KodeksizAviUret(QStringLiteral("bilinmeyen_kodek_sesli.avi"),
                            {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
                             "-c:a", "pcm_s16le"});
@@ -826,6 +842,208 @@ TEST(DsMotor, KazancRgvolumeOgesineGider)
         Bekle([&] { return std::abs(Ozellik(kazanc, "result-gain") + 6.0206) < 0.001; }, 2000))
         << Ozellik(kazanc, "result-gain");
     motor.Kapat();
+}
+
+namespace {
+
+// The element made by factory AFabrika in AMotor's pipeline; null when there is none.
+GstElement* FabrikaOgesi(TDirectShowMotor& AMotor, const char* AFabrika, const char* AAd = nullptr)
+{
+    GstElement* grafik = TDsMotorDenetimi::Grafik(AMotor);
+    if (!grafik)
+        return nullptr;
+    GstElement* bulunan = nullptr;
+    GstIterator* yineleyici = gst_bin_iterate_recurse(GST_BIN(grafik));
+    GValue deger = G_VALUE_INIT;
+    while (!bulunan && gst_iterator_next(yineleyici, &deger) == GST_ITERATOR_OK) {
+        auto* oge = GST_ELEMENT(g_value_get_object(&deger));
+        GstElementFactory* fabrika = gst_element_get_factory(oge);
+        if (fabrika && std::strcmp(GST_OBJECT_NAME(fabrika), AFabrika) == 0 &&
+            (!AAd || std::strcmp(GST_OBJECT_NAME(oge), AAd) == 0))
+            bulunan = oge;
+        g_value_reset(&deger);
+    }
+    g_value_unset(&deger);
+    gst_iterator_free(yineleyici);
+    return bulunan;
+}
+
+} // namespace
+
+// The equaliser: equalizer-10bands and the pre-amp's audioamplify in the sound sink, with the gains
+// set before the open (kept for it) and while open; off, every band at 0 and the amplification 1.
+// Gains out of range are refused.
+TEST(DsMotor, EsitleyiciOgesiKazanclariTasir)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    TEsitleyiciAyari a;
+    a.Acik = true;
+    a.OnKazanc = -6.0;
+    a.Bantlar = {6, 0, 0, 0, 0, -4.5, 0, 0, 0, 12};
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    TEsitleyiciAyari kotu = a;
+    kotu.Bantlar[3] = 12.5;
+    EXPECT_FALSE(motor.EsitleyiciAyarla(kotu));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("stereo.wav"), 200));
+    GstElement* esit = FabrikaOgesi(motor, "equalizer-10bands");
+    GstElement* on = FabrikaOgesi(motor, "audioamplify", "on_kazanc");
+    ASSERT_NE(esit, nullptr) << motor.Bilgi().toStdString();
+    ASSERT_NE(on, nullptr);
+    EXPECT_NE(motor.Bilgi().indexOf(QStringLiteral("10 Band Equalizer")), -1)
+        << motor.Bilgi().toStdString();
+    const auto yukseltme = [&] {
+        gfloat deger = -1000;
+        g_object_get(on, "amplification", &deger, nullptr);
+        return static_cast<double>(deger);
+    };
+    const auto bant = [&](int AI) {
+        return Ozellik(esit, QStringLiteral("band%1").arg(AI).toLatin1().constData());
+    };
+    const double beklenen[] = {6, 0, 0, 0, 0, -4.5, 0, 0, 0, 12};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(bant(i), beklenen[i], 1e-9) << "band" << i;
+    EXPECT_NEAR(yukseltme(), 0.501187, 1e-5);
+    // Its band centres are the equaliser's (31 Hz .. 16 kHz, not the element's own 29 Hz ..
+    // 15 kHz), an octave wide.
+    for (const auto& [sira, merkez] :
+         {std::pair{0u, 31.0}, std::pair{5u, 1000.0}, std::pair{9u, 16000.0}}) {
+        GObject* b = gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(esit), sira);
+        ASSERT_NE(b, nullptr);
+        double f = 0, genislik = 0;
+        g_object_get(b, "freq", &f, "bandwidth", &genislik, nullptr);
+        g_object_unref(b);
+        EXPECT_EQ(f, merkez) << "band" << sira;
+        EXPECT_NEAR(genislik, merkez * (M_SQRT2 - M_SQRT1_2), 1e-6) << "band" << sira;
+    }
+    // Off while open, then on again with other gains.
+    a.Acik = false;
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bant(i), 0.0) << "band" << i;
+    EXPECT_EQ(yukseltme(), 1.0);
+    a.Acik = true;
+    a.Bantlar[5] = 3.0;
+    a.OnKazanc = 2.5;
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    EXPECT_NEAR(bant(5), 3.0, 1e-9);
+    EXPECT_NEAR(yukseltme(), 1.333521, 1e-5);
+    motor.Kapat();
+}
+
+namespace {
+
+// The energy of the sound through a pad (F32LE, F64LE or S16LE), after the first ASkip samples.
+struct TPadOlcumu {
+    std::mutex Kilit;
+    double Kare = 0;
+    std::int64_t Ornek = 0;
+    std::int64_t Atla = 9600;
+};
+
+GstPadProbeReturn PadOlc(GstPad* APad, GstPadProbeInfo* ABilgi, gpointer AVeri)
+{
+    auto* o = static_cast<TPadOlcumu*>(AVeri);
+    GstBuffer* tampon = GST_PAD_PROBE_INFO_BUFFER(ABilgi);
+    GstCaps* caps = gst_pad_get_current_caps(APad);
+    if (!tampon || !caps)
+        return GST_PAD_PROBE_OK;
+    const gchar* bicim = gst_structure_get_string(gst_caps_get_structure(caps, 0), "format");
+    const std::string b = bicim ? bicim : "";
+    gst_caps_unref(caps);
+    GstMapInfo harita;
+    if (!gst_buffer_map(tampon, &harita, GST_MAP_READ))
+        return GST_PAD_PROBE_OK;
+    std::lock_guard kilit(o->Kilit);
+    const auto ekle = [&](double AX) {
+        if (o->Atla > 0) {
+            --o->Atla;
+            return;
+        }
+        o->Kare += AX * AX;
+        ++o->Ornek;
+    };
+    if (b == "F32LE")
+        for (size_t i = 0; i + 4 <= harita.size; i += 4) {
+            float x;
+            std::memcpy(&x, harita.data + i, 4);
+            ekle(x);
+        }
+    else if (b == "F64LE")
+        for (size_t i = 0; i + 8 <= harita.size; i += 8) {
+            double x;
+            std::memcpy(&x, harita.data + i, 8);
+            ekle(x);
+        }
+    else if (b == "S16LE")
+        for (size_t i = 0; i + 2 <= harita.size; i += 2) {
+            std::int16_t x;
+            std::memcpy(&x, harita.data + i, 2);
+            ekle(x / 32768.0);
+        }
+    gst_buffer_unmap(tampon, &harita);
+    return GST_PAD_PROBE_OK;
+}
+
+} // namespace
+
+// Measured in the playing pipeline, between the sound entering the pre-amp and leaving the
+// equaliser: a band's gain on a tone at its centre is the setting, a band far off barely moves
+// it, the pre-amp adds its own.
+TEST_F(DsUretilmis, EsitleyiciTondaOlculur)
+{
+    struct {
+        const char* Ad;
+        double OnKazanc;
+        int Bant; // 1..10, 0 none
+        double Db;
+        double Beklenen;
+        double Tolerans;
+    } const durumlar[] = {
+        {"bant6_arti6", 0, 6, 6.0, 6.0, 0.5},
+        {"bant6_eksi9", 0, 6, -9.0, -9.0, 0.5},
+        {"bant1_arti12", 0, 1, 12.0, 0.0, 0.25},
+        {"on_kazanc_arti6", 6.0, 0, 0, 6.0, 0.5},
+        {"on_kazanc_eksi3_bant6_arti6", -3.0, 6, 6.0, 3.0, 0.5},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        TDirectShowMotor motor;
+        motor.SesAyarla(100);
+        TEsitleyiciAyari a;
+        a.Acik = true;
+        a.OnKazanc = d.OnKazanc;
+        if (d.Bant > 0)
+            a.Bantlar[static_cast<size_t>(d.Bant - 1)] = d.Db;
+        ASSERT_TRUE(motor.EsitleyiciAyarla(a));
+        ASSERT_TRUE(motor.Ac(Klasor() + QStringLiteral("/ton_1k.wav"), nullptr, nullptr))
+            << motor.SonHata().toStdString();
+        GstElement* on = FabrikaOgesi(motor, "audioamplify", "on_kazanc");
+        GstElement* esit = FabrikaOgesi(motor, "equalizer-10bands");
+        ASSERT_NE(on, nullptr);
+        ASSERT_NE(esit, nullptr);
+        TPadOlcumu giris, cikis;
+        GstPad* g = gst_element_get_static_pad(on, "sink");
+        GstPad* c = gst_element_get_static_pad(esit, "src");
+        gst_pad_add_probe(g, GST_PAD_PROBE_TYPE_BUFFER, PadOlc, &giris, nullptr);
+        gst_pad_add_probe(c, GST_PAD_PROBE_TYPE_BUFFER, PadOlc, &cikis, nullptr);
+        motor.Oynat();
+        const auto yeterli = [&] {
+            std::scoped_lock kilit(giris.Kilit, cikis.Kilit);
+            return giris.Ornek >= 48000 && cikis.Ornek >= 48000;
+        };
+        EXPECT_TRUE(Bekle(yeterli, 15000));
+        motor.Kapat();
+        gst_object_unref(g);
+        gst_object_unref(c);
+        std::scoped_lock kilit(giris.Kilit, cikis.Kilit);
+        ASSERT_GT(giris.Ornek, 0);
+        ASSERT_GT(cikis.Ornek, 0);
+        const double db = 10 * std::log10((cikis.Kare / static_cast<double>(cikis.Ornek)) /
+                                          (giris.Kare / static_cast<double>(giris.Ornek)));
+        std::printf("%s: 1 kHz tone %+.2f dB (expected %+.1f)\n", d.Ad, db, d.Beklenen);
+        EXPECT_NEAR(db, d.Beklenen, d.Tolerans);
+    }
 }
 
 namespace {

@@ -613,3 +613,157 @@ TEST_F(FFGecis, AramaSiradakiniBirakmaz)
                 kuyruk.size());
     EXPECT_EQ(ayni, kuyruk.size()) << "first difference " << ayni << " samples after the target";
 }
+
+namespace {
+
+TEsitleyiciAyari Esitleyici(double AOnKazanc, int ABant = 0, double ADb = 0.0, bool AAcik = true)
+{
+    TEsitleyiciAyari a;
+    a.Acik = AAcik;
+    a.OnKazanc = AOnKazanc;
+    if (ABant > 0)
+        a.Bantlar[static_cast<size_t>(ABant - 1)] = ADb;
+    return a;
+}
+
+// RMS of channel AKanal (of AKanalSayisi) over frames ABas .. ASon of AO.
+double KanalRms(const std::vector<std::int16_t>& AO, int AKanalSayisi, size_t ABas, size_t ASon,
+                int AKanal = 0)
+{
+    double t = 0;
+    for (size_t i = ABas; i < ASon; ++i) {
+        const double x = AO[i * static_cast<size_t>(AKanalSayisi) + static_cast<size_t>(AKanal)];
+        t += x * x;
+    }
+    return std::sqrt(t / static_cast<double>(ASon - ABas));
+}
+
+// The steepest step between two samples of channel 0 of AO, against that of a sine of
+// AHz Hz at the recording's peak, per sample at ARate.
+double EnDikAdim(const std::vector<std::int16_t>& AO, int AKanalSayisi, double AHz, int ARate,
+                 size_t* AYer = nullptr)
+{
+    const auto k = static_cast<size_t>(AKanalSayisi);
+    double tepe = 0, adim = 0;
+    for (size_t i = 0; i < AO.size() / k; ++i) {
+        tepe = std::max(tepe, std::fabs(static_cast<double>(AO[i * k])));
+        if (i > 0) {
+            const double a = std::fabs(static_cast<double>(AO[i * k]) - AO[(i - 1) * k]);
+            if (a > adim && AYer != nullptr)
+                *AYer = i;
+            adim = std::max(adim, a);
+        }
+    }
+    return adim / (tepe * 2 * std::sin(M_PI * AHz / ARate));
+}
+
+} // namespace
+
+// The equaliser goes on with the next item of a gapless run from its first sample: with the
+// pre-amp at +6 dB the pair plays exactly the whole sine raised by 6 dB, every sample in its
+// place; with a band the second half is as loud as the first and the joint has no step.
+TEST_F(FFGecis, EsitleyiciEklemdenGecer)
+{
+    const std::vector<std::int16_t> tum = WavOrnekleri(UretilenMedya("gecis_tum.wav"));
+    ASSERT_EQ(tum.size(), 264600u);
+    struct {
+        const char* Ad;
+        TEsitleyiciAyari Ayar;
+        double EnAzDb; // the first half's gain at least
+    } const durumlar[] = {
+        {"on_kazanc_arti6", Esitleyici(6.0), 5.5},
+        {"bant5_arti6", Esitleyici(0.0, 5, 6.0), 4.0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        bool ayarlandi = false;
+        const TCift c = CiftCal(UretilenMedya("gecis_a.flac"), UretilenMedya("gecis_b.flac"), 0.0,
+                                [&](TFFMotor& M) { ayarlandi = M.EsitleyiciAyarla(d.Ayar); });
+        EXPECT_TRUE(ayarlandi);
+        EXPECT_EQ(c.Gecis, 1);
+        EXPECT_EQ(c.Son, 1);
+        // Aligned as Karsilastir aligns (the sine's first sample is 0).
+        const size_t bas = IlkSesli(c.Kayit) - IlkSesli(tum);
+        ASSERT_GE(c.Kayit.size(), bas + tum.size()) << "recorded " << c.Kayit.size();
+        const std::vector<std::int16_t> kayit(c.Kayit.begin() + static_cast<std::ptrdiff_t>(bas),
+                                              c.Kayit.begin() +
+                                                  static_cast<std::ptrdiff_t>(bas + tum.size()));
+        const double ilk =
+            20 * std::log10(KanalRms(kayit, 1, 22050, 132300) / KanalRms(tum, 1, 22050, 132300));
+        const double ikinci = 20 * std::log10(KanalRms(kayit, 1, 132300 + 22050, 264600) /
+                                              KanalRms(tum, 1, 132300 + 22050, 264600));
+        size_t yer = 0;
+        const double adim = EnDikAdim(kayit, 1, 440.0, 44100, &yer);
+        std::printf("%s: first half %+.2f dB, second %+.2f dB, steepest step %.3f x the slope "
+                    "bound (at sample %zu)\n",
+                    d.Ad, ilk, ikinci, adim, yer);
+        EXPECT_GE(ilk, d.EnAzDb);
+        EXPECT_NEAR(ikinci, ilk, 0.05) << "the second item equalised as the first";
+        EXPECT_LE(adim, 1.02);
+        if (d.Ayar.Bantlar == TEsitleyiciAyari{}.Bantlar) {
+            const TFark f = Karsilastir(c.Kayit, tum, 0, std::pow(10.0, d.Ayar.OnKazanc / 20.0));
+            EXPECT_FALSE(f.Kisa);
+            EXPECT_LE(f.EnBuyuk, 1) << "near sample " << f.EnBuyukYeri;
+        }
+    }
+}
+
+// A change while playing is ramped: the pre-amp from −6 to +6 dB at 1.5 s gives no step
+// between two samples beyond the louder sine's slope, and 12 dB more after it.
+TEST_F(FFGecis, EsitleyiciDegisimiAdimsiz)
+{
+    bool degisti = false;
+    bool ilkAyar = false;
+    const TCift c = SiraCal(
+        {UretilenMedya("ton.wav")}, 0.0,
+        [&](TFFMotor& M) { ilkAyar = M.EsitleyiciAyarla(Esitleyici(-6.0)); },
+        [&](TFFMotor& M) {
+            if (!degisti && M.KonumMs() >= 1500)
+                degisti = M.EsitleyiciAyarla(Esitleyici(6.0));
+        });
+    ASSERT_TRUE(ilkAyar);
+    ASSERT_TRUE(degisti);
+    EXPECT_EQ(c.Son, 1);
+    const size_t bas = IlkSesli(c.Kayit) / 2;
+    const size_t kare = c.Kayit.size() / 2;
+    ASSERT_GE(kare, bas + 6 * 48000) << "recorded " << kare;
+    const double fark = 20 * std::log10(KanalRms(c.Kayit, 2, bas + 5 * 48000, bas + 6 * 48000) /
+                                        KanalRms(c.Kayit, 2, bas + 12000, bas + 48000));
+    const double adim = EnDikAdim(c.Kayit, 2, 440.0, 48000);
+    std::printf("pre-amp -6 -> +6 dB while playing: %+.2f dB, steepest step %.3f x the slope "
+                "bound\n",
+                fark, adim);
+    EXPECT_NEAR(fark, 12.0, 0.5);
+    EXPECT_LE(adim, 1.02);
+}
+
+// Off, whatever the gains, or on and flat: the file's very samples; a gain out of range is
+// refused.
+TEST_F(FFGecis, EsitleyiciKapaliDokunmaz)
+{
+    const std::vector<std::int16_t> ton = WavOrnekleri(UretilenMedya("ton.wav"));
+    ASSERT_EQ(ton.size(), 6u * 48000 * 2);
+    {
+        TFFMotor motor;
+        EXPECT_FALSE(motor.EsitleyiciAyarla(Esitleyici(12.5)));
+        EXPECT_FALSE(motor.EsitleyiciAyarla(Esitleyici(0.0, 3, -13.0)));
+        EXPECT_TRUE(motor.EsitleyiciAyarla(Esitleyici(12.0, 3, -12.0)));
+    }
+    struct {
+        const char* Ad;
+        TEsitleyiciAyari Ayar;
+    } const durumlar[] = {
+        {"kapali", Esitleyici(6.0, 5, 9.0, false)},
+        {"duz", Esitleyici(0.0)},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        bool ayarlandi = false;
+        const TCift c = SiraCal({UretilenMedya("ton.wav")}, 0.0,
+                                [&](TFFMotor& M) { ayarlandi = M.EsitleyiciAyarla(d.Ayar); });
+        EXPECT_TRUE(ayarlandi);
+        const TFark f = Karsilastir(c.Kayit, ton);
+        EXPECT_FALSE(f.Kisa);
+        EXPECT_EQ(f.EnBuyuk, 0) << "near sample " << f.EnBuyukYeri;
+    }
+}

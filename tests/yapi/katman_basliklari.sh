@@ -17,12 +17,12 @@ Kontrol() {
     fi
 }
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
-    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz)\.cpp|tests/decoder/[^/]*'
+    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*'
 Kontrol libass 'ass/' \
     'decoder/zlv_altyazi\.cpp'
 Kontrol SDL 'SDL' \
     'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp'
 Kontrol GStreamer 'gst/' \
-    'player/engine/u_zelvaro_motor_ds(_film)?\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
+    'player/engine/u_zelvaro_motor_ds(_film|_esit)?\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
 [ $durum -eq 0 ] && echo "FFmpeg, libass, SDL ve GStreamer basliklari yalnizca sahiplerinde"
 exit $durum
