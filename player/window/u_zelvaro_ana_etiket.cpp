@@ -23,6 +23,9 @@ bool YerelMi(const QString& AYol)
 // filled in without a repaint per file.
 constexpr int KToplamaAraligiMs = 20;
 constexpr std::size_t KKuyrukBoyu = 2048;
+// Answers applied in one turn of the event loop; the rest wait for the next turn, so that the
+// window answers between them (each answer costs the rows, the search and the views).
+constexpr std::size_t KTurBasinaSonuc = 256;
 
 // The duration from the decoder library beside the program, for the media files the tag
 // library does not know (Matroska, WebM, AVI, MPEG streams). Empty when the library cannot
@@ -173,10 +176,13 @@ void TEtiketDoldurucu::Topla()
 {
     for (const QString& Metin : FHavuz->SorunlariAl())
         emit Sorun(Metin);
-    std::vector<TEtiketSonucu> Sonuclar = FHavuz->SonuclariAl();
+    for (TEtiketSonucu& S : FHavuz->SonuclariAl())
+        FGelen.push_back(std::move(S));
     Besle();
     std::vector<std::int32_t> Degisen;
-    for (const TEtiketSonucu& S : Sonuclar) {
+    for (std::size_t N = 0; N < KTurBasinaSonuc && !FGelen.empty(); ++N) {
+        const TEtiketSonucu S = std::move(FGelen.front());
+        FGelen.pop_front();
         FIstenen.remove(S.Yol);
         // Only what the rows show is kept: the list's rows share the title's text.
         const TEtiketBilgisi& E = S.Bilgi;
@@ -194,6 +200,11 @@ void TEtiketDoldurucu::Topla()
         FBilinen.insert(S.Yol, Bilgi);
     }
     SatirlariBildir(Degisen);
+    if (!FGelen.empty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { Topla(); }, Qt::QueuedConnection);
+        return;
+    }
     if (FBitti || !FBekleyen.empty() || !FIstenen.isEmpty() || !FHavuz->Bosta())
         return;
     // The cache thread writes it; a failure is logged there.

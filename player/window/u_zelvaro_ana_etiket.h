@@ -73,6 +73,7 @@ private:
     QHash<QString, TSatirBilgisi> FBilinen;        // answers of this run, by path
     QSet<QString> FIstenen;                        // asked for, answer not yet here
     std::deque<QString> FBekleyen;                 // asked for, not yet given to the pool
+    std::deque<TEtiketSonucu> FGelen;              // answers taken from the pool, not yet applied
     QTimer* FToplaSayaci = nullptr;
     bool FBitti = true;
     std::unique_ptr<TEtiketHavuzu> FHavuz; // last: its workers post to this object
