@@ -1,8 +1,9 @@
 // The equaliser of the system-framework engine: gst-plugins-good's equalizer-10bands with the
 // FFmpeg engine's ten bands (31 Hz .. 16 kHz, an octave wide) behind audioamplify for the
 // pre-amp, in the sound sink's bin (not a volume element: playbin would take that for its own
-// volume control). Off, every gain is 0 and the amplification 1 (the equaliser then passes the
-// sound through).
+// volume control). They are put in only when the equaliser is on as the medium opens; turned
+// off while it plays, every gain goes to 0 and the amplification to 1 (the sound passes
+// through).
 #include "u_zelvaro_motor_ds.h"
 
 #include "u_zelvaro_gunluk.h"
@@ -33,6 +34,10 @@ bool TDirectShowMotor::EsitleyiciAyarla(const TEsitleyiciAyari& AAyar)
 
 bool TDirectShowMotor::EsitleyiciEkle(GstElement* AZincir, GstElement* AOnce, GstElement* ASonra)
 {
+    // Off, the sound goes without them: nothing of the equaliser costs anything then. Turned
+    // on while such a medium plays, it applies from the next one opened.
+    if (!FEsitleyici.Acik)
+        return false;
     GstElement* on = gst_element_factory_make("audioamplify", "on_kazanc");
     GstElement* esit = gst_element_factory_make("equalizer-10bands", "esitleyici");
     if (!on || !esit) {
@@ -63,8 +68,11 @@ bool TDirectShowMotor::EsitleyiciEkle(GstElement* AZincir, GstElement* AOnce, Gs
 
 void TDirectShowMotor::EsitleyiciUygula()
 {
-    if (!FOnKazanc || !FEsit)
+    if (!FOnKazanc || !FEsit) {
+        if (FEsitleyici.Acik && FGrafik)
+            GunlukYaz("DS: ekolayzir acik, bir sonraki acilista uygulanir");
         return;
+    }
     const bool acik = FEsitleyici.Acik;
     g_object_set(FOnKazanc, "amplification",
                  acik ? std::pow(10.0, FEsitleyici.OnKazanc / 20.0) : 1.0, nullptr);

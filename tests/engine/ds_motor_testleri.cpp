@@ -929,6 +929,13 @@ TEST(DsMotor, EsitleyiciOgesiKazanclariTasir)
     EXPECT_NEAR(bant(5), 3.0, 1e-9);
     EXPECT_NEAR(yukseltme(), 1.333521, 1e-5);
     motor.Kapat();
+    // Off as a medium opens: neither element is in its sound path.
+    a.Acik = false;
+    EXPECT_TRUE(motor.EsitleyiciAyarla(a));
+    ASSERT_TRUE(AcOynatKonumaKadar(motor, Medya("stereo.wav"), 200));
+    EXPECT_EQ(FabrikaOgesi(motor, "equalizer-10bands"), nullptr);
+    EXPECT_EQ(FabrikaOgesi(motor, "audioamplify", "on_kazanc"), nullptr);
+    motor.Kapat();
 }
 
 namespace {
