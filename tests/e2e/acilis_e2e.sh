@@ -54,26 +54,6 @@ sunucu_pid=$!
 bekle 5 test -s "$gecici/port" || hata "sessiz sunucu baslamadi"
 adres=http://127.0.0.1:$(head -n1 "$gecici/port")/sessiz.mp3
 
-# The time of one MPRIS Get (PlaybackStatus) in ms; fails when there is no answer at all.
-get_ms() {
-    local t0 t1
-    t0=$(date +%s%N)
-    timeout 10 dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelvaro \
-        /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
-        string:org.mpris.MediaPlayer2.Player string:PlaybackStatus > /dev/null || return 1
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-}
-# The time of a Get that does nothing but cross the bus, for the same machine now: the
-# bus's own answer to GetId.
-bos_ms() {
-    local t0 t1
-    t0=$(date +%s%N)
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetId > /dev/null
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-}
 
 printf '%s\n' "$gecici/m/boru.mp4" "$adres" "$gecici/m/bozuk.m4a" "$iyi" > "$gecici/liste.m3u8"
 baslat "$gecici/liste.m3u8"

@@ -2,6 +2,8 @@
 #   VeriyoluBaslat   a private session bus (dbus-daemon); exports DBUS_SESSION_BUS_ADDRESS
 #   VeriyoluYok      no session bus at all for the program
 #   OrtamHazirla     APPDATA, HOME and the runtime folder (XDG_RUNTIME_DIR) inside $gecici
+#   get_ms           the time of one MPRIS Get (PlaybackStatus) in ms; fails without an answer
+#   bos_ms           the bus's own answer (GetId) in ms, for the same machine now
 dbus_pid=
 MasaustuTemizle() {
     [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null || true
@@ -33,7 +35,21 @@ OrtamHazirla() {
     son_liste=$gecici/appdata/Zelvaro/son_liste.m3u8
 }
 
+get_ms() {
+    local t0 t1
+    t0=$(date +%s%N)
+    timeout 10 dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelvaro \
+        /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
+        string:org.mpris.MediaPlayer2.Player string:PlaybackStatus > /dev/null || return 1
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000000))
+}
 
-
-
-
+bos_ms() {
+    local t0 t1
+    t0=$(date +%s%N)
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetId > /dev/null
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000000))
+}

@@ -50,14 +50,6 @@ sure_ms() {
     t1=$(date +%s%N)
     echo $(((t1 - t0) / 1000000))
 }
-bos_ms() {
-    local t0 t1
-    t0=$(date +%s%N)
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetId > /dev/null
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-}
 baslik() {
     timeout 10 playerctl -p kelmira_zelvaro metadata xesam:title 2>/dev/null
 }

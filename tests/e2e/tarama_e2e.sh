@@ -39,23 +39,6 @@ for k in range(200):
         os.symlink(hedef, os.path.join(d, "p%03d%s" % (i, os.path.splitext(hedef)[1])))
 PY
 
-get_ms() {
-    local t0 t1
-    t0=$(date +%s%N)
-    timeout 10 dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.kelmira_zelvaro \
-        /org/mpris/MediaPlayer2 org.freedesktop.DBus.Properties.Get \
-        string:org.mpris.MediaPlayer2.Player string:PlaybackStatus > /dev/null || return 1
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-}
-bos_ms() {
-    local t0 t1
-    t0=$(date +%s%N)
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetId > /dev/null
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-}
 # OpenUri of $1; its own answer is timed too (in ms, into acma_ms).
 open_uri() {
     local t0 t1
