@@ -444,6 +444,9 @@ std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
     if (FOgeler.size() >= static_cast<std::size_t>(INT32_MAX))
         throw std::length_error("calma listesi dolu");
     const auto Indeks = static_cast<std::int32_t>(FOgeler.size());
+    // A long list grows by a quarter: doubling would leave up to as much again unused.
+    if (FOgeler.size() == FOgeler.capacity() && FOgeler.size() >= 4096)
+        FOgeler.reserve(FOgeler.size() + FOgeler.size() / 4);
     if (ABaslik.isEmpty())
         FOgeler.push_back(TListeOgesi{AYol, BaslikTuret(AYol), -1, true, {}});
     else
@@ -603,7 +606,7 @@ std::int32_t TCalmaListesi::KlasorTara(const QString& AKlasor, TTarama& ATarama)
                           .toStdU16String());
         }
         for (const TListeOgesi& Oge : Liste.FOgeler)
-            N += TaramadaEkle(Oge.Yol, Oge.Baslik, ATarama);
+            N += TaramadaEkle(Oge.Yol, OgeBasligi(Oge), ATarama);
     }
     for (const QString& Ad : Dosyalar)
         N += TaramadaEkle(YolBirlestir(D, Ad), QString(), ATarama);
@@ -669,10 +672,31 @@ void TCalmaListesi::BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn,
     if (AIndeks < 0 || AIndeks >= Sayi())
         return;
     TListeOgesi& Oge = FOgeler[static_cast<std::size_t>(AIndeks)];
+    const bool YeniBaslik = Oge.AdBasligi && !AEtiketBasligi.isEmpty();
+    // A title the old tags stood for is spelt out before they go.
+    if (!YeniBaslik)
+        Oge.Baslik = OgeBasligi(Oge);
     Oge.SureSn = ASureSn < 0 ? -1 : ASureSn;
     Oge.Etiket = std::move(AEtiket);
-    if (Oge.AdBasligi && !AEtiketBasligi.isEmpty())
-        Oge.Baslik = AEtiketBasligi;
+    if (YeniBaslik)
+        Oge.Baslik = Oge.Etiket && AEtiketBasligi == EtiketliBaslik(*Oge.Etiket) ? QString()
+                                                                                 : AEtiketBasligi;
+    else if (Oge.AdBasligi && Oge.Etiket && Oge.Baslik.isNull())
+        Oge.Baslik = QStringLiteral("");
+}
+
+QString TCalmaListesi::EtiketliBaslik(const TOgeEtiketi& AEtiket)
+{
+    if (AEtiket.Baslik.isEmpty())
+        return {};
+    return AEtiket.Sanatci.isEmpty() ? AEtiket.Baslik
+                                     : AEtiket.Sanatci + QStringLiteral(" - ") + AEtiket.Baslik;
+}
+
+QString TCalmaListesi::OgeBasligi(const TListeOgesi& AOge)
+{
+    return AOge.AdBasligi && AOge.Etiket && AOge.Baslik.isNull() ? EtiketliBaslik(*AOge.Etiket)
+                                                                 : AOge.Baslik;
 }
 
 TListeOgesi TCalmaListesi::GetOge(std::int32_t I) const
@@ -680,7 +704,9 @@ TListeOgesi TCalmaListesi::GetOge(std::int32_t I) const
     if (I < 0 || I >= Sayi())
         throw std::out_of_range("Ogeler: indeks " + std::to_string(I) + " aralik disi (Sayi " +
                                 std::to_string(Sayi()) + ")");
-    return FOgeler[static_cast<std::size_t>(I)];
+    TListeOgesi Oge = FOgeler[static_cast<std::size_t>(I)];
+    Oge.Baslik = OgeBasligi(Oge);
+    return Oge;
 }
 
 QString TCalmaListesi::M3uKlasoru(const QString& ADosya)
@@ -853,7 +879,10 @@ QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
     QStringEncoder Kodlayici(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     qsizetype Tahmin = 16;
     for (const TListeOgesi& Oge : FOgeler)
-        Tahmin += 16 + Oge.Baslik.size() + Oge.Yol.size();
+        Tahmin += 16 + Oge.Yol.size() +
+                  (Oge.Baslik.isNull() && Oge.Etiket
+                       ? Oge.Etiket->Sanatci.size() + Oge.Etiket->Baslik.size() + 3
+                       : Oge.Baslik.size());
     QByteArray Veri(Tahmin, Qt::Uninitialized);
     qsizetype Dolu = 0;
     const auto Yer = [&](qsizetype AGereken) {
@@ -871,7 +900,7 @@ QByteArray TCalmaListesi::M3uVerisi(const QString& AKlasor) const
 
     Bayt("#EXTM3U\r\n");
     for (const TListeOgesi& Oge : FOgeler) {
-        const QString Baslik = TekSatir(Oge.Baslik);
+        const QString Baslik = TekSatir(OgeBasligi(Oge));
         const QString& Yol = Oge.Yol;
         QByteArray Uri;
         QStringView Yazilan = Yol;

@@ -160,8 +160,13 @@ public:
     // for an item whose title came from the file name, a non-empty AEtiketBasligi replaces
     // the title. Out of range does nothing. The order and the shuffle order stay.
     // AEtiket: the tags behind the columns (null: none known).
+    // A title that EtiketliBaslik gives from AEtiket is not held a second time: the item's
+    // copies spell it out.
     void BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn, const QString& AEtiketBasligi,
                      std::shared_ptr<const TOgeEtiketi> AEtiket = {});
+    // The list title made of tags: "Sanatçı - Başlık", the title alone without an artist, empty
+    // without a title (the texts as they stand).
+    static QString EtiketliBaslik(const TOgeEtiketi& AEtiket);
 
     // Reads the list file ADosya; AEkle false empties the list first (before the file is
     // touched). Returns the number of items added. Raises TListeDosyaHatasi when the file
@@ -239,6 +244,12 @@ private:
     void KarisikKur(std::int32_t AIlk);
     void KarisikGerekirseKur(std::int32_t AIlk);
     std::int32_t KarisikKonum(std::int32_t AIndeks) const noexcept;
+    // The title of a held item: a null `Baslik` of an item titled from its file name that has
+    // tags stands for EtiketliBaslik of its tags.
+    static QString OgeBasligi(const TListeOgesi& AOge);
+    // The title column's text: the title tag, unless the title was given (a list file's
+    // "#EXTINF", the caller).
+    static QString GorunenBaslik(const TListeOgesi& AOge);
 
     std::vector<TListeOgesi> FOgeler;
     std::vector<std::int32_t> FKarisikSira;

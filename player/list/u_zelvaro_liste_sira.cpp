@@ -20,15 +20,13 @@ QCollator ListeSiralayici()
     return Siralayici;
 }
 
-// The title column's text: the title tag, unless the title was given (a list file's
-// "#EXTINF", the caller).
-QString GorunenBaslik(const TListeOgesi& AOge)
+} // namespace
+
+QString TCalmaListesi::GorunenBaslik(const TListeOgesi& AOge)
 {
     return AOge.AdBasligi && AOge.Etiket && !AOge.Etiket->Baslik.isEmpty() ? AOge.Etiket->Baslik
-                                                                           : AOge.Baslik;
+                                                                           : OgeBasligi(AOge);
 }
-
-} // namespace
 
 void TCalmaListesi::SiraUygula(const std::vector<std::int32_t>& ASira)
 {

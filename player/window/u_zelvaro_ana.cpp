@@ -503,6 +503,7 @@ void TAnaForm::SuzgeciKur()
     });
     connect(FSuzgecAlani, &TListeSuzgecAlani::Kapandi, this, [this] {
         FSuzgec->Suz(QString());
+        FSuzgec->AramaAcik(false);
         SuzgecAlaniniYerlestir();
         const QModelIndex gecerli = FListe->currentIndex();
         if (gecerli.isValid())
@@ -523,6 +524,7 @@ void TAnaForm::ListedeAraKomutu()
 {
     if (FTamEkran || !FListe->isVisible())
         return;
+    FSuzgec->AramaAcik(true);
     FSuzgecAlani->Ac();
     SuzgecAlaniniYerlestir();
 }

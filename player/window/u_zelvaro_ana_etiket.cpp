@@ -145,7 +145,11 @@ bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi,
     for (const std::int32_t i : *It) {
         if (i >= FListe.Sayi() || FListe.GetOge(i).Yol != AYol)
             return false;
-        FListe.BilgiAyarla(i, ABilgi.Sure, ABilgi.Baslik, ABilgi.Etiket);
+        FListe.BilgiAyarla(i, ABilgi.Sure,
+                           ABilgi.Baslik.isNull() && ABilgi.Etiket
+                               ? TCalmaListesi::EtiketliBaslik(*ABilgi.Etiket)
+                               : ABilgi.Baslik,
+                           ABilgi.Etiket);
         ASatirlar.push_back(i);
     }
     return true;
@@ -191,7 +195,11 @@ void TEtiketDoldurucu::Topla()
             E.ParcaNo > 0)
             Etiket = std::make_shared<const TOgeEtiketi>(
                 TOgeEtiketi{E.Sanatci, E.Baslik, E.Album, E.DiskNo, E.ParcaNo});
-        const TSatirBilgisi Bilgi{EtiketBasligi(E), SureSaniye(E.SureMs), std::move(Etiket)};
+        // A title the tags spell out is not held here (nor by the list): null.
+        QString Baslik = EtiketBasligi(E);
+        if (Etiket && Baslik == TCalmaListesi::EtiketliBaslik(*Etiket))
+            Baslik = QString();
+        const TSatirBilgisi Bilgi{std::move(Baslik), SureSaniye(E.SureMs), std::move(Etiket)};
         // A list changed without ListeDegisti leaves the rows stale: look them up again.
         if (!Uygula(S.Yol, Bilgi, Degisen)) {
             Indeksle();

@@ -56,7 +56,7 @@ private:
     void Topla();
     // What a row shows of a file's answer: its list title (EtiketBasligi) and whole seconds.
     struct TSatirBilgisi {
-        QString Baslik;
+        QString Baslik; // null where TCalmaListesi::EtiketliBaslik(*Etiket) spells it
         std::int32_t Sure = -1;
         std::shared_ptr<const TOgeEtiketi> Etiket; // null when the tags tell nothing
     };

@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -25,6 +27,9 @@ QStringView DosyaAdi(const QString& AYol)
     return QStringView(AYol).mid(AYol.lastIndexOf(u'/') + 1);
 }
 
+// Freed bytes of the keys' block beyond which it is written anew (and beyond half of it).
+constexpr qsizetype KSikistirmaSiniri = 64 * 1024;
+
 } // namespace
 
 TListeSuzgeci::TListeSuzgeci(QObject* AParent) : QAbstractProxyModel(AParent) {}
@@ -35,7 +40,7 @@ void TListeSuzgeci::setSourceModel(QAbstractItemModel* AKaynak)
     for (const QMetaObject::Connection& baglanti : FBaglantilar)
         disconnect(baglanti);
     FBaglantilar.clear();
-    FSatirlar.clear();
+    AnahtarlariBirak();
     QAbstractProxyModel::setSourceModel(AKaynak);
     if (AKaynak)
         Bagla();
@@ -47,7 +52,7 @@ void TListeSuzgeci::Bagla()
 {
     QAbstractItemModel* kaynak = sourceModel();
     // A reset, a move and a layout change of the source are a reset here: the rows are read
-    // again (and refolded only where their texts changed).
+    // again (and refolded while a text narrows them).
     const auto sifirlanacak = [this] { beginResetModel(); };
     const auto sifirlandi = [this] {
         Kur();
@@ -72,7 +77,8 @@ void TListeSuzgeci::Bagla()
                 [this] {
                     beginResetModel();
                     FBaglantilar.clear();
-                    FSatirlar.clear();
+                    AnahtarlariBirak();
+                    FKaynakSayisi = 0;
                     FGorunen.clear();
                     FSilmeSuruyor = false;
                     endResetModel();
@@ -80,61 +86,97 @@ void TListeSuzgeci::Bagla()
     };
 }
 
-TListeSuzgeci::TSatir TListeSuzgeci::SatirOku(int AKaynakSatir) const
+// Folds source row AKaynakSatir's texts into a new key at the end of the keys' block.
+TListeSuzgeci::TAnahtar TListeSuzgeci::AnahtarOku(int AKaynakSatir)
 {
     const QModelIndex indeks = sourceModel()->index(AKaynakSatir, 0);
-    TSatir satir{indeks.data(Qt::DisplayRole).toString(),
-                 indeks.data(TListeModeli::lrYol).toString(), QString()};
-    satir.Anahtar.reserve(satir.Baslik.size() + satir.Yol.size() + 1);
-    KatlaEkle(satir.Baslik, satir.Anahtar);
-    satir.Anahtar += KAyirici;
-    KatlaEkle(DosyaAdi(satir.Yol), satir.Anahtar);
-    return satir;
+    const QString baslik = indeks.data(Qt::DisplayRole).toString();
+    const QString yol = indeks.data(TListeModeli::lrYol).toString();
+    FKatlama.clear();
+    KatlaEkle(baslik, FKatlama);
+    FKatlama += KAyirici;
+    KatlaEkle(DosyaAdi(yol), FKatlama);
+    QStringEncoder kodlayici(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype bas = FAnahtarMetni.size();
+    const qsizetype gereken = bas + kodlayici.requiredSpace(FKatlama.size());
+    if (FAnahtarMetni.capacity() < gereken)
+        FAnahtarMetni.reserve(std::max(gereken, FAnahtarMetni.capacity() * 2));
+    FAnahtarMetni.resize(gereken);
+    char* const son = kodlayici.appendToBuffer(FAnahtarMetni.data() + bas, FKatlama);
+    FAnahtarMetni.truncate(son - FAnahtarMetni.constData());
+    return {static_cast<std::uint32_t>(bas),
+            static_cast<std::uint32_t>(FAnahtarMetni.size() - bas)};
 }
 
-// Every row read again; the rows of the common beginning and end keep their keys when
-// their texts are the same (a reset after an append, a removal or a tag update refolds only
-// the rows that changed).
+// A key for every source row, read in one pass over the source.
+void TListeSuzgeci::AnahtarlariKur()
+{
+    AnahtarlariBirak();
+    FAnahtarlar.reserve(static_cast<std::size_t>(FKaynakSayisi));
+    for (int r = 0; r < FKaynakSayisi; ++r)
+        FAnahtarlar.push_back(AnahtarOku(r));
+    FAnahtarMetni.squeeze();
+    FKatlama = QString();
+    FAnahtarVar = true;
+}
+
+void TListeSuzgeci::AramaAcik(bool AAcik)
+{
+    FAcik = AAcik;
+    if (FAcik && !FAnahtarVar)
+        AnahtarlariKur();
+    else if (!FAcik && FIgne.isEmpty())
+        AnahtarlariBirak();
+}
+
+void TListeSuzgeci::AnahtarlariBirak()
+{
+    std::vector<TAnahtar>().swap(FAnahtarlar);
+    FAnahtarMetni = QByteArray();
+    FKatlama = QString();
+    FBosBayt = 0;
+    FAnahtarVar = false;
+}
+
+// The keys written anew in row order, without the bytes of the keys that were replaced or
+// removed.
+void TListeSuzgeci::Sikistir()
+{
+    if (FBosBayt <= KSikistirmaSiniri || FBosBayt <= FAnahtarMetni.size() / 2)
+        return;
+    QByteArray yeni;
+    yeni.reserve(FAnahtarMetni.size() - FBosBayt);
+    for (TAnahtar& a : FAnahtarlar) {
+        const auto bas = static_cast<std::uint32_t>(yeni.size());
+        yeni.append(FAnahtarMetni.constData() + a.Bas, a.Boy);
+        a.Bas = bas;
+    }
+    FAnahtarMetni = std::move(yeni);
+    FBosBayt = 0;
+}
+
+qsizetype TListeSuzgeci::AnahtarBaytlari() const
+{
+    return FAnahtarMetni.capacity() +
+           static_cast<qsizetype>(FAnahtarlar.capacity() * sizeof(TAnahtar));
+}
+
+// Every row read again: counted, and refolded while a text narrows them.
 void TListeSuzgeci::Kur()
 {
-    std::vector<TSatir> eski = std::move(FSatirlar);
-    FSatirlar.clear();
     FGorunen.clear();
     FSilmeSuruyor = false;
     QAbstractItemModel* kaynak = sourceModel();
-    const int sayi = kaynak ? kaynak->rowCount() : 0;
-    FSatirlar.resize(static_cast<std::size_t>(sayi));
-    const auto ayni = [](const TSatir& A, const QString& ABaslik, const QString& AYol) {
-        return A.Baslik == ABaslik && A.Yol == AYol;
-    };
-    std::vector<bool> hazir(static_cast<std::size_t>(sayi), false);
-    for (int r = 0; r < sayi; ++r) {
-        const QModelIndex indeks = kaynak->index(r, 0);
-        TSatir& satir = FSatirlar[static_cast<std::size_t>(r)];
-        satir.Baslik = indeks.data(Qt::DisplayRole).toString();
-        satir.Yol = indeks.data(TListeModeli::lrYol).toString();
+    FKaynakSayisi = kaynak ? kaynak->rowCount() : 0;
+    if (FIgne.isEmpty() && !FAcik) {
+        AnahtarlariBirak();
+        FGorunen.resize(static_cast<std::size_t>(FKaynakSayisi));
+        std::iota(FGorunen.begin(), FGorunen.end(), 0);
+        return;
     }
-    const std::size_t ortak = std::min(eski.size(), FSatirlar.size());
-    std::size_t bas = 0;
-    while (bas < ortak && ayni(eski[bas], FSatirlar[bas].Baslik, FSatirlar[bas].Yol)) {
-        FSatirlar[bas].Anahtar = std::move(eski[bas].Anahtar);
-        hazir[bas] = true;
-        ++bas;
-    }
-    for (std::size_t son = 1; son <= ortak - bas; ++son) {
-        TSatir& yeni = FSatirlar[FSatirlar.size() - son];
-        TSatir& onceki = eski[eski.size() - son];
-        if (!ayni(onceki, yeni.Baslik, yeni.Yol))
-            break;
-        yeni.Anahtar = std::move(onceki.Anahtar);
-        hazir[FSatirlar.size() - son] = true;
-    }
-    for (int r = 0; r < sayi; ++r) {
-        if (!hazir[static_cast<std::size_t>(r)])
-            FSatirlar[static_cast<std::size_t>(r)] = SatirOku(r);
-    }
-    FGorunen.reserve(FSatirlar.size());
-    for (int r = 0; r < sayi; ++r) {
+    AnahtarlariKur();
+    FGorunen.reserve(static_cast<std::size_t>(FKaynakSayisi));
+    for (int r = 0; r < FKaynakSayisi; ++r) {
         if (Uyar(r))
             FGorunen.push_back(r);
     }
@@ -142,8 +184,13 @@ void TListeSuzgeci::Kur()
 
 bool TListeSuzgeci::Uyar(int AKaynakSatir) const
 {
-    return FIgne.isEmpty() ||
-           FSatirlar[static_cast<std::size_t>(AKaynakSatir)].Anahtar.contains(FIgne);
+    if (FIgne.isEmpty())
+        return true;
+    const TAnahtar& a = FAnahtarlar[static_cast<std::size_t>(AKaynakSatir)];
+    return std::string_view(FAnahtarMetni.constData() + a.Bas, a.Boy)
+               .find(std::string_view(FIgneBayt.constData(),
+                                      static_cast<std::size_t>(FIgneBayt.size()))) !=
+           std::string_view::npos;
 }
 
 // Where source row AKaynakSatir is, or would be, among the rows shown.
@@ -187,19 +234,26 @@ void TListeSuzgeci::Suz(const QString& AMetin)
     // Every row that contains the new text contains the old one.
     const bool daralir = !FIgne.isEmpty() && igne.contains(FIgne);
     FIgne = std::move(igne);
+    FIgneBayt = FIgne.toUtf8();
     std::vector<int> yeni;
     if (FIgne.isEmpty()) {
-        yeni.resize(FSatirlar.size());
+        if (!FAcik)
+            AnahtarlariBirak();
+        yeni.resize(static_cast<std::size_t>(FKaynakSayisi));
         std::iota(yeni.begin(), yeni.end(), 0);
-    } else if (daralir) {
-        for (const int r : FGorunen) {
-            if (Uyar(r))
-                yeni.push_back(r);
-        }
     } else {
-        for (int r = 0; r < static_cast<int>(FSatirlar.size()); ++r) {
-            if (Uyar(r))
-                yeni.push_back(r);
+        if (!FAnahtarVar)
+            AnahtarlariKur();
+        if (daralir) {
+            for (const int r : FGorunen) {
+                if (Uyar(r))
+                    yeni.push_back(r);
+            }
+        } else {
+            for (int r = 0; r < FKaynakSayisi; ++r) {
+                if (Uyar(r))
+                    yeni.push_back(r);
+            }
         }
     }
     Yerlestir(std::move(yeni));
@@ -214,15 +268,17 @@ int TListeSuzgeci::KaynakSatiri(int ASatir) const
 
 void TListeSuzgeci::KaynakSatirlarEklendi(const QModelIndex& AUst, int AIlk, int ASon)
 {
-    if (AUst.isValid() || AIlk < 0 || ASon < AIlk || AIlk > static_cast<int>(FSatirlar.size()))
+    if (AUst.isValid() || AIlk < 0 || ASon < AIlk || AIlk > FKaynakSayisi)
         return;
     const int sayi = ASon - AIlk + 1;
-    std::vector<TSatir> gelen;
-    gelen.reserve(static_cast<std::size_t>(sayi));
-    for (int r = AIlk; r <= ASon; ++r)
-        gelen.push_back(SatirOku(r));
-    FSatirlar.insert(FSatirlar.begin() + AIlk, std::make_move_iterator(gelen.begin()),
-                     std::make_move_iterator(gelen.end()));
+    FKaynakSayisi += sayi;
+    if (FAnahtarVar) {
+        std::vector<TAnahtar> gelen;
+        gelen.reserve(static_cast<std::size_t>(sayi));
+        for (int r = AIlk; r <= ASon; ++r)
+            gelen.push_back(AnahtarOku(r));
+        FAnahtarlar.insert(FAnahtarlar.begin() + AIlk, gelen.begin(), gelen.end());
+    }
     // The rows shown keep their place here; those after the new ones moved on in the source.
     for (int& r : FGorunen) {
         if (r >= AIlk)
@@ -257,7 +313,7 @@ void TListeSuzgeci::KaynakSatirlarSilinecek(const QModelIndex& AUst, int AIlk, i
 
 void TListeSuzgeci::KaynakSatirlarSilindi(const QModelIndex& AUst, int AIlk, int ASon)
 {
-    if (AUst.isValid() || AIlk < 0 || ASon < AIlk || ASon >= static_cast<int>(FSatirlar.size()))
+    if (AUst.isValid() || AIlk < 0 || ASon < AIlk || ASon >= FKaynakSayisi)
         return;
     const int sayi = ASon - AIlk + 1;
     const int bas = GorunenKonum(AIlk);
@@ -265,7 +321,13 @@ void TListeSuzgeci::KaynakSatirlarSilindi(const QModelIndex& AUst, int AIlk, int
     FGorunen.erase(FGorunen.begin() + bas, FGorunen.begin() + son);
     for (auto r = FGorunen.begin() + bas; r != FGorunen.end(); ++r)
         *r -= sayi;
-    FSatirlar.erase(FSatirlar.begin() + AIlk, FSatirlar.begin() + ASon + 1);
+    FKaynakSayisi -= sayi;
+    if (FAnahtarVar) {
+        for (auto a = FAnahtarlar.begin() + AIlk; a != FAnahtarlar.begin() + ASon + 1; ++a)
+            FBosBayt += a->Boy;
+        FAnahtarlar.erase(FAnahtarlar.begin() + AIlk, FAnahtarlar.begin() + ASon + 1);
+        Sikistir();
+    }
     if (FSilmeSuruyor) {
         FSilmeSuruyor = false;
         endRemoveRows();
@@ -275,27 +337,25 @@ void TListeSuzgeci::KaynakSatirlarSilindi(const QModelIndex& AUst, int AIlk, int
 void TListeSuzgeci::KaynakVeriDegisti(const QModelIndex& ASolUst, const QModelIndex& ASagAlt,
                                       const QList<int>& ARoller)
 {
-    if (!ASolUst.isValid() || ASolUst.parent().isValid() || FSatirlar.empty())
+    if (!ASolUst.isValid() || ASolUst.parent().isValid() || FKaynakSayisi == 0)
         return;
     const int ilk = std::max(ASolUst.row(), 0);
-    const int son = std::min(ASagAlt.row(), static_cast<int>(FSatirlar.size()) - 1);
+    const int son = std::min(ASagAlt.row(), FKaynakSayisi - 1);
     if (son < ilk)
         return;
     const bool metinler = ARoller.isEmpty() || ARoller.contains(Qt::DisplayRole) ||
                           ARoller.contains(TListeModeli::lrYol);
-    if (metinler) {
+    if (metinler && FAnahtarVar) {
         bool gorunumDegisti = false;
         for (int r = ilk; r <= son; ++r) {
-            TSatir& satir = FSatirlar[static_cast<std::size_t>(r)];
-            const QModelIndex indeks = sourceModel()->index(r, 0);
-            const QString baslik = indeks.data(Qt::DisplayRole).toString();
-            const QString yol = indeks.data(TListeModeli::lrYol).toString();
-            if (baslik == satir.Baslik && yol == satir.Yol)
-                continue;
             const bool onceUyardi = Uyar(r);
-            satir = SatirOku(r);
+            TAnahtar& a = FAnahtarlar[static_cast<std::size_t>(r)];
+            FBosBayt += a.Boy;
+            a = AnahtarOku(r);
             gorunumDegisti = gorunumDegisti || Uyar(r) != onceUyardi;
         }
+        FKatlama = QString();
+        Sikistir();
         if (gorunumDegisti) {
             // The shown rows outside the range stay; inside it, those that match now.
             std::vector<int> yeni(FGorunen.begin(), FGorunen.begin() + GorunenKonum(ilk));

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QAbstractProxyModel>
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 class QLabel;
@@ -15,11 +17,13 @@ class QLineEdit;
 // A flat proxy over TListeModeli, or any flat model whose rows give their title as
 // Qt::DisplayRole and their path as TListeModeli::lrYol (the file name is the text after the
 // path's last "/"; the title carries the artist where the tags gave one). Its rows are the
-// matching source rows in source order, with the source's columns. It keeps one folded key per
-// source row and follows the source's inserts, removals, data changes (the rows named, refolded
-// only when their texts changed) and resets. A new text that contains the previous one searches
-// only the rows shown. A new text, and a data change that shows or hides rows, keep the persistent
-// indexes (selection, current row) of the rows that stay shown.
+// matching source rows in source order, with the source's columns. It holds no text of the
+// source's: only while a text narrows the rows (or the search field is open, AramaAcik) does it
+// keep one folded key per source row, all in one block of UTF-8, given back after. It follows the
+// source's inserts, removals, data changes (the rows named are refolded) and resets. A new text
+// that contains the previous one searches only the rows shown. A new text, and a data change that
+// shows or hides rows, keep the persistent indexes (selection, current row) of the rows that stay
+// shown.
 class TListeSuzgeci : public QAbstractProxyModel {
     Q_OBJECT
 public:
@@ -48,16 +52,25 @@ public:
     // The source row of the first row shown, -1 when none is (what Enter in the field plays).
     int IlkKaynakSatiri() const { return KaynakSatiri(0); }
 
+    // The search field is open (true) or closed: while it is open the keys are held also
+    // without a text, so that its first key searches at once; closed, they go with the text.
+    void AramaAcik(bool AAcik);
+    // Bytes held for the folded keys (0 while neither a text nor an open field needs them).
+    qsizetype AnahtarBaytlari() const;
+
 private:
-    struct TSatir {
-        QString Baslik; // as the source gave them: a change is seen by comparing
-        QString Yol;
-        QString Anahtar; // folded title, KAyirici, folded file name
+    // One source row's key: a piece of FAnahtarMetni (folded title, KAyirici, folded file name).
+    struct TAnahtar {
+        std::uint32_t Bas = 0;
+        std::uint32_t Boy = 0;
     };
 
     void Bagla();
     void Kur();
-    TSatir SatirOku(int AKaynakSatir) const;
+    void AnahtarlariKur();
+    void AnahtarlariBirak();
+    TAnahtar AnahtarOku(int AKaynakSatir);
+    void Sikistir();
     bool Uyar(int AKaynakSatir) const;
     int GorunenKonum(int AKaynakSatir) const;
     void Yerlestir(std::vector<int>&& AYeniGorunen);
@@ -68,11 +81,18 @@ private:
     void KaynakVeriDegisti(const QModelIndex& ASolUst, const QModelIndex& ASagAlt,
                            const QList<int>& ARoller);
 
-    std::vector<TSatir> FSatirlar; // one per source row, in source order
-    std::vector<int> FGorunen;     // the source rows shown, ascending
+    int FKaynakSayisi = 0;             // the source's rows, as last followed
+    std::vector<TAnahtar> FAnahtarlar; // one per source row while FAnahtarVar, else none
+    QByteArray FAnahtarMetni;          // the keys' bytes
+    qsizetype FBosBayt = 0;            // bytes of FAnahtarMetni no key uses any more
+    QString FKatlama;                  // room for folding one row
+    std::vector<int> FGorunen;         // the source rows shown, ascending
     QString FMetin;
     QString FIgne;              // FMetin folded, KAyirici taken out
+    QByteArray FIgneBayt;       // FIgne in UTF-8
     bool FSilmeSuruyor = false; // between a source's rowsAboutToBeRemoved and rowsRemoved
+    bool FAcik = false;         // AramaAcik
+    bool FAnahtarVar = false;   // FAnahtarlar holds every source row's key
     std::vector<QMetaObject::Connection> FBaglantilar;
 };
 
