@@ -1089,3 +1089,71 @@ TEST(ListeSuresi, BaslikKaynagiListeDosyalarindanKorunur)
     K.BilgiAyarla(0, 5, QStringLiteral("Etiket"));
     EXPECT_EQ(K.Ogeler[0].Baslik, QStringLiteral("İkinci"));
 }
+
+// A title the tags spell out ("Sanatçı - Başlık", the title alone) reads the same from every
+// side: the item's copy, the list file, the title column's sort, a second answer of the tags
+// that tells no title (the title stays), new tags of another text, an item moved, copied or
+// given its title by a list file.
+TEST(ListeSuresi, EtiketlerinBasligiHerYerdenAyniOkunur)
+{
+    using namespace Qt::StringLiterals;
+    const auto etiket = [](const char* ASanatci, const char* ABaslik) {
+        return std::make_shared<const TOgeEtiketi>(
+            TOgeEtiketi{QString::fromUtf8(ASanatci), QString::fromUtf8(ABaslik), QString(), 0, 0});
+    };
+    TCalmaListesi L;
+    L.Ekle(QStringLiteral("/m/a.mp3"));
+    L.Ekle(QStringLiteral("/m/b.mp3"));
+    L.Ekle(QStringLiteral("/m/c.mp3"), QStringLiteral("Verilen"));
+    L.Ekle(QStringLiteral("/m/d.mp3"));
+    L.Ekle(QStringLiteral("/m/e.mp3"));
+    L.BilgiAyarla(0, 10, QStringLiteral("Şebnem - Çığ"), etiket("Şebnem", "Çığ"));
+    L.BilgiAyarla(1, 20, QStringLiteral("Ağıt"), etiket("", "Ağıt"));
+    L.BilgiAyarla(2, 30, QStringLiteral("Barış - Zeybek"), etiket("Barış", "Zeybek"));
+    // A title not spelt from the tags as they stand (blanks taken off) is kept as it came.
+    L.BilgiAyarla(3, 40, QStringLiteral("Ümit - Ezgi"), etiket(" Ümit ", "Ezgi"));
+    // Tags without a title: the file name's title stays.
+    L.BilgiAyarla(4, 50, QString(), etiket("Yalnız", ""));
+    EXPECT_EQ(TCalmaListesi::EtiketliBaslik(*etiket("Şebnem", "Çığ")), u"Şebnem - Çığ"_s);
+    EXPECT_EQ(TCalmaListesi::EtiketliBaslik(*etiket("Şebnem", "")), QString());
+
+    const QStringList beklenen = {u"Şebnem - Çığ"_s, u"Ağıt"_s, u"Verilen"_s, u"Ümit - Ezgi"_s,
+                                  u"e"_s};
+    const auto basliklar = [](const TCalmaListesi& AListe) {
+        QStringList b;
+        for (std::int32_t i = 0; i < AListe.Sayi(); ++i)
+            b << AListe.GetOge(i).Baslik;
+        return b;
+    };
+    EXPECT_EQ(basliklar(L), beklenen);
+    for (std::int32_t i = 0; i < L.Sayi(); ++i)
+        EXPECT_FALSE(L.GetOge(i).Baslik.isNull()) << "oge " << i;
+    EXPECT_EQ(basliklar(*L.OgeKopyasi()), beklenen);
+    EXPECT_EQ(L.M3uVerisi(QStringLiteral("/m/")), QByteArray("#EXTM3U\r\n"
+                                                             "#EXTINF:10,Şebnem - Çığ\r\na.mp3\r\n"
+                                                             "#EXTINF:20,Ağıt\r\nb.mp3\r\n"
+                                                             "#EXTINF:30,Verilen\r\nc.mp3\r\n"
+                                                             "#EXTINF:40,Ümit - Ezgi\r\nd.mp3\r\n"
+                                                             "#EXTINF:50,e\r\ne.mp3\r\n"));
+    // The title column sorts by the title tag: Ağıt, Çığ, e, Ezgi, Verilen.
+    EXPECT_EQ(L.SiralamaSirasi(saBaslik, false), (std::vector<std::int32_t>{1, 0, 4, 3, 2}));
+
+    // A second answer without a title, with other tags: the title the first ones gave stays.
+    L.BilgiAyarla(0, 11, QString(), etiket("Başkası", "Başka"));
+    EXPECT_EQ(L.GetOge(0).Baslik, u"Şebnem - Çığ"_s);
+    L.BilgiAyarla(0, 11, QString(), nullptr);
+    EXPECT_EQ(L.GetOge(0).Baslik, u"Şebnem - Çığ"_s);
+    // New tags with a title of their own replace it.
+    L.BilgiAyarla(1, 21, QStringLiteral("Ozan - Ağıt"), etiket("Ozan", "Ağıt"));
+    EXPECT_EQ(L.GetOge(1).Baslik, u"Ozan - Ağıt"_s);
+    L.Tasi(1, 4);
+    L.Sil(0);
+    EXPECT_EQ(basliklar(L),
+              (QStringList{u"Verilen"_s, u"Ümit - Ezgi"_s, u"e"_s, u"Ozan - Ağıt"_s}));
+    EXPECT_EQ(L.GetOge(3), (TListeOgesi{QStringLiteral("/m/b.mp3"), u"Ozan - Ağıt"_s}));
+
+    // Read back from the list file, the titles are given ones.
+    TCalmaListesi K;
+    K.M3uVeriOku(L.M3uVerisi(QStringLiteral("/m/")), QStringLiteral("/m/"));
+    EXPECT_EQ(basliklar(K), basliklar(L));
+}

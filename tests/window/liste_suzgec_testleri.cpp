@@ -432,9 +432,10 @@ TEST_F(SuzgecAdimAdim, RastgeleAdimlar)
     const auto secim = [&uretec](int ASayi) {
         return static_cast<int>(uretec() % static_cast<unsigned>(ASayi));
     };
+    bool acik = false;
     for (int adim = 0; adim < 400; ++adim) {
         const int sayi = Kaynak.rowCount();
-        switch (secim(5)) {
+        switch (secim(6)) {
         case 0: {
             QList<QStandardItem*> satir{
                 Oge(Basliklar[secim(6)], QStringLiteral("/m/%1.mp3").arg(Basliklar[secim(6)]))};
@@ -457,13 +458,79 @@ TEST_F(SuzgecAdimAdim, RastgeleAdimlar)
                     ->setData(QStringLiteral("/x/%1").arg(Basliklar[secim(6)]),
                               TListeModeli::lrYol);
             break;
+        case 4:
+            // The field opened or closed: the keys are built or given back, the rows stay.
+            acik = secim(2) == 0;
+            Suzgec.AramaAcik(acik);
+            break;
         default:
             Suzgec.Suz(Aramalar[secim(8)]);
             break;
         }
         ASSERT_EQ(Gorunenler(Suzgec), Beklenen(Kaynak, Suzgec.Metin()))
             << "adim " << adim << ", arama " << Suzgec.Metin().toStdString();
+        // Keys are held exactly while a text narrows the rows or the field is open.
+        const bool tutulur = acik || !Katla(Suzgec.Metin()).isEmpty();
+        if (!tutulur) {
+            ASSERT_EQ(Suzgec.AnahtarBaytlari(), 0) << "adim " << adim;
+        } else if (Kaynak.rowCount() > 0) {
+            ASSERT_GT(Suzgec.AnahtarBaytlari(), 0) << "adim " << adim;
+        }
     }
+}
+
+// The keys are built when the search starts (the field opened, or a first text), hold
+// the folded texts alone (no copy of the source's), and go when the search ends; a source that
+// keeps changing its rows while a text narrows them leaves no growing heap of old keys.
+TEST_F(SuzgecAdimAdim, AnahtarlarYalnizAramaSurerkenTutulur)
+{
+    constexpr int Sayi = 2000;
+    for (int i = 0; i < Sayi; ++i)
+        Kaynak.appendRow(
+            Oge(QStringLiteral("Başlık %1").arg(i), QStringLiteral("/m/%1.mp3").arg(i)));
+    TDenetci denetci(Suzgec);
+    EXPECT_EQ(Suzgec.AnahtarBaytlari(), 0);
+    const int son = Kaynak.rowCount() - 1; // "Başlık 1999"
+
+    // Opened: the keys are there before the first key press.
+    Suzgec.AramaAcik(true);
+    const qsizetype acikken = Suzgec.AnahtarBaytlari();
+    EXPECT_GT(acikken, 0);
+    EXPECT_EQ(Suzgec.rowCount(), Kaynak.rowCount());
+    Suzgec.Suz(QStringLiteral("BASLIK 1999"));
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{son}));
+    // The folded texts, "baslik N\0N.mp3" a row (under 24 bytes), and 8 bytes of place.
+    EXPECT_LE(Suzgec.AnahtarBaytlari(), qsizetype{(son + 1) * (24 + 8)} * 2);
+
+    // Closed while a text narrows: held until the text goes.
+    Suzgec.AramaAcik(false);
+    EXPECT_GT(Suzgec.AnahtarBaytlari(), 0);
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{son}));
+
+    // A row retitled over and over while narrowed: its old keys are given back.
+    const QString uzun(400, u'ş');
+    for (int k = 0; k < 3000; ++k)
+        Kaynak.item(5)->setText(uzun + QString::number(k));
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{son}));
+    EXPECT_LT(Suzgec.AnahtarBaytlari(), acikken * 2 + 4 * 64 * 1024)
+        << "3000 keys of 400 bytes would hold " << 3000 * 400;
+    Suzgec.Suz(QStringLiteral("s2999"));
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{5}));
+    Kaynak.removeRows(0, 1000);
+    Suzgec.Suz(QStringLiteral("baslik 1999"));
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{son - 1000}));
+
+    // The text emptied with the field closed: nothing is held, every row shown.
+    Suzgec.Suz(QString());
+    EXPECT_EQ(Suzgec.AnahtarBaytlari(), 0);
+    EXPECT_EQ(Suzgec.rowCount(), Kaynak.rowCount());
+    // Changes while nothing is held, then a search: the keys are read from the rows as they are.
+    Kaynak.item(0)->setText(QStringLiteral("Ilık Rüzgâr"));
+    Kaynak.insertRow(0, Oge(QStringLiteral("Sonradan"), QStringLiteral("/m/ılgaz.ogg")));
+    Suzgec.Suz(QStringLiteral("ilik ruzgar"));
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{1}));
+    Suzgec.Suz(QStringLiteral("ILGAZ"));
+    EXPECT_EQ(Gorunenler(Suzgec), (TSatirlar{0}));
 }
 
 TEST_F(SuzgecAdimAdim, KaynakGidince)

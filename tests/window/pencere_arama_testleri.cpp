@@ -214,8 +214,13 @@ TEST_F(PencereTesti, UzunListedeAramaBeklemez)
                                  : QStringLiteral("http://radyo.example/parca%1.mp3").arg(i));
     f.ListeyiTazele();
     ASSERT_EQ(f.ListeKutusu()->model()->rowCount(), Sayi);
+    auto* suzgec = qobject_cast<TListeSuzgeci*>(f.ListeKutusu()->model());
+    ASSERT_NE(suzgec, nullptr);
+    EXPECT_EQ(suzgec->AnahtarBaytlari(), 0) << "no search, no keys";
     QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(Girdi(f)->hasFocus());
+    // Opening the field builds the keys, so that its first key press searches at once.
+    EXPECT_GT(suzgec->AnahtarBaytlari(), 0);
     qint64 enUzun = 0;
     for (const QChar c : u"sigircik"_s) {
         QElapsedTimer sure;
@@ -236,4 +241,10 @@ TEST_F(PencereTesti, UzunListedeAramaBeklemez)
     RecordProperty("en_uzun_tus_ms", static_cast<int>(enUzun));
     std::printf("en uzun tus: %lld ms\n", static_cast<long long>(enUzun));
     EXPECT_LT(enUzun, 250) << "a key press of the search took " << enUzun << " ms";
+    // Closed with its text: the keys are given back.
+    QTest::keyClicks(Girdi(f), QStringLiteral("parca"));
+    EXPECT_GT(suzgec->AnahtarBaytlari(), 0);
+    QTest::keyClick(Girdi(f), Qt::Key_Escape);
+    EXPECT_EQ(suzgec->AnahtarBaytlari(), 0);
+    EXPECT_EQ(f.ListeKutusu()->model()->rowCount(), Sayi);
 }
