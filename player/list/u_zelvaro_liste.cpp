@@ -448,9 +448,9 @@ std::int32_t TCalmaListesi::Ekle(const QString& AYol, const QString& ABaslik)
     if (FOgeler.size() == FOgeler.capacity() && FOgeler.size() >= 4096)
         FOgeler.reserve(FOgeler.size() + FOgeler.size() / 4);
     if (ABaslik.isEmpty())
-        FOgeler.push_back(TListeOgesi{AYol, BaslikTuret(AYol), -1, true, {}});
+        FOgeler.push_back(TListeOgesi{.Yol = AYol, .Baslik = BaslikTuret(AYol), .AdBasligi = true});
     else
-        FOgeler.push_back(TListeOgesi{AYol, ABaslik, -1, false, {}});
+        FOgeler.push_back(TListeOgesi{.Yol = AYol, .Baslik = ABaslik});
     FKarisikSira.clear();
     ++FDegisiklik;
     return Indeks;
@@ -677,6 +677,7 @@ void TCalmaListesi::BilgiAyarla(std::int32_t AIndeks, std::int32_t ASureSn,
     if (!YeniBaslik)
         Oge.Baslik = OgeBasligi(Oge);
     Oge.SureSn = ASureSn < 0 ? -1 : ASureSn;
+    Oge.BilgiVar = true;
     Oge.Etiket = std::move(AEtiket);
     if (YeniBaslik)
         Oge.Baslik = Oge.Etiket && AEtiketBasligi == EtiketliBaslik(*Oge.Etiket) ? QString()
@@ -699,14 +700,29 @@ QString TCalmaListesi::OgeBasligi(const TListeOgesi& AOge)
                                                                  : AOge.Baslik;
 }
 
+namespace {
+
+void IndeksDenetle(std::int32_t I, std::int32_t ASayi)
+{
+    if (I < 0 || I >= ASayi)
+        throw std::out_of_range("Ogeler: indeks " + std::to_string(I) + " aralik disi (Sayi " +
+                                std::to_string(ASayi) + ")");
+}
+
+} // namespace
+
 TListeOgesi TCalmaListesi::GetOge(std::int32_t I) const
 {
-    if (I < 0 || I >= Sayi())
-        throw std::out_of_range("Ogeler: indeks " + std::to_string(I) + " aralik disi (Sayi " +
-                                std::to_string(Sayi()) + ")");
+    IndeksDenetle(I, Sayi());
     TListeOgesi Oge = FOgeler[static_cast<std::size_t>(I)];
     Oge.Baslik = OgeBasligi(Oge);
     return Oge;
+}
+
+QString TCalmaListesi::OgeYolu(std::int32_t I) const
+{
+    IndeksDenetle(I, Sayi());
+    return FOgeler[static_cast<std::size_t>(I)].Yol;
 }
 
 QString TCalmaListesi::M3uKlasoru(const QString& ADosya)

@@ -36,6 +36,8 @@ struct TListeOgesi {
     // The title was not given (by an "#EXTINF" line or the caller) but taken from the file
     // name: the file's tags may replace it.
     bool AdBasligi = false;
+    // The file's tags have answered (BilgiAyarla), also when they told nothing.
+    bool BilgiVar = false;
     // What the file's tags told (BilgiAyarla), null until then or when they tell nothing.
     std::shared_ptr<const TOgeEtiketi> Etiket = nullptr;
 
@@ -155,6 +157,8 @@ public:
 
     const TOgeDizini Ogeler{*this};
     TListeOgesi GetOge(std::int32_t I) const;
+    // GetOge(I).Yol, without the rest of the copy.
+    QString OgeYolu(std::int32_t I) const;
     std::int32_t Sayi() const noexcept { return static_cast<std::int32_t>(FOgeler.size()); }
     // What the tags of item AIndeks's file told: its duration (seconds, -1 unknown), and,
     // for an item whose title came from the file name, a non-empty AEtiketBasligi replaces

@@ -98,30 +98,33 @@ QString TEtiketDoldurucu::OnbellekYolu(const QString& AVeriKlasoru)
     return AVeriKlasoru + QStringLiteral("/etiket_onbellegi.txt");
 }
 
-void TEtiketDoldurucu::Indeksle()
+void TEtiketDoldurucu::Indeksle(std::vector<QString>* AEksik)
 {
     FSatirlar.clear();
     FSatirlar.reserve(FListe.Sayi());
     for (std::int32_t i = 0; i < FListe.Sayi(); ++i) {
-        const QString Yol = FListe.GetOge(i).Yol;
-        if (YerelMi(Yol))
-            FSatirlar[Yol].append(i);
+        const QString Yol = FListe.OgeYolu(i);
+        if (!YerelMi(Yol))
+            continue;
+        FSatirlar[Yol].append(i);
+        if (AEksik && !FListe.GetOge(i).BilgiVar)
+            AEksik->push_back(Yol);
     }
 }
 
 void TEtiketDoldurucu::ListeDegisti()
 {
-    Indeksle();
-    std::vector<std::int32_t> Degisen;
-    for (auto It = FSatirlar.cbegin(); It != FSatirlar.cend(); ++It) {
-        const auto Bilinen = FBilinen.constFind(It.key());
-        if (Bilinen != FBilinen.cend()) {
-            Uygula(It.key(), *Bilinen, Degisen);
-        } else if (!FIstenen.contains(It.key())) {
-            FIstenen.insert(It.key());
-            FBekleyen.push_back(It.key());
+    // The items that carry their answer keep it; the others are asked for (a file added again
+    // is answered by the cache).
+    std::vector<QString> Eksik;
+    Indeksle(&Eksik);
+    for (const QString& Yol : Eksik) {
+        if (!FIstenen.contains(Yol)) {
+            FIstenen.insert(Yol);
+            FBekleyen.push_back(Yol);
         }
     }
+    Eksik = {};
     // Paths no longer in the list are not read.
     std::erase_if(FBekleyen, [this](const QString& AYol) {
         if (FSatirlar.contains(AYol))
@@ -129,7 +132,6 @@ void TEtiketDoldurucu::ListeDegisti()
         FIstenen.remove(AYol);
         return true;
     });
-    SatirlariBildir(Degisen);
     FBitti = false;
     Besle();
     if (FBekleyen.empty() && FIstenen.isEmpty() && FHavuz->Bosta())
@@ -143,13 +145,9 @@ bool TEtiketDoldurucu::Uygula(const QString& AYol, const TSatirBilgisi& ABilgi,
     if (It == FSatirlar.cend())
         return true;
     for (const std::int32_t i : *It) {
-        if (i >= FListe.Sayi() || FListe.GetOge(i).Yol != AYol)
+        if (i >= FListe.Sayi() || FListe.OgeYolu(i) != AYol)
             return false;
-        FListe.BilgiAyarla(i, ABilgi.Sure,
-                           ABilgi.Baslik.isNull() && ABilgi.Etiket
-                               ? TCalmaListesi::EtiketliBaslik(*ABilgi.Etiket)
-                               : ABilgi.Baslik,
-                           ABilgi.Etiket);
+        FListe.BilgiAyarla(i, ABilgi.Sure, ABilgi.Baslik, ABilgi.Etiket);
         ASatirlar.push_back(i);
     }
     return true;
@@ -195,17 +193,12 @@ void TEtiketDoldurucu::Topla()
             E.ParcaNo > 0)
             Etiket = std::make_shared<const TOgeEtiketi>(
                 TOgeEtiketi{E.Sanatci, E.Baslik, E.Album, E.DiskNo, E.ParcaNo});
-        // A title the tags spell out is not held here (nor by the list): null.
-        QString Baslik = EtiketBasligi(E);
-        if (Etiket && Baslik == TCalmaListesi::EtiketliBaslik(*Etiket))
-            Baslik = QString();
-        const TSatirBilgisi Bilgi{std::move(Baslik), SureSaniye(E.SureMs), std::move(Etiket)};
+        const TSatirBilgisi Bilgi{EtiketBasligi(E), SureSaniye(E.SureMs), std::move(Etiket)};
         // A list changed without ListeDegisti leaves the rows stale: look them up again.
         if (!Uygula(S.Yol, Bilgi, Degisen)) {
             Indeksle();
             Uygula(S.Yol, Bilgi, Degisen);
         }
-        FBilinen.insert(S.Yol, Bilgi);
     }
     SatirlariBildir(Degisen);
     if (!FGelen.empty()) {

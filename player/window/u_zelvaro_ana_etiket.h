@@ -36,8 +36,9 @@ public:
 
     static QString OnbellekYolu(const QString& AVeriKlasoru);
 
-    // The items changed (added, removed, moved, replaced): what is known is applied at once,
-    // the local files not yet asked for are queued. Linear in the number of items.
+    // The items changed (added, removed, moved, replaced): the local files of the items that
+    // carry no answer yet (BilgiVar) and are not being asked for are queued; an item keeps
+    // the answer it has. Linear in the number of items.
     void ListeDegisti();
     // Every local file of the list has its answer and the cache's write has been asked for
     // (the pool's cache thread writes it).
@@ -51,12 +52,13 @@ signals:
     void Sorun(const QString& AMetin);
 
 private:
-    void Indeksle();
+    // FSatirlar anew; the paths of the items without an answer (BilgiVar) go to AEksik.
+    void Indeksle(std::vector<QString>* AEksik = nullptr);
     void Besle();
     void Topla();
     // What a row shows of a file's answer: its list title (EtiketBasligi) and whole seconds.
     struct TSatirBilgisi {
-        QString Baslik; // null where TCalmaListesi::EtiketliBaslik(*Etiket) spells it
+        QString Baslik;
         std::int32_t Sure = -1;
         std::shared_ptr<const TOgeEtiketi> Etiket; // null when the tags tell nothing
     };
@@ -70,7 +72,6 @@ private:
     TCalmaListesi& FListe;
     const TSatirlarDegisti FSatirlarDegisti;
     QHash<QString, QList<std::int32_t>> FSatirlar; // path -> its rows, as of Indeksle
-    QHash<QString, TSatirBilgisi> FBilinen;        // answers of this run, by path
     QSet<QString> FIstenen;                        // asked for, answer not yet here
     std::deque<QString> FBekleyen;                 // asked for, not yet given to the pool
     std::deque<TEtiketSonucu> FGelen;              // answers taken from the pool, not yet applied

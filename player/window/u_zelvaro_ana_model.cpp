@@ -79,7 +79,7 @@ QVariant TListeModeli::data(const QModelIndex& AIndeks, int ARol) const
                                             : SutunMetni(oge, AIndeks.row(), AIndeks.column());
     }
     case lrYol:
-        return FListe.GetOge(AIndeks.row()).Yol;
+        return FListe.OgeYolu(AIndeks.row());
     default:
         return {};
     }

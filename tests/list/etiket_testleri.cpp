@@ -1157,3 +1157,30 @@ TEST(ListeSuresi, EtiketlerinBasligiHerYerdenAyniOkunur)
     K.M3uVeriOku(L.M3uVerisi(QStringLiteral("/m/")), QStringLiteral("/m/"));
     EXPECT_EQ(basliklar(K), basliklar(L));
 }
+
+// An item tells whether the tags have answered for it, also with nothing: added items have
+// not, an answer stays through moves and copies, a list read again starts without.
+TEST(ListeSuresi, EtiketYanitiOgedeKalir)
+{
+    TCalmaListesi L;
+    L.Ekle(QStringLiteral("/m/a.mp3"));
+    L.Ekle(QStringLiteral("/m/b.mp3"), QStringLiteral("Verilen"));
+    L.Ekle(QStringLiteral("/m/c.mp3"));
+    EXPECT_FALSE(L.GetOge(0).BilgiVar);
+    L.BilgiAyarla(1, -1, QString());
+    L.BilgiAyarla(2, 12, QStringLiteral("Etiket"));
+    EXPECT_FALSE(L.GetOge(0).BilgiVar);
+    EXPECT_TRUE(L.GetOge(1).BilgiVar) << "an answer that told nothing is an answer";
+    EXPECT_TRUE(L.GetOge(2).BilgiVar);
+    L.Tasi(2, 0);
+    EXPECT_TRUE(L.GetOge(0).BilgiVar);
+    EXPECT_EQ(L.OgeYolu(0), QStringLiteral("/m/c.mp3"));
+    EXPECT_EQ(L.OgeKopyasi()->GetOge(0).BilgiVar, true);
+    EXPECT_THROW(L.OgeYolu(3), std::out_of_range);
+    EXPECT_THROW(L.OgeYolu(-1), std::out_of_range);
+    TCalmaListesi K;
+    K.M3uVeriOku(L.M3uVerisi(QStringLiteral("/m/")), QStringLiteral("/m/"));
+    ASSERT_EQ(K.Sayi(), 3);
+    for (std::int32_t i = 0; i < K.Sayi(); ++i)
+        EXPECT_FALSE(K.GetOge(i).BilgiVar) << "oge " << i;
+}

@@ -223,6 +223,23 @@ TEST_F(EtiketPencere, ListeDosyasininBasligiKalirSuresiGelir)
     // The same file twice in the list: read once, both rows filled.
     EXPECT_EQ(f.Liste().GetOge(1).Baslik, QStringLiteral("Sanatçı Bir - Şarkı Bir"));
     EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
+
+    // A change of the list after the fill asks the pool for nothing: every item carries its
+    // answer (the missing file's too); a file added again is answered by the cache, not read.
+    const std::int64_t isabet = Doldurucu().Havuz().Isabet();
+    f.ListedenSil(2);
+    f.ListedeTasi(0, 1);
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(Doldurucu().Havuz().Isabet(), isabet) << "no item was asked for again";
+    const QString ilk = f.Liste().GetOge(0).Yol;
+    f.ListeyeEkle(ilk);
+    f.ListeyiTazele();
+    ASSERT_TRUE(Doluncaya());
+    EXPECT_EQ(Doldurucu().Havuz().Isabet(), isabet + 1);
+    EXPECT_EQ(Doldurucu().Havuz().Okunan(), static_cast<std::int64_t>(std::size(KSatirlar)));
+    EXPECT_EQ(f.Liste().GetOge(f.Liste().Sayi() - 1).Baslik, f.Liste().GetOge(0).Baslik);
+    EXPECT_EQ(f.Liste().GetOge(f.Liste().Sayi() - 1).SureSn, f.Liste().GetOge(0).SureSn);
 }
 
 TEST_F(EtiketPencere, ListeDegisirkenGelenSonucDogruSatira)
