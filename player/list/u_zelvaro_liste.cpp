@@ -506,6 +506,12 @@ std::int32_t TCalmaListesi::KlasorlerEkle(const QStringList& AKlasorler)
     return N;
 }
 
+void TCalmaListesi::FazlaYeriBirak()
+{
+    if (FOgeler.capacity() - FOgeler.size() > FOgeler.size() / 8)
+        FOgeler.shrink_to_fit();
+}
+
 std::int32_t TCalmaListesi::TaramadaEkle(const QString& AYol, const QString& ABaslik,
                                          TTarama& ATarama)
 {

@@ -147,6 +147,9 @@ public:
     // place before the first unmoved item after it.
     std::vector<std::int32_t> TasimaSirasi(std::vector<std::int32_t> AIndeksler,
                                            std::int32_t AHedef) const;
+    // Gives back the room the item array holds beyond its items when that is more than an
+    // eighth of them (after a large addition); the items stay as they are.
+    void FazlaYeriBirak();
     // Counts every change of the items (Ekle, effective Sil and Tasi, Temizle), so a caller
     // can tell whether the list changed since it last looked.
     std::uint64_t DegisiklikSayaci() const noexcept { return FDegisiklik; }

@@ -215,7 +215,9 @@ void TEtiketDoldurucu::Topla()
     // set of paths asked for still holds the room of the whole fill.
     FSatirlar = {};
     FIstenen = {};
-    // The workers' heaps keep what the reads freed resident (megabytes for a large list).
+    // The workers' heaps keep what the reads freed resident (megabytes for a large list), and
+    // the list's array what it grew beyond its items.
+    FListe.FazlaYeriBirak();
     BosBellegiBirak();
     emit Doldu();
 }

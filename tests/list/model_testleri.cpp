@@ -155,6 +155,32 @@ TEST_F(Duzenleme, SilGecerliIndeksteSiraBosalirAralikDisindaDegismez)
     EXPECT_EQ(Harfler(), "C");
 }
 
+// A long list grown item by item and then cut down gives its room back and keeps its items,
+// their answers and the shuffle order, and counts no change.
+TEST_F(Duzenleme, FazlaYerBirakilirOgelerKalir)
+{
+    for (int i = 0; i < 9000; ++i)
+        L.Ekle(QStringLiteral("/m/u/%1.mp3").arg(i));
+    for (int i = 0; i < 5000; ++i)
+        L.Sil(L.Sayi() - 1);
+    L.BilgiAyarla(2, 33, QStringLiteral("Etiket"));
+    L.KarisikTazele();
+    const std::vector<std::int32_t> sira = L.KarisikSira();
+    std::vector<TListeOgesi> once;
+    for (std::int32_t i = 0; i < L.Sayi(); ++i)
+        once.push_back(L.GetOge(i));
+    const std::uint64_t sayac = L.DegisiklikSayaci();
+    L.FazlaYeriBirak();
+    ASSERT_EQ(L.Sayi(), static_cast<std::int32_t>(once.size()));
+    for (std::int32_t i = 0; i < L.Sayi(); ++i) {
+        EXPECT_EQ(L.GetOge(i), once[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(L.GetOge(i).SureSn, once[static_cast<std::size_t>(i)].SureSn) << i;
+    }
+    EXPECT_EQ(L.GetOge(2).Baslik, QStringLiteral("Etiket"));
+    EXPECT_EQ(L.KarisikSira(), sira);
+    EXPECT_EQ(L.DegisiklikSayaci(), sayac);
+}
+
 TEST_F(Duzenleme, EkleVeTemizleSirayiBosaltir)
 {
     L.Ekle("/m/E.mp3");
