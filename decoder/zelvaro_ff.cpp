@@ -516,8 +516,11 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
         o->olcekleyici = nullptr;
     }
     if (!o->olcekleyici) {
-        int Bayrak = CikisW < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
-        o->olcekleyici = OlcekleyiciYarat(k->width, k->height, k->format, CikisW, CikisH, Bayrak);
+        // Bicubic: of libswscale's scalers the cheapest as close to Lanczos as the players'
+        // usual one (bench/decoder/olcek_kalite.cpp measures them); pictures are only ever made
+        // smaller, and one of its own size takes swscale's unscaled path whatever the flag.
+        o->olcekleyici =
+            OlcekleyiciYarat(k->width, k->height, k->format, CikisW, CikisH, SWS_BICUBIC);
         if (!o->olcekleyici) {
             HataYaz(o, "sws_getContext", 0);
             return -1;
