@@ -85,13 +85,16 @@ flac=$medya/ses_5dk.flac
 [ -f "$flac" ] || ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=300" -ac 2 \
     -c:a flac "$flac"
 # Films like real footage: the moving test card under grain that changes with every picture,
-# as a camera's does (what the decoder and the scaler meet in a real film), 30 s at 25 fps.
+# as a camera's does (what the decoder and the scaler meet in a real film), 30 s at 25 fps, at
+# the rate of a good encode (10 Mbit/s at 1080p, in proportion to the pixels: 4.4 at 720p, 40
+# at 2160p; unbounded, the grain alone took 97 Mbit/s at 1080p).
 GurultuluFilm() { # GurultuluFilm HEIGHT: its path on stdout, made when missing
-    local h=$1 f=$medya/gurultulu_${1}p_30s.mp4
+    local h=$1 f=$medya/gurultulu_${1}p_30s_b.mp4 oran
+    oran=$((h * h * 10000 / 1166400))
     [ -f "$f" ] || ff -f lavfi -i "testsrc2=size=$((h * 16 / 9))x$h:rate=25:duration=30" \
         -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=30" -ac 2 \
         -vf "noise=alls=20:allf=t" -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 \
-        -c:a aac -b:a 128k -shortest "$f"
+        -maxrate "${oran}k" -bufsize "$((2 * oran))k" -c:a aac -b:a 128k -shortest "$f"
     echo "$f"
 }
 # Pure green (0x00FF00) 720p: the only thing on the screen of that colour.
