@@ -902,14 +902,18 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                     }
                     o->resim_atla_ms = -1;
                 }
+                // The seek's picture goes out at once: the caller shows it as soon as it has it,
+                // and holding it for the sound only kept the screen on the old place longer.
+                bool AramaResmi = false;
                 if (o->resim_hedef_ms >= 0) {
                     if (Ms >= 0 && Ms < o->resim_hedef_ms) {
                         HedeftenOnceki(o);
                         continue;
                     }
                     HedefeVarildi(o);
+                    AramaResmi = true;
                 }
-                if (AGoruntu && KareBekletilir(o, Ms, SesAlinir)) {
+                if (AGoruntu && !AramaResmi && KareBekletilir(o, Ms, SesAlinir)) {
                     TKare Tut(av_frame_alloc());
                     if (Tut) {
                         av_frame_move_ref(Tut.get(), o->kare);

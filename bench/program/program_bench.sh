@@ -643,6 +643,7 @@ Ara() {
             metin+=$(awk -v a="$bort" -v b="$mort" -v mn="$mmin" 'BEGIN { o = b > 0 ? a / b : 0
                 printf " mpv --hr-seek=yes en az %s, ortanca %s ms; oran %.2f (hedef <= 0.80: %s)",
                     mn, b, o, (b > 0 && o <= 0.80) ? "tutuyor" : "tutmuyor" }')
+            metin+="; islemciler $cpu"
         else
             metin+=" mpv yok: hedef (<= 0.80 x mpv --hr-seek=yes) denenemedi"
         fi
