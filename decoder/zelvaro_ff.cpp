@@ -516,8 +516,11 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
         o->olcekleyici = nullptr;
     }
     if (!o->olcekleyici) {
-        int Bayrak = CikisW < k->width ? SWS_FAST_BILINEAR : SWS_BILINEAR;
-        o->olcekleyici = OlcekleyiciYarat(k->width, k->height, k->format, CikisW, CikisH, Bayrak);
+        // Bicubic: of libswscale's scalers the cheapest as close to Lanczos as the players'
+        // usual one (bench/decoder/olcek_kalite.cpp measures them); pictures are only ever made
+        // smaller, and one of its own size takes swscale's unscaled path whatever the flag.
+        o->olcekleyici =
+            OlcekleyiciYarat(k->width, k->height, k->format, CikisW, CikisH, SWS_BICUBIC);
         if (!o->olcekleyici) {
             HataYaz(o, "sws_getContext", 0);
             return -1;
@@ -899,14 +902,18 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                     }
                     o->resim_atla_ms = -1;
                 }
+                // The seek's picture goes out at once: the caller shows it as soon as it has it,
+                // and holding it for the sound only kept the screen on the old place longer.
+                bool AramaResmi = false;
                 if (o->resim_hedef_ms >= 0) {
                     if (Ms >= 0 && Ms < o->resim_hedef_ms) {
                         HedeftenOnceki(o);
                         continue;
                     }
                     HedefeVarildi(o);
+                    AramaResmi = true;
                 }
-                if (AGoruntu && KareBekletilir(o, Ms, SesAlinir)) {
+                if (AGoruntu && !AramaResmi && KareBekletilir(o, Ms, SesAlinir)) {
                     TKare Tut(av_frame_alloc());
                     if (Tut) {
                         av_frame_move_ref(Tut.get(), o->kare);

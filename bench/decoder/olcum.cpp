@@ -104,7 +104,7 @@ TOlcum FfmpegIle(const std::string& ADosya, int AIsParcacigi, int AW, int AH)
     TOlcum m;
     std::string Is = std::to_string(AIsParcacigi);
     std::string Suzgec = AW > 0 ? "scale=" + std::to_string(AW) + ":" + std::to_string(AH) +
-                                      ":flags=fast_bilinear,format=bgra"
+                                      ":flags=bicubic,format=bgra"
                                 : "format=bgra";
     std::vector<std::string> Arg = {"ffmpeg",    "-nostdin",  "-hide_banner",
                                     "-loglevel", "error",     "-filter_threads",

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The program itself (kelmira_zelvaro, as a user starts it) against its peers, each run alone
-# on the same processors, the two taking turns (A B A B ...). Prints min and median of each
-# and the ratio of the medians beside its target; see README.md.
+# on the same processors, on an X server of its own, the two taking turns (A B A B ...). Prints
+# min and median of each and the ratio of the medians beside its target and whether it holds;
+# see README.md.
 #   program_bench.sh BUILD_DIR [PART ...]
 # PART: video ses duraklatma ilk_kare gapsiz (the default set), altyazi, liste_bellek, alan, ara
-# Environment: PB_CPU (processors for both, default 0,1), PB_TUR (rounds, default 3),
-# PB_SES_SN (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10),
-# for ara PB_ARA_N (seeks per run, default 8) and PB_ESKI (the build folder of an earlier
-# commit, measured in the same rounds).
+# Environment: PB_CPU (processors for both; default the PB_CPU_SAYI highest ones this process
+# may use, 0 and 1 left out), PB_CPU_SAYI (default 2), PB_TUR (rounds, default 3), PB_SES_SN
+# (seconds of sound measured, default 60), PB_DURAK_SN (seconds paused, default 10),
+# PB_VIDEO (film heights of the video part, default "720 1080 2160"), for ara PB_ARA_N (seeks
+# per run, default 8) and PB_ESKI (the build folder of an earlier commit, measured in the same
+# rounds).
 # Installs the peers (mpv, audacious) from Debian when they are missing; they are not
 # dependencies of the project. The part ara alone installs no peer: it measures mpv beside
 # the program when mpv is there.
@@ -15,7 +18,17 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
 parcalar=${*:-video ses duraklatma ilk_kare gapsiz}
-cpu=${PB_CPU:-0,1}
+cpu_sayi=${PB_CPU_SAYI:-2}
+if [ -n "${PB_CPU:-}" ]; then
+    cpu=$PB_CPU
+else
+    cpu=$(python3 -c 'import os, sys
+c = sorted(x for x in os.sched_getaffinity(0) if x > 1)
+n = int(sys.argv[1])
+print(",".join(map(str, c[-n:])) if 0 < n <= len(c) else "")' "$cpu_sayi")
+    [ -n "$cpu" ] || { echo "HATA: 0 ve 1 disinda $cpu_sayi islemci yok (PB_CPU verin)" >&2; exit 1; }
+fi
+video_boylar=${PB_VIDEO:-720 1080 2160}
 turlar=${PB_TUR:-3}
 ses_sn=${PB_SES_SN:-60}
 durak_sn=${PB_DURAK_SN:-10}
@@ -71,6 +84,19 @@ mp3=$medya/ses_5dk.mp3
 flac=$medya/ses_5dk.flac
 [ -f "$flac" ] || ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=300" -ac 2 \
     -c:a flac "$flac"
+# Films like real footage: the moving test card under grain that changes with every picture,
+# as a camera's does (what the decoder and the scaler meet in a real film), 30 s at 25 fps, at
+# the rate of a good encode (10 Mbit/s at 1080p, in proportion to the pixels: 4.4 at 720p, 40
+# at 2160p; unbounded, the grain alone took 97 Mbit/s at 1080p).
+GurultuluFilm() { # GurultuluFilm HEIGHT: its path on stdout, made when missing
+    local h=$1 f=$medya/gurultulu_${1}p_30s_b.mp4 oran
+    oran=$((h * h * 10000 / 1166400))
+    [ -f "$f" ] || ff -f lavfi -i "testsrc2=size=$((h * 16 / 9))x$h:rate=25:duration=30" \
+        -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=30" -ac 2 \
+        -vf "noise=alls=20:allf=t" -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 \
+        -maxrate "${oran}k" -bufsize "$((2 * oran))k" -c:a aac -b:a 128k -shortest "$f"
+    echo "$f"
+}
 # Pure green (0x00FF00) 720p: the only thing on the screen of that colour.
 yesil=$medya/yesil_720p.mp4
 [ -f "$yesil" ] || ff -f lavfi -i "color=c=0x00FF00:size=1280x720:rate=25:duration=10" \
@@ -96,13 +122,24 @@ if [ -n "$eski" ]; then
 fi
 gunluk=$tmp/program/zelvaro_gunluk.txt
 
-exec 7> "$tmp/ekran_no"
-Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset > "$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 7>&-
-for _ in $(seq 100); do [ -s "$tmp/ekran_no" ] && break; sleep 0.1; done
-[ -s "$tmp/ekran_no" ] || hata "Xvfb baslamadi"
-export DISPLAY=:$(head -n1 "$tmp/ekran_no")
+# A fresh X server for every run (TazeOrtam): nothing a player left in the server (pixmaps,
+# shared memory, its fonts and glyphs) is met by the next one.
+XTaze() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2> /dev/null || true
+        wait "$xvfb_pid" 2> /dev/null || true
+        xvfb_pid=
+    fi
+    rm -f "$tmp/ekran_no"
+    exec 7> "$tmp/ekran_no"
+    Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp -noreset >> "$tmp/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 7>&-
+    for _ in $(seq 100); do [ -s "$tmp/ekran_no" ] && break; sleep 0.1; done
+    [ -s "$tmp/ekran_no" ] || hata "Xvfb baslamadi"
+    export DISPLAY=:$(head -n1 "$tmp/ekran_no")
+}
+XTaze
 dbus-daemon --session --nofork --nopidfile --print-address=6 6> "$tmp/dbus_adres" \
     > "$tmp/dbus.log" 2>&1 &
 dbus_pid=$!
@@ -118,6 +155,7 @@ export SDL_AUDIODRIVER=dummy
 # VideoAlaniDenetle), at full volume.
 sayac=0
 TazeOrtam() {
+    XTaze
     sayac=$((sayac + 1))
     local o=$tmp/ortam_$sayac
     mkdir -p "$o/appdata/Zelvaro" "$o/ev" "$o/calisma"
@@ -152,15 +190,19 @@ durdur() {
     wait "$oyn_pid" 2> /dev/null || true
     oyn_pid=
 }
-# User + system CPU of the whole process so far, in clock ticks (exited threads included).
-tik() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of the whole process so far in nanoseconds: the process's CPU clock, which is the
+# sum of its threads' run times as /proc/PID/task/*/schedstat gives them (nanoseconds), ended
+# threads included (their schedstat is gone with them).
+cpu_ns() { python3 -c 'import sys, time
+print(time.clock_gettime_ns(((~int(sys.argv[1])) << 3) | 2))' "$1"; }
+# The same in seconds.
+cpu_sn() { awk -v n="$(cpu_ns "$1")" 'BEGIN { printf "%.4f\n", n / 1e9 }'; }
 # Context switches (voluntary + involuntary) of every live thread: the wake-ups.
 uyanma() {
     cat /proc/"$1"/task/*/status 2> /dev/null |
         awk '/^(voluntary|nonvoluntary)_ctxt_switches:/{ n += $2 } END { print n + 0 }'
 }
 hwm() { awk '/^VmHWM:/{ print $2 }' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
 bekle() { # bekle SECONDS COMMAND ...: until COMMAND succeeds
     local n=$1; shift
     for _ in $(seq $((n * 10))); do "$@" && return 0; sleep 0.1; done
@@ -170,16 +212,25 @@ canli() { kill -0 "$oyn_pid" 2> /dev/null || hata "oynatici erken bitti: $(tail 
 
 # min, median of the numbers in file $1 (one a line)
 ozet() { sort -g "$1" | awk '{ a[NR] = $1 } END { printf "%s %s", a[1], (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-# satir NAME UNIT FILE_OURS FILE_PEER PEER TARGET_TEXT [OURS_NAME]: one printed line
+# Tutar RATIO TARGET_TEXT: "tutuyor" when the ratio meets a target written "<= X" or ">= X".
+Tutar() {
+    awk -v o="$1" -v h="$2" 'BEGIN { split(h, p, " "); t = p[2] + 0
+        ok = (p[1] == "<=") ? (o > 0 && o <= t) : (p[1] == ">=") ? (o >= t) : 0
+        print ok ? "tutuyor" : "tutmuyor" }'
+}
+# satir NAME UNIT FILE_OURS FILE_PEER PEER TARGET_TEXT [OURS_NAME]: one printed line, the ratio
+# of the medians beside its target ("<= X") and whether it holds
 satir() {
-    local ad=$1 birim=$2 biz=$3 es=$4 esad=$5 hedef=$6 bizad=${7:-zelvaro}
+    local ad=$1 birim=$2 biz=$3 es=$4 esad=$5 hedef=$6 bizad=${7:-zelvaro} oran
     read -r bmin bort <<< "$(ozet "$biz")"
     read -r emin eort <<< "$(ozet "$es")"
+    oran=$(awk -v a="$bort" -v e="$eort" 'BEGIN { printf "%.2f", (e > 0 ? a / e : 0) }')
     awk -v ad="$ad" -v b="$birim" -v bmin="$bmin" -v bort="$bort" -v emin="$emin" \
-        -v eort="$eort" -v es="$esad" -v h="$hedef" -v n="$(wc -l < "$biz")" -v bad="$bizad" 'BEGIN {
+        -v eort="$eort" -v es="$esad" -v h="$hedef" -v n="$(wc -l < "$biz")" -v bad="$bizad" \
+        -v o="$oran" -v tut="$(Tutar "$oran" "$hedef")" -v c="$cpu" 'BEGIN {
         printf "%s: %s en az %.3f, ortanca %.3f %s; %s en az %.3f, ortanca %.3f %s; " \
-            "ortancalarin orani %.2f (hedef %s; %d tur)\n", ad, bad, bmin, bort, b, es, emin, eort, b,
-            (eort > 0 ? bort / eort : 0), h, n }'
+            "ortancalarin orani %s (hedef %s: %s; %d tur, islemciler %s)\n", ad, bad, bmin, bort,
+            b, es, emin, eort, b, o, h, tut, n, c }'
 }
 
 VideoAlaniDenetle() {
@@ -211,56 +262,105 @@ sys.exit(0 if (g, y_) == (960, 540) else 1)
 EOF
 }
 
-# --- video: the 30 s 1080p film shown at 960x540; CPU and peak RSS from exec to 25 s ---
+# The library's scaler and picture threads as mpv names them, for the like-for-like runs: the
+# scaler of decoder/zelvaro_ff.cpp (ResimDonustur) and its thread count (IsParcacigiSayisi:
+# the processors it may use, at most 4).
+mpv_olcek=bicubic
+esit_is=$(awk -v c="$cpu" 'BEGIN { n = 0; k = split(c, p, ",")
+    for (i = 1; i <= k; i++) { if (split(p[i], r, "-") == 2) n += r[2] - r[1] + 1; else n++ }
+    print (n < 4) ? n : 4 }')
+
+# --- video: the noisy 30 s films (PB_VIDEO heights) shown at 960x540; CPU and peak RSS from
+# exec to 25 s. mpv at its defaults (x11 output, its default scaler, its decoder threads) and
+# like for like (the library's scaler and thread count) ---
 Video() {
     command -v import > /dev/null && command -v python3 > /dev/null && VideoAlaniDenetle ||
         echo "uyari: video alaninin boyu denetlenemedi"
-    : > "$tmp/v_cpu_b"; : > "$tmp/v_cpu_m"; : > "$tmp/v_mem_b"; : > "$tmp/v_mem_m"
-    for _ in $(seq "$turlar"); do
-        for kim in b m; do
-            TazeOrtam
-            if [ $kim = b ]; then
-                baslat "$prog" "$film"
-            else
-                baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 "$film"
-            fi
-            sleep 25
-            canli
-            awk -v t="$(tik "$oyn_pid")" -v hz="$hz" 'BEGIN { print t / hz }' >> "$tmp/v_cpu_$kim"
-            awk -v k="$(hwm "$oyn_pid")" 'BEGIN { print k / 1024 }' >> "$tmp/v_mem_$kim"
-            durdur
+    local h f kim
+    for h in $video_boylar; do
+        f=$(GurultuluFilm "$h")
+        for kim in b m e; do : > "$tmp/v_cpu_$kim"; : > "$tmp/v_mem_$kim"; done
+        for _ in $(seq "$turlar"); do
+            for kim in b m e; do
+                TazeOrtam
+                case $kim in
+                    b) baslat "$prog" "$f" ;;
+                    m) baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 "$f" ;;
+                    e) baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 \
+                        --sws-scaler="$mpv_olcek" --vd-lavc-threads="$esit_is" "$f" ;;
+                esac
+                sleep 25
+                canli
+                cpu_sn "$oyn_pid" >> "$tmp/v_cpu_$kim"
+                awk -v k="$(hwm "$oyn_pid")" 'BEGIN { print k / 1024 }' >> "$tmp/v_mem_$kim"
+                durdur
+            done
         done
+        satir "video_cpu_${h}p (gurultulu film, 960x540, ilk 25 s)" s "$tmp/v_cpu_b" \
+            "$tmp/v_cpu_m" "mpv" "<= 0.85"
+        satir "video_cpu_${h}p esit ayar" s "$tmp/v_cpu_b" "$tmp/v_cpu_e" \
+            "mpv --sws-scaler=$mpv_olcek --vd-lavc-threads=$esit_is" "<= 0.85"
+        satir "video_bellek_${h}p (tepe RSS)" MB "$tmp/v_mem_b" "$tmp/v_mem_m" mpv "<= 0.85"
+        satir "video_bellek_${h}p esit ayar" MB "$tmp/v_mem_b" "$tmp/v_mem_e" \
+            "mpv --sws-scaler=$mpv_olcek --vd-lavc-threads=$esit_is" "<= 0.85"
     done
-    satir "video_cpu (1080p, 960x540, ilk 25 s)" s "$tmp/v_cpu_b" "$tmp/v_cpu_m" mpv "<= 0.80"
-    satir "video_bellek (tepe RSS)" MB "$tmp/v_mem_b" "$tmp/v_mem_m" mpv "<= 0.85"
 }
 
-# --- a film with subtitles on: the same 1080p film with a subtitle file beside it (a line
-# every 2 s, each shown 1.5 s), CPU from exec to 25 s against mpv with the same file ---
+# --- a film with busy subtitles: the noisy 1080p film with a side-car file of the same name,
+# which both players find by themselves, CPU from exec to 25 s. The .srt changes its two lines
+# every 250 ms; in the .ass a new styled line every 500 ms moves across the picture (drawn anew
+# for every picture) above a karaoke line ---
 Altyazi() {
-    local f=$tmp/altyazili.mp4 s=$tmp/altyazili.srt i
-    cp "$film" "$f"
-    : > "$s"
-    for i in $(seq 0 14); do
-        printf '%d\r\n00:00:%02d,000 --> 00:00:%02d,500\r\nAltyazı satırı %d: çığ, şişe, ılık\r\n\r\n' \
-            $((i + 1)) $((2 * i)) $((2 * i + 1)) $((i + 1)) >> "$s"
-    done
-    : > "$tmp/a_cpu_b"; : > "$tmp/a_cpu_m"
-    for _ in $(seq "$turlar"); do
-        for kim in b m; do
-            TazeOrtam
-            if [ $kim = b ]; then
-                baslat "$prog" "$f"
-            else
-                baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 --sub-file="$s" "$f"
-            fi
-            sleep 25
-            canli
-            awk -v t="$(tik "$oyn_pid")" -v hz="$hz" 'BEGIN { print t / hz }' >> "$tmp/a_cpu_$kim"
-            durdur
+    local kaynak f s i kim tur
+    kaynak=$(GurultuluFilm 1080)
+    for tur in srt ass; do
+        f=$tmp/altyazili_$tur.mp4
+        s=$tmp/altyazili_$tur.$tur
+        cp "$kaynak" "$f"
+        if [ $tur = srt ]; then
+            awk 'BEGIN { for (i = 0; i < 120; i++) { a = i * 250; b = a + 250
+                printf "%d\r\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\r\n", i + 1,
+                    0, 0, int(a / 1000), a % 1000, 0, 0, int(b / 1000), b % 1000
+                printf "Altyazı satırı %d: çığ, şişe, ılık, öğün\r\nİkinci satır %d, ÇĞİÖŞÜ\r\n\r\n",
+                    i + 1, i + 1 } }' > "$s"
+        else
+            {
+                printf '[Script Info]\nScriptType: v4.00+\nPlayResX: 1920\nPlayResY: 1080\n\n'
+                printf '[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, '
+                printf 'OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, '
+                printf 'Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, '
+                printf 'MarginV, Encoding\n'
+                printf 'Style: Default,DejaVu Sans,56,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,'
+                printf '0,0,0,0,100,100,0,0,1,3,2,2,40,40,60,1\n\n'
+                printf '[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, '
+                printf 'Effect, Text\n'
+                awk 'BEGIN { for (i = 0; i < 60; i++) { a = i * 50; b = a + 50
+                    t1 = sprintf("0:00:%02d.%02d", int(a / 100), a % 100)
+                    t2 = sprintf("0:00:%02d.%02d", int(b / 100), b % 100)
+                    printf "Dialogue: 0,%s,%s,Default,,0,0,0,,{\\move(200,300,1700,700)\\blur2}" \
+                        "Kayan satır %d: çığ, şişe\n", t1, t2, i + 1
+                    printf "Dialogue: 0,%s,%s,Default,,0,0,0,,{\\k10}Ka{\\k10}ra{\\k10}o{\\k10}ke " \
+                        "{\\k10}sa{\\k10}tı{\\k10}rı %d\n", t1, t2, i + 1 } }'
+            } > "$s"
+        fi
+        : > "$tmp/a_cpu_b"; : > "$tmp/a_cpu_m"
+        for _ in $(seq "$turlar"); do
+            for kim in b m; do
+                TazeOrtam
+                if [ $kim = b ]; then
+                    baslat "$prog" "$f"
+                else
+                    baslat mpv --no-config --vo=x11 --ao=null --geometry=960x540 "$f"
+                fi
+                sleep 25
+                canli
+                cpu_sn "$oyn_pid" >> "$tmp/a_cpu_$kim"
+                durdur
+            done
         done
+        satir "film_altyazili_cpu_$tur (1080p gurultulu, 960x540, ilk 25 s)" s "$tmp/a_cpu_b" \
+            "$tmp/a_cpu_m" mpv "<= 0.85"
     done
-    satir "film_altyazili_cpu (1080p, 960x540, ilk 25 s)" s "$tmp/a_cpu_b" "$tmp/a_cpu_m" mpv "<= 0.85"
 }
 
 # --- sound only: 5-minute files, CPU per minute and wake-ups over PB_SES_SN s ---
@@ -280,13 +380,13 @@ Ses() {
                 fi
                 sleep 5
                 canli
-                t0=$(tik "$oyn_pid"); u0=$(uyanma "$oyn_pid")
+                t0=$(cpu_ns "$oyn_pid"); u0=$(uyanma "$oyn_pid")
                 sleep "$ses_sn"
                 canli
-                t1=$(tik "$oyn_pid"); u1=$(uyanma "$oyn_pid")
+                t1=$(cpu_ns "$oyn_pid"); u1=$(uyanma "$oyn_pid")
                 durdur
-                awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$ses_sn" \
-                    'BEGIN { print d / hz * 60 / s }' >> "$tmp/s_cpu_$kim"
+                awk -v d=$((t1 - t0)) -v s="$ses_sn" \
+                    'BEGIN { printf "%.4f\n", d / 1e9 * 60 / s }' >> "$tmp/s_cpu_$kim"
                 awk -v d=$((u1 - u0)) -v s="$ses_sn" 'BEGIN { print d / s }' >> "$tmp/s_uy_$kim"
             done
         done
@@ -298,9 +398,32 @@ Ses() {
     done
 }
 
-# --- paused (through MPRIS, as a desktop would): wake-ups over PB_DURAK_SN s ---
+# mpv_ipc SOCKET JSON: one command to mpv's JSON socket; its data on stdout, false on an error.
+mpv_ipc() {
+    python3 -c 'import json, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.settimeout(5)
+s.connect(sys.argv[1])
+s.sendall(sys.argv[2].encode() + b"\n")
+tampon = b""
+while True:
+    parca = s.recv(65536)
+    if not parca:
+        sys.exit(1)
+    tampon += parca
+    *satirlar, tampon = tampon.split(b"\n")
+    for satir in satirlar:
+        m = json.loads(satir)
+        if "error" in m:
+            print(json.dumps(m.get("data")))
+            sys.exit(0 if m["error"] == "success" else 1)' "$1" "$2" 2> /dev/null
+}
+
+# --- paused: both players play the mp3 with a window, are seen playing, 1 s later are paused
+# (the program through MPRIS as a desktop would, mpv through its JSON socket) and seen paused;
+# 2 s later the wake-ups per second over PB_DURAK_SN s ---
 Duraklatma() {
-    local kim u0 u1
+    local kim u0 u1 soket
     : > "$tmp/d_b"; : > "$tmp/d_m"
     for _ in $(seq "$turlar"); do
         for kim in b m; do
@@ -314,8 +437,20 @@ Duraklatma() {
                 bekle 5 sh -c '[ "$(timeout 5 playerctl -p kelmira_zelvaro status 2>/dev/null)" = Paused ]' ||
                     hata "program duraklamadi"
             else
+                soket=$ortam/mpv.soket
                 baslat mpv --no-config --ao=null --force-window=yes --geometry=960x540 \
-                    --pause "$mp3"
+                    --input-ipc-server="$soket" "$mp3"
+                local i=0
+                until [ "$(mpv_ipc "$soket" '{"command":["get_property","core-idle"]}')" = false ]; do
+                    i=$((i + 1))
+                    [ $i -lt 150 ] || hata "mpv calmaya baslamadi"
+                    sleep 0.1
+                done
+                sleep 1
+                mpv_ipc "$soket" '{"command":["set_property","pause",true]}' > /dev/null ||
+                    hata "mpv duraklatilamadi"
+                [ "$(mpv_ipc "$soket" '{"command":["get_property","pause"]}')" = true ] ||
+                    hata "mpv duraklamadi"
             fi
             sleep 2
             canli
@@ -329,35 +464,31 @@ Duraklatma() {
     done
     read -r bmin bort <<< "$(ozet "$tmp/d_b")"
     read -r mmin mort <<< "$(ozet "$tmp/d_m")"
-    echo "duraklatma_uyanma: zelvaro en az $bmin, ortanca $bort /s (hedef <= 1.5/s);" \
-        "mpv (duraklatilmis) en az $mmin, ortanca $mort /s"
+    echo "duraklatma_uyanma: zelvaro en az $bmin, ortanca $bort /s (hedef <= 1.5/s:" \
+        "$(awk -v b="$bort" 'BEGIN { print (b <= 1.5) ? "tutuyor" : "tutmuyor" }'));" \
+        "mpv (calarken duraklatilmis) en az $mmin, ortanca $mort /s; islemciler $cpu"
 }
 
-# --- first picture: exec to the first green picture on the screen, with a GStreamer
-# registry cache that does not exist yet (fresh) and with one written by an earlier run (warm)
+# --- first picture: exec to the first green picture on the screen, the program against mpv
+# (x11 output) on the same 720p film, each a fresh user on a fresh X server ---
 IlkKare() {
-    local kim kayit
-    : > "$tmp/i_taze"; : > "$tmp/i_ilik"
-    for tur in $(seq "$turlar"); do
-        for kim in taze ilik; do
+    local kim
+    : > "$tmp/i_b"; : > "$tmp/i_m"
+    for _ in $(seq "$turlar"); do
+        for kim in b m; do
             TazeOrtam
-            if [ $kim = taze ]; then
-                kayit=$tmp/gst_kayit_$tur.bin
-                rm -f "$kayit"
+            if [ $kim = b ]; then
+                set -- "$prog" "$yesil"
             else
-                kayit=$tmp/gst_kayit_ilik.bin
-                # Written by a run of the program that is not counted.
-                [ -f "$kayit" ] || GST_REGISTRY=$kayit "$build/bin/zelvaro_ilk_kare" 20000 \
-                    "$(command -v taskset)" -c "$cpu" "$prog" "$yesil" > /dev/null || true
+                set -- "$(command -v mpv)" --no-config --vo=x11 --ao=null --geometry=960x540 "$yesil"
             fi
-            # The program on the bench's processors, the screen grabber beside them.
-            GST_REGISTRY=$kayit "$build/bin/zelvaro_ilk_kare" 20000 "$(command -v taskset)" \
-                -c "$cpu" "$prog" "$yesil" > "$tmp/ilk.txt" || hata "ilk resim olculemedi ($kim)"
+            # The player on the bench's processors, the screen grabber beside them.
+            "$build/bin/zelvaro_ilk_kare" 20000 "$(command -v taskset)" -c "$cpu" "$@" \
+                > "$tmp/ilk.txt" 2>> "$tmp/oynatici.log" || hata "ilk resim olculemedi ($kim)"
             awk '/^ilk_kare_ms/{ print $2 }' "$tmp/ilk.txt" >> "$tmp/i_$kim"
         done
     done
-    satir "ilk_resim_ms (zelvaro, GStreamer kaydi taze / ilik)" ms "$tmp/i_taze" \
-        "$tmp/i_ilik" ilik "<= 1.15" taze
+    satir "ilk_resim_ms (720p)" ms "$tmp/i_b" "$tmp/i_m" mpv "<= 0.85"
 }
 
 # --- gapless: the two halves as a two-item list on SDL's disk output ---
@@ -512,6 +643,7 @@ Ara() {
             metin+=$(awk -v a="$bort" -v b="$mort" -v mn="$mmin" 'BEGIN { o = b > 0 ? a / b : 0
                 printf " mpv --hr-seek=yes en az %s, ortanca %s ms; oran %.2f (hedef <= 0.80: %s)",
                     mn, b, o, (b > 0 && o <= 0.80) ? "tutuyor" : "tutmuyor" }')
+            metin+="; islemciler $cpu"
         else
             metin+=" mpv yok: hedef (<= 0.80 x mpv --hr-seek=yes) denenemedi"
         fi

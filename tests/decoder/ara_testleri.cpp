@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sched.h>
 
 namespace {
 
@@ -202,6 +203,53 @@ TEST(ZlvAra, HedeftenOncekilerDonusturulmez)
     ASSERT_GE(Sesler.back().Sonuc, 0);
     ASSERT_GT(Sesler.size(), 20u);
     EXPECT_EQ(Sayac(o.get()), Once);
+}
+
+// While playing, the seek's picture is handed out as soon as it is decoded: no sound of a time
+// after it comes first (a player shows that picture at once, and sound read ahead of it only
+// kept the old picture on the screen longer).
+TEST(ZlvAra, AramaResmiSesiBeklemez)
+{
+    TCozum Duz = DuzCoz("av_10s.mp4");
+    ASSERT_FALSE(Duz.Resimler.empty());
+    // On one processor the session decodes pictures on one thread, whose pictures come out
+    // without the delay of frame threads that reads the sound ahead of them anyway.
+    cpu_set_t Once, Tek;
+    ASSERT_EQ(sched_getaffinity(0, sizeof Once, &Once), 0);
+    CPU_ZERO(&Tek);
+    CPU_SET(sched_getcpu(), &Tek);
+    ASSERT_EQ(sched_setaffinity(0, sizeof Tek, &Tek), 0);
+    TOturum o(MedyaAc("av_10s.mp4"));
+    sched_setaffinity(0, sizeof Once, &Once);
+    ASSERT_TRUE(o);
+    ZlvYukle()->HedefBoyut(o.get(), W, H);
+    std::vector<uint8_t> Resim(std::size_t(W) * H * 4), Ses(16384);
+    HepsiniOku(o.get(), 16384, true, 30);
+    for (int64_t Hedef : {1960, 4500, 7999, 3000}) {
+        SCOPED_TRACE(Hedef);
+        ASSERT_EQ(ZlvYukle()->Ara(o.get(), Hedef), 0);
+        int64_t Ilk = -7, SonSes = -1;
+        int SesSayisi = 0;
+        for (int i = 0; i < 100000 && Ilk == -7; ++i) {
+            int64_t Ms = -1, SesMs = -1;
+            int32_t Bayt = 0;
+            const int r = ZlvYukle()->Oku(o.get(), Resim.data(), &Ms, Ses.data(),
+                                          int32_t(Ses.size()), &Bayt, &SesMs);
+            ASSERT_GT(r, 0) << ZlvYukle()->Hata(o.get());
+            if (r == 1)
+                Ilk = Ms;
+            else if (r == 2 && SesMs >= 0) {
+                SonSes = std::max(SonSes, SesMs);
+                ++SesSayisi;
+            }
+        }
+        EXPECT_EQ(Ilk, HedefResmi(Duz, Hedef));
+        EXPECT_LT(SonSes, Ilk) << SesSayisi << " ses parcasi once";
+        // The sound goes on after it.
+        const std::vector<TBirim> Sonra = HepsiniOku(o.get(), 16384, true, 20);
+        EXPECT_TRUE(
+            std::any_of(Sonra.begin(), Sonra.end(), [](const TBirim& b) { return b.Sonuc == 2; }));
+    }
 }
 
 TEST(ZlvAra, MpegtsBasaDonunceIlkResimVeSes)

@@ -139,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
     Boyutlar, ResimTablosu,
     ::testing::Values(
         TResimDurumu{"kaynak_boyu", "av.mp4", 0, 0, 320, 240, "bilinear"},
-        TResimDurumu{"hd_320x180", "hd_1080p.mp4", 320, 180, 320, 180, "fast_bilinear"},
-        TResimDurumu{"hd_960x540", "hd_1080p.mp4", 960, 540, 960, 540, "fast_bilinear"},
+        TResimDurumu{"hd_320x180", "hd_1080p.mp4", 320, 180, 320, 180, "bicubic"},
+        TResimDurumu{"hd_960x540", "hd_1080p.mp4", 960, 540, 960, 540, "bicubic"},
         // Narrower but as tall: still a shrink of the width.
-        TResimDurumu{"dar", "av.mkv", 200, 240, 200, 240, "fast_bilinear"},
-        // Only the height shrinks: the width is not smaller, so plain bilinear.
-        TResimDurumu{"alcak", "av.mkv", 320, 100, 320, 100, "bilinear"},
+        TResimDurumu{"dar", "av.mkv", 200, 240, 200, 240, "bicubic"},
+        // Only the height shrinks.
+        TResimDurumu{"alcak", "av.mkv", 320, 100, 320, 100, "bicubic"},
         // Larger than the source: clamped, never scaled up.
         TResimDurumu{"buyuk_istek", "av.mkv", 1000, 100, 320, 100, "bilinear"},
         // Widths of everyday files at their own size, where swscale's fast paths write whole
@@ -157,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         TResimDurumu{"tek422", "tek_321x241_yuv422p.mkv", 0, 0, 321, 241, "bilinear"},
         TResimDurumu{"tek444", "tek_321x241_yuv444p.mkv", 0, 0, 321, 241, "bilinear"},
         TResimDurumu{"kucuk", "kucuk_26x20.mkv", 0, 0, 26, 20, "bilinear"},
-        TResimDurumu{"iki_piksel", "genislik_854x480.mp4", 2, 2, 2, 2, "fast_bilinear"},
-        TResimDurumu{"dar_uzun", "genislik_1080x1080.mp4", 3, 1079, 3, 1079, "fast_bilinear"},
+        TResimDurumu{"iki_piksel", "genislik_854x480.mp4", 2, 2, 2, 2, "bicubic"},
+        TResimDurumu{"dar_uzun", "genislik_1080x1080.mp4", 3, 1079, 3, 1079, "bicubic"},
         // Shown shape: sample aspect 64:45 widens 720 to 1024 (and bounds what may be asked
         // for); a display matrix turns the picture upright, as the ffmpeg command shows it.
-        TResimDurumu{"dvd", "dvd_64x45.mp4", 0, 0, 1024, 576, "bilinear"},
-        TResimDurumu{"dvd_genis_istek", "dvd_64x45.mp4", 2000, 500, 1024, 500, "bilinear"},
-        TResimDurumu{"dvd_kucuk", "dvd_64x45.mp4", 512, 288, 512, 288, "fast_bilinear"},
+        TResimDurumu{"dvd", "dvd_64x45.mp4", 0, 0, 1024, 576, "bicubic"},
+        TResimDurumu{"dvd_genis_istek", "dvd_64x45.mp4", 2000, 500, 1024, 500, "bicubic"},
+        TResimDurumu{"dvd_kucuk", "dvd_64x45.mp4", 512, 288, 512, 288, "bicubic"},
         TResimDurumu{"donme_0", "sekil_0.mp4", 0, 0, 320, 240, "bilinear"},
         TResimDurumu{"donme_90", "sekil_90.mp4", 0, 0, 240, 320, "bilinear"},
         TResimDurumu{"donme_180", "sekil_180.mp4", 0, 0, 320, 240, "bilinear"},
@@ -196,12 +196,65 @@ TEST(ZlvOku, DonmusResimKucultulur)
             std::to_string(Yan ? d.H : d.W) + ":" + std::to_string(Yan ? d.W : d.H);
         const std::string Hedef =
             TestKlasoru() + "/donmus_" + std::to_string(d.W) + "x" + std::to_string(d.H) + ".bgra";
-        ASSERT_TRUE(FfmpegUret(
-            Hedef, std::string("-noautorotate -i '") + Medya(d.Dosya) + "' -frames:v 1 -vf scale=" +
-                       Olcek + ":flags=fast_bilinear," + d.Donus + ",format=bgra -f rawvideo"));
+        ASSERT_TRUE(FfmpegUret(Hedef, std::string("-noautorotate -i '") + Medya(d.Dosya) +
+                                          "' -frames:v 1 -vf scale=" + Olcek + ":flags=bicubic," +
+                                          d.Donus + ",format=bgra -f rawvideo"));
         std::vector<uint8_t> Beklenen = DosyaOku(Hedef);
         ASSERT_EQ(Beklenen.size(), Boyut);
         EXPECT_LT(OrtalamaFark(Resim.Veri(), Beklenen.data(), Boyut), 1.0);
+    }
+}
+
+// A smaller picture is as close to Lanczos's of the same frame as bicubic's is, or closer: on a
+// zone plate (every frequency up to the source's limit, where a cheap scaler aliases) and on a
+// frame of grain that changes with every picture, as in a real film.
+TEST(ZlvOku, KucultmeBikubikKadarIyi)
+{
+    struct {
+        const char* Ad;
+        const char* Kaynak; // ffmpeg input making the one-second 1920x1080 source
+    } const Durumlar[] = {
+        {"zon_plakasi",
+         "-f lavfi -i \"color=c=gray:s=1920x1080:r=25:d=1,format=yuv420p,geq=lum='128+110*cos(PI*"
+         "((X-W/2)*(X-W/2)+(Y-H/2)*(Y-H/2))/W)':cb=128:cr=128\""},
+        {"gurultulu",
+         "-f lavfi -i testsrc2=size=1920x1080:rate=25:duration=1,noise=alls=20:allf=t"}};
+    auto Psnr = [](const uint8_t* A, const uint8_t* B, std::size_t ABoyut) {
+        double Toplam = 0;
+        for (std::size_t i = 0; i < ABoyut; ++i)
+            if (i % 4 != 3) {
+                const double d = double(A[i]) - double(B[i]);
+                Toplam += d * d;
+            }
+        return 10 * std::log10(255.0 * 255.0 / (Toplam / (double(ABoyut) * 0.75) + 1e-9));
+    };
+    for (const auto& d : Durumlar) {
+        SCOPED_TRACE(d.Ad);
+        const std::string Kaynak = TestKlasoru() + "/kalite_" + d.Ad + ".mp4";
+        ASSERT_TRUE(FfmpegUret(Kaynak, std::string(d.Kaynak) +
+                                           " -c:v libx264 -qp 0 -pix_fmt yuv420p -f mp4"));
+        for (const auto& [W, H] : {std::pair{960, 540}, std::pair{640, 360}}) {
+            SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+            char Metin[256] = {};
+            TOturum o(ZlvYukle()->Ac(Utf16(Kaynak).c_str(), Metin, sizeof Metin));
+            ASSERT_TRUE(o) << Metin;
+            ASSERT_EQ(ZlvYukle()->HedefBoyut(o.get(), W, H), 1);
+            const std::size_t Boyut = std::size_t(W) * std::size_t(H) * 4;
+            TKorumaliTampon Resim(Boyut);
+            ASSERT_TRUE(IlkResim(o.get(), Resim)) << ZlvYukle()->Hata(o.get());
+            const std::string Ek = std::string(d.Ad) + "_" + std::to_string(W);
+            const std::vector<uint8_t> Lanczos =
+                FfmpegResmi(Kaynak, "kalite_lanczos_" + Ek, W, H, "lanczos");
+            const std::vector<uint8_t> Bikubik =
+                FfmpegResmi(Kaynak, "kalite_bikubik_" + Ek, W, H, "bicubic");
+            ASSERT_EQ(Lanczos.size(), Boyut);
+            ASSERT_EQ(Bikubik.size(), Boyut);
+            const double Bizim = Psnr(Resim.Veri(), Lanczos.data(), Boyut);
+            const double Esik = Psnr(Bikubik.data(), Lanczos.data(), Boyut);
+            // Lanczos's own picture would be far above: the reference must not be ours.
+            EXPECT_LT(Esik, 60.0);
+            EXPECT_GE(Bizim, Esik - 0.05) << "bizim " << Bizim << " dB, bikubik " << Esik << " dB";
+        }
     }
 }
 
