@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,16 @@ public:
     // (may be null; its native window exists); ABildirim: receiver of WM_MOTOR_OLAY (may be
     // null). On the window thread or an opener thread (see above).
     virtual bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) = 0;
+    // Ac that another thread can call off: once AIptal is true the open gives up at its next
+    // wait (false, odHata, nothing open; the caller's AIptal outlives the call). An open past
+    // its last wait by then may still succeed: the caller then closes it. Without a way to
+    // call it off, Ac.
+    virtual bool KesilebilirAc(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim,
+                               const std::atomic<bool>& AIptal)
+    {
+        (void)AIptal;
+        return Ac(ADosya, AVideoPencere, ABildirim);
+    }
     // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
     // medium posts nothing more.
     virtual void Kapat() = 0;

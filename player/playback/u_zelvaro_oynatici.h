@@ -27,6 +27,7 @@
 
 class QTimer;
 class QWidget;
+class TAcici;
 class TFFMotor;
 class TKapatici;
 class TKapatmaSirasi;
@@ -318,9 +319,10 @@ public:
     QString SonListeYolu() const;
     // Opens still running on their threads (items nobody waits for any more included).
     int SurenAcilislar() const { return FSurenAcilis; }
-    // The same over every playback object of the program (at exit: whether to wait).
-    static int ProgramdakiAcilislar();
-    // After the message loop: the engines' own threads write nothing more to the log.
+    // The opener threads started and not yet joined (opens, the tags of the next item).
+    int AciciIpleri() const;
+    // After the message loop: the opens still under way are called off and joined, and the
+    // engines' own threads write nothing more to the log.
     void MotorGunlukleriniKapat();
 
     // For tests standing in for another editor: marks item AIndeks open without opening it.
@@ -392,7 +394,9 @@ private:
     void KapananlariBirak();
     // The open item is let go (a list edit took it away): nothing open, nothing pending.
     void AcikParcayiBirak();
+    // Nothing waits for an open any more: every open under way is called off.
     void BekleyeniBirak();
+    void AcilislariIptalEt();
     // After an unplayable item: logs it, and plays the next one after a short pause unless a
     // whole pass found nothing playable.
     void BozukParca(const QString& ANeden);
@@ -484,6 +488,11 @@ private:
     std::shared_ptr<TAlici> FAlici;
     // Closes the engines left behind off the window thread; joined by the destructor.
     std::unique_ptr<TKapatici> FKapatici;
+    // The opener threads: called off and joined by the destructor.
+    std::unique_ptr<TAcici> FAcici;
+    // The opens under way, their answers not yet in (window thread; each thread writes its
+    // own until the answer is posted or the thread is joined).
+    std::vector<std::shared_ptr<TAcilisSonucu>> FAcilislar;
     // Scans folders off the window thread; joined by the destructor.
     std::unique_ptr<TKlasorTarayici> FTarayici;
     struct TTaramaIstegi {
