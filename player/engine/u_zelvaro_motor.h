@@ -8,13 +8,13 @@
 // other call on that engine until Ac has returned and its result has reached the window thread
 // (a queued Qt event orders the two); and makes every later call, Kapat and the destruction
 // included, on the window thread again (Kapat may run on a closer thread of the caller's
-// where KapatHerIpte says so). An open the caller has lost interest in simply
-// finishes on its thread; the engine then goes back to the window thread to be closed and
-// released. Ac touches no widget beyond reading the native window id of the video widget,
-// and what the medium posts to ABildirim can only come once Ac has returned.
-// Engines never throw to the caller: a failure is a false result or odHata, with a one-line
-// reason from SonHata. Ownership is shared (std::shared_ptr); destroying an engine closes its
-// medium first.
+// where KapatHerIpte says so). An open the caller has lost interest in is called off
+// (KesilebilirAc) and ends on its thread, which the caller joins; the engine then goes back to
+// the window thread to be closed and released. Ac touches no widget beyond reading the native
+// window id of the video widget, and what the medium posts to ABildirim can only come once Ac has
+// returned. Engines never throw to the caller: a failure is a false result or odHata, with a
+// one-line reason from SonHata. Ownership is shared (std::shared_ptr); destroying an engine closes
+// its medium first.
 #pragma once
 
 #include <QEvent>

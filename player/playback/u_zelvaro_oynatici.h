@@ -5,7 +5,8 @@
 //
 // Everything here runs on the window thread, except the engines' Ac, which runs on an opener
 // thread of its own per item so that a medium that is slow to open (a FIFO, a silent server, a
-// damaged file) never holds the window. Every change is announced by a signal; nothing polls:
+// damaged file) never holds the window; the opener threads are owned (TAcici), called off by a
+// newer item, a stop or the end, and joined. Every change is announced by a signal; nothing polls:
 // the position is announced only while playing.
 #pragma once
 
