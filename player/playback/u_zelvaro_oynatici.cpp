@@ -69,6 +69,27 @@ std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
     return m;
 }
 
+// The engines' notifications (WM_MOTOR_OLAY) to their playback object; never shown.
+class TMotorBildirimAlici final : public QWidget {
+public:
+    explicit TMotorBildirimAlici(TOynatici& AOynatici) : FOynatici(AOynatici)
+    {
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+
+protected:
+    bool event(QEvent* AOlay) override
+    {
+        if (AOlay->type() != MotorOlayTuru)
+            return QWidget::event(AOlay);
+        FOynatici.MotorOlayi();
+        return true;
+    }
+
+private:
+    TOynatici& FOynatici;
+};
+
 } // namespace
 
 struct TOynatici::TTaramaSonucu {
@@ -107,9 +128,9 @@ std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
     return std::make_shared<TDirectShowMotor>();
 }
 
-TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
-                     QObject* AParent)
-    : QObject(AParent), FFabrika(AFabrika), FVideo(AVideo), FBildirim(ABildirim)
+TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QObject* AParent)
+    : QObject(AParent), FFabrika(AFabrika), FVideo(AVideo),
+      FBildirim(std::make_unique<TMotorBildirimAlici>(*this))
 {
     FCalma = std::make_unique<TCalmaListesi>();
     FCalma->UreteciAyarla(&ProgramUreteci());
@@ -427,7 +448,7 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     if (FVideo)
         FVideo->winId();
     QWidget* const video = FVideo;
-    QWidget* const bildirim = FBildirim;
+    QWidget* const bildirim = FBildirim.get();
     std::shared_ptr<TAlici> alici = FAlici;
     const TKazancKipi kip = FKazancKipi;
     const double onDb = FOnKazancDb;

@@ -97,10 +97,10 @@ struct TKullaniciAyarlari {
 class TOynatici : public QObject {
     Q_OBJECT
 public:
-    // AVideo: where engines show pictures (its native window is made here); ABildirim:
-    // receiver of the engines' WM_MOTOR_OLAY, which hands them to MotorOlayi.
-    TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
-              QObject* AParent = nullptr);
+    // AVideo: where engines show pictures (its native window is made here). The engines'
+    // notifications (WM_MOTOR_OLAY) go to a receiver of the playback object's own, which hands
+    // them to MotorOlayi; it outlives every engine's open medium.
+    TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QObject* AParent = nullptr);
     ~TOynatici() override;
 
     // --- reading ---
@@ -195,6 +195,8 @@ public:
     void VideoYerlestir();
     // Called by the receiver of WM_MOTOR_OLAY.
     void MotorOlayi();
+    // That receiver, what the engines are given as ABildirim (never shown).
+    QWidget* BildirimAlicisi() const { return FBildirim.get(); }
     // The status line's text (without the program prefix).
     void DurumYaz(const QString& AMetin);
     // A file of the data or the cache folder that was set aside, replaced or not written:
@@ -507,7 +509,8 @@ private:
     void TaramaIlerledi(std::uint64_t ANo, std::int32_t ABulunan);
     void TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc);
     QWidget* FVideo;
-    QWidget* FBildirim;
+    // The receiver of the engines' notifications: destroyed last, once every engine is closed.
+    std::unique_ptr<QWidget> FBildirim;
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
     std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
     std::shared_ptr<IZelvaroMotor> FMotorDS;  // the system-framework engine, always set

@@ -238,7 +238,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 
     // The video area comes first: the playback object shows pictures there.
     FVideo = new TVideoAlani(*this, nullptr);
-    FOynatici = new TOynatici(AFabrika, FVideo, this, this);
+    FOynatici = new TOynatici(AFabrika, FVideo, this);
     if (!AOrtam.KayitYok.isEmpty())
         FOynatici->KaydetmeyiKapat(AOrtam.KayitYok);
     const TOkunanAyarlar okunan = FOynatici->AyarlariYukle(programYolu, veri);
@@ -668,15 +668,6 @@ void TAnaForm::ListedeTasi(std::int32_t AEski, std::int32_t AYeni)
 void TAnaForm::ListeyiBosalt()
 {
     FOynatici->Liste().Temizle();
-}
-
-bool TAnaForm::event(QEvent* AOlay)
-{
-    if (AOlay->type() == MotorOlayTuru) {
-        FOynatici->MotorOlayi();
-        return true;
-    }
-    return QMainWindow::event(AOlay);
 }
 
 void TAnaForm::resizeEvent(QResizeEvent* AOlay)

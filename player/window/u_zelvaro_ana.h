@@ -1,6 +1,6 @@
 // The main window: owns the play list, the library folder list, every control, and holds the
-// engines through shared references. Everything here runs on the window (GUI) thread; engines
-// reach it only by posting a QEvent of type MotorOlayTuru, handled in event().
+// engines through shared references. Everything here runs on the window (GUI) thread; the
+// engines notify the playback object's own receiver, never the window.
 //
 // Implementation by concern: u_zelvaro_ana.cpp (construction, destruction, layout, engines),
 // u_zelvaro_ana_komut.cpp (the command table: actions, keys, buttons, menus, help text),
@@ -377,7 +377,6 @@ protected:
     virtual void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli);
 
 protected:
-    bool event(QEvent* AOlay) override;
     bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
     void dragEnterEvent(QDragEnterEvent* AOlay) override;
     void dragMoveEvent(QDragMoveEvent* AOlay) override;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
@@ -55,6 +56,8 @@ public:
     std::atomic<int> IptalGordu{0}; // opens that ended because they were called off
     std::atomic<int> Kapatma{0};
     std::atomic<TOynatmaDurumu> D{odKapali};
+    std::atomic<QWidget*> Alici{nullptr}; // the receiver the last open was given
+    std::atomic<int> Olay{0};             // OlayIsle calls
 
     // Lets the open waiting now, and every later one, succeed.
     void Birak()
@@ -66,8 +69,10 @@ public:
         FKosul.notify_all();
     }
 
-    bool KesilebilirAc(const QString&, QWidget*, QWidget*, const std::atomic<bool>& AIptal) override
+    bool KesilebilirAc(const QString&, QWidget*, QWidget* ABildirim,
+                       const std::atomic<bool>& AIptal) override
     {
+        Alici = ABildirim;
         ++AcBasladi;
         bool acildi = false;
         {
@@ -108,7 +113,11 @@ public:
     void VideoYerlestir(const TRect&) override {}
     QString SonHata() override { return QStringLiteral("kapili: iptal"); }
     QString Bilgi() override { return QString(); }
-    bool OlayIsle() override { return false; }
+    bool OlayIsle() override
+    {
+        ++Olay;
+        return false;
+    }
 
 private:
     std::mutex FKilit;
@@ -328,6 +337,26 @@ TEST_F(Acici, YokEdilirkenSonradanAcilanKapatilir)
     }
     EXPECT_EQ(acilan, 2);
     EXPECT_TRUE(IpSayisiniBekle(FOnceki)) << IpSayisi() << " ip, once " << FOnceki;
+}
+
+// The engines notify the playback object's own receiver (no window exists here): what is posted
+// to it reaches the engine in use.
+TEST_F(Acici, MotorBildirimiOynaticininAlicisina)
+{
+    TKapiliFabrika fabrika(true);
+    auto o = Oynatici(fabrika, 1);
+    TSonundaBirak sonunda{fabrika};
+    ASSERT_NE(o->BildirimAlicisi(), nullptr);
+    EXPECT_FALSE(o->BildirimAlicisi()->isVisible());
+    o->ParcaOynat(0);
+    for (const auto& m : fabrika.Motorlar)
+        m->Birak();
+    ASSERT_TRUE(Bekle([&] { return o->Oynuyor(); }, 5s));
+    TKapiliMotor& ff = *fabrika.Motorlar[1];
+    EXPECT_EQ(ff.Alici, o->BildirimAlicisi());
+    const int once = ff.Olay;
+    QCoreApplication::postEvent(o->BildirimAlicisi(), new QEvent(MotorOlayTuru));
+    EXPECT_TRUE(Bekle([&] { return ff.Olay == once + 1; }, 5s));
 }
 
 } // namespace
