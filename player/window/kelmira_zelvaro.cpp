@@ -3,6 +3,7 @@
 #include "u_zelvaro_ana_uygulama.h"
 #include "u_zelvaro_bilgi_secenegi.h"
 #include "u_zelvaro_masaustu.h"
+#include "u_zelvaro_oynatici.h"
 
 #include "bellek.h"
 #include "tek_ornek.h"
