@@ -24,6 +24,7 @@ extern "C" {
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,10 @@ struct zlv_oturum {
     int64_t son_bayt = -1;
     int zaman_asimi = 0;
     int kapaniyor = 0;
+    // The caller's question whether the open is still wanted (zlv_ac_kesilir): asked only
+    // while zlv_ac_kesilir runs (its data may go once it has returned), null otherwise.
+    std::atomic<int32_t (*)(void*)> iptal{nullptr};
+    void* iptal_verisi = nullptr;
     // Set by a seek until the decoder has taken a packet (see Oku).
     int video_ara_sonrasi = 0;
     int ses_ara_sonrasi = 0;
@@ -140,6 +145,7 @@ void HataYaz(zlv_oturum* AOturum, const char* AMetin, int AKod) noexcept;
 // How long a network input may go without a byte before the step waiting on it gives up.
 constexpr int64_t AgSiniriMs = 5000;
 constexpr char ZamanAsimiMetni[] = "zaman asimi: 5 sn veri gelmedi";
+constexpr char IptalMetni[] = "acilis iptal edildi";
 
 int64_t SimdiMs() noexcept
 {
@@ -148,13 +154,20 @@ int64_t SimdiMs() noexcept
     return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// The caller no longer wants the open under way (zlv_ac_kesilir).
+bool Iptal(const zlv_oturum* o) noexcept
+{
+    int32_t (*const Sor)(void*) = o->iptal.load(std::memory_order_acquire);
+    return Sor && Sor(o->iptal_verisi) != 0;
+}
+
 // FFmpeg's interrupt callback, polled while its network protocols wait. It ends the wait when
 // the session is being closed, or when no byte has reached the input for AgSiniriMs; the
 // clock restarts at every step (Bekle) and whenever the input's byte count has grown.
 int Kesme(void* AOturum) noexcept
 {
     zlv_oturum* o = static_cast<zlv_oturum*>(AOturum);
-    if (o->kapaniyor)
+    if (o->kapaniyor || Iptal(o))
         return 1;
     if (!o->ag)
         return 0;
@@ -1217,12 +1230,17 @@ void GorunenBoyut(zlv_oturum* o) noexcept
     o->kaynak_h = Yan ? Genislik : h;
 }
 
-zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu) noexcept
+zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu,
+               int32_t (*AIptal)(void*) = nullptr, void* AIptalVerisi = nullptr) noexcept
 {
     TOturum o(new (std::nothrow) zlv_oturum);
     if (!o)
         return nullptr;
+    o->iptal_verisi = AIptalVerisi;
+    o->iptal.store(AIptal, std::memory_order_release);
     auto Basarisiz = [&]() -> zlv_oturum* {
+        if (Iptal(o.get()))
+            HataYaz(o.get(), IptalMetni, 0);
         if (AHataMetni && AHataBoyutu > 0) {
             std::size_t n = std::min<std::size_t>(std::strlen(o->hata), AHataBoyutu - 1);
             std::memcpy(AHataMetni, o->hata, n);
@@ -1590,6 +1608,20 @@ ZLV_DISA zlv_oturum* zlv_ac(const char16_t* yol, char* hata_metni, int32_t hata_
 {
     try {
         return Ac(yol, hata_metni, hata_boyutu);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ZLV_DISA zlv_oturum* zlv_ac_kesilir(const char16_t* yol, char* hata_metni, int32_t hata_boyutu,
+                                    int32_t (*iptal)(void*), void* iptal_verisi)
+{
+    try {
+        zlv_oturum* o = Ac(yol, hata_metni, hata_boyutu, iptal, iptal_verisi);
+        // The caller's data may go from now on: the session's later waits do not ask it.
+        if (o)
+            o->iptal.store(nullptr, std::memory_order_release);
+        return o;
     } catch (...) {
         return nullptr;
     }

@@ -42,6 +42,14 @@ enum {
 // most `hata_boyutu` − 1 bytes, always terminated).
 ZLV_DISA zlv_oturum* zlv_ac(const char16_t* yol, char* hata_metni, int32_t hata_boyutu);
 
+// zlv_ac that the caller can call off: `iptal(iptal_verisi)` is asked, from the opening
+// thread, before and during every step that may wait (FFmpeg's interrupt callback); once it
+// answers non-zero the open gives up at the next such point and fails with "acilis iptal
+// edildi". A session whose last step had ended before is returned as usual. `iptal` may be
+// null (zlv_ac then).
+ZLV_DISA zlv_oturum* zlv_ac_kesilir(const char16_t* yol, char* hata_metni, int32_t hata_boyutu,
+                                    int32_t (*iptal)(void*), void* iptal_verisi);
+
 // Stream information; −1 for a null session (nothing written), else 0. The picture size is the
 // size it is meant to be seen at: sample aspect applied, turned by the display matrix.
 ZLV_DISA int32_t zlv_bilgi(zlv_oturum* oturum, int32_t* video_var, int32_t* genislik,
@@ -275,6 +283,7 @@ ZLV_DISA int32_t zlv_ses_bicimi(zlv_oturum* oturum, int32_t ornek_hizi, int32_t 
 ZLV_DISA int64_t zlv_donusum_sayisi(zlv_oturum* oturum);
 
 typedef zlv_oturum* (*zlv_ac_t)(const char16_t*, char*, int32_t);
+typedef zlv_oturum* (*zlv_ac_kesilir_t)(const char16_t*, char*, int32_t, int32_t (*)(void*), void*);
 typedef int32_t (*zlv_bilgi_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                                int32_t*, int64_t*);
 typedef int32_t (*zlv_oku_t)(zlv_oturum*, uint8_t*, int64_t*, uint8_t*, int32_t, int32_t*,

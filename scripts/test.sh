@@ -21,7 +21,8 @@ case "${1:-}" in
     --tsan)
         dir=$root/build-tsan
         args+=(-DZELVARO_TSAN=ON -DZELVARO_BENCH=OFF)
-        targets=(--target zelvaro_ff ff_motor_testleri ff_saat_testleri ds_motor_testleri)
+        targets=(--target zelvaro_ff ff_motor_testleri ff_saat_testleri ds_motor_testleri
+                 oynatma_testleri)
         select=(-L engine)
         # The engine tests hold playback against the wall clock; under the race detector's
         # slowdown, tests run side by side starve each other's decode threads.

@@ -8,18 +8,19 @@
 // other call on that engine until Ac has returned and its result has reached the window thread
 // (a queued Qt event orders the two); and makes every later call, Kapat and the destruction
 // included, on the window thread again (Kapat may run on a closer thread of the caller's
-// where KapatHerIpte says so). An open the caller has lost interest in simply
-// finishes on its thread; the engine then goes back to the window thread to be closed and
-// released. Ac touches no widget beyond reading the native window id of the video widget,
-// and what the medium posts to ABildirim can only come once Ac has returned.
-// Engines never throw to the caller: a failure is a false result or odHata, with a one-line
-// reason from SonHata. Ownership is shared (std::shared_ptr); destroying an engine closes its
-// medium first.
+// where KapatHerIpte says so). An open the caller has lost interest in is called off
+// (KesilebilirAc) and ends on its thread, which the caller joins; the engine then goes back to
+// the window thread to be closed and released. Ac touches no widget beyond reading the native
+// window id of the video widget, and what the medium posts to ABildirim can only come once Ac has
+// returned. Engines never throw to the caller: a failure is a false result or odHata, with a
+// one-line reason from SonHata. Ownership is shared (std::shared_ptr); destroying an engine closes
+// its medium first.
 #pragma once
 
 #include <QEvent>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,16 @@ public:
     // (may be null; its native window exists); ABildirim: receiver of WM_MOTOR_OLAY (may be
     // null). On the window thread or an opener thread (see above).
     virtual bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) = 0;
+    // Ac that another thread can call off: once AIptal is true the open gives up at its next
+    // wait (false, odHata, nothing open; the caller's AIptal outlives the call). An open past
+    // its last wait by then may still succeed: the caller then closes it. Without a way to
+    // call it off, Ac.
+    virtual bool KesilebilirAc(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim,
+                               const std::atomic<bool>& AIptal)
+    {
+        (void)AIptal;
+        return Ac(ADosya, AVideoPencere, ABildirim);
+    }
     // Releases everything Ac opened; odKapali, but odHata is kept. Once it returns, the closed
     // medium posts nothing more.
     virtual void Kapat() = 0;

@@ -49,6 +49,9 @@ constexpr std::uint32_t HrGecersizBicim = 0x8004022F;
 constexpr std::uint32_t HrZamanAsimi = 0x800705B4;
 constexpr std::uint32_t HrSinifYok = 0x80040154;
 constexpr std::uint32_t HrBasarisiz = 0x80004005;
+constexpr std::uint32_t HrIptal = 0x800704C7;
+// The preroll's waits look at the caller's cancel this often.
+constexpr GstClockTime IptalAraligi = 20 * GST_MSECOND;
 
 // The longest Ac waits for the medium to preroll (a stream that never answers).
 constexpr GstClockTime OnYuklemeSiniri = 5 * GST_SECOND;
@@ -553,10 +556,18 @@ std::uint32_t TDirectShowMotor::OnYukle(QString& AAyrinti)
     if (durum == GST_STATE_CHANGE_NO_PREROLL) {
         // A live source prerolls nothing; a connection it cannot make fails shortly after,
         // so it is given a short time to fail before the open counts as done.
-        GstMessage* mesaj = gst_bus_timed_pop_filtered(FOlay, CanliDenemeSuresi, GST_MESSAGE_ERROR);
-        if (mesaj) {
-            hr = MesajHatasi(mesaj, &AAyrinti);
-            gst_message_unref(mesaj);
+        const gint64 son = g_get_monotonic_time() + CanliDenemeSuresi / GST_USECOND;
+        while (hr == 0 && g_get_monotonic_time() < son) {
+            if (IptalEdildi()) {
+                hr = HrIptal;
+                AAyrinti = QStringLiteral("acilis iptal edildi");
+                break;
+            }
+            GstMessage* mesaj = gst_bus_timed_pop_filtered(FOlay, IptalAraligi, GST_MESSAGE_ERROR);
+            if (mesaj) {
+                hr = MesajHatasi(mesaj, &AAyrinti);
+                gst_message_unref(mesaj);
+            }
         }
     }
     if (durum == GST_STATE_CHANGE_ASYNC) {
@@ -568,8 +579,13 @@ std::uint32_t TDirectShowMotor::OnYukle(QString& AAyrinti)
                 AAyrinti = QStringLiteral("on yukleme zaman asimi");
                 break;
             }
+            if (IptalEdildi()) {
+                hr = HrIptal;
+                AAyrinti = QStringLiteral("acilis iptal edildi");
+                break;
+            }
             GstMessage* mesaj = gst_bus_timed_pop_filtered(
-                FOlay, static_cast<GstClockTime>(kalan) * GST_USECOND,
+                FOlay, std::min(static_cast<GstClockTime>(kalan) * GST_USECOND, IptalAraligi),
                 static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE |
                                             GST_MESSAGE_TOC));
             if (!mesaj)
@@ -620,6 +636,15 @@ void TDirectShowMotor::AcilisiTamamla()
         ResimPenceresiniKaldir();
     }
     SesUygula();
+}
+
+bool TDirectShowMotor::KesilebilirAc(const QString& ADosya, QWidget* AVideoPencere,
+                                     QWidget* ABildirim, const std::atomic<bool>& AIptal)
+{
+    FIptal = &AIptal;
+    const bool acildi = Ac(ADosya, AVideoPencere, ABildirim);
+    FIptal = nullptr;
+    return acildi;
 }
 
 bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim)

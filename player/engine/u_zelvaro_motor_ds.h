@@ -41,6 +41,8 @@ public:
 
     QString Ad() override;
     bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) override;
+    bool KesilebilirAc(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim,
+                       const std::atomic<bool>& AIptal) override;
     void Kapat() override;
     void Oynat() override;
     void Duraklat() override;
@@ -141,6 +143,10 @@ private:
     void AliciKaydet(QWidget* ABildirim);
     void PencereYarat(QWidget* AVideoPencere);
     std::uint32_t OnYukle(QString& AAyrinti);
+    // The caller's AIptal while KesilebilirAc runs (null otherwise): the preroll's waits give
+    // up once it is true.
+    const std::atomic<bool>* FIptal = nullptr;
+    bool IptalEdildi() const { return FIptal && FIptal->load(); }
     void AcilisiTamamla();
     void CizimIzle();
     _GstElement* SesZinciri();

@@ -189,6 +189,13 @@ void TFFMotor::IpGunlugunuKapat()
 
 bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim)
 {
+    static const std::atomic<bool> hicIptal{false};
+    return KesilebilirAc(ADosya, AVideoPencere, ABildirim, hicIptal);
+}
+
+bool TFFMotor::KesilebilirAc(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim,
+                             const std::atomic<bool>& AIptal)
+{
     Kapat();
     HataKoy(QString());
     QString neden;
@@ -203,7 +210,14 @@ bool TFFMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildi
 
     char hata[256] = {};
     const std::u16string yol = ADosya.toStdU16String();
-    FCtx = FF.Ac(yol.c_str(), hata, sizeof hata);
+    // The library asks AIptal while it waits (its interrupt callback); an older one cannot be
+    // called off.
+    const auto iptalMi = [](void* AVeri) -> std::int32_t {
+        return static_cast<const std::atomic<bool>*>(AVeri)->load() ? 1 : 0;
+    };
+    FCtx = FFFilm.AcKesilir ? FFFilm.AcKesilir(yol.c_str(), hata, sizeof hata, iptalMi,
+                                               const_cast<std::atomic<bool>*>(&AIptal))
+                            : FF.Ac(yol.c_str(), hata, sizeof hata);
     if (FCtx == nullptr) {
         hata[sizeof hata - 1] = 0;
         const QString metin = QStringLiteral("ffmpeg: ") + QString::fromUtf8(hata);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class QPainter;
@@ -123,6 +124,8 @@ public:
 
     QString Ad() override;
     bool Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim) override;
+    bool KesilebilirAc(const QString& ADosya, QWidget* AVideoPencere, QWidget* ABildirim,
+                       const std::atomic<bool>& AIptal) override;
     void Kapat() override;
     // Kapat joins the decode thread and hands the sound device back (its thread ends when a
     // device beyond the spares closes); none of it is tied to the window thread.
@@ -471,6 +474,17 @@ private:
     // and dropped by the window thread, taken by the decode thread at the end of the sound.
     std::mutex FSiradakiKilit;
     std::shared_ptr<TFFSiradaki> FSiradaki;
+    // The opener threads of the items prepared, owned here (under FSiradakiKilit): one that
+    // has finished is joined at the next start, the rest are called off and joined by Kapat.
+    struct TSiradakiAcici {
+        std::shared_ptr<TFFSiradaki> Siradaki;
+        std::thread Ip;
+    };
+    std::vector<TSiradakiAcici> FSiradakiAcicilari;
+    // Window or decode thread: AS is opened on an opener thread of the engine's.
+    void SiradakiAciciBaslat(const std::shared_ptr<TFFSiradaki>& AS);
+    // Kapat, the decode thread ended: every opener called off and joined.
+    void SiradakiAcicilariniBitir();
     // Counts the window's preparations and drops (under FSiradakiKilit).
     std::uint64_t FHazirlikNo = 0;
     // The decode thread's own while a hand-over is queued and not yet heard: the sound of

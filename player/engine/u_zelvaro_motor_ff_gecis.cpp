@@ -15,8 +15,8 @@
 #include <cmath>
 #include <thread>
 
-// One item opened ahead. Shared by the engine and its opener thread, which may outlive the
-// item (a slow network item): once dropped, the opener closes what it opened itself.
+// One item opened ahead. Shared by the engine and its opener thread, which the engine joins
+// (FSiradakiAcicilari): once dropped, the opener gives up, or closes what it opened itself.
 struct TFFSiradaki {
     std::mutex Kilit;
     bool Hazir = false;     // the opener has finished (Ctx null: the item cannot follow)
@@ -27,6 +27,8 @@ struct TFFSiradaki {
     std::int32_t Kanal = 0;
     std::int32_t KazancQ16 = 65536;
     QString Dosya;
+    std::atomic<bool> Iptal{false}; // dropped: the opener gives up at its next wait
+    std::atomic<bool> Bitti{false}; // the opener's thread is about to end
 };
 
 namespace {
@@ -62,11 +64,20 @@ QString BicimMetni(std::int32_t AHz, std::int32_t AKanal)
 
 // The opener thread: opens AS's file and keeps the session when its sound can follow (sound
 // without pictures, mono or stereo); the format is fitted to the device at the joint.
-void SiradakiniAc(const std::shared_ptr<TFFSiradaki>& AS)
+void SiradakiniAc(TFFSiradaki* AS)
 {
+    struct TBitir {
+        TFFSiradaki* S;
+        ~TBitir() { S->Bitti = true; }
+    } bitir{AS};
     char hata[256] = {};
     const std::u16string yol = AS->Dosya.toStdU16String();
-    zlv_oturum* ctx = FF.Ac(yol.c_str(), hata, sizeof hata);
+    const auto iptalMi = [](void* AVeri) -> std::int32_t {
+        return static_cast<TFFSiradaki*>(AVeri)->Iptal.load() ? 1 : 0;
+    };
+    zlv_oturum* ctx = FFFilm.AcKesilir
+                          ? FFFilm.AcKesilir(yol.c_str(), hata, sizeof hata, iptalMi, AS)
+                          : FF.Ac(yol.c_str(), hata, sizeof hata);
     std::int64_t sure = 0;
     if (ctx != nullptr) {
         std::int32_t videoVar = 0, w = 0, h = 0, sesVar = 0, hz = 0, kanal = 0;
@@ -109,9 +120,45 @@ bool TFFMotor::SiradakiniHazirla(const QString& ADosya, double AKazancDb, double
         std::lock_guard kilit(FSiradakiKilit);
         FSiradaki = s;
     }
-    // Detached: an item that takes long to open holds neither the window nor a later Kapat.
-    std::thread([s] { SiradakiniAc(s); }).detach();
+    // An item that takes long to open holds neither the window nor the decode thread; a drop
+    // calls it off.
+    SiradakiAciciBaslat(s);
     return true;
+}
+
+void TFFMotor::SiradakiAciciBaslat(const std::shared_ptr<TFFSiradaki>& AS)
+{
+    std::vector<std::thread> bitenler;
+    {
+        std::lock_guard kilit(FSiradakiKilit);
+        for (auto a = FSiradakiAcicilari.begin(); a != FSiradakiAcicilari.end();) {
+            if (a->Siradaki->Bitti) {
+                bitenler.push_back(std::move(a->Ip));
+                a = FSiradakiAcicilari.erase(a);
+            } else {
+                ++a;
+            }
+        }
+        // The thread reaches the item through this entry, which outlives it.
+        FSiradakiAcicilari.push_back(
+            TSiradakiAcici{AS, std::thread([s = AS.get()] { SiradakiniAc(s); })});
+    }
+    for (std::thread& ip : bitenler)
+        ip.join();
+}
+
+void TFFMotor::SiradakiAcicilariniBitir()
+{
+    std::vector<TSiradakiAcici> acicilar;
+    {
+        std::lock_guard kilit(FSiradakiKilit);
+        acicilar.swap(FSiradakiAcicilari);
+    }
+    for (TSiradakiAcici& a : acicilar) {
+        a.Siradaki->Iptal = true;
+        a.Ip.join();
+        // What it opened after the drop it has closed itself.
+    }
 }
 
 bool TFFMotor::SiradakineGecti()
@@ -133,6 +180,7 @@ void TFFMotor::HazirligiBirak()
     if (!s)
         return;
     zlv_oturum* ctx = nullptr;
+    s->Iptal = true;
     {
         std::lock_guard kilit(s->Kilit);
         s->Birakildi = true;
@@ -146,6 +194,7 @@ void TFFMotor::HazirligiBirak()
 void TFFMotor::GecisiKapat()
 {
     HazirligiBirak();
+    SiradakiAcicilariniBitir();
     if (FEskiCtx != nullptr) {
         FF.Kapat(FEskiCtx);
         FEskiCtx = nullptr;
@@ -347,7 +396,7 @@ void TFFMotor::GeciseAramaGeldi()
             FSiradaki = s;
     }
     if (s)
-        std::thread([s] { SiradakiniAc(s); }).detach();
+        SiradakiAciciBaslat(s);
     IpGunlukYaz(QStringLiteral("FF gecis geri alindi: arama") +
                 (s ? QStringLiteral(", siradaki yeniden hazirlaniyor") : QString()));
 }

@@ -1,6 +1,7 @@
 // TOynatici: the engines and the fallback between them, opening off the window thread,
 // playback control, navigation of the list, the volume and the status text.
 #include "u_zelvaro_oynatici.h"
+#include "u_zelvaro_acici.h"
 #include "u_zelvaro_oturum_yazicisi.h"
 #include "u_zelvaro_oynatici_ic.h"
 
@@ -49,24 +50,6 @@ constexpr int KonumAraligiMs = 500;
 // "Previous" within this much of an item's start goes to the item before.
 constexpr std::int64_t OncekiEsigiMs = 3000;
 
-// Engines whose open ended after their playback object was gone: kept, never released on
-// the opener thread (their objects belong to the window thread), and freed with the process.
-std::mutex GBirakilanKilidi;
-std::vector<std::shared_ptr<IZelvaroMotor>>* GBirakilanlar = nullptr;
-
-void Birak(std::shared_ptr<IZelvaroMotor> AMotor)
-{
-    if (!AMotor)
-        return;
-    const std::lock_guard<std::mutex> kilit(GBirakilanKilidi);
-    if (!GBirakilanlar)
-        GBirakilanlar = new std::vector<std::shared_ptr<IZelvaroMotor>>();
-    GBirakilanlar->push_back(std::move(AMotor));
-}
-
-// Opens still running in the whole program.
-std::atomic<int> GSurenAcilis{0};
-
 // One Ac at a time on an engine instance (a factory may hand out the same one again).
 std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
 {
@@ -86,6 +69,27 @@ std::shared_ptr<std::mutex> AcmaKilidi(IZelvaroMotor* AMotor)
     return m;
 }
 
+// The engines' notifications (WM_MOTOR_OLAY) to their playback object; never shown.
+class TMotorBildirimAlici final : public QWidget {
+public:
+    explicit TMotorBildirimAlici(TOynatici& AOynatici) : FOynatici(AOynatici)
+    {
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+
+protected:
+    bool event(QEvent* AOlay) override
+    {
+        if (AOlay->type() != MotorOlayTuru)
+            return QWidget::event(AOlay);
+        FOynatici.MotorOlayi();
+        return true;
+    }
+
+private:
+    TOynatici& FOynatici;
+};
+
 } // namespace
 
 struct TOynatici::TTaramaSonucu {
@@ -94,6 +98,7 @@ struct TOynatici::TTaramaSonucu {
 
 struct TOynatici::TAcilisSonucu {
     std::uint64_t No = 0;
+    std::uint64_t Is = 0; // the opener's job (TAcici)
     std::int32_t Indeks = -1;
     QString Yol;
     std::shared_ptr<IZelvaroMotor> FF; // tried first; null without an FFmpeg engine
@@ -123,14 +128,15 @@ std::shared_ptr<IZelvaroMotor> TMotorFabrikasi::DSMotoru()
     return std::make_shared<TDirectShowMotor>();
 }
 
-TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
-                     QObject* AParent)
-    : QObject(AParent), FFabrika(AFabrika), FVideo(AVideo), FBildirim(ABildirim)
+TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QObject* AParent)
+    : QObject(AParent), FFabrika(AFabrika), FVideo(AVideo),
+      FBildirim(std::make_unique<TMotorBildirimAlici>(*this))
 {
     FCalma = std::make_unique<TCalmaListesi>();
     FCalma->UreteciAyarla(&ProgramUreteci());
     FAlici = std::make_shared<TAlici>();
     FAlici->Oynatici = this;
+    FAcici = std::make_unique<TAcici>();
     FKapatici = std::make_unique<TKapatici>([alici = FAlici] {
         const std::lock_guard<std::mutex> kilit(alici->Kilit);
         if (TOynatici* o = alici->Oynatici)
@@ -182,21 +188,21 @@ TOynatici::TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildi
 
 TOynatici::~TOynatici()
 {
-    // Opens still running: their engines are closed here, on the window thread, once they
-    // end (the decoder gives up on a silent source within seconds). The program itself does
-    // not wait for them at exit (kelmira_zelvaro.cpp).
-    FBekleyen = 0;
-    FErtelenen = -1;
-    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(12);
-    while (FSurenAcilis > 0 && std::chrono::steady_clock::now() < son) {
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        if (FSurenAcilis > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     {
         const std::lock_guard<std::mutex> kilit(FAlici->Kilit);
         FAlici->Oynatici = nullptr;
     }
+    // Every open is called off and its thread joined (the decoder's interrupt callback and
+    // the framework's preroll give up at their next wait); an engine that opened all the same
+    // is closed here, on the window thread, with the rest.
+    FBekleyen = 0;
+    FErtelenen = -1;
+    FAcici->Durdur();
+    for (const std::shared_ptr<TAcilisSonucu>& a : FAcilislar)
+        if (a->Acilan)
+            a->Acilan->Kapat();
+    FAcilislar.clear();
+    FMesgul.clear();
     // A scan still running stops at its next entry.
     FTarayici.reset();
     // What the closer still has is closed before its thread ends; the engines come back here.
@@ -206,14 +212,8 @@ TOynatici::~TOynatici()
     if (FMotor)
         FMotor->Kapat();
     FMotor = nullptr;
-    // Busy engines belong to their opener threads until those end.
-    const auto birak = [this](std::shared_ptr<IZelvaroMotor>& AMotor) {
-        if (AMotor && std::find(FMesgul.begin(), FMesgul.end(), AMotor.get()) != FMesgul.end())
-            Birak(std::move(AMotor));
-        AMotor = nullptr;
-    };
-    birak(FMotorFFI);
-    birak(FMotorDS);
+    FMotorFFI = nullptr;
+    FMotorDS = nullptr;
     FMotorFF = nullptr;
 }
 
@@ -236,8 +236,16 @@ void TOynatici::MotorlariKur(IMotorFabrikasi& AFabrika)
     GunlukYaz((QStringLiteral("motorlar: ") + FMotorNotu).toStdU16String());
 }
 
+int TOynatici::AciciIpleri() const
+{
+    return FAcici->IpSayisi();
+}
+
 void TOynatici::MotorGunlukleriniKapat()
 {
+    // The opens still under way end first (called off, joined): their engines log on their
+    // threads. What they opened is closed by the destructor.
+    FAcici->Durdur();
     if (FMotorFF)
         FMotorFF->IpGunlugunuKapat();
 }
@@ -401,6 +409,7 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     // turn, and a newer request takes its place, so that many quick "next"s start no more
     // threads and engines than that.
     FErtelenen = -1;
+    AcilislariIptalEt();
     if (FSurenAcilis >= EnCokAcilis) {
         FErtelenen = AIndeks;
         FErtelenenYol = oge.Yol;
@@ -433,49 +442,44 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
             FMesgul.push_back(m);
     FBekleyen = sonuc->No;
     ++FSurenAcilis;
-    ++GSurenAcilis;
+    FAcilislar.push_back(sonuc);
 
     // The engines take the video area's native window on the opener thread: it must exist.
     if (FVideo)
         FVideo->winId();
     QWidget* const video = FVideo;
-    QWidget* const bildirim = FBildirim;
+    QWidget* const bildirim = FBildirim.get();
     std::shared_ptr<TAlici> alici = FAlici;
     const TKazancKipi kip = FKazancKipi;
     const double onDb = FOnKazancDb;
-    std::thread([sonuc, video, bildirim, alici, kip, onDb] {
-        std::pair<double, double> kazanc;
-        sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol, kip, onDb, kazanc);
-        std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc;
-        // An engine handed to the closer opens once it is closed.
-        sonuc->Kapatmalar->Bekle(sonuc->KapatmaNo);
-        if (sonuc->FF) {
-            const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
-            if (sonuc->FF->Ac(sonuc->Yol, video, bildirim))
-                sonuc->Acilan = sonuc->FF;
-            else
-                sonuc->FFHata = sonuc->FF->SonHata();
-        }
-        if (!sonuc->Acilan) {
-            const std::lock_guard<std::mutex> k(*sonuc->DSKilidi);
-            if (sonuc->DS->Ac(sonuc->Yol, video, bildirim))
-                sonuc->Acilan = sonuc->DS;
-            else
-                sonuc->DSHata = sonuc->DS->SonHata();
-        }
-        const std::lock_guard<std::mutex> kilit(alici->Kilit);
-        if (alici->Oynatici) {
-            TOynatici* o = alici->Oynatici;
-            QMetaObject::invokeMethod(
-                o, [o, sonuc] { o->AcilisBitti(sonuc); }, Qt::QueuedConnection);
-        } else {
-            // The program is closing: the engines stay with the process.
-            Birak(std::move(sonuc->FF));
-            Birak(std::move(sonuc->DS));
-            sonuc->Acilan = nullptr;
-            --GSurenAcilis;
-        }
-    }).detach();
+    sonuc->Is = FAcici->Baslat(
+        [sonuc, video, bildirim, alici, kip, onDb](std::uint64_t, const std::atomic<bool>& AIptal) {
+            std::pair<double, double> kazanc;
+            sonuc->Etiket = ParcaEtiketiOku(sonuc->Yol, kip, onDb, kazanc);
+            std::tie(sonuc->KazancDb, sonuc->Tepe) = kazanc;
+            // An engine handed to the closer opens once it is closed.
+            sonuc->Kapatmalar->Bekle(sonuc->KapatmaNo);
+            if (sonuc->FF && !AIptal) {
+                const std::lock_guard<std::mutex> k(*sonuc->FFKilidi);
+                if (sonuc->FF->KesilebilirAc(sonuc->Yol, video, bildirim, AIptal))
+                    sonuc->Acilan = sonuc->FF;
+                else
+                    sonuc->FFHata = sonuc->FF->SonHata();
+            }
+            if (!sonuc->Acilan && !AIptal) {
+                const std::lock_guard<std::mutex> k(*sonuc->DSKilidi);
+                if (sonuc->DS->KesilebilirAc(sonuc->Yol, video, bildirim, AIptal))
+                    sonuc->Acilan = sonuc->DS;
+                else
+                    sonuc->DSHata = sonuc->DS->SonHata();
+            }
+            // Without its playback object (being destroyed) the answer stays in sonuc: the
+            // destructor closes what it opened once this thread is joined.
+            const std::lock_guard<std::mutex> kilit(alici->Kilit);
+            if (TOynatici* o = alici->Oynatici)
+                QMetaObject::invokeMethod(
+                    o, [o, sonuc] { o->AcilisBitti(sonuc); }, Qt::QueuedConnection);
+        });
 
     emit ParcaDegisti(AIndeks);
     emit BilgiDegisti(oge.Baslik);
@@ -487,7 +491,9 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
 void TOynatici::AcilisBitti(const std::shared_ptr<TAcilisSonucu>& ASonuc)
 {
     --FSurenAcilis;
-    --GSurenAcilis;
+    // The answer was the job's last step: its thread ends now.
+    FAcici->Katil(ASonuc->Is);
+    std::erase(FAcilislar, ASonuc);
     for (IZelvaroMotor* m : {ASonuc->FF.get(), ASonuc->DS.get()})
         FMesgul.erase(std::remove(FMesgul.begin(), FMesgul.end(), m), FMesgul.end());
     const bool guncel = ASonuc->No == FBekleyen;
@@ -633,7 +639,7 @@ void TOynatici::SiradakiniHazirla()
     const QString yol = FHazirYol;
     const TKazancKipi kip = FKazancKipi;
     const double onDb = FOnKazancDb;
-    std::thread([alici, no, yol, kip, onDb] {
+    FAcici->Baslat([alici, no, yol, kip, onDb](std::uint64_t AIs, const std::atomic<bool>&) {
         std::pair<double, double> kazanc;
         TParcaEtiketi etiket = ParcaEtiketiOku(yol, kip, onDb, kazanc);
         const auto [db, tepe] = kazanc;
@@ -641,14 +647,16 @@ void TOynatici::SiradakiniHazirla()
         if (TOynatici* o = alici->Oynatici)
             QMetaObject::invokeMethod(
                 o,
-                [o, no, yol, db = db, tepe = tepe, etiket] {
+                [o, no, yol, db = db, tepe = tepe, etiket, AIs] {
+                    // The answer was the job's last step: its thread ends now.
+                    o->FAcici->Katil(AIs);
                     if (no == o->FHazirNo && o->FMotor && !o->FBekleyen && yol == o->FHazirYol) {
                         o->FHazirEtiket = etiket;
                         o->FMotor->SiradakiniHazirla(yol, db, tepe);
                     }
                 },
                 Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void TOynatici::HazirligiBirak()
@@ -732,9 +740,16 @@ void TOynatici::BuyutAyarla(bool ABuyut)
 
 void TOynatici::BekleyeniBirak()
 {
-    // The pending open is left to end on its own; its result is then thrown away.
+    // The pending open is called off; its answer is then thrown away.
     FBekleyen = 0;
     FErtelenen = -1;
+    AcilislariIptalEt();
+}
+
+void TOynatici::AcilislariIptalEt()
+{
+    for (const std::shared_ptr<TAcilisSonucu>& a : FAcilislar)
+        FAcici->IptalEt(a->Is);
 }
 
 void TOynatici::VideoYerlestir()
@@ -1268,9 +1283,4 @@ void TOynatici::TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc)
         FBozukSeri = 0;
         ParcaOynat(ilk);
     }
-}
-
-int TOynatici::ProgramdakiAcilislar()
-{
-    return GSurenAcilis.load();
 }

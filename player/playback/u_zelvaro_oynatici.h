@@ -5,7 +5,8 @@
 //
 // Everything here runs on the window thread, except the engines' Ac, which runs on an opener
 // thread of its own per item so that a medium that is slow to open (a FIFO, a silent server, a
-// damaged file) never holds the window. Every change is announced by a signal; nothing polls:
+// damaged file) never holds the window; the opener threads are owned (TAcici), called off by a
+// newer item, a stop or the end, and joined. Every change is announced by a signal; nothing polls:
 // the position is announced only while playing.
 #pragma once
 
@@ -27,6 +28,7 @@
 
 class QTimer;
 class QWidget;
+class TAcici;
 class TFFMotor;
 class TKapatici;
 class TKapatmaSirasi;
@@ -95,10 +97,10 @@ struct TKullaniciAyarlari {
 class TOynatici : public QObject {
     Q_OBJECT
 public:
-    // AVideo: where engines show pictures (its native window is made here); ABildirim:
-    // receiver of the engines' WM_MOTOR_OLAY, which hands them to MotorOlayi.
-    TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QWidget* ABildirim,
-              QObject* AParent = nullptr);
+    // AVideo: where engines show pictures (its native window is made here). The engines'
+    // notifications (WM_MOTOR_OLAY) go to a receiver of the playback object's own, which hands
+    // them to MotorOlayi; it outlives every engine's open medium.
+    TOynatici(IMotorFabrikasi& AFabrika, QWidget* AVideo, QObject* AParent = nullptr);
     ~TOynatici() override;
 
     // --- reading ---
@@ -193,6 +195,8 @@ public:
     void VideoYerlestir();
     // Called by the receiver of WM_MOTOR_OLAY.
     void MotorOlayi();
+    // That receiver, what the engines are given as ABildirim (never shown).
+    QWidget* BildirimAlicisi() const { return FBildirim.get(); }
     // The status line's text (without the program prefix).
     void DurumYaz(const QString& AMetin);
     // A file of the data or the cache folder that was set aside, replaced or not written:
@@ -318,9 +322,10 @@ public:
     QString SonListeYolu() const;
     // Opens still running on their threads (items nobody waits for any more included).
     int SurenAcilislar() const { return FSurenAcilis; }
-    // The same over every playback object of the program (at exit: whether to wait).
-    static int ProgramdakiAcilislar();
-    // After the message loop: the engines' own threads write nothing more to the log.
+    // The opener threads started and not yet joined (opens, the tags of the next item).
+    int AciciIpleri() const;
+    // After the message loop: the opens still under way are called off and joined, and the
+    // engines' own threads write nothing more to the log.
     void MotorGunlukleriniKapat();
 
     // For tests standing in for another editor: marks item AIndeks open without opening it.
@@ -392,7 +397,9 @@ private:
     void KapananlariBirak();
     // The open item is let go (a list edit took it away): nothing open, nothing pending.
     void AcikParcayiBirak();
+    // Nothing waits for an open any more: every open under way is called off.
     void BekleyeniBirak();
+    void AcilislariIptalEt();
     // After an unplayable item: logs it, and plays the next one after a short pause unless a
     // whole pass found nothing playable.
     void BozukParca(const QString& ANeden);
@@ -484,6 +491,11 @@ private:
     std::shared_ptr<TAlici> FAlici;
     // Closes the engines left behind off the window thread; joined by the destructor.
     std::unique_ptr<TKapatici> FKapatici;
+    // The opener threads: called off and joined by the destructor.
+    std::unique_ptr<TAcici> FAcici;
+    // The opens under way, their answers not yet in (window thread; each thread writes its
+    // own until the answer is posted or the thread is joined).
+    std::vector<std::shared_ptr<TAcilisSonucu>> FAcilislar;
     // Scans folders off the window thread; joined by the destructor.
     std::unique_ptr<TKlasorTarayici> FTarayici;
     struct TTaramaIstegi {
@@ -497,7 +509,8 @@ private:
     void TaramaIlerledi(std::uint64_t ANo, std::int32_t ABulunan);
     void TaramaGeldi(const std::shared_ptr<TTaramaSonucu>& ASonuc);
     QWidget* FVideo;
-    QWidget* FBildirim;
+    // The receiver of the engines' notifications: destroyed last, once every engine is closed.
+    std::unique_ptr<QWidget> FBildirim;
     TFFMotor* FMotorFF = nullptr;             // valid while FMotorFFI is set; for KareCiz
     std::shared_ptr<IZelvaroMotor> FMotorFFI; // the FFmpeg engine, null when unusable
     std::shared_ptr<IZelvaroMotor> FMotorDS;  // the system-framework engine, always set

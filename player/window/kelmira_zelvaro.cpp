@@ -3,6 +3,7 @@
 #include "u_zelvaro_ana_uygulama.h"
 #include "u_zelvaro_bilgi_secenegi.h"
 #include "u_zelvaro_masaustu.h"
+#include "u_zelvaro_oynatici.h"
 
 #include "bellek.h"
 #include "tek_ornek.h"
@@ -13,9 +14,7 @@
 #include <cstdio>
 
 #include <QCoreApplication>
-#include <QEvent>
 
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -23,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -132,20 +130,8 @@ int main(int argc, char** argv)
         GCalisanOynatici = nullptr;
         masaustu.reset(); // Desktop: screensaver given back, off the bus.
         form->MotorGunlukleriniKapat();
-        // An open that ends soon is closed as usual; one still running after that (a silent
-        // server) is not waited for: the session is saved and the process ends.
-        const auto son = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (TOynatici::ProgramdakiAcilislar() > 0 && std::chrono::steady_clock::now() < son) {
-            QCoreApplication::sendPostedEvents(&form->Oynatici(), QEvent::MetaCall);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (TOynatici::ProgramdakiAcilislar() > 0) {
-            form->Oynatici().KapanisKaydi();
-            GunlukYaz("kapanis: suren acilis beklenmedi");
-            GunlukYaz("Run bitti (normal cikis)");
-            GunlukBitir();
-            std::_Exit(0);
-        }
+        // Opens still running (a silent server) are called off and joined as the playback
+        // object goes with the window.
         GunlukYaz("Run bitti (normal cikis)");
         uygulama.AnaPencereAyarla(nullptr);
         form.reset();

@@ -6,6 +6,7 @@
 #include "u_zelvaro_ekran_yazisi.h"
 #include "u_zelvaro_liste_kutusu.h"
 #include "u_zelvaro_liste_suzgec.h"
+#include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_surum.h"
 
 #include "u_zelvaro_gunluk.h"
@@ -189,20 +190,47 @@ TFormOrtami TAnaForm::ProgramOrtami()
     return ortam;
 }
 
-TAnaForm::TAnaForm(QWidget* AOwner) : QMainWindow(AOwner)
+TAnaForm::TAnaForm(QWidget* AOwner)
+    : QMainWindow(AOwner), FGercekMotorlar(std::make_unique<TMotorFabrikasi>())
 {
-    Kur(ProgramOrtami(), FGercekMotorlar);
+    Kur(ProgramOrtami(), *FGercekMotorlar);
 }
 
-TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner) : QMainWindow(AOwner)
+TAnaForm::TAnaForm(const TFormOrtami& AOrtam, QWidget* AOwner)
+    : QMainWindow(AOwner), FGercekMotorlar(std::make_unique<TMotorFabrikasi>())
 {
-    Kur(AOrtam, FGercekMotorlar);
+    Kur(AOrtam, *FGercekMotorlar);
 }
 
 TAnaForm::TAnaForm(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika, QWidget* AOwner)
     : QMainWindow(AOwner)
 {
     Kur(AOrtam, AFabrika);
+}
+
+const TCalmaListesi& TAnaForm::Liste() const
+{
+    return FOynatici->Liste();
+}
+
+QString TAnaForm::SureYazisi(std::int64_t AMs)
+{
+    return TOynatici::SureYazisi(AMs);
+}
+
+std::int32_t TAnaForm::AcikIndeks() const
+{
+    return FOynatici->AcikIndeks();
+}
+
+IZelvaroMotor* TAnaForm::Motor() const
+{
+    return FOynatici->Motor();
+}
+
+const QString& TAnaForm::ProgramYolu() const
+{
+    return FOynatici->ProgramYolu();
 }
 
 QString TAnaForm::VeriKlasoruBul(const QString& AProgramKlasoru)
@@ -238,7 +266,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 
     // The video area comes first: the playback object shows pictures there.
     FVideo = new TVideoAlani(*this, nullptr);
-    FOynatici = new TOynatici(AFabrika, FVideo, this, this);
+    FOynatici = new TOynatici(AFabrika, FVideo, this);
     if (!AOrtam.KayitYok.isEmpty())
         FOynatici->KaydetmeyiKapat(AOrtam.KayitYok);
     const TOkunanAyarlar okunan = FOynatici->AyarlariYukle(programYolu, veri);
@@ -670,15 +698,6 @@ void TAnaForm::ListedeTasi(std::int32_t AEski, std::int32_t AYeni)
 void TAnaForm::ListeyiBosalt()
 {
     FOynatici->Liste().Temizle();
-}
-
-bool TAnaForm::event(QEvent* AOlay)
-{
-    if (AOlay->type() == MotorOlayTuru) {
-        FOynatici->MotorOlayi();
-        return true;
-    }
-    return QMainWindow::event(AOlay);
 }
 
 void TAnaForm::resizeEvent(QResizeEvent* AOlay)

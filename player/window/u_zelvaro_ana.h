@@ -1,6 +1,6 @@
 // The main window: owns the play list, the library folder list, every control, and holds the
-// engines through shared references. Everything here runs on the window (GUI) thread; engines
-// reach it only by posting a QEvent of type MotorOlayTuru, handled in event().
+// engines through shared references. Everything here runs on the window (GUI) thread; the
+// engines notify the playback object's own receiver, never the window.
 //
 // Implementation by concern: u_zelvaro_ana.cpp (construction, destruction, layout, engines),
 // u_zelvaro_ana_komut.cpp (the command table: actions, keys, buttons, menus, help text),
@@ -13,7 +13,6 @@
 
 #include "u_zelvaro_liste.h"
 #include "u_zelvaro_motor.h"
-#include "u_zelvaro_oynatici.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -27,6 +26,12 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class IMotorFabrikasi;
+class TMotorFabrikasi;
+class TOynatici;
+struct TOkunanAyarlar;
+struct TPencereAyari;
 
 class QAction;
 class QDialog;
@@ -266,9 +271,9 @@ public:
     // A snapshot of the window's state.
     TFormDurumu Durum() const;
     // The play list, for reading; the playback object's operations change it.
-    const TCalmaListesi& Liste() const { return FOynatici->Liste(); }
+    const TCalmaListesi& Liste() const;
     // The item opened last (-1 when none), as Durum().AcikIndeks.
-    std::int32_t AcikIndeks() const { return FOynatici->AcikIndeks(); }
+    std::int32_t AcikIndeks() const;
     // Raw edits of the play list: the list changes and the window is told nothing (the list
     // box shows it after ListeyiTazele); for callers that stand in for another editor.
     void ListeyeEkle(const QString& AYol);
@@ -281,7 +286,7 @@ public:
     QTreeView* ListeKutusu() const { return FListe; }
     TSurukTrackBar* KonumCubugu() const { return FKonum; }
     QWidget* VideoAlani() const { return FVideo; }
-    IZelvaroMotor* Motor() const { return FOynatici->Motor(); }
+    IZelvaroMotor* Motor() const;
     TFormParcalari Parcalar() const;
     // The on-screen display over the picture (u_zelvaro_ana_ekran.cpp).
     TEkranYazisi* EkranYazisi() const { return FEkranYazisi; }
@@ -310,7 +315,7 @@ public:
 
     // The item at AIndeks plays (as a double click on its row does).
     void ParcaOynat(std::int32_t AIndeks);
-    static QString SureYazisi(std::int64_t AMs) { return TOynatici::SureYazisi(AMs); }
+    static QString SureYazisi(std::int64_t AMs);
     // The time text and the seek bar, from the playback object now.
     void KonumGoster();
     // The list item of FListe's current row, -1 when none (rows map through the search).
@@ -377,7 +382,6 @@ protected:
     virtual void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli);
 
 protected:
-    bool event(QEvent* AOlay) override;
     bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
     void dragEnterEvent(QDragEnterEvent* AOlay) override;
     void dragMoveEvent(QDragMoveEvent* AOlay) override;
@@ -514,7 +518,7 @@ private:
     static bool ListeninTusu(int ATus);
     // Moves the keyboard focus off the list box to the video area (when the list has it).
     void OdagiListedenAl();
-    const QString& ProgramYolu() const { return FOynatici->ProgramYolu(); }
+    const QString& ProgramYolu() const;
 
     // --- what the window shows of the playback object ---
     void DurumYaz(const QString& AMetin);
@@ -551,7 +555,7 @@ private:
 
     // --- the playback object and the controls (Qt parents free them) ---
     // The real engines, for the constructions that are not given a factory.
-    TMotorFabrikasi FGercekMotorlar;
+    std::unique_ptr<TMotorFabrikasi> FGercekMotorlar; // the real engines, unless given
     TOynatici* FOynatici = nullptr;
     QTreeView* FListe = nullptr;
     TListeModeli* FListeModeli = nullptr;

@@ -2,6 +2,7 @@
 // restore of the last session into the list box.
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_liste_kutusu.h"
+#include "u_zelvaro_oynatici.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_masaustu.h"

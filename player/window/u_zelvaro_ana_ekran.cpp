@@ -3,6 +3,7 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ayar_diyalogu.h"
 #include "u_zelvaro_ekran_yazisi.h"
+#include "u_zelvaro_oynatici.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"

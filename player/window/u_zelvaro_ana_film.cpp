@@ -2,6 +2,7 @@
 // delay and chapters, the chapter marks on the seek bar; its short notes go to the on-screen
 // display.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QAction>
 #include <QActionGroup>

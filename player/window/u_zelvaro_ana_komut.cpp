@@ -1,6 +1,7 @@
 // TAnaForm: the command table and what is made from it (the actions with their keys, the
 // button bindings, the main and pop-up menus, the "Kısayollar" text, the caption update).
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QAction>
 #include <QActionGroup>

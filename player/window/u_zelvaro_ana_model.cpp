@@ -229,10 +229,10 @@ void TAnaForm::OgeCiz(QPainter& APainter, std::int32_t AIndeks, const QRect& ASa
 {
     APainter.save();
     APainter.fillRect(ASatir, ASecili ? QColor(80, 80, 80) : QColor(48, 48, 48));
-    const TCalmaListesi& liste = FOynatici->Liste();
+    const TCalmaListesi& liste = Liste();
     if (AIndeks >= 0 && AIndeks < liste.Sayi()) {
         const TListeOgesi oge = liste.GetOge(AIndeks);
-        const bool acik = AIndeks == FOynatici->AcikIndeks();
+        const bool acik = AIndeks == AcikIndeks();
         QString metin = TListeModeli::SutunMetni(oge, AIndeks, ASutun);
         if (ASutun == lsBaslik)
             metin.prepend(acik ? QStringLiteral("> ") : QStringLiteral("   "));

@@ -2,6 +2,7 @@
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_suzgec.h"
+#include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_surum.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_kutusu.h"
 #include "u_zelvaro_liste_suzgec.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -1,5 +1,6 @@
 // TAnaForm: video area, full screen, seek bar, keys and drops.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_oynatici.h"
 
 #include "u_zelvaro_liste_suzgec.h"
 #include "u_zelvaro_motor_ff.h"

@@ -1,5 +1,6 @@
 // "Ayarlar": the dialog of the user's settings.
 #include "u_zelvaro_ayar_diyalogu.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // "Ayarlar": the settings of the user file a user changes by hand, in one dialog.
 #pragma once
 
-#include "u_zelvaro_oynatici.h"
-
 #include <QDialog>
 
 #include <functional>
+
+struct TKullaniciAyarlari;
 
 class QCheckBox;
 class QComboBox;

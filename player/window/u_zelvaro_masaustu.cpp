@@ -10,6 +10,7 @@
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_ini.h"
 #include "u_zelvaro_mpris.h"
+#include "u_zelvaro_oynatici.h"
 #include "veri_kilidi.h"
 #include "x11_pencere.h"
 #include "yazma_hedefi.h"

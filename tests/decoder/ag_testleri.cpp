@@ -197,6 +197,63 @@ TEST(ZlvAc, CevapsizSunucudaZamanAsimi)
     EXPECT_LT(Sure, 15.0);
 }
 
+// The same open, called off by its caller 300 ms in: it gives up at once, not after 5 s.
+TEST(ZlvAc, IptalEdilenAcmaCevapsizSunucuyuBeklemez)
+{
+    const TZlvFilmBaglantisi* Film = ZlvFilmYukle();
+    ASSERT_TRUE(Film);
+    TSessizSunucu Sunucu;
+    std::atomic<int32_t> Iptal{0};
+    const auto Sor = [](void* AVeri) -> int32_t {
+        return static_cast<std::atomic<int32_t>*>(AVeri)->load();
+    };
+    std::thread Iptalci([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Iptal = 1;
+    });
+    char Metin[256] = {};
+    auto Baslangic = TSaat::now();
+    TOturum o(Film->AcKesilir(Utf16(Sunucu.Adres("/film.mkv")).c_str(), Metin, sizeof Metin, Sor,
+                              &Iptal));
+    const double Sure = Gecen(Baslangic);
+    Iptalci.join();
+    EXPECT_FALSE(o);
+    EXPECT_EQ(std::string(Metin), "acilis iptal edildi");
+    EXPECT_GE(Sunucu.Baglanti(), 1);
+    EXPECT_GE(Sure, 0.25);
+    EXPECT_LT(Sure, 1.5);
+}
+
+// Once zlv_ac_kesilir has returned the caller's question is never asked again (its data may
+// be gone): a session read to its end asks nothing, and a question that would now answer
+// "called off" does not cut the reading short.
+TEST(ZlvAc, IptalSorusuAcildiktanSonraSorulmaz)
+{
+    const TZlvFilmBaglantisi* Film = ZlvFilmYukle();
+    ASSERT_TRUE(Film);
+    struct TSoru {
+        std::atomic<int> Sorulan{0};
+        std::atomic<int32_t> Cevap{0};
+    } Soru;
+    const auto Sor = [](void* AVeri) -> int32_t {
+        auto* s = static_cast<TSoru*>(AVeri);
+        ++s->Sorulan;
+        return s->Cevap.load();
+    };
+    char Metin[256] = {};
+    TOturum o(Film->AcKesilir(Utf16(Medya("av.mp4")).c_str(), Metin, sizeof Metin, Sor, &Soru));
+    ASSERT_TRUE(o) << Metin;
+    EXPECT_GT(Soru.Sorulan, 0) << "the open never asked";
+    Soru.Sorulan = 0;
+    Soru.Cevap = 1;
+    ASSERT_EQ(ZlvYukle()->HedefBoyut(o.get(), 64, 48), 1);
+    const std::vector<TBirim> Birimler = HepsiniOku(o.get(), 16384, true);
+    ASSERT_FALSE(Birimler.empty());
+    EXPECT_EQ(Birimler.back().Sonuc, ZLV_SON) << ZlvYukle()->Hata(o.get());
+    EXPECT_GT(Birimler.size(), 10u);
+    EXPECT_EQ(Soru.Sorulan, 0);
+}
+
 std::string DosyaBaslangici(const std::string& AYol, std::size_t ABayt, std::size_t* AToplam)
 {
     std::ifstream Akis(AYol, std::ios::binary);

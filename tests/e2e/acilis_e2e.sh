@@ -4,7 +4,9 @@
 # server that accepts and sends nothing, a damaged M4A) before a playable file. All the while
 # an MPRIS Get must be answered within the bound; the playable file plays in the end. Then a
 # start whose first item is the silent server: SIGTERM while it opens ends the program
-# within 1 s, with the session saved.
+# within 1 s, with the session saved. Last, three opens on the silent server one after the
+# other (MPRIS Next twice while each waits): SIGTERM ends the program within 1 s as well, its
+# opens called off and joined, nothing of it left running.
 #   acilis_e2e.sh BIN_DIR MEDIA_DIR BOUND_MS
 set -euo pipefail
 bin=$1
@@ -49,6 +51,7 @@ print(s.getsockname()[1], flush=True)
 baglantilar = []
 while True:
     c, _ = s.accept(); baglantilar.append(c)
+    print("baglanti", flush=True)
 ' > "$gecici/port" &
 sunucu_pid=$!
 bekle 5 test -s "$gecici/port" || hata "sessiz sunucu baslamadi"
@@ -108,4 +111,37 @@ echo "acilirken SIGTERM: $sure ms"
 grep -q 'Run bitti (normal cikis)' "$gunluk" || hata "normal cikis yok"
 [ -f "$son_liste" ] && grep -q "sessiz.mp3" "$son_liste" || hata "oturum kaydedilmedi"
 [ "$(anahtar son_indeks)" = 0 ] || hata "oturum son_indeks: $(anahtar son_indeks)"
+
+# SIGTERM while the third of three opens waits on the silent server.
+baglanti() { echo $(($(wc -l < "$gecici/port") - 1)); }
+baglanti_var() { [ "$(baglanti)" -ge "$1" ]; }
+printf '%s\n' "$adres" "${adres%.mp3}2.mp3" "${adres%.mp3}3.mp3" "$iyi" > "$gecici/liste3.m3u8"
+once=$(baglanti)
+baslat "$gecici/liste3.m3u8"
+bekle 20 sh -c 'playerctl -l 2>/dev/null | grep -qx kelmira_zelvaro' ||
+    hata "oynatici veriyolunda yok (3)"
+for n in 1 2 3; do
+    bekle 20 baglanti_var $((once + n)) || hata "acilis $n sunucuya ulasmadi ($(baglanti) baglanti)"
+    [ "$n" -lt 3 ] && playerctl -p kelmira_zelvaro next
+done
+ipler=$(ls "/proc/$prog_pid/task" | wc -l)
+t0=$(date +%s%N)
+kill -TERM "$prog_pid"
+for _ in $(seq 300); do
+    kill -0 "$prog_pid" 2>/dev/null || break
+    sleep 0.01
+done
+t1=$(date +%s%N)
+kill -0 "$prog_pid" 2>/dev/null && hata "uc acilis beklerken SIGTERM ile kapanmadi"
+wait "$prog_pid" || hata "cikis kodu sifir degil (3)"
+prog_pid=
+sure=$(((t1 - t0) / 1000000))
+echo "uc acilis beklerken SIGTERM: $sure ms ($ipler ip vardi)"
+[ "$sure" -le $((sinir * 10)) ] || hata "uc acilis beklerken SIGTERM ile $sure ms sonra kapandi"
+# The process went its normal way out (the playback object destroyed, its threads joined),
+# and nothing it started runs on.
+tail -n1 "$gunluk" | tr -d '\r' | grep -q 'Run bitti (normal cikis)$' ||
+    hata "son gunluk satiri normal cikis degil: $(tail -n1 "$gunluk")"
+grep -q 'suren acilis beklenmedi' "$gunluk" && hata "acilislar beklenmeden cikildi"
+pgrep -f "$gecici/program/kelmira_zelvaro" > /dev/null && hata "programdan geriye calisan kaldi"
 echo tamam

@@ -677,6 +677,42 @@ TEST(DsMotor, AyriIpteAcilirPencereIpindeCalar)
     }
 }
 
+// An open waiting in the preroll on a server that never answers (held for 20 s) is called off
+// from another thread: it ends within a second, failed, nothing open; a file opens afterwards.
+TEST(DsMotor, IptalEdilenAcmaBeklemedenBiter)
+{
+    TAgSunucu sunucu = TAgSunucu::Sessiz(20000);
+    ASSERT_TRUE(sunucu.Hazir());
+    TAlici alici;
+    TDirectShowMotor motor;
+    std::atomic<bool> iptal{false};
+    std::atomic<bool> bitti{false};
+    bool acildi = true;
+    std::thread acici([&] {
+        acildi = motor.KesilebilirAc(QString::fromStdString(sunucu.Adres("a.mp3")), nullptr, &alici,
+                                     iptal);
+        bitti = true;
+    });
+    ASSERT_TRUE(Bekle([&] { return sunucu.BaglantiSayisi() >= 1; }, 10000));
+    Isle(300);
+    EXPECT_FALSE(bitti) << "the open did not wait on the server";
+    QElapsedTimer sure;
+    sure.start();
+    iptal = true;
+    const bool bittiMi = Bekle([&] { return bitti.load(); }, 15000);
+    const qint64 ms = sure.elapsed();
+    acici.join();
+    ASSERT_TRUE(bittiMi);
+    EXPECT_LT(ms, 1000) << "the call-off did not reach the preroll";
+    EXPECT_FALSE(acildi);
+    EXPECT_EQ(motor.Durum(), odHata);
+    EXPECT_TRUE(motor.SonHata().startsWith(AcilmiyorOnEki)) << motor.SonHata().toStdString();
+    const std::atomic<bool> yeni{false};
+    ASSERT_TRUE(motor.KesilebilirAc(Medya("stereo.wav"), nullptr, &alici, yeni))
+        << motor.SonHata().toStdString();
+    motor.Kapat();
+}
+
 // The caller loses interest in an open that waits on a server that never answers: the open
 // finishes on its thread, the engine comes back here in the result and is closed and
 // released here, while this thread's event loop goes on.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +159,47 @@ TEST_F(FFAcici, VazgecilenYavasAcmaTemizceBirakilir)
     // The event loop ran all along: about one tick per 20 ms.
     EXPECT_GE(tik, static_cast<int>(sure.elapsed() / 20 / 2));
     EXPECT_EQ(alici.Olay, 0);
+}
+
+// An open waiting on a server that never answers (it would hold the connection for 20 s, the
+// decoder give up after 5 s) is called off from another thread: it ends within a second of
+// the call, failed with the reason, nothing open; the engine opens a file afterwards.
+TEST_F(FFAcici, IptalEdilenAcmaBeklemedenBiter)
+{
+    TAgSunucu sunucu = TAgSunucu::Sessiz(20000);
+    ASSERT_TRUE(sunucu.Hazir());
+    TAlici alici;
+    TFFMotor motor(
+        [ayar = std::make_shared<TBosSesAyarlari>()] { return BosSesCihaziYarat(ayar); });
+    std::atomic<bool> iptal{false};
+    std::atomic<bool> bitti{false};
+    bool acildi = true;
+    std::thread acici([&] {
+        acildi = motor.KesilebilirAc(QString::fromStdString(sunucu.Adres("a.mp3")), nullptr, &alici,
+                                     iptal);
+        bitti = true;
+    });
+    // The open has reached the server and waits on it.
+    ASSERT_TRUE(Bekle([&] { return sunucu.BaglantiSayisi() >= 1; }, 10s));
+    Isle(300);
+    EXPECT_FALSE(bitti) << "the open did not wait on the server";
+    QElapsedTimer sure;
+    sure.start();
+    iptal = true;
+    const bool bittiMi = Bekle([&] { return bitti.load(); }, 15s);
+    const qint64 ms = sure.elapsed();
+    acici.join();
+    ASSERT_TRUE(bittiMi);
+    EXPECT_LT(ms, 1000) << "the call-off did not reach the wait";
+    EXPECT_FALSE(acildi);
+    EXPECT_EQ(motor.Durum(), odHata);
+    EXPECT_TRUE(motor.SonHata().contains(QStringLiteral("acilis iptal edildi")))
+        << motor.SonHata().toStdString();
+    const std::atomic<bool> yeni{false};
+    ASSERT_TRUE(motor.KesilebilirAc(Medya("stereo.wav"), nullptr, &alici, yeni))
+        << motor.SonHata().toStdString();
+    EXPECT_EQ(motor.Durum(), odDurdu);
+    motor.Kapat();
 }
 
 // A picture is drawn at once while the decode thread waits on a seek in a remote file (the

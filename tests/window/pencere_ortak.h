@@ -5,6 +5,7 @@
 #include "qt_yazdir.h"
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_motor.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -196,13 +196,13 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
     const auto sonaErdi = [&, ff = ff] {
         ff->D = odDurdu;
         ff->OlaySonucu = true;
-        QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+        QCoreApplication::postEvent(f.Oynatici().BildirimAlicisi(), new QEvent(MotorOlayTuru));
         QCoreApplication::processEvents();
         EXPECT_TRUE(AcilisiBekle(f));
     };
     ParcaOynat(f, 1);
     // A notification that reports nothing changes nothing.
-    QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+    QCoreApplication::postEvent(f.Oynatici().BildirimAlicisi(), new QEvent(MotorOlayTuru));
     QCoreApplication::processEvents();
     EXPECT_EQ(ff->Acilanlar.size(), 1);
 
@@ -244,7 +244,7 @@ TEST_F(PencereTesti, BildirimVeTekrarKipleri)
         ff->D = odHata;
         ff->Hata = QStringLiteral("okuma hatasi");
         ff->OlaySonucu = true;
-        QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+        QCoreApplication::postEvent(f.Oynatici().BildirimAlicisi(), new QEvent(MotorOlayTuru));
         QCoreApplication::processEvents();
         EXPECT_TRUE(AcilisiBekle(f));
     };
@@ -359,7 +359,7 @@ TEST_F(PencereTesti, ListeBittiktenSonraKarisikYeniSirayla)
     ParcaOynat(f, sira.back());
     ff->D = odDurdu;
     ff->OlaySonucu = true;
-    QCoreApplication::postEvent(&f, new QEvent(MotorOlayTuru));
+    QCoreApplication::postEvent(f.Oynatici().BildirimAlicisi(), new QEvent(MotorOlayTuru));
     QCoreApplication::processEvents();
     ASSERT_EQ(Durum(f), Onek + QStringLiteral("liste bitti"));
     Calistir(f, kmOynatDuraklat);
