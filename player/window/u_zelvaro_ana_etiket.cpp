@@ -82,7 +82,8 @@ TEtiketDoldurucu::TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKl
                 },
                 Qt::QueuedConnection);
         },
-        0, KKuyrukBoyu, CozucuSuresi());
+        0, KKuyrukBoyu, CozucuSuresi(),
+        AVeriKlasoru.isEmpty() ? QString() : EskiOnbellekYolu(AVeriKlasoru));
 }
 
 TEtiketDoldurucu::~TEtiketDoldurucu()
@@ -94,6 +95,11 @@ TEtiketDoldurucu::~TEtiketDoldurucu()
 }
 
 QString TEtiketDoldurucu::OnbellekYolu(const QString& AVeriKlasoru)
+{
+    return AVeriKlasoru + QStringLiteral("/kitaplik.db");
+}
+
+QString TEtiketDoldurucu::EskiOnbellekYolu(const QString& AVeriKlasoru)
 {
     return AVeriKlasoru + QStringLiteral("/etiket_onbellegi.txt");
 }

@@ -27,14 +27,16 @@ public:
     // Rows ABas..ASon (inclusive) of the list got a new title or duration.
     using TSatirlarDegisti = std::function<void(std::int32_t ABas, std::int32_t ASon)>;
 
-    // AListe must outlive this object. The cache is "etiket_onbellegi.txt" in AVeriKlasoru
-    // (no cache when AVeriKlasoru is empty).
+    // AListe must outlive this object. The cache is the library's database "kitaplik.db" in
+    // AVeriKlasoru (no cache when AVeriKlasoru is empty); an "etiket_onbellegi.txt" of an
+    // earlier version there is read into it once and removed.
     TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKlasoru,
                      TSatirlarDegisti ASatirlarDegisti, QObject* AParent = nullptr);
     // Stops the workers (the files being read are finished) and writes the cache.
     ~TEtiketDoldurucu() override;
 
     static QString OnbellekYolu(const QString& AVeriKlasoru);
+    static QString EskiOnbellekYolu(const QString& AVeriKlasoru);
 
     // The items changed (added, removed, moved, replaced): what is known is applied at once,
     // the local files not yet asked for are queued. Linear in the number of items.
