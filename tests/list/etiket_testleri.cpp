@@ -479,6 +479,39 @@ TEST_F(EtiketHavuzu, BozukOnbellekOlumculDegil)
     EXPECT_FALSE(QFileInfo::exists(EskiOnbellek())) << "read once, then removed";
 }
 
+// The text cache of an earlier version is read into the database once: its entries answer
+// without a file being read, the text file is gone, and the next start answers from the
+// database alone.
+TEST_F(EtiketHavuzu, EskiOnbellekVeritabaninaTasinir)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    {
+        TEtiketOnbellegi Eski;
+        for (const QString& Y : FYollar) {
+            TEtiketBilgisi B(1234, QStringLiteral("Önbellekten"), QFileInfo(Y).fileName());
+            Eski.Koy(Y, *DosyaKimligi(Y), B);
+        }
+        ASSERT_TRUE(Eski.Kaydet(EskiOnbellek()));
+    }
+    for (int Acilis = 0; Acilis < 2; ++Acilis) {
+        SCOPED_TRACE(Acilis);
+        TEtiketHavuzu H(Onbellek(), {}, 0, 256, {}, EskiOnbellek());
+        const auto Sonuc = HepsiniOku(H, FYollar);
+        ASSERT_EQ(Sonuc.size(), FYollar.size());
+        EXPECT_EQ(H.Okunan(), 0);
+        EXPECT_EQ(H.Isabet(), static_cast<std::int64_t>(FYollar.size()));
+        for (const QString& Y : FYollar) {
+            EXPECT_EQ(Sonuc.value(Y).Bilgi.Sanatci, QStringLiteral("Önbellekten"));
+            EXPECT_EQ(Sonuc.value(Y).Bilgi.Baslik, QFileInfo(Y).fileName());
+        }
+        H.Durdur();
+        EXPECT_TRUE(H.OnbellegiKaydet());
+        EXPECT_TRUE(H.SorunlariAl().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(EskiOnbellek()));
+        EXPECT_EQ(VtSayisi(Onbellek()), FYollar.size());
+    }
+}
+
 // One worker held inside the duration fallback: the queue is bounded, and stopping drops
 // what is queued without waiting for it.
 TEST_F(EtiketHavuzu, KuyrukSinirliDurunca)
