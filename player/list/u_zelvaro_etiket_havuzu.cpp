@@ -68,6 +68,16 @@ void TEtiketHavuzu::Sorunla(const QString& AMetin)
         FUyandir();
 }
 
+bool TEtiketHavuzu::VtAc(TKitaplikVeritabani& AVt)
+{
+    const TKitaplikVeritabani::TAcilis Acilis = AVt.Ac(FOnbellekDosyasi);
+    if (!Acilis.Sorun.isEmpty()) {
+        GunlukYaz((QStringLiteral("kitaplik veritabani: ") + Acilis.Sorun).toStdU16String());
+        Sorunla(Acilis.Sorun);
+    }
+    return Acilis.Acik;
+}
+
 void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
 {
     if (FEskiOnbellek.isEmpty())
@@ -81,9 +91,13 @@ void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
     if (!Yukleme.Tam)
         return;
     const qsizetype Eklenen = FOnbellek.Birlestir(Eski);
-    if (!AVt.Acik() || !Kaydet(AVt))
+    // What it held must be in the database before it goes.
+    if (!Kaydet(AVt) || (Eklenen > 0 && !AVt.Acik()))
         return;
-    // In the database now: the text file is not read again.
+    // A pipe or a device under its name is nobody's cache: it stays as it is (and is never
+    // read). A regular file or a link (the link alone) goes: it is not read again.
+    if (!S_ISREG(Bilgi.st_mode) && !S_ISLNK(Bilgi.st_mode))
+        return;
     if (::unlink(QFile::encodeName(FEskiOnbellek).constData()) == 0)
         GunlukYaz(QStringLiteral("etiket onbellegi veritabanina tasindi (%1 kayit): %2")
                       .arg(Eklenen)
@@ -93,13 +107,12 @@ void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
 
 void TEtiketHavuzu::OnbellekCalis()
 {
-    // The connection is this thread's alone.
+    // The connection is this thread's alone. A database that is not there yet is made by
+    // the first write that has something to store.
     TKitaplikVeritabani Vt;
-    const TKitaplikVeritabani::TAcilis Acilis = Vt.Ac(FOnbellekDosyasi);
-    if (!Acilis.Sorun.isEmpty()) {
-        GunlukYaz((QStringLiteral("kitaplik veritabani: ") + Acilis.Sorun).toStdU16String());
-        Sorunla(Acilis.Sorun);
-    }
+    struct stat Bilgi {};
+    if (::lstat(QFile::encodeName(FOnbellekDosyasi).constData(), &Bilgi) == 0)
+        VtAc(Vt);
     bool Tam = true;
     if (Vt.Acik()) {
         QString Neden;
@@ -116,7 +129,7 @@ void TEtiketHavuzu::OnbellekCalis()
         EskiOnbellegiTasi(Vt);
     std::unique_lock Kilit(FKilit);
     FYuklendi = true;
-    FTamOkundu = Tam && Vt.Acik();
+    FTamOkundu = Tam;
     FIsVar.notify_all();
     for (;;) {
         FOnbellekIsi.wait(Kilit, [this] {
@@ -156,11 +169,14 @@ bool TEtiketHavuzu::Kaydet(TKitaplikVeritabani& AVt)
 {
     // Called by the cache thread only, after the read: a row written here is one the user's
     // files gave in this run (or the old text file), and replaces only that row.
-    if (!AVt.Acik())
-        return true;
     TEtiketOnbellegi::TDegisim Degisim = FOnbellek.DegisimleriAl();
     if (Degisim.Bos())
         return true;
+    if (!AVt.Acik() && !VtAc(AVt)) {
+        // Kept for a later write (the reason is told once).
+        FOnbellek.DegisimleriGeriVer(Degisim);
+        return false;
+    }
     std::vector<TKitaplikKaydi> Koy;
     Koy.reserve(Degisim.Koyulan.size());
     for (const TEtiketOnbellegi::TDegisim::TKoyulan& K : Degisim.Koyulan)

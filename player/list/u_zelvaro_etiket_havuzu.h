@@ -102,6 +102,8 @@ private:
     void OnbellekCalis();
     bool Kaydet(TKitaplikVeritabani& AVt);
     void EskiOnbellegiTasi(TKitaplikVeritabani& AVt);
+    // Opens (or makes) the database; what befell it is logged and told.
+    bool VtAc(TKitaplikVeritabani& AVt);
     // Keeps AMetin for SorunlariAl (once) and wakes the window.
     void Sorunla(const QString& AMetin);
     TEtiketSonucu Isle(const QString& AYol);

@@ -223,6 +223,18 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
     Kapat();
     FDosya = ADosya;
     TAcilis Sonuc;
+    bool Yaptik = false; // the file was made by this call
+    // A file this call made and could not make a database of goes again (a full disk leaves
+    // nothing half made behind); one that was there is never removed.
+    const auto Birak = [&](QString ASorun) {
+        Kapat();
+        if (Yaptik) {
+            for (const char* Ek : {"", "-wal", "-shm", "-journal"})
+                ::unlink(QFile::encodeName(ADosya + QLatin1StringView(Ek)).constData());
+        }
+        Sonuc.Sorun = std::move(ASorun);
+        return Sonuc;
+    };
     const auto Ayir = [&](const QString& ANeden) {
         Kapat();
         QString Neden;
@@ -249,15 +261,15 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
                 return Sonuc;
             continue;
         }
-        const bool Vardi = QFile::exists(ADosya);
+        struct stat Once {};
+        const bool Vardi = ::lstat(QFile::encodeName(ADosya).constData(), &Once) == 0;
+        Yaptik = !Vardi;
         if (sqlite3_open_v2(QFile::encodeName(ADosya).constData(), &FVt,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const QString Neden = Hata();
-            Kapat();
-            Sonuc.Sorun =
-                QStringLiteral("kitaplık veritabanı açılamadı: %1 - %2").arg(ADosya, Neden);
-            return Sonuc;
+            return Birak(
+                QStringLiteral("kitaplık veritabanı açılamadı: %1 - %2").arg(ADosya, Neden));
         }
         sqlite3_busy_timeout(FVt, 2000);
         int Surum = -1;
@@ -294,10 +306,8 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
                     return Sonuc;
                 continue;
             }
-            Kapat();
-            Sonuc.Sorun =
-                QStringLiteral("kitaplık veritabanı açılamadı: %1 - %2").arg(ADosya, Neden);
-            return Sonuc;
+            return Birak(
+                QStringLiteral("kitaplık veritabanı açılamadı: %1 - %2").arg(ADosya, Neden));
         }
         // Write-ahead: readers never wait for a writer, and a killed writer leaves the last
         // commit whole. NORMAL: a commit reaches the disk at the next checkpoint, which keeps
@@ -307,10 +317,8 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
             if (!Kip || sqlite3_step(*Kip) != SQLITE_ROW ||
                 SutunMetni(*Kip, 0) != QLatin1StringView("wal")) {
                 Neden = Hata();
-                Kapat();
-                Sonuc.Sorun =
-                    QStringLiteral("kitaplık veritabanı açılamadı: %1 - %2").arg(ADosya, Neden);
-                return Sonuc;
+                return Birak(
+                    QStringLiteral("kitaplık veritabanı açılamadı: %1 - %2").arg(ADosya, Neden));
             }
         }
         Calistir("PRAGMA synchronous=NORMAL", nullptr);
@@ -319,10 +327,8 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
             if (!Calistir("BEGIN IMMEDIATE", &Neden) || !Calistir(KSema, &Neden) ||
                 !Calistir("PRAGMA user_version=1", &Neden) || !Calistir("COMMIT", &Neden)) {
                 Calistir("ROLLBACK", nullptr);
-                Kapat();
-                Sonuc.Sorun =
-                    QStringLiteral("kitaplık veritabanı kurulamadı: %1 - %2").arg(ADosya, Neden);
-                return Sonuc;
+                return Birak(
+                    QStringLiteral("kitaplık veritabanı kurulamadı: %1 - %2").arg(ADosya, Neden));
             }
             Sonuc.Yeni = true;
         }

@@ -380,12 +380,14 @@ TEST(KitaplikDoluDiskCocuk, DISABLED_DoluDisk)
             EXPECT_EQ(Vt.Sayi(), 50);
         }
     }
-    // No room for a new one: not opened, and said why.
+    // No room for a new one: not opened, said why, and nothing half made left behind.
     {
         TKitaplikVeritabani Yeni;
         const TKitaplikVeritabani::TAcilis A = Yeni.Ac(Dolu + QStringLiteral("/yeni.db"));
         EXPECT_FALSE(A.Acik);
         EXPECT_FALSE(A.Sorun.isEmpty());
+        EXPECT_EQ(QDir(Dolu).entryList({QStringLiteral("yeni.db*")}, QDir::Files | QDir::System),
+                  QStringList());
     }
     ASSERT_TRUE(QFile::remove(Dolgu));
     const TIcerik Icerik = IcerikOku(Yol);
