@@ -246,6 +246,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
     MenuleriKur();
     OynaticiyaBaglan();
     EkranYazisiniKur();
+    KitaplikKur();
     PencereAyariniUygula(okunan);
     FOynatici->PencereAyariKaynagi([this] { return PencereAyari(); });
     OturumuYukle();
@@ -642,6 +643,8 @@ TFormParcalari TAnaForm::Parcalar() const
     p.Durum = FDurum;
     p.Ayirici = FAyirici;
     p.AnaMenu = FAnaMenu;
+    p.KitaplikPanosu = FKitaplikPanosu;
+    p.Kitaplik = FKitaplikGorunumu;
     p.Menu = FMenu;
     p.ListeModeli = FListeModeli;
     p.Suzgec = FSuzgec;

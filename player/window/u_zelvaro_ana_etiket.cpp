@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,6 +93,23 @@ TEtiketDoldurucu::~TEtiketDoldurucu()
     FHavuz->Durdur();
     // A failure is logged by the pool, with the file and the reason.
     FHavuz->OnbellegiKaydet();
+}
+
+void TEtiketDoldurucu::KitaplikIste(const QStringList& AKlasorler, QObject* AAlici,
+                                    std::function<void(std::vector<TKitaplikKaydi>)> AAl)
+{
+    QPointer<QObject> Alici(AAlici);
+    FHavuz->KitaplikIste(AKlasorler, [this, Alici, AAl = std::move(AAl)] {
+        // The database thread: only post. The pool is joined before this object goes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, Alici, AAl] {
+                std::optional<std::vector<TKitaplikKaydi>> Satirlar = FHavuz->KitaplikAl();
+                if (Satirlar && Alici)
+                    AAl(std::move(*Satirlar));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString TEtiketDoldurucu::OnbellekYolu(const QString& AVeriKlasoru)

@@ -45,6 +45,11 @@ public:
     // (the pool's cache thread writes it).
     bool Bitti() const;
     const TEtiketHavuzu& Havuz() const { return *FHavuz; }
+    // The rows of the library's database under AKlasorler, read by the pool's database thread
+    // (after the changes it holds are written); AAl runs on the window thread with them, unless
+    // AAlici is gone by then. A later request replaces one not yet answered.
+    void KitaplikIste(const QStringList& AKlasorler, QObject* AAlici,
+                      std::function<void(std::vector<TKitaplikKaydi>)> AAl);
 
 signals:
     // Emitted when Bitti() becomes true.
