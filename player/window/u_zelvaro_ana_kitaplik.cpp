@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
-#include <QVariantMap>
+#include <QTreeView>
 
 void TAnaForm::KitaplikKur()
 {
@@ -17,16 +17,22 @@ void TAnaForm::KitaplikKur()
     FKitaplikPanosu->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     FKitaplikGorunumu = new TKitaplikGorunumu(FKitaplikPanosu);
     FKitaplikPanosu->setWidget(FKitaplikGorunumu);
+    // The list's colours.
+    FKitaplikGorunumu->Agac()->setPalette(FListe->palette());
     addDockWidget(Qt::LeftDockWidgetArea, FKitaplikPanosu);
     FKitaplikPanosu->hide();
     // Closed with its own button, too; hidden with a minimised window it stays checked.
     connect(FKitaplikPanosu, &QDockWidget::visibilityChanged, this,
             [this] { FKomutlar[kmKitaplik]->setChecked(FKitaplikPanosu->isVisibleTo(this)); });
+    // In the library's order (a drop sorts its paths; these are not a drop).
     connect(FKitaplikGorunumu, &TKitaplikGorunumu::EkleVeOynat, this,
             [this](const QStringList& AYollar) {
                 const std::int32_t Bas = Liste().Sayi();
-                KomutCalistir(kmYollariYerlestir, QVariantMap{{QStringLiteral("yollar"), AYollar},
-                                                              {QStringLiteral("hedef"), Bas}});
+                try {
+                    YollariEkle(AYollar, false);
+                } catch (const TListeDosyaHatasi& e) {
+                    DurumYaz(QStringLiteral("HATA: ") + e.Mesaj());
+                }
                 if (Liste().Sayi() > Bas)
                     ParcaOynat(Bas);
             });

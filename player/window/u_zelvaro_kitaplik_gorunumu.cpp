@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -150,6 +151,19 @@ void TKitaplikGorunumu::Doldur(const std::vector<TKitaplikKaydi>& ASatirlar)
         auto& Albumler = Agac.try_emplace(K.Bilgi.Sanatci, Sira).first->second;
         Albumler[K.Bilgi.Album].push_back(&K);
     }
+    // The artists and albums open now stay open (a refill comes with every change).
+    QSet<QString> Acik;
+    for (int s = 0; s < FAgac->topLevelItemCount(); ++s) {
+        const QTreeWidgetItem* Sanatci = FAgac->topLevelItem(s);
+        if (!Sanatci->isExpanded())
+            continue;
+        Acik.insert(Sanatci->text(0));
+        for (int a = 0; a < Sanatci->childCount(); ++a) {
+            if (Sanatci->child(a)->isExpanded())
+                Acik.insert(Sanatci->text(0) + u'\n' + Sanatci->child(a)->text(0));
+        }
+    }
+    const int Kaydirma = FAgac->verticalScrollBar()->value();
     FAgac->setUpdatesEnabled(false);
     FAgac->clear();
     FParcaSayisi = 0;
@@ -209,7 +223,17 @@ void TKitaplikGorunumu::Doldur(const std::vector<TKitaplikKaydi>& ASatirlar)
         Sanatcilar << SanatciOgesi;
     }
     FAgac->addTopLevelItems(Sanatcilar);
+    for (QTreeWidgetItem* Sanatci : std::as_const(Sanatcilar)) {
+        if (!Acik.contains(Sanatci->text(0)))
+            continue;
+        Sanatci->setExpanded(true);
+        for (int a = 0; a < Sanatci->childCount(); ++a) {
+            if (Acik.contains(Sanatci->text(0) + u'\n' + Sanatci->child(a)->text(0)))
+                Sanatci->child(a)->setExpanded(true);
+        }
+    }
     Suz();
+    FAgac->verticalScrollBar()->setValue(Kaydirma);
     FAgac->setUpdatesEnabled(true);
 }
 
