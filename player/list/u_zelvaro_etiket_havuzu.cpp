@@ -217,6 +217,16 @@ void TEtiketHavuzu::Unut(const QString& AYol)
     FOnbellek.Sil(AYol);
 }
 
+void TEtiketHavuzu::KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
+                                     const std::vector<QString>& AGiden)
+{
+    for (const TKitaplikKaydi& K : AGelen)
+        FOnbellek.Koy(K.Yol, K.Kimlik, K.Bilgi);
+    for (const QString& Yol : AGiden)
+        FOnbellek.Sil(Yol);
+    KayitIste();
+}
+
 void TEtiketHavuzu::KitaplikIste(const QStringList& AKlasorler, TUyandirici AHazir)
 {
     if (FOnbellekDosyasi.isEmpty())

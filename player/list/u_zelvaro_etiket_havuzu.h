@@ -76,6 +76,10 @@ public:
     bool OnbellegiKaydet();
     // Drops AYol's entry (its file is gone); written with the next write.
     void Unut(const QString& AYol);
+    // Entries read elsewhere (the library's watcher) put, and the files gone dropped; the
+    // write is asked for. Any thread.
+    void KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
+                          const std::vector<QString>& AGiden);
     // Asks the cache thread for the rows under AKlasorler (after the pending changes are
     // written); AHazir (any thread: only post) is called when KitaplikAl has them. A later
     // request replaces one not yet answered.

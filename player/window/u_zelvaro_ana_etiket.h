@@ -50,6 +50,12 @@ public:
     // AAlici is gone by then. A later request replaces one not yet answered.
     void KitaplikIste(const QStringList& AKlasorler, QObject* AAlici,
                       std::function<void(std::vector<TKitaplikKaydi>)> AAl);
+    // Files of the library added, changed or removed (TEtiketHavuzu::KitaplikGuncelle).
+    void KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
+                          const std::vector<QString>& AGiden)
+    {
+        FHavuz->KitaplikGuncelle(AGelen, AGiden);
+    }
 
 signals:
     // Emitted when Bitti() becomes true.

@@ -1,14 +1,35 @@
-// The library's pane: a dock beside the list, filled from the library's database at start
-// and again whenever the list's tags have all come (a rescan writes its files' rows then).
+// The library's pane: a dock beside the list, filled from the library's database at start,
+// again whenever the list's tags have all come (a rescan writes its files' rows then), and
+// whenever the watcher of the library folders reports files added, changed or removed.
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_kitaplik_gorunumu.h"
+#include "u_zelvaro_kitaplik_izleyici.h"
+#include "u_zelvaro_liste.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+// Holds the watcher, a child of the window: it goes (its thread joined) with the window's
+// children, after the list model and its pool; its callbacks post to this object.
+class TKitaplikIzleme : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<TKitaplikIzleyici> Izleyici;
+    QStringList Klasorler; // watched now
+};
+
+const QString KIzlemeAdi = QStringLiteral("kitaplik_izleme");
+
+} // namespace
 
 void TAnaForm::KitaplikKur()
 {
@@ -38,6 +59,28 @@ void TAnaForm::KitaplikKur()
             });
     if (TEtiketDoldurucu* D = FListeModeli->Doldurucu())
         connect(D, &TEtiketDoldurucu::Doldu, this, [this] { KitapligiYenile(); });
+    auto* Izleme = new TKitaplikIzleme(this);
+    Izleme->setObjectName(KIzlemeAdi);
+    Izleme->Izleyici = std::make_unique<TKitaplikIzleyici>(
+        // The watcher's thread: only post.
+        [this, Izleme](TKitaplikIzleyici::TDegisim ADegisim) {
+            QMetaObject::invokeMethod(
+                Izleme,
+                [this, ADegisim = std::move(ADegisim)] {
+                    TEtiketDoldurucu* D = FListeModeli ? FListeModeli->Doldurucu() : nullptr;
+                    if (!D)
+                        return;
+                    D->KitaplikGuncelle(ADegisim.Gelen, ADegisim.Giden);
+                    KitapligiYenile();
+                },
+                Qt::QueuedConnection);
+        },
+        [this, Izleme](const QString& AMetin) {
+            QMetaObject::invokeMethod(
+                Izleme, [this, AMetin] { FOynatici->DosyaSorunuBildir(AMetin); },
+                Qt::QueuedConnection);
+        },
+        [](const QString& AYol) { return TCalmaListesi::MedyaMi(AYol); });
     KitapligiYenile();
 }
 
@@ -46,6 +89,13 @@ void TAnaForm::KitapligiYenile()
     TEtiketDoldurucu* D = FListeModeli ? FListeModeli->Doldurucu() : nullptr;
     if (!D || !FKitaplikGorunumu)
         return;
+    if (auto* Izleme = findChild<QObject*>(KIzlemeAdi, Qt::FindDirectChildrenOnly)) {
+        auto* I = static_cast<TKitaplikIzleme*>(Izleme);
+        if (I->Klasorler != FOynatici->Klasorler()) {
+            I->Klasorler = FOynatici->Klasorler();
+            I->Izleyici->Izle(I->Klasorler);
+        }
+    }
     TKitaplikGorunumu* Gorunum = FKitaplikGorunumu;
     D->KitaplikIste(
         FOynatici->Klasorler(), Gorunum,

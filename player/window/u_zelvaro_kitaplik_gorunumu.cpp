@@ -5,15 +5,12 @@
 
 #include <QCollator>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -106,17 +103,8 @@ TKitaplikGorunumu::TKitaplikGorunumu(QWidget* AParent) : QWidget(AParent)
     FAgac->setIconSize(QSize(KKapakKenari, KKapakKenari));
     FAgac->setUniformRowHeights(false);
     Dikey->addWidget(FAgac, 1);
-    auto* Alt = new QHBoxLayout;
     FSayi = new QLabel(this);
-    Alt->addWidget(FSayi, 1);
-    FIlerleme = new QProgressBar(this);
-    FIlerleme->setTextVisible(true);
-    FIlerleme->hide();
-    Alt->addWidget(FIlerleme, 2);
-    FIptal = new QPushButton(QStringLiteral("İptal"), this);
-    FIptal->hide();
-    Alt->addWidget(FIptal);
-    Dikey->addLayout(Alt);
+    Dikey->addWidget(FSayi);
 
     connect(FArama, &QLineEdit::textChanged, this, [this](const QString& AMetin) {
         FAnahtar = Katla(AMetin.trimmed());
@@ -128,7 +116,6 @@ TKitaplikGorunumu::TKitaplikGorunumu(QWidget* AParent) : QWidget(AParent)
         if (!Yollar.isEmpty())
             emit EkleVeOynat(Yollar);
     });
-    connect(FIptal, &QPushButton::clicked, this, &TKitaplikGorunumu::TaramaIptal);
     FSayi->setText(QStringLiteral("0 parça"));
 }
 
@@ -296,15 +283,4 @@ void TKitaplikGorunumu::Suz()
     }
     FSayi->setText(Hepsi ? QStringLiteral("%1 parça").arg(FParcaSayisi)
                          : QStringLiteral("%1 / %2").arg(FGorunenParca).arg(FParcaSayisi));
-}
-
-void TKitaplikGorunumu::IlerlemeGoster(std::int64_t ABitti, std::int64_t AToplam)
-{
-    const bool Goster = AToplam >= 0;
-    FIlerleme->setVisible(Goster);
-    FIptal->setVisible(Goster);
-    if (!Goster)
-        return;
-    FIlerleme->setRange(0, static_cast<int>(std::min<std::int64_t>(AToplam, 1 << 30)));
-    FIlerleme->setValue(static_cast<int>(std::min(ABitti, AToplam)));
 }

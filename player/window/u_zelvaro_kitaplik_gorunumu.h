@@ -19,8 +19,6 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 // The tree: what a drag of its items carries.
 class TKitaplikAgaci : public QTreeWidget {
@@ -56,13 +54,8 @@ public:
     // AMetin searched for (as if typed into the field).
     void Ara(const QString& AMetin);
 
-    // A rescan's progress: ABitti of AToplam files (AToplam < 0: hidden).
-    void IlerlemeGoster(std::int64_t ABitti, std::int64_t AToplam);
-
     TKitaplikAgaci* Agac() const { return FAgac; }
     QLineEdit* AramaAlani() const { return FArama; }
-    QProgressBar* Ilerleme() const { return FIlerleme; }
-    QPushButton* IptalDugmesi() const { return FIptal; }
     // Tracks in the tree, and those the search shows.
     int ParcaSayisi() const { return FParcaSayisi; }
     int GorunenParca() const { return FGorunenParca; }
@@ -70,8 +63,6 @@ public:
 signals:
     // AYollar are to be added to the list, the first played.
     void EkleVeOynat(const QStringList& AYollar);
-    // The user cancelled the rescan.
-    void TaramaIptal();
 
 private:
     void Suz();
@@ -80,8 +71,6 @@ private:
     TKitaplikAgaci* FAgac = nullptr;
     QLineEdit* FArama = nullptr;
     QLabel* FSayi = nullptr;
-    QProgressBar* FIlerleme = nullptr;
-    QPushButton* FIptal = nullptr;
     QString FAnahtar; // the folded search text
     int FParcaSayisi = 0;
     int FGorunenParca = 0;

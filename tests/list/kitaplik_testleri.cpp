@@ -1,7 +1,9 @@
 // The library's database on real files: what is not a usable database is set aside and a new
 // one made; a writer killed at random moments leaves a whole database with every committed
 // row; a full disk keeps the database as it was.
+#include "u_zelvaro_kitaplik_izleyici.h"
 #include "u_zelvaro_kitaplik_vt.h"
+#include "u_zelvaro_liste.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,7 +19,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <linux/magic.h>
@@ -395,4 +399,170 @@ TEST(KitaplikDoluDiskCocuk, DISABLED_DoluDisk)
     EXPECT_EQ(Icerik.Yollar.size(), 50);
     EXPECT_TRUE(Icerik.Yollar.contains(Kayit(0).Yol));
     EXPECT_FALSE(QFileInfo::exists(Yol + QStringLiteral(".ayrilan")));
+}
+
+namespace {
+
+QString Medya(const char* AAd)
+{
+    return QString::fromUtf8(ZELVARO_MEDYA_DIR) + u'/' + QString::fromUtf8(AAd);
+}
+
+// What a watcher reported, gathered from its thread.
+struct TToplayici {
+    std::mutex Kilit;
+    std::vector<TKitaplikIzleyici::TDegisim> Degisimler;
+    QStringList Sorunlar;
+
+    TKitaplikIzleyici::TDegisimBildirimi Degisim()
+    {
+        return [this](TKitaplikIzleyici::TDegisim D) {
+            std::lock_guard K(Kilit);
+            Degisimler.push_back(std::move(D));
+        };
+    }
+    TKitaplikIzleyici::TSorunBildirimi Sorun()
+    {
+        return [this](const QString& M) {
+            std::lock_guard K(Kilit);
+            Sorunlar << M;
+        };
+    }
+    // The record of AYol reported as come, when one was.
+    std::optional<TKitaplikKaydi> Gelen(const QString& AYol)
+    {
+        std::lock_guard K(Kilit);
+        for (const auto& D : Degisimler)
+            for (const TKitaplikKaydi& G : D.Gelen)
+                if (G.Yol == AYol)
+                    return G;
+        return std::nullopt;
+    }
+    bool Giden(const QString& AYol)
+    {
+        std::lock_guard K(Kilit);
+        for (const auto& D : Degisimler)
+            if (std::find(D.Giden.begin(), D.Giden.end(), AYol) != D.Giden.end())
+                return true;
+        return false;
+    }
+    QStringList SorunlarKopya()
+    {
+        std::lock_guard K(Kilit);
+        return Sorunlar;
+    }
+};
+
+bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    QElapsedTimer S;
+    S.start();
+    while (!AKosul()) {
+        if (S.elapsed() > AMs)
+            return AKosul();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool Medyami(const QString& AYol)
+{
+    return TCalmaListesi::MedyaMi(AYol);
+}
+
+} // namespace
+
+// A file copied into a watched folder is reported with its tags, well within two seconds; a
+// new folder is watched from its making, a file moved into it is reported; a removed file is
+// reported gone; a file that is not a media file never is.
+TEST(KitaplikIzleyici, EklenenTasinanSilinenBildirilir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Kok = G.filePath(QStringLiteral("kitaplik"));
+    ASSERT_TRUE(QDir().mkpath(Kok + QStringLiteral("/a")));
+    TToplayici T;
+    TKitaplikIzleyici I(T.Degisim(), T.Sorun(), Medyami);
+    I.Izle({Kok});
+    ASSERT_TRUE(Bekle([&] { return I.IzlenenSayisi() == 2; }, 10000)) << I.IzlenenSayisi();
+
+    const QString Yeni = Kok + QStringLiteral("/a/yeni.mp3");
+    QElapsedTimer Sure;
+    Sure.start();
+    ASSERT_TRUE(QFile::copy(Medya("etiket_kirmizi.mp3"), Yeni));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_kirmizi.mp3"), Kok + QStringLiteral("/notlar.txt")));
+    ASSERT_TRUE(Bekle([&] { return T.Gelen(Yeni).has_value(); }, 10000));
+    const qint64 Ms = Sure.elapsed();
+    std::printf("kitaplik_izleme_gecikme_ms %lld\n", static_cast<long long>(Ms));
+    EXPECT_LT(Ms, 2000) << "reported later than two seconds";
+    const TKitaplikKaydi K = *T.Gelen(Yeni);
+    EXPECT_EQ(K.Bilgi.Sanatci, QStringLiteral("Sanatçı Bir"));
+    EXPECT_EQ(K.Bilgi.Baslik, QStringLiteral("Şarkı Bir"));
+    EXPECT_EQ(K.Kimlik, *DosyaKimligi(Yeni));
+
+    // A folder made now, and a file moved into it from outside the tree.
+    ASSERT_TRUE(QDir().mkpath(Kok + QStringLiteral("/b/c")));
+    ASSERT_TRUE(Bekle([&] { return I.IzlenenSayisi() == 4; }, 10000)) << I.IzlenenSayisi();
+    const QString Disarida = G.filePath(QStringLiteral("disarida.ogg"));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_sari.ogg"), Disarida));
+    const QString Tasinan = Kok + QStringLiteral("/b/c/sari.ogg");
+    ASSERT_EQ(::rename(QFile::encodeName(Disarida), QFile::encodeName(Tasinan)), 0);
+    ASSERT_TRUE(Bekle([&] { return T.Gelen(Tasinan).has_value(); }, 10000));
+    EXPECT_EQ(T.Gelen(Tasinan)->Bilgi.Sanatci, QStringLiteral("Sanatçı Dört"));
+
+    ASSERT_TRUE(QFile::remove(Yeni));
+    ASSERT_TRUE(Bekle([&] { return T.Giden(Yeni); }, 10000));
+    EXPECT_FALSE(T.Gelen(Kok + QStringLiteral("/notlar.txt")).has_value());
+    EXPECT_TRUE(T.SorunlarKopya().isEmpty()) << T.SorunlarKopya().join(u'\n').toStdString();
+}
+
+// Library folders that cannot be watched are told, each with its path, and skipped; the others
+// are watched. A tree with more folders than the bound is not watched, and told so.
+TEST(KitaplikIzleyici, KotuVeCokBuyukKlasorlerBildirilirAtlanir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Iyi = G.filePath(QStringLiteral("iyi"));
+    ASSERT_TRUE(QDir().mkpath(Iyi));
+    const QString Yok = G.filePath(QStringLiteral("cikarilan_disk/muzik"));
+    const QString Dongu = G.filePath(QStringLiteral("dongu"));
+    ASSERT_EQ(::symlink(QFile::encodeName(Dongu), QFile::encodeName(Dongu)), 0);
+    const QString Dosya = G.filePath(QStringLiteral("dosya.mp3"));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_kirmizi.mp3"), Dosya));
+    QStringList Kotuler{Yok, Dongu, Dosya};
+    const QString Kapali = G.filePath(QStringLiteral("kapali"));
+    ASSERT_TRUE(QDir().mkpath(Kapali));
+    ASSERT_EQ(::chmod(QFile::encodeName(Kapali), 0), 0);
+    // The superuser reads any folder: the case holds for other users only.
+    if (::geteuid() != 0)
+        Kotuler << Kapali;
+    const QString Buyuk = G.filePath(QStringLiteral("buyuk"));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(QDir().mkpath(Buyuk + QStringLiteral("/%1").arg(i)));
+
+    TToplayici T;
+    {
+        TKitaplikIzleyici I(T.Degisim(), T.Sorun(), Medyami, 4);
+        I.Izle(QStringList{Iyi} + Kotuler + QStringList{Buyuk});
+        ASSERT_TRUE(Bekle([&] { return T.SorunlarKopya().size() == Kotuler.size() + 1; }, 10000))
+            << T.SorunlarKopya().join(u'\n').toStdString();
+        EXPECT_EQ(I.IzlenenSayisi(), 1u) << "the good folder alone";
+    }
+    ::chmod(QFile::encodeName(Kapali), 0700);
+    const QStringList Sorunlar = T.SorunlarKopya();
+    for (const QString& K : Kotuler) {
+        SCOPED_TRACE(K.toStdString());
+        EXPECT_EQ(std::count_if(Sorunlar.begin(), Sorunlar.end(),
+                                [&](const QString& S) {
+                                    return S.endsWith(u' ' + K) &&
+                                           S.contains(QStringLiteral("atlandı"));
+                                }),
+                  1);
+    }
+    EXPECT_EQ(std::count_if(Sorunlar.begin(), Sorunlar.end(),
+                            [&](const QString& S) {
+                                return S.endsWith(u' ' + Buyuk) &&
+                                       S.contains(QStringLiteral("izlenemeyecek kadar büyük"));
+                            }),
+              1);
 }

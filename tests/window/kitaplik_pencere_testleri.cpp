@@ -219,6 +219,18 @@ TEST_F(KitaplikPencere, KitaplikVeritabanindanKurulurAraniyorEklerVeOynatir)
                                  FKitaplik + QStringLiteral("/albumler/a_10.ogg")}));
     EXPECT_EQ(f.Liste().GetOge(3).Yol, FKitaplik + QStringLiteral("/albumler/b_1_2.mp3"));
 
+    // A file copied into the library folder shows in the pane (the folder is watched).
+    {
+        QElapsedTimer Sure;
+        Sure.start();
+        ASSERT_TRUE(
+            QFile::copy(Medya("etiket_yesil.flac"), FKitaplik + QStringLiteral("/yesil.flac")));
+        ASSERT_TRUE(Bekle([&] { return Bul(QStringLiteral("Sanatçı İki")) != nullptr; }, 10000));
+        std::printf("kitaplik_gorunum_gecikme_ms %lld\n", static_cast<long long>(Sure.elapsed()));
+        EXPECT_LT(Sure.elapsed(), 2000) << "shown later than two seconds";
+        EXPECT_EQ(Gorunum().ParcaSayisi(), 6);
+    }
+
     // The pane closed with its command: unchecked.
     f.Komut(kmKitaplik)->trigger();
     EXPECT_FALSE(f.Parcalar().KitaplikPanosu->isVisible());
