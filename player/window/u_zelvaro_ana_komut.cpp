@@ -109,7 +109,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSiralaSure, .Baslik = "Sü&reye göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaSureKomutu},
     {.Komut = kmSiralaYol, .Baslik = "&Dosya yoluna göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaYolKomutu},
     {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
-    {.Komut = kmKitaplik, .Baslik = "Ki&taplık", .Tuslar = {K(Qt::CTRL | Qt::Key_B)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKomutu, .Isaretli = true},
+    {.Komut = kmKitaplik, .Baslik = "Ki&taplık", .Tuslar = {K(Qt::CTRL | Qt::Key_B)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKomutu, .Yardim = "Kitaplığı göster / gizle", .Isaretli = true},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
