@@ -40,8 +40,13 @@ TOlcum Olc(const QString& AKlasor, const QString& AVeri, const QString& AProgram
     Form->show();
     if (AEkle)
         Form->YollariEkle({AKlasor}, false);
-    // The rows exist (the session or the scan is in the model) when this returns.
+    // The rows exist (the session or the scan is in the model) when this returns; a folder
+    // is scanned off the window thread, its rows come when the scan ends.
     QCoreApplication::processEvents();
+    QElapsedTimer Tarama;
+    Tarama.start();
+    while (Form->Oynatici().Taraniyor() && Tarama.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     O.GosterimMs = static_cast<double>(Saat.nsecsElapsed()) / 1e6;
     O.Satir = Form->Liste().Sayi();
 

@@ -204,6 +204,8 @@ TEtiketBilgisi EtiketOku(const QString& AYol)
         Sonuc.Baslik = EtiketMetniKisalt(Sade(Metin(Etiket->title())));
         Sonuc.Album = EtiketMetniKisalt(Sade(Metin(Etiket->album())));
         Sonuc.ParcaNo = SiraNumarasiOku(QString::number(Etiket->track()));
+        const unsigned Yil = Etiket->year();
+        Sonuc.Yil = Yil >= 1 && Yil <= 9999 ? static_cast<std::int32_t>(Yil) : 0;
     }
     if (TagLib::File* F = Dosya.file()) {
         const TagLib::PropertyMap Ozellikler = F->properties();

@@ -40,6 +40,8 @@ struct TEtiketBilgisi {
     // The disc's and the track's number ("2/12" gives 2); 0 when the tags give none.
     std::int32_t DiskNo = 0;
     std::int32_t ParcaNo = 0;
+    // The year of the recording; 0 when the tags give none.
+    std::int32_t Yil = 0;
 
     friend bool operator==(const TEtiketBilgisi&, const TEtiketBilgisi&) = default;
 };

@@ -2,17 +2,21 @@
 
 #include "u_zelvaro_gunluk.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEtiketHavuzu::TEtiketHavuzu(QString AOnbellekDosyasi, TUyandirici AUyandir, int AIsciSayisi,
-                             std::size_t AKapasite, TSureYedegi ASureYedegi)
-    : FOnbellekDosyasi(std::move(AOnbellekDosyasi)), FUyandir(std::move(AUyandir)),
-      FKapasite(std::max<std::size_t>(1, AKapasite)), FSureYedegi(std::move(ASureYedegi)),
-      FIsciSiniri(std::max(0, AIsciSayisi))
+                             std::size_t AKapasite, TSureYedegi ASureYedegi, QString AEskiOnbellek)
+    : FOnbellekDosyasi(std::move(AOnbellekDosyasi)), FEskiOnbellek(std::move(AEskiOnbellek)),
+      FUyandir(std::move(AUyandir)), FKapasite(std::max<std::size_t>(1, AKapasite)),
+      FSureYedegi(std::move(ASureYedegi)), FIsciSiniri(std::max(0, AIsciSayisi))
 {
     if (FOnbellekDosyasi.isEmpty()) {
         FYuklendi = true;
@@ -42,63 +46,150 @@ void TEtiketHavuzu::Durdur()
         if (I.joinable())
             I.join();
     }
+    // The workers' last entries are in the cache: the cache thread writes them and ends.
+    {
+        std::lock_guard Kilit(FKilit);
+        FIscilerBitti = true;
+    }
+    FOnbellekIsi.notify_all();
     if (FOnbellekIscisi.joinable())
         FOnbellekIscisi.join();
 }
 
+void TEtiketHavuzu::Sorunla(const QString& AMetin)
+{
+    {
+        std::lock_guard Kilit(FKilit);
+        if (FSorunlar.contains(AMetin))
+            return;
+        FSorunlar << AMetin;
+    }
+    if (FUyandir)
+        FUyandir();
+}
+
+bool TEtiketHavuzu::VtAc(TKitaplikVeritabani& AVt)
+{
+    const TKitaplikVeritabani::TAcilis Acilis = AVt.Ac(FOnbellekDosyasi);
+    if (!Acilis.Sorun.isEmpty()) {
+        GunlukYaz((QStringLiteral("kitaplik veritabani: ") + Acilis.Sorun).toStdU16String());
+        Sorunla(Acilis.Sorun);
+    }
+    return Acilis.Acik;
+}
+
+void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
+{
+    if (FEskiOnbellek.isEmpty())
+        return;
+    struct stat Bilgi {};
+    if (::lstat(QFile::encodeName(FEskiOnbellek).constData(), &Bilgi) != 0)
+        return;
+    // Only a regular file is read (a pipe or a device is never waited on), in bounded pieces.
+    TEtiketOnbellegi Eski;
+    const TEtiketOnbellegi::TYukleme Yukleme = Eski.Oku(FEskiOnbellek, &FDurIstendi);
+    if (!Yukleme.Tam)
+        return;
+    const qsizetype Eklenen = FOnbellek.Birlestir(Eski);
+    // What it held must be in the database before it goes.
+    if (!Kaydet(AVt) || (Eklenen > 0 && !AVt.Acik()))
+        return;
+    // A pipe or a device under its name is nobody's cache: it stays as it is (and is never
+    // read). A regular file or a link (the link alone) goes: it is not read again.
+    if (!S_ISREG(Bilgi.st_mode) && !S_ISLNK(Bilgi.st_mode))
+        return;
+    if (::unlink(QFile::encodeName(FEskiOnbellek).constData()) == 0)
+        GunlukYaz(QStringLiteral("etiket onbellegi veritabanina tasindi (%1 kayit): %2")
+                      .arg(Eklenen)
+                      .arg(FEskiOnbellek)
+                      .toStdU16String());
+}
+
 void TEtiketHavuzu::OnbellekCalis()
 {
-    // Only a regular file is read, in bounded pieces; a stop ends the read between two.
-    const TEtiketOnbellegi::TYukleme Yukleme = FOnbellek.Oku(FOnbellekDosyasi, &FDurIstendi);
+    // The connection is this thread's alone. A database that is not there yet is made by
+    // the first write that has something to store.
+    TKitaplikVeritabani Vt;
+    struct stat Bilgi {};
+    if (::lstat(QFile::encodeName(FOnbellekDosyasi).constData(), &Bilgi) == 0)
+        VtAc(Vt);
+    bool Tam = true;
+    if (Vt.Acik()) {
+        QString Neden;
+        Tam = Vt.HepsiniOku(
+            [this](TKitaplikKaydi&& AKayit) {
+                FOnbellek.KayitAl(AKayit.Yol, AKayit.Kimlik, AKayit.Bilgi, AKayit.Eski);
+            },
+            &FDurIstendi, &Neden);
+        if (!Tam && !FDurIstendi)
+            Sorunla(QStringLiteral("kitaplık veritabanı okunamadı: %1 - %2")
+                        .arg(FOnbellekDosyasi, Neden));
+    }
+    if (Tam)
+        EskiOnbellegiTasi(Vt);
     std::unique_lock Kilit(FKilit);
     FYuklendi = true;
-    FTamOkundu = Yukleme.Tam;
-    if (!Yukleme.Sorun.isEmpty()) {
-        GunlukYaz((QStringLiteral("etiket onbellegi cok buyuk, bastan bir kismi okundu: ") +
-                   FOnbellekDosyasi)
-                      .toStdU16String());
-        FSorunlar << Yukleme.Sorun;
-        if (FUyandir)
-            FUyandir();
-    }
+    FTamOkundu = Tam;
     FIsVar.notify_all();
     for (;;) {
-        FOnbellekIsi.wait(Kilit, [this] { return FDur || FKayitIstendi; });
-        if (FDur)
+        FOnbellekIsi.wait(Kilit, [this] {
+            return FIscilerBitti || (!FDur && (FKayitIstendi || FKitaplikIstegi));
+        });
+        if (FIscilerBitti) {
+            Kilit.unlock();
+            // The entries not met in this run whose files are gone or changed go.
+            if (Vt.Acik())
+                FOnbellek.EskileriAyikla();
+            const bool Tamam = Kaydet(Vt);
+            Kilit.lock();
+            FSonKayitTamam = Tamam;
             return;
+        }
         FKayitIstendi = false;
+        std::optional<QStringList> Istek = std::exchange(FKitaplikIstegi, std::nullopt);
         Kilit.unlock();
-        Kaydet();
+        Kaydet(Vt);
+        if (Istek) {
+            std::vector<TKitaplikKaydi> Satirlar;
+            QString Neden;
+            if (Vt.Acik() && !Vt.KlasorOku(*Istek, Satirlar, &Neden))
+                GunlukYaz(QStringLiteral("kitaplik okunamadi: %1").arg(Neden).toStdU16String());
+            Kilit.lock();
+            FKitaplik = std::move(Satirlar);
+            TUyandirici Hazir = FKitaplikHazir;
+            Kilit.unlock();
+            if (Hazir)
+                Hazir();
+        }
         Kilit.lock();
     }
 }
 
-bool TEtiketHavuzu::Kaydet()
+bool TEtiketHavuzu::Kaydet(TKitaplikVeritabani& AVt)
 {
-    std::lock_guard Yazma(FKayitKilidi);
-    {
-        std::lock_guard Kilit(FKilit);
-        // Never write over the file before its entries have been read.
-        if (!FYuklendi || !FTamOkundu)
-            return true;
+    // Called by the cache thread only, after the read: a row written here is one the user's
+    // files gave in this run (or the old text file), and replaces only that row.
+    TEtiketOnbellegi::TDegisim Degisim = FOnbellek.DegisimleriAl();
+    if (Degisim.Bos())
+        return true;
+    if (!AVt.Acik() && !VtAc(AVt)) {
+        // Kept for a later write (the reason is told once).
+        FOnbellek.DegisimleriGeriVer(Degisim);
+        return false;
     }
-    if (!FOnbellek.Degisti())
-        return true;
+    std::vector<TKitaplikKaydi> Koy;
+    Koy.reserve(Degisim.Koyulan.size());
+    for (const TEtiketOnbellegi::TDegisim::TKoyulan& K : Degisim.Koyulan)
+        Koy.push_back({K.Yol, K.Kimlik, K.Bilgi, K.Eski});
     QString Neden;
-    if (FOnbellek.Kaydet(FOnbellekDosyasi, &Neden))
+    if (AVt.Yaz(Koy, Degisim.Silinen, &Neden))
         return true;
-    GunlukYaz(QStringLiteral("etiket onbellegi yazilamadi: %1 - %2")
+    FOnbellek.DegisimleriGeriVer(Degisim);
+    GunlukYaz(QStringLiteral("kitaplik veritabanina yazilamadi: %1 - %2")
                   .arg(FOnbellekDosyasi, Neden)
                   .toStdU16String());
-    {
-        const QString Metin =
-            QStringLiteral("etiket önbelleği yazılamadı: %1 - %2").arg(FOnbellekDosyasi, Neden);
-        std::lock_guard Kilit(FKilit);
-        if (!FSorunlar.contains(Metin))
-            FSorunlar << Metin;
-    }
-    if (FUyandir)
-        FUyandir();
+    Sorunla(QStringLiteral("kitaplık veritabanına yazılamadı, önceki hâli duruyor: %1 - %2")
+                .arg(FOnbellekDosyasi, Neden));
     return false;
 }
 
@@ -119,6 +210,41 @@ void TEtiketHavuzu::KayitIste()
         FKayitIstendi = true;
     }
     FOnbellekIsi.notify_all();
+}
+
+void TEtiketHavuzu::Unut(const QString& AYol)
+{
+    FOnbellek.Sil(AYol);
+}
+
+void TEtiketHavuzu::KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
+                                     const std::vector<QString>& AGiden)
+{
+    for (const TKitaplikKaydi& K : AGelen)
+        FOnbellek.Koy(K.Yol, K.Kimlik, K.Bilgi);
+    for (const QString& Yol : AGiden)
+        FOnbellek.Sil(Yol);
+    KayitIste();
+}
+
+void TEtiketHavuzu::KitaplikIste(const QStringList& AKlasorler, TUyandirici AHazir)
+{
+    if (FOnbellekDosyasi.isEmpty())
+        return;
+    {
+        std::lock_guard Kilit(FKilit);
+        if (FDur)
+            return;
+        FKitaplikIstegi = AKlasorler;
+        FKitaplikHazir = std::move(AHazir);
+    }
+    FOnbellekIsi.notify_all();
+}
+
+std::optional<std::vector<TKitaplikKaydi>> TEtiketHavuzu::KitaplikAl()
+{
+    std::lock_guard Kilit(FKilit);
+    return std::exchange(FKitaplik, std::nullopt);
 }
 
 bool TEtiketHavuzu::OnbellekHazir() const
@@ -190,20 +316,17 @@ bool TEtiketHavuzu::OnbellegiKaydet()
 {
     if (FOnbellekDosyasi.isEmpty())
         return true;
-    bool Durdu = false;
     {
         std::lock_guard Kilit(FKilit);
-        Durdu = FDur;
+        if (!FIscilerBitti) {
+            if (!FDur)
+                FKayitIstendi = true;
+        }
     }
-    if (!Durdu) {
-        KayitIste();
-        return true;
-    }
-    // The threads are joined (Durdur waits for them before it returns): nothing else uses
-    // the cache or the file now.
-    if (FOnbellekIscisi.joinable())
-        FOnbellekIscisi.join();
-    return Kaydet();
+    FOnbellekIsi.notify_all();
+    // After Durdur the cache thread has ended with its last write.
+    std::lock_guard Kilit(FKilit);
+    return !FIscilerBitti || FSonKayitTamam;
 }
 
 TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)

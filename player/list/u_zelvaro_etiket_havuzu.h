@@ -6,12 +6,14 @@
 // The callback runs on a worker thread, once per batch (it is not called again until
 // SonuclariAl has been called), so it must only post (QMetaObject::invokeMethod, queued).
 //
-// The cache file is read and written by a thread of its own; the workers wait for the read
-// before their first lookup. Nothing the window thread calls here waits for a file.
+// The cache is the library's database (TKitaplikVeritabani), opened, read and written by a
+// thread of its own that the pool starts and joins; the workers wait for the read before their
+// first lookup. Nothing the window thread calls here waits for a file or the database.
 #pragma once
 
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_etiket_onbellek.h"
+#include "u_zelvaro_kitaplik_vt.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,13 +41,16 @@ public:
     // worker thread, for several files at once.
     using TSureYedegi = std::function<std::int64_t(const QString&)>;
 
-    // AOnbellekDosyasi: the cache file (empty: no cache). AIsciSayisi: the most workers, 0 for
+    // AOnbellekDosyasi: the database file (empty: no cache). AEskiOnbellek: a cache text file
+    // of an earlier version (TEtiketOnbellegi's format), read once into the database and then
+    // removed (kept when the database cannot be written). AIsciSayisi: the most workers, 0 for
     // as many as the processors the calling thread may run on (its affinity, 1 to 4), counted
     // when work comes. No worker runs before the first path: one starts for each path queued
     // that no idle worker is there to take, up to that number, and stays until Durdur. The
     // cache is read by the cache thread (started here when there is a file) before any file.
     TEtiketHavuzu(QString AOnbellekDosyasi, TUyandirici AUyandir, int AIsciSayisi = 0,
-                  std::size_t AKapasite = 256, TSureYedegi ASureYedegi = {});
+                  std::size_t AKapasite = 256, TSureYedegi ASureYedegi = {},
+                  QString AEskiOnbellek = {});
     // Stops: the files being read are finished, the queued ones dropped, the threads joined.
     ~TEtiketHavuzu();
     TEtiketHavuzu(const TEtiketHavuzu&) = delete;
@@ -61,12 +67,25 @@ public:
     void Bosalt();
     // Nothing queued, nothing being read, no result waiting.
     bool Bosta() const;
-    // Asks the cache thread to write the cache file when the cache changed; returns at once.
-    // Nothing is written before the file has been read whole. A failure is logged.
+    // Asks the cache thread to write the cache's changes to the database (one transaction);
+    // returns at once. Nothing is written before the database has been read whole. A failure
+    // is logged and told (SorunlariAl); the changes stay to be written by the next write.
     void KayitIste();
-    // After Durdur: writes the cache file now when it changed and was read whole; false
-    // when the write failed. Before Durdur it only asks (KayitIste) and returns true.
+    // After Durdur: whether the last write (made by the cache thread before it ended) stored
+    // every change. Before Durdur it only asks (KayitIste) and returns true.
     bool OnbellegiKaydet();
+    // Drops AYol's entry (its file is gone); written with the next write.
+    void Unut(const QString& AYol);
+    // Entries read elsewhere (the library's watcher) put, and the files gone dropped; the
+    // write is asked for. Any thread.
+    void KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
+                          const std::vector<QString>& AGiden);
+    // Asks the cache thread for the rows under AKlasorler (after the pending changes are
+    // written); AHazir (any thread: only post) is called when KitaplikAl has them. A later
+    // request replaces one not yet answered.
+    void KitaplikIste(const QStringList& AKlasorler, TUyandirici AHazir);
+    // The answer to the last KitaplikIste, once (empty optional when none is ready).
+    std::optional<std::vector<TKitaplikKaydi>> KitaplikAl();
     // The cache file has been read (or there is none); false while it is being read.
     bool OnbellekHazir() const;
     // What befell the cache file since the last call (set aside, not written), for the user;
@@ -85,17 +104,22 @@ private:
     void Calis();
     void IsciEkle();
     void OnbellekCalis();
-    bool Kaydet();
+    bool Kaydet(TKitaplikVeritabani& AVt);
+    void EskiOnbellegiTasi(TKitaplikVeritabani& AVt);
+    // Opens (or makes) the database; what befell it is logged and told.
+    bool VtAc(TKitaplikVeritabani& AVt);
+    // Keeps AMetin for SorunlariAl (once) and wakes the window.
+    void Sorunla(const QString& AMetin);
     TEtiketSonucu Isle(const QString& AYol);
 
     const QString FOnbellekDosyasi;
+    const QString FEskiOnbellek;
     const TUyandirici FUyandir;
     const std::size_t FKapasite;
     const TSureYedegi FSureYedegi;
     const int FIsciSiniri;      // 0: by the processors
     TEtiketOnbellegi FOnbellek; // locks itself
     std::atomic<bool> FDurIstendi{false};
-    std::mutex FKayitKilidi; // one write of the file at a time
 
     mutable std::mutex FKilit;
     std::condition_variable FIsVar;
@@ -108,6 +132,11 @@ private:
     bool FYuklendi = false;  // the cache thread has read the file (or given up)
     bool FTamOkundu = false; // ... and read it whole: a write may replace it
     bool FKayitIstendi = false;
+    bool FIscilerBitti = false; // Durdur joined the workers: the cache thread's last write
+    bool FSonKayitTamam = true;
+    std::optional<QStringList> FKitaplikIstegi;
+    TUyandirici FKitaplikHazir;
+    std::optional<std::vector<TKitaplikKaydi>> FKitaplik;
     QStringList FSorunlar;                // for SorunlariAl
     std::size_t FBosIsci = 0;             // workers waiting for a path
     std::condition_variable FOnbellekIsi; // woken for FKayitIstendi and FDur

@@ -421,6 +421,7 @@ qsizetype TEtiketOnbellegi::EskileriAyikla()
         if (It == FKayitlar.end() || It->Kullanildi)
             continue;
         FKayitlar.erase(It);
+        FSilinen.insert(Yol);
         ++Atilan;
     }
     if (Atilan > 0)
@@ -500,7 +501,81 @@ void TEtiketOnbellegi::Koy(const QString& AYol, const TDosyaKimligi& AKimlik,
 {
     std::lock_guard Kilit(FKilit);
     FKayitlar.insert(AYol, TKayit{AKimlik, ABilgi, true});
+    FSilinen.remove(AYol);
     FDegisti = true;
+}
+
+void TEtiketOnbellegi::Sil(const QString& AYol)
+{
+    std::lock_guard Kilit(FKilit);
+    if (FKayitlar.remove(AYol) > 0) {
+        FSilinen.insert(AYol);
+        FDegisti = true;
+    }
+}
+
+void TEtiketOnbellegi::KayitAl(const QString& AYol, const TDosyaKimligi& AKimlik,
+                               const TEtiketBilgisi& ABilgi, bool AEski)
+{
+    std::lock_guard Kilit(FKilit);
+    if (FKayitlar.size() >= KEnCokKayit && !FKayitlar.contains(AYol))
+        return;
+    TKayit K{AKimlik, ABilgi, false, AEski, false};
+    FKayitlar.insert(AYol, K);
+}
+
+qsizetype TEtiketOnbellegi::Birlestir(const TEtiketOnbellegi& AKaynak)
+{
+    QHash<QString, TKayit> Kaynak;
+    {
+        std::lock_guard Kilit(AKaynak.FKilit);
+        Kaynak = AKaynak.FKayitlar;
+    }
+    std::lock_guard Kilit(FKilit);
+    qsizetype Eklenen = 0;
+    for (auto It = Kaynak.cbegin(); It != Kaynak.cend(); ++It) {
+        if (FKayitlar.contains(It.key()) || FKayitlar.size() >= KEnCokKayit)
+            continue;
+        TKayit K = It.value();
+        K.Kirli = true;
+        FKayitlar.insert(It.key(), K);
+        ++Eklenen;
+    }
+    if (Eklenen > 0)
+        FDegisti = true;
+    return Eklenen;
+}
+
+TEtiketOnbellegi::TDegisim TEtiketOnbellegi::DegisimleriAl()
+{
+    TDegisim Sonuc;
+    std::lock_guard Kilit(FKilit);
+    for (auto It = FKayitlar.begin(); It != FKayitlar.end(); ++It) {
+        if (!It->Kirli)
+            continue;
+        It->Kirli = false;
+        Sonuc.Koyulan.push_back({It.key(), It->Kimlik, It->Bilgi, It->Eski});
+    }
+    Sonuc.Silinen.assign(FSilinen.cbegin(), FSilinen.cend());
+    FSilinen.clear();
+    FDegisti = false;
+    return Sonuc;
+}
+
+void TEtiketOnbellegi::DegisimleriGeriVer(const TDegisim& ADegisim)
+{
+    std::lock_guard Kilit(FKilit);
+    for (const TDegisim::TKoyulan& K : ADegisim.Koyulan) {
+        const auto It = FKayitlar.find(K.Yol);
+        if (It != FKayitlar.end() && It->Kimlik == K.Kimlik)
+            It->Kirli = true;
+    }
+    for (const QString& Yol : ADegisim.Silinen) {
+        if (!FKayitlar.contains(Yol))
+            FSilinen.insert(Yol);
+    }
+    if (!ADegisim.Bos())
+        FDegisti = true;
 }
 
 bool TEtiketOnbellegi::Degisti() const

@@ -7,6 +7,7 @@
 #include "u_zelvaro_etiket.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // The identity of a file's content as the file system tells it.
 struct TDosyaKimligi {
@@ -65,6 +67,31 @@ public:
     // the track number) misses: the file is read again and its entry replaced.
     std::optional<TEtiketBilgisi> BulGuncel(const QString& AYol, const TDosyaKimligi& AKimlik);
     void Koy(const QString& AYol, const TDosyaKimligi& AKimlik, const TEtiketBilgisi& ABilgi);
+    // Drops AYol's entry (its file is gone).
+    void Sil(const QString& AYol);
+    // Takes an entry as it was stored (not a change to store again).
+    void KayitAl(const QString& AYol, const TDosyaKimligi& AKimlik, const TEtiketBilgisi& ABilgi,
+                 bool AEski);
+    // The entries of AKaynak whose paths are not here are added, as changes.
+    qsizetype Birlestir(const TEtiketOnbellegi& AKaynak);
+
+    // What changed since the last call: entries put (with their identity and whether they are
+    // of an older version) and paths dropped. The entries are marked stored.
+    struct TDegisim {
+        struct TKoyulan {
+            QString Yol;
+            TDosyaKimligi Kimlik;
+            TEtiketBilgisi Bilgi;
+            bool Eski = false;
+        };
+        std::vector<TKoyulan> Koyulan;
+        std::vector<QString> Silinen;
+        bool Bos() const { return Koyulan.empty() && Silinen.empty(); }
+    };
+    TDegisim DegisimleriAl();
+    // ADegisim could not be stored: what has not changed since is marked changed again.
+    void DegisimleriGeriVer(const TDegisim& ADegisim);
+
     // Changed since the last Yukle or Kaydet.
     bool Degisti() const;
     qsizetype Sayi() const;
@@ -79,6 +106,7 @@ private:
         TEtiketBilgisi Bilgi;
         bool Kullanildi = false; // looked up or stored in this run
         bool Eski = false;       // read from an older version of the file (fields missing)
+        bool Kirli = true;       // not yet handed out by DegisimleriAl
     };
     // One line without its "\n", of a file with AAlanSayisi fields a line; true when it was
     // taken. FKilit held.
@@ -89,6 +117,7 @@ private:
     mutable std::mutex FKilit;
     // FKilit altında
     QHash<QString, TKayit> FKayitlar;
+    QSet<QString> FSilinen; // dropped, not yet handed out by DegisimleriAl
     bool FDegisti = false;
 };
 

@@ -274,6 +274,7 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
     MenuleriKur();
     OynaticiyaBaglan();
     EkranYazisiniKur();
+    KitaplikKur();
     PencereAyariniUygula(okunan);
     FOynatici->PencereAyariKaynagi([this] { return PencereAyari(); });
     OturumuYukle();
@@ -672,6 +673,8 @@ TFormParcalari TAnaForm::Parcalar() const
     p.Durum = FDurum;
     p.Ayirici = FAyirici;
     p.AnaMenu = FAnaMenu;
+    p.KitaplikPanosu = FKitaplikPanosu;
+    p.Kitaplik = FKitaplikGorunumu;
     p.Menu = FMenu;
     p.ListeModeli = FListeModeli;
     p.Suzgec = FSuzgec;

@@ -43,6 +43,8 @@ class QMimeData;
 class QPainter;
 class QPushButton;
 class QSplitter;
+class QDockWidget;
+class TKitaplikGorunumu;
 class QStatusBar;
 class QTimer;
 class TFFMotor;
@@ -168,6 +170,9 @@ struct TFormParcalari {
     TListeSuzgeci* Suzgec = nullptr;          // the list box's model: the rows shown
     TListeSuzgecAlani* SuzgecAlani = nullptr; // the search field over the list
     QMenu* SonAcilanlar = nullptr;            // "Dosya" > "Son açılanlar"
+    // "Kitaplık" (hidden until asked for) and its content.
+    QDockWidget* KitaplikPanosu = nullptr;
+    TKitaplikGorunumu* Kitaplik = nullptr;
 };
 
 // The window's commands. Each is one QAction made by KomutlariKur from one table (caption,
@@ -228,6 +233,7 @@ enum TKomut : std::uint8_t {
     kmSiralaSure,     // by duration
     kmSiralaYol,      // by path
     kmEsitleyici,     // "Ekolayzır...": the equaliser's window
+    kmKitaplik,       // "Kitaplık": the library's pane shown or hidden (checked)
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -452,6 +458,11 @@ private:
     void SuzgecSayisiniGoster();
     // Shows the equaliser's window (one, not modal; u_zelvaro_esitleyici_penceresi.cpp).
     void EsitleyiciKomutu();
+    // --- the library's pane (u_zelvaro_ana_kitaplik.cpp) ---
+    void KitaplikKomutu();
+    void KitaplikKur();
+    // The pane asks the library's database for the rows under the library folders again.
+    void KitapligiYenile();
     // The menus "Ses" and "Altyazı" and the chapter marks, from the open medium.
     void IzMenuleriniKur();
     void BolumIsaretleriniKur();
@@ -596,6 +607,9 @@ private:
     // The mouse pointer hides when the mouse rests this long (single shot): in full screen
     // with the control bar, in the window over the video area while an item plays.
     QTimer* FImlecSayaci = nullptr;
+    // The library's pane (a dock) and its content.
+    QDockWidget* FKitaplikPanosu = nullptr;
+    TKitaplikGorunumu* FKitaplikGorunumu = nullptr;
 
     // --- the window's own state ---
     bool FKonumSurukleniyor = false;

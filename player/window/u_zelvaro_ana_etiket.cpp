@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,7 +83,8 @@ TEtiketDoldurucu::TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKl
                 },
                 Qt::QueuedConnection);
         },
-        0, KKuyrukBoyu, CozucuSuresi());
+        0, KKuyrukBoyu, CozucuSuresi(),
+        AVeriKlasoru.isEmpty() ? QString() : EskiOnbellekYolu(AVeriKlasoru));
 }
 
 TEtiketDoldurucu::~TEtiketDoldurucu()
@@ -93,7 +95,29 @@ TEtiketDoldurucu::~TEtiketDoldurucu()
     FHavuz->OnbellegiKaydet();
 }
 
+void TEtiketDoldurucu::KitaplikIste(const QStringList& AKlasorler, QObject* AAlici,
+                                    std::function<void(std::vector<TKitaplikKaydi>)> AAl)
+{
+    QPointer<QObject> Alici(AAlici);
+    FHavuz->KitaplikIste(AKlasorler, [this, Alici, AAl = std::move(AAl)] {
+        // The database thread: only post. The pool is joined before this object goes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, Alici, AAl] {
+                std::optional<std::vector<TKitaplikKaydi>> Satirlar = FHavuz->KitaplikAl();
+                if (Satirlar && Alici)
+                    AAl(std::move(*Satirlar));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QString TEtiketDoldurucu::OnbellekYolu(const QString& AVeriKlasoru)
+{
+    return AVeriKlasoru + QStringLiteral("/kitaplik.db");
+}
+
+QString TEtiketDoldurucu::EskiOnbellekYolu(const QString& AVeriKlasoru)
 {
     return AVeriKlasoru + QStringLiteral("/etiket_onbellegi.txt");
 }

@@ -27,14 +27,16 @@ public:
     // Rows ABas..ASon (inclusive) of the list got a new title or duration.
     using TSatirlarDegisti = std::function<void(std::int32_t ABas, std::int32_t ASon)>;
 
-    // AListe must outlive this object. The cache is "etiket_onbellegi.txt" in AVeriKlasoru
-    // (no cache when AVeriKlasoru is empty).
+    // AListe must outlive this object. The cache is the library's database "kitaplik.db" in
+    // AVeriKlasoru (no cache when AVeriKlasoru is empty); an "etiket_onbellegi.txt" of an
+    // earlier version there is read into it once and removed.
     TEtiketDoldurucu(TCalmaListesi& AListe, const QString& AVeriKlasoru,
                      TSatirlarDegisti ASatirlarDegisti, QObject* AParent = nullptr);
     // Stops the workers (the files being read are finished) and writes the cache.
     ~TEtiketDoldurucu() override;
 
     static QString OnbellekYolu(const QString& AVeriKlasoru);
+    static QString EskiOnbellekYolu(const QString& AVeriKlasoru);
 
     // The items changed (added, removed, moved, replaced): the local files of the items that
     // carry no answer yet (BilgiVar) and are not being asked for are queued; an item keeps
@@ -44,6 +46,17 @@ public:
     // (the pool's cache thread writes it).
     bool Bitti() const;
     const TEtiketHavuzu& Havuz() const { return *FHavuz; }
+    // The rows of the library's database under AKlasorler, read by the pool's database thread
+    // (after the changes it holds are written); AAl runs on the window thread with them, unless
+    // AAlici is gone by then. A later request replaces one not yet answered.
+    void KitaplikIste(const QStringList& AKlasorler, QObject* AAlici,
+                      std::function<void(std::vector<TKitaplikKaydi>)> AAl);
+    // Files of the library added, changed or removed (TEtiketHavuzu::KitaplikGuncelle).
+    void KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
+                          const std::vector<QString>& AGiden)
+    {
+        FHavuz->KitaplikGuncelle(AGelen, AGiden);
+    }
 
 signals:
     // Emitted when Bitti() becomes true.

@@ -110,6 +110,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSiralaSure, .Baslik = "Sü&reye göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaSureKomutu},
     {.Komut = kmSiralaYol, .Baslik = "&Dosya yoluna göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaYolKomutu},
     {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
+    {.Komut = kmKitaplik, .Baslik = "Ki&taplık", .Tuslar = {K(Qt::CTRL | Qt::Key_B)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKomutu, .Yardim = "Kitaplığı göster / gizle", .Isaretli = true},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -451,7 +452,7 @@ void TAnaForm::MenuleriKur()
     doldur(liste, {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac});
     doldur(liste->addMenu(QStringLiteral("S&ırala")),
            {kmSiralaBaslik, kmSiralaSanatci, kmSiralaAlbum, kmSiralaSure, kmSiralaYol});
-    doldur(liste, {Ayrac, kmKitaplikTara, kmKitaplikKlasorEkle, Ayrac, kmListedeAra});
+    doldur(liste, {Ayrac, kmKitaplik, kmKitaplikTara, kmKitaplikKlasorEkle, Ayrac, kmListedeAra});
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});

@@ -220,7 +220,8 @@ QStringList VeriKlasoruDosyalari(const QString& AVeriKlasoru)
     QStringList hedefler;
     for (const QString& yol : {AVeriKlasoru + QStringLiteral("/son_liste.m3u8"),
                                AVeriKlasoru + QStringLiteral("/zelvaro.ini"),
-                               TEtiketDoldurucu::OnbellekYolu(AVeriKlasoru)}) {
+                               TEtiketDoldurucu::OnbellekYolu(AVeriKlasoru),
+                               TEtiketDoldurucu::EskiOnbellekYolu(AVeriKlasoru)}) {
         QString neden;
         const QString hedef = YazmaHedefi(yol, neden);
         if (!hedef.isEmpty())

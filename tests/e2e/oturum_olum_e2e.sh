@@ -2,7 +2,8 @@
 # The session survives a kill: the real program under its own X server, its session files
 # kept elsewhere through symbolic links (as dotfile managers make them). Killed with SIGKILL
 # at odd moments of its start and once after half a minute of playback; every next start
-# finds whole files, the list and a resume point at most 30 s old, and the links stay links.
+# finds whole files (the library's database passing its integrity check), the list and a
+# resume point at most 30 s old, and the links stay links.
 # What a cut-off save leaves behind is removed at the next start, nothing else.
 #   oturum_olum_e2e.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
@@ -51,8 +52,15 @@ oldur() {
 butun_mu() {
     [ -L "$ini" ] || hata "$1: zelvaro.ini baglanti olmaktan cikti"
     [ -L "$liste" ] || hata "$1: son_liste.m3u8 baglanti olmaktan cikti"
-    [ "$(find "$veri" -mindepth 1 ! -name etiket_onbellegi.txt ! -name zelvaro.kilit | wc -l)" = 2 ] ||
-        hata "$1: veri klasorunde fazlasi: $(ls -A "$veri")"
+    [ "$(find "$veri" -mindepth 1 ! -name etiket_onbellegi.txt ! -name 'kitaplik.db*' \
+        ! -name zelvaro.kilit | wc -l)" = 2 ] || hata "$1: veri klasorunde fazlasi: $(ls -A "$veri")"
+    # The library's database, when there is one, is whole.
+    if [ -f "$veri/kitaplik.db" ]; then
+        d=$(python3 -c 'import sqlite3, sys
+print(sqlite3.connect(sys.argv[1]).execute("PRAGMA integrity_check").fetchone()[0])' \
+            "$veri/kitaplik.db" 2>&1) || true
+        [ "$d" = ok ] || hata "$1: kitaplik veritabani bozuk: $d"
+    fi
     head -n1 "$liste" | grep -q '^#EXTM3U' || hata "$1: son liste bozuk"
     [ "$(tail -c2 "$liste" | od -An -c | tr -d ' ')" = '\r\n' ] || hata "$1: son liste yarim"
     if grep -v '^#' "$liste" | grep -q .; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Nothing in the data folder or on the socket freezes the real program or makes it grow:
-# a pipe or a link to /dev/zero as the tag cache (the window comes up, the node stays as it
-# was); a tag cache of some 45 MB (the window answers MPRIS calls at once while it is read,
-# the memory stays bounded); a client that sends a whole request and then floods the socket
+# a pipe or a link to /dev/zero as the library's database (the window comes up, the node is
+# renamed aside as it was, a new database is made); a tag cache text file of an earlier version
+# of some 45 MB (the window answers MPRIS calls at once while it is read into the database, the
+# memory stays bounded, the file is removed); a client that sends a whole request and then floods the socket
 # (the connection is closed, the memory stays bounded); a lock file with foreign content
 # (the next start is not held).
 #   veri_e2e.sh BIN_DIR MEDIA_DIR
@@ -29,6 +30,10 @@ OrtamHazirla
 mkdir -p "$gecici/appdata/Zelvaro" "$gecici/muzik"
 cp "$medya/mono.wav" "$gecici/muzik/parca.wav"
 onbellek=$gecici/appdata/Zelvaro/etiket_onbellegi.txt
+vt=$gecici/appdata/Zelvaro/kitaplik.db
+# The paths in the library's database, one a line.
+vt_yollari() { python3 -c 'import sqlite3, sys
+for (y,) in sqlite3.connect(sys.argv[1]).execute("SELECT yol FROM parca"): print(y)' "$vt"; }
 # Peak resident memory of the program, in KiB.
 tepe() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$prog_pid/status"; }
 # The longest of N MPRIS calls, in ms (each one answered or not within 5 s).
@@ -49,42 +54,44 @@ mpris_bekle() {
         hata "MPRIS adi gorunmedi"
 }
 
-# --- a pipe, then a link to /dev/zero, as the tag cache ---
-mkfifo "$onbellek"
+# --- a pipe, then a link to /dev/zero, as the library's database ---
+mkfifo "$vt"
 baslat "$gecici/muzik"
 pencere_bekle 'Zelvaro$' 150 > /dev/null
 mpris_bekle
 kapat
-[ -p "$onbellek" ] || hata "boru degisti: $(ls -la "$onbellek")"
-rm "$onbellek"
-ln -s /dev/zero "$onbellek"
+[ -p "$vt.ayrilan" ] || hata "boru kenara alinmadi: $(ls -la "$gecici/appdata/Zelvaro")"
+grep -q 'kitaplik veritabani kenara alindi: ' "$gunluk" || hata "kenara alma gunlukte yok"
+vt_yollari | grep -q 'parca.wav$' || hata "yeni veritabaninda liste dosyasi yok"
+rm -f "$vt" "$vt.ayrilan"
+ln -s /dev/zero "$vt"
 baslat "$gecici/muzik"
 pencere_bekle 'Zelvaro$' 150 > /dev/null
 mpris_bekle
 [ "$(tepe)" -lt 400000 ] || hata "bellek: $(tepe) KiB"
 kapat
-[ "$(readlink "$onbellek")" = /dev/zero ] || hata "baglanti degisti: $(ls -la "$onbellek")"
-grep -q 'etiket onbellegi yazilamadi: ' "$gunluk" || hata "yazilamama gunlukte yok"
-rm "$onbellek"
+[ "$(readlink "$vt.ayrilan")" = /dev/zero ] || hata "baglanti kenara alinmadi: $(ls -la "$vt"*)"
+[ -f "$vt" ] && [ ! -L "$vt" ] || hata "yeni veritabani yok: $(ls -la "$vt"*)"
+rm -f "$vt" "$vt.ayrilan"
 
-# --- a valid cache of some 45 MB (100 000 entries of files that are gone) ---
+# --- a valid old cache text file of some 45 MB (100 000 entries of files that are gone) ---
 awk 'BEGIN {
     printf "ZELVARO ETIKET ONBELLEGI 1\n"
     d = sprintf("%400s", ""); gsub(/ /, "b", d)
     for (i = 0; i < 100000; i++) printf "/yok/parca%d.mp3\t10\t20\t3000\tS\t%s\n", i, d
 }' > "$onbellek"
-boyut=$(stat -c %s "$onbellek")
 baslat "$gecici/muzik"
 pencere_bekle 'Zelvaro$' 150 > /dev/null
 mpris_bekle
 en=$(en_uzun_cagri 20)
 [ "$en" -lt 1000 ] || hata "pencere $en ms yanit vermedi"
-bekle 20 sh -c "[ \"\$(stat -c %s '$onbellek')\" -lt $boyut ]" || true
+bekle 20 sh -c "[ ! -e '$onbellek' ]" || true
 [ "$(tepe)" -lt 500000 ] || hata "bellek: $(tepe) KiB"
 kapat
+[ ! -e "$onbellek" ] || hata "eski onbellek kaldirilmadi"
 # The entries of files that are gone were dropped: only the one file of the list is left.
-[ "$(stat -c %s "$onbellek")" -lt 4096 ] || hata "onbellek kuculmedi: $(stat -c %s "$onbellek")"
-grep -q "parca.wav" "$onbellek" || hata "listedeki dosya onbellekte yok"
+[ "$(vt_yollari | wc -l)" = 1 ] || hata "veritabani kuculmedi: $(vt_yollari | wc -l) satir"
+vt_yollari | grep -q 'parca.wav$' || hata "listedeki dosya veritabaninda yok"
 
 # --- the socket: a whole request, then a flood ---
 baslat "$gecici/muzik"

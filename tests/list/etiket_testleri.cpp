@@ -7,6 +7,7 @@
 #include "u_zelvaro_etiket_havuzu.h"
 #include "u_zelvaro_etiket_onbellek.h"
 #include "u_zelvaro_gunluk.h"
+#include "u_zelvaro_kitaplik_vt.h"
 
 #include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
@@ -78,6 +79,15 @@ std::vector<TEtiketSonucu> SonuclariBekle(TEtiketHavuzu& AHavuz, std::size_t AN)
         QThread::msleep(5);
     }
     return Hepsi;
+}
+
+// Rows in the library database at AYol (opened after the pool that wrote it ended).
+qsizetype VtSayisi(const QString& AYol)
+{
+    TKitaplikVeritabani Vt;
+    const TKitaplikVeritabani::TAcilis A = Vt.Ac(AYol);
+    EXPECT_TRUE(A.Acik && !A.Yeni) << A.Sorun.toStdString();
+    return Vt.Sayi();
 }
 
 // Polls AKosul until it holds or AMs pass.
@@ -375,7 +385,8 @@ protected:
             FYollar << Hedef;
         }
     }
-    QString Onbellek() const { return FGecici.filePath("veri/onbellek.txt"); }
+    QString Onbellek() const { return FGecici.filePath("veri/kitaplik.db"); }
+    QString EskiOnbellek() const { return FGecici.filePath("veri/etiket_onbellegi.txt"); }
 
     // Every path through a new pool over the cache file; the results by path.
     QHash<QString, TEtiketSonucu> HepsiniOku(TEtiketHavuzu& AHavuz, const QStringList& AYollar)
@@ -457,15 +468,48 @@ TEST_F(EtiketHavuzu, BozukOnbellekOlumculDegil)
     QDir().mkpath(FGecici.filePath("veri"));
     QByteArray Cop(4096, '\t');
     Cop.prepend("ZELVARO ETIKET ONBELLEGI 1\n");
-    DosyaYaz(Onbellek(), Cop);
-    TEtiketHavuzu H(Onbellek(), {});
+    DosyaYaz(EskiOnbellek(), Cop);
+    TEtiketHavuzu H(Onbellek(), {}, 0, 256, {}, EskiOnbellek());
     const auto Sonuc = HepsiniOku(H, FYollar);
     EXPECT_EQ(Sonuc.size(), FYollar.size());
     EXPECT_EQ(H.Okunan(), static_cast<std::int64_t>(FYollar.size()));
     H.Durdur();
     EXPECT_TRUE(H.OnbellegiKaydet());
-    TEtiketOnbellegi Yeni;
-    EXPECT_EQ(Yeni.Yukle(Onbellek()), FYollar.size());
+    EXPECT_EQ(VtSayisi(Onbellek()), FYollar.size());
+    EXPECT_FALSE(QFileInfo::exists(EskiOnbellek())) << "read once, then removed";
+}
+
+// The text cache of an earlier version is read into the database once: its entries answer
+// without a file being read, the text file is gone, and the next start answers from the
+// database alone.
+TEST_F(EtiketHavuzu, EskiOnbellekVeritabaninaTasinir)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    {
+        TEtiketOnbellegi Eski;
+        for (const QString& Y : FYollar) {
+            TEtiketBilgisi B(1234, QStringLiteral("Önbellekten"), QFileInfo(Y).fileName());
+            Eski.Koy(Y, *DosyaKimligi(Y), B);
+        }
+        ASSERT_TRUE(Eski.Kaydet(EskiOnbellek()));
+    }
+    for (int Acilis = 0; Acilis < 2; ++Acilis) {
+        SCOPED_TRACE(Acilis);
+        TEtiketHavuzu H(Onbellek(), {}, 0, 256, {}, EskiOnbellek());
+        const auto Sonuc = HepsiniOku(H, FYollar);
+        ASSERT_EQ(Sonuc.size(), FYollar.size());
+        EXPECT_EQ(H.Okunan(), 0);
+        EXPECT_EQ(H.Isabet(), static_cast<std::int64_t>(FYollar.size()));
+        for (const QString& Y : FYollar) {
+            EXPECT_EQ(Sonuc.value(Y).Bilgi.Sanatci, QStringLiteral("Önbellekten"));
+            EXPECT_EQ(Sonuc.value(Y).Bilgi.Baslik, QFileInfo(Y).fileName());
+        }
+        H.Durdur();
+        EXPECT_TRUE(H.OnbellegiKaydet());
+        EXPECT_TRUE(H.SorunlariAl().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(EskiOnbellek()));
+        EXPECT_EQ(VtSayisi(Onbellek()), FYollar.size());
+    }
 }
 
 // One worker held inside the duration fallback: the queue is bounded, and stopping drops
@@ -975,8 +1019,9 @@ TEST(EtiketOkuma, UzunEtiketlerKisaltilir)
     EXPECT_EQ(EtiketMetniKisalt(QStringLiteral("kisa")), QStringLiteral("kisa"));
 }
 
-// A pipe as the cache: the pool reads the files all the same, the calls of the window thread
-// return at once, and the pipe is neither read nor replaced.
+// A pipe as the database: the pool reads the files all the same, the calls of the window
+// thread return at once, and the pipe is neither read nor replaced but renamed aside (the user
+// told), a new database taking its place.
 TEST_F(EtiketHavuzu, BoruOnbellekBeklettirmez)
 {
     QDir().mkpath(FGecici.filePath("veri"));
@@ -993,19 +1038,23 @@ TEST_F(EtiketHavuzu, BoruOnbellekBeklettirmez)
     EXPECT_LT(Sure.elapsed(), 10000) << "the workers waited for the pipe";
     EXPECT_TRUE(H.OnbellekHazir());
     H.Durdur();
-    EXPECT_FALSE(H.OnbellegiKaydet()) << "a pipe is not replaced";
-    EXPECT_TRUE(FifoMu(Onbellek()));
+    EXPECT_TRUE(H.OnbellegiKaydet());
+    EXPECT_TRUE(FifoMu(Onbellek() + QStringLiteral(".ayrilan"))) << "a pipe is set aside";
+    EXPECT_EQ(VtSayisi(Onbellek()), FYollar.size());
+    const QStringList Sorunlar = H.SorunlariAl();
+    ASSERT_EQ(Sorunlar.size(), 1);
+    EXPECT_TRUE(Sorunlar[0].contains(QStringLiteral("kenara alındı"))) << Sorunlar[0].toStdString();
 }
 
-// A large valid cache: read by the cache thread while the window thread's calls return at
-// once; the workers answer only once it is read; the save drops what it holds for files that are
-// gone.
+// A large valid cache text file of an earlier version: read into the database by the cache
+// thread while the window thread's calls return at once; the workers answer only once it is
+// read; the last save drops what it holds for files that are gone; the text file is removed.
 TEST_F(EtiketHavuzu, BuyukOnbellekPencereyiBekletmez)
 {
     QDir().mkpath(FGecici.filePath("veri"));
-    BuyukOnbellekYaz(Onbellek(), 100000, 400);
+    BuyukOnbellekYaz(EskiOnbellek(), 100000, 400);
     {
-        TEtiketHavuzu H(Onbellek(), {});
+        TEtiketHavuzu H(Onbellek(), {}, 0, 256, {}, EskiOnbellek());
         QElapsedTimer Sure;
         Sure.start();
         ASSERT_FALSE(H.OnbellekHazir()) << "read faster than this test can see";
@@ -1024,9 +1073,8 @@ TEST_F(EtiketHavuzu, BuyukOnbellekPencereyiBekletmez)
         EXPECT_TRUE(H.OnbellegiKaydet());
     }
     // The entries not used in this run name files that are gone: dropped on save.
-    TEtiketOnbellegi Sonra;
-    EXPECT_EQ(Sonra.Yukle(Onbellek()), 1);
-    EXPECT_LT(QFileInfo(Onbellek()).size(), 4096);
+    EXPECT_EQ(VtSayisi(Onbellek()), 1);
+    EXPECT_FALSE(QFileInfo::exists(EskiOnbellek()));
 }
 
 // --- durations and title origins in the list ---

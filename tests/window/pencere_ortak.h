@@ -194,6 +194,8 @@ public:
     {
         AForm.Oynatici().KayitAniniGeriAl(AMs);
     }
+    // The library's pane asks the database again.
+    static void KitapligiYenile(TAnaForm& AForm) { AForm.KitapligiYenile(); }
     // The full-screen pointer's rest timer.
     static QTimer& ImlecSayaci(TAnaForm& AForm) { return *AForm.FImlecSayaci; }
 };
