@@ -5,6 +5,7 @@
 #include "u_zelvaro_oynatici_ic.h"
 
 #include "kapak_onbellegi.h"
+#include "u_zelvaro_adres.h"
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_kapatici.h"
@@ -1195,8 +1196,10 @@ void TOynatici::KitapligiTara()
 
 bool TOynatici::KlasorVar(const QStringList& AYollar)
 {
-    return std::any_of(AYollar.begin(), AYollar.end(),
-                       [](const QString& AYol) { return QFileInfo(AYol).isDir(); });
+    // A list at an address waits on the network: it is fetched by the scanner too.
+    return std::any_of(AYollar.begin(), AYollar.end(), [](const QString& AYol) {
+        return UzakListeAdresiMi(AYol) || (!SemaliMi(AYol) && QFileInfo(AYol).isDir());
+    });
 }
 
 void TOynatici::KlasorleriTara(const QStringList& AYollar, bool ABaslat, std::int32_t AHedef)

@@ -250,7 +250,8 @@ public:
     // thread: the items come with TaramaBitti (a list file that could not be read: its reason
     // there, the items found before it kept).
     void KitapligiTara();
-    // Some of AYollar are folders: adding them is a scan (KlasorleriTara), not YollariEkle.
+    // Some of AYollar are folders or lists at an address: adding them is a scan
+    // (KlasorleriTara), not YollariEkle.
     static bool KlasorVar(const QStringList& AYollar);
     // Adds AYollar (folders among them) once a scan off the window thread has read them, in
     // the order asked for after the scans before: at the end, or before the item at AHedef

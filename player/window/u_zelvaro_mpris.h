@@ -64,8 +64,8 @@ public:
     virtual void Onceki() = 0;
     // Seek the open item to AMs (already limited to 0 .. duration by the caller).
     virtual void KonumaGit(std::int64_t AMs) = 0;
-    // Adds a local file, folder or list file at the end of the list and plays the first item
-    // it added. False with AHata when nothing could be added.
+    // Adds a local file, folder, list file or stream address at the end of the list and plays
+    // the first item it added. False with AHata when nothing could be added.
     virtual bool YolAc(const QString& AYol, QString& AHata) = 0;
     // Volume 0..100, as the volume bar sets it.
     virtual void SesAyarla(std::int32_t AYuzde) = 0;
