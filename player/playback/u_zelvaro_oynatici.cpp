@@ -278,6 +278,8 @@ std::int64_t TOynatici::KonumMs() const
 
 QString TOynatici::Baslik() const
 {
+    if (!FAkisBasligi.isEmpty())
+        return FAkisBasligi;
     return FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi() ? FCalma->GetOge(FAcikIndeks).Baslik
                                                             : QString();
 }
@@ -394,6 +396,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     MotoruKapat(std::exchange(FMotor, nullptr));
     FFFHata.clear();
     FEtiket = {};
+    if (!FYenidenBaglaniyor)
+        FAkisBasligi.clear();
     FSonBolum = -1;
     FAcikIndeks = AIndeks;
     FDuraklatGoster = true;
@@ -540,7 +544,8 @@ void TOynatici::AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden)
     DurumYaz(QStringLiteral("HATA: ") + ANeden);
     FDuraklatGoster = false;
     emit DurumDegisti();
-    BozukParca(ANeden);
+    if (!AkisYenidenBaglan(ANeden))
+        BozukParca(ANeden);
 }
 
 void TOynatici::AcildiBaslat(std::int32_t AIndeks)
@@ -564,6 +569,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     FMotor->BuyutAyarla(FBuyut);
     // A change made while the item was opening.
     FMotor->EsitleyiciAyarla(FEsitleyici);
+    AkisAcildi();
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
     DurumYaz(OynuyorMetni());
@@ -978,6 +984,7 @@ void TOynatici::MotorOlayi()
 {
     if (!FMotor || FBekleyen)
         return;
+    AkisBasligiDenetle();
     if (!FMotor->OlayIsle()) {
         if (FMotor->SiradakineGecti()) {
             SiradakineGecildi();
@@ -994,9 +1001,12 @@ void TOynatici::MotorOlayi()
         DurumYaz(QStringLiteral("HATA: ") + FMotor->SonHata());
         FDuraklatGoster = false;
         emit DurumDegisti();
-        BozukParca(FMotor->SonHata());
+        if (!AkisYenidenBaglan(FMotor->SonHata()))
+            BozukParca(FMotor->SonHata());
         return;
     }
+    if (AkisYenidenBaglan(QStringLiteral("akış bitti")))
+        return;
     FBozukSeri = 0;
     const std::int32_t i = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
     if (i < 0)
@@ -1050,6 +1060,7 @@ void TOynatici::BozukAtla()
 void TOynatici::AtlamayiIptal()
 {
     FAtlamaSayaci->stop();
+    AkisBaglanmasiniBirak();
 }
 
 // --- the list ---
