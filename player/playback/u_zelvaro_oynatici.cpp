@@ -895,6 +895,10 @@ void TOynatici::KonumaGit(std::int64_t AMs)
 {
     if (!FMotor || FBekleyen)
         return;
+    // A live stream (an address without a length) is not sought.
+    if (FMotor->SureMs() <= 0 && FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi() &&
+        AkisAdresiMi(FCalma->GetOge(FAcikIndeks).Yol))
+        return;
     FMotor->KonumaGit(AMs);
     FAramaOldu = true;
     MotordakiOynamayiIzle();

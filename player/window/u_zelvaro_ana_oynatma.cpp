@@ -150,9 +150,14 @@ void TAnaForm::KonumCiz(std::int64_t AMs, std::int64_t ASureMs)
     const TOynatmaDurumu d = FOynatici->Durum();
     if (d == odKapali || d == odHata) {
         FSure->setText(QStringLiteral("00:00 / 00:00"));
+        FKonum->setEnabled(true);
         return;
     }
     FSure->setText(SureYazisi(AMs) + QStringLiteral(" / ") + SureYazisi(ASureMs));
+    // A medium without a length (a live stream) has no place to seek to.
+    FKonum->setEnabled(ASureMs > 0);
+    if (ASureMs <= 0 && !FKonumSurukleniyor)
+        FKonum->setValue(0);
     if (ASureMs > 0 && !FKonumSurukleniyor) {
         const double oran = static_cast<double>(AMs * 1000) / static_cast<double>(ASureMs);
         FKonum->setValue(static_cast<int>(std::clamp(std::nearbyint(oran), -1.0, 1001.0)));
