@@ -82,6 +82,7 @@ public:
         d.Hiz = o.Hiz();
         d.EnAzHiz = TOynatici::EnAzHiz;
         d.EnCokHiz = TOynatici::EnCokHiz;
+        d.Aciliyor = o.Aciliyor();
         return d;
     }
     void Oynat() override { FForm.KomutCalistir(kmOynat); }

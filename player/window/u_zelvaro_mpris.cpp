@@ -363,7 +363,23 @@ bool TMprisSunucusu::Baslat()
 
 TOynaticiDurumu TMprisSunucusu::Guncel() const
 {
-    return FDenetim.Durum();
+    TOynaticiDurumu d = FDenetim.Durum();
+    if (!d.Aciliyor) {
+        FDuyulan = d;
+        return d;
+    }
+    const TOynaticiDurumu& h = FDuyulan;
+    d.Durum = h.Durum;
+    d.VideoVar = h.VideoVar;
+    d.Indeks = h.Indeks;
+    d.Yol = h.Yol;
+    d.Baslik = h.Baslik;
+    d.Sanatcilar = h.Sanatcilar;
+    d.Album = h.Album;
+    d.KapakUrl = h.KapakUrl;
+    d.SureMs = h.SureMs;
+    d.KonumMs = h.KonumMs;
+    return d;
 }
 
 QDBusObjectPath TMprisSunucusu::ParcaKimligi(const TOynaticiDurumu& ADurum) const

@@ -44,6 +44,8 @@ struct TOynaticiDurumu {
     bool OncekiVar = false;  // the previous command would do something
     double Hiz = 1.0;        // playback speed
     double EnAzHiz = 1.0, EnCokHiz = 1.0;
+    // The item at Indeks is still opening: not heard yet, its record not known whole.
+    bool Aciliyor = false;
 };
 
 // The player's side of the bus, implemented by the main window with its own commands. Every
@@ -194,7 +196,9 @@ public:
     QString ServisAdi() const { return FServisAdi; }
     QString SonHata() const { return FSonHata; }
 
-    // The snapshot taken now (the property getters answer from it).
+    // The snapshot taken now (the property getters answer from it). While an item opens, its
+    // item and playing state are those of the last snapshot that was not opening: the bus
+    // hears of an item once, whole (title, tags, length), when it is heard.
     TOynaticiDurumu Guncel() const;
     IOynaticiDenetimi& Denetim() const { return FDenetim; }
     const QString& MasaustuKimligi() const { return FMasaustuKimligi; }
@@ -228,6 +232,8 @@ private:
     QVariantMap FSonUstveri;
     QVariantMap FSonOynatici;
     bool FSonTamEkran = false;
+    // The last snapshot taken while no item was opening (see Guncel).
+    mutable TOynaticiDurumu FDuyulan;
     mutable QString FParcaYolu;
     mutable std::int32_t FParcaIndeksi = -1;
     mutable std::uint64_t FParcaSayaci = 0;

@@ -70,6 +70,29 @@ QVariantMap Ustveri()
     return v.toMap();
 }
 
+// The Metadata a client following the player sees announced, in order.
+class TUstveriDinleyici : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QVariantMap> Duyurulan;
+    void Baglan()
+    {
+        Istemci().connect(KServis, KYol, KOzellikler, QStringLiteral("PropertiesChanged"), this,
+                          SLOT(Degisti(QString, QVariantMap, QStringList)));
+    }
+
+public slots:
+    void Degisti(const QString&, const QVariantMap& ADegisen, const QStringList&)
+    {
+        if (!ADegisen.contains(QStringLiteral("Metadata")))
+            return;
+        const QVariant v = ADegisen.value(QStringLiteral("Metadata"));
+        Duyurulan.push_back(v.canConvert<QDBusArgument>()
+                                ? qdbus_cast<QVariantMap>(v.value<QDBusArgument>())
+                                : v.toMap());
+    }
+};
+
 // The local server: "KAPI <port> SESSIZ <port>" on its first line.
 class TAkisSunucusu {
 public:
@@ -347,4 +370,36 @@ TEST_F(AkisTesti, AdresAcKomutuYalnizAkisAdresiAcar)
         << Durum(f).toStdString();
 }
 
+// An item opened the ordinary way is announced once, whole (its length with it), and the
+// bus meanwhile goes on with the item before.
+TEST_F(AkisTesti, AcilanParcaMpristeBirKezButunDuyurulur)
+{
+    TAdresFormu& f = Kur();
+    if (!f.Durum().FFVar)
+        GTEST_SKIP() << "decoder library not built";
+    const QString bir = Kopya("akis_ses.mp3", QStringLiteral("Birinci - Parça.mp3"));
+    const QString iki = Kopya("akis_ses.mp3", QStringLiteral("İkinci - Parça.mp3"));
+    Ogeler({bir, iki});
+    TUstveriDinleyici dinleyici;
+    dinleyici.Baglan();
+    for (int i = 0; i < 2; ++i) {
+        dinleyici.Duyurulan.clear();
+        f.ParcaOynat(i);
+        // While it opens, Get answers with the item before.
+        const QString once = Ustveri().value(QStringLiteral("xesam:title")).toString();
+        EXPECT_EQ(once, i == 0 ? QString() : QStringLiteral("Birinci - Parça"));
+        ASSERT_TRUE(AcilisiBekle(f));
+        ASSERT_TRUE(Bekle([&] { return f.Motor() && f.Motor()->KonumMs() > 200; }, 10000));
+        Isle(500);
+        const QString baslik =
+            i == 0 ? QStringLiteral("Birinci - Parça") : QStringLiteral("İkinci - Parça");
+        ASSERT_EQ(dinleyici.Duyurulan.size(), 1u) << "item " << i;
+        const QVariantMap& m = dinleyici.Duyurulan.front();
+        EXPECT_EQ(m.value(QStringLiteral("xesam:title")).toString(), baslik);
+        EXPECT_GT(m.value(QStringLiteral("mpris:length")).toLongLong(), 19000000);
+    }
+}
+
 } // namespace
+
+#include "akis_testleri.moc"
