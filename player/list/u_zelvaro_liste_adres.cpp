@@ -152,7 +152,8 @@ QByteArray UzakListeAl(const QString& AAdres, const std::atomic<bool>* AIptal)
     denetim.start(50);
     if (!yanit->isFinished())
         dongu.exec();
-    veri += yanit->readAll();
+    if (yanit->isOpen())
+        veri += yanit->readAll();
     if (buyuk)
         ListeHatasi(AAdres, "okunamadı", QStringLiteral("1 MiB'tan büyük"));
     if (iptal)

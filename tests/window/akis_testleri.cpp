@@ -128,7 +128,10 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(FKapi).arg(QLatin1String(AYol));
     }
-    QString SessizAdres() const { return QStringLiteral("http://127.0.0.1:%1/radyo").arg(FSessiz); }
+    QString SessizAdres(const char* AYol = "/radyo") const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(FSessiz).arg(QLatin1String(AYol));
+    }
     // How many connections the server had for AYol.
     int Sayac(const char* AYol) const
     {
@@ -339,6 +342,34 @@ TEST_F(AkisTesti, YanitsizSunucuPencereyiVeVeriyolunuTutmaz)
     EXPECT_GE(cagri, 20);
     EXPECT_LT(enUzun, 2000);
     EXPECT_TRUE(Durum(f).startsWith(QStringLiteral("HATA: "))) << Durum(f).toStdString();
+}
+
+// A list at a silent address is fetched off the window thread and given up after 5 s
+// without a byte; the reason is shown, nothing is added.
+TEST_F(AkisTesti, YanitsizSunucudakiListePencereyiTutmaz)
+{
+    TAdresFormu& f = Kur();
+    QElapsedTimer t;
+    t.start();
+    f.YollariEkle({FSunucu->SessizAdres("/liste.m3u")}, true);
+    EXPECT_LT(t.elapsed(), 1000) << "adding the list waited for the server";
+    qint64 enUzun = 0;
+    int cagri = 0;
+    while (f.Oynatici().Taraniyor() && t.elapsed() < 30000) {
+        qint64 ms = 0;
+        EXPECT_TRUE(Oku(QStringLiteral("PlaybackStatus"), &ms).isValid());
+        enUzun = std::max(enUzun, ms);
+        ++cagri;
+        Isle(100);
+    }
+    EXPECT_FALSE(f.Oynatici().Taraniyor());
+    EXPECT_GE(t.elapsed(), 4500);
+    EXPECT_GE(cagri, 20);
+    EXPECT_LT(enUzun, 2000);
+    EXPECT_EQ(f.Oynatici().Liste().Sayi(), 0);
+    EXPECT_TRUE(Durum(f).startsWith(QStringLiteral("HATA: ")) &&
+                Durum(f).contains(QStringLiteral("zaman aşımı")))
+        << Durum(f).toStdString();
 }
 
 // A second start hands its address to the running player, which plays it.
