@@ -4,6 +4,7 @@
 #include "zlv_altyazi.h"
 #include "zlv_esitleyici.h"
 #include "zlv_hiz.h"
+#include "zlv_icy.h"
 #include "zlv_islemci.h"
 
 extern "C" {
@@ -1296,8 +1297,11 @@ zlv_oturum* Ac(const char16_t* AYol, char* AHataMetni, int32_t AHataBoyutu,
     }
     o->bicim->interrupt_callback = AVIOInterruptCB{Kesme, o.get()};
     AVDictionary* Secenekler = nullptr;
-    if (o->ag)
+    if (o->ag) {
         av_dict_set_int(&Secenekler, "rw_timeout", AgSiniriMs * 1000, 0);
+        // Internet radio: the server interleaves the stream's titles (see zlv_akis_basligi).
+        av_dict_set(&Secenekler, "icy", "1", 0);
+    }
     Bekle(o.get());
     // On failure avformat_open_input frees the context and sets the pointer to null.
     int r = avformat_open_input(&o->bicim, Acilacak, nullptr, &Secenekler);
@@ -1953,6 +1957,18 @@ ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki)
         return -1;
     oturum->esitleyici.Devral(onceki->esitleyici);
     return 0;
+}
+
+ZLV_DISA int32_t zlv_akis_basligi(zlv_oturum* oturum, char* baslik, int32_t boyut)
+{
+    if (!oturum || !baslik || boyut < 1)
+        return -1;
+    try {
+        MetinKopyala(IcyBasligi(oturum->bicim).c_str(), baslik, std::size_t(boyut));
+    } catch (...) {
+        baslik[0] = 0;
+    }
+    return int32_t(std::strlen(baslik));
 }
 
 ZLV_DISA int64_t zlv_donusum_sayisi(zlv_oturum* oturum)

@@ -268,6 +268,14 @@ ZLV_DISA int32_t zlv_esitleyici(zlv_oturum* oturum, const float* kazanc_db, int3
 // 0, or −1 for a null session or the same one twice. Optional, like the exports above.
 ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki);
 
+// The title of a stream now, for internet radio: the StreamTitle of the last ICY metadata
+// block the server sent, else the station's name (icy-name), as UTF-8 (a title in a legacy
+// code page is converted), at most `boyut` − 1 bytes, cut before a character that does not
+// fit, always terminated. An input without ICY metadata (a local file) gives "". Call it
+// from the thread that reads the session. Its length in bytes, or −1 for a null session or
+// buffer or `boyut` < 1. Optional, like the exports above.
+ZLV_DISA int32_t zlv_akis_basligi(zlv_oturum* oturum, char* baslik, int32_t boyut);
+
 // Function pointer types for binding the exports by name at run time.
 // Asks for the sound in `ornek_hizi` Hz and `kanal` (1 or 2) channels from the next chunk
 // on, instead of the format zlv_bilgi reported (which zlv_bilgi then reports); for a session
@@ -315,6 +323,7 @@ typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
 typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_esitleyici_t)(zlv_oturum*, const float*, int32_t);
 typedef int32_t (*zlv_esitleyici_devral_t)(zlv_oturum*, zlv_oturum*);
+typedef int32_t (*zlv_akis_basligi_t)(zlv_oturum*, char*, int32_t);
 typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);
 
 #ifdef __cplusplus

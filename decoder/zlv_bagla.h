@@ -71,7 +71,7 @@ inline bool ZlvTam(const TZlvBaglanti& AB)
 }
 
 // The optional film exports (streams, sound and subtitle choice, subtitles, speed, chapters)
-// the equaliser and the open that can be called off. An
+// the equaliser, the open that can be called off and the stream title. An
 // older library lacks them: each is null then, and the nine work as before.
 struct TZlvFilmBaglantisi {
     zlv_akis_sayisi_t AkisSayisi = nullptr;
@@ -92,6 +92,7 @@ struct TZlvFilmBaglantisi {
     zlv_esitleyici_t Esitleyici = nullptr;
     zlv_esitleyici_devral_t EsitleyiciDevral = nullptr;
     zlv_ac_kesilir_t AcKesilir = nullptr;
+    zlv_akis_basligi_t AkisBasligi = nullptr;
 };
 
 // Binds the film exports of the library at AYol (the same handle ZlvBagla loaded, or a new
@@ -124,5 +125,6 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_esitleyici", ABaglanti.Esitleyici, AEksik);
     Bagla(k, "zlv_esitleyici_devral", ABaglanti.EsitleyiciDevral, AEksik);
     Bagla(k, "zlv_ac_kesilir", ABaglanti.AcKesilir, AEksik);
+    Bagla(k, "zlv_akis_basligi", ABaglanti.AkisBasligi, AEksik);
     return true;
 }

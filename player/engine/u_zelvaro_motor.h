@@ -152,6 +152,9 @@ public:
     virtual QString Bilgi() = 0;
     // Processes what is pending; true exactly once per end of the medium or failure.
     virtual bool OlayIsle() = 0;
+    // The title the open stream gives now (internet radio's StreamTitle, or the station's
+    // name); empty for a medium that gives none. A change is followed by a notification.
+    virtual QString AkisBasligi() { return {}; }
 
     // --- films: tracks, subtitles, chapters (an engine without them keeps the defaults) ---
     // The sound and subtitle tracks of the open medium.

@@ -298,6 +298,12 @@ void TFFMotor::Kapat()
     GecisiKapat();
     BildirimSayaciniBosalt();
     FBildirim = nullptr;
+    {
+        std::lock_guard kilit(FKilit);
+        FAkisBasligi.clear();
+    }
+    FCozAkisBasligi.clear();
+    FCozAkisBasligiMs = -1;
     WaveKapat();
     if (FCtx != nullptr) {
         FF.Kapat(FCtx);

@@ -146,6 +146,8 @@ public:
     QString SonHata() override;
     QString Bilgi() override;
     bool OlayIsle() override;
+    // Internet radio (u_zelvaro_motor_ff_akis.cpp).
+    QString AkisBasligi() override;
     // Gapless (u_zelvaro_motor_ff_gecis.cpp): sound items after a medium of sound without
     // pictures; the next session is opened on a thread of its own.
     bool SiradakiniHazirla(const QString& ADosya, double AKazancDb = 0.0,
@@ -499,4 +501,11 @@ private:
     std::uint64_t FGecisHazirlikNo = 0;
     // Set by the decode thread once the next item's sound is heard; taken by SiradakineGecti.
     std::atomic<bool> FGectiOlayi{false};
+    // The stream's title: the decode thread asks the library every AkisBasligiAraligiMs and,
+    // on a change, sets FAkisBasligi under FKilit and notifies; Kapat clears it.
+    void AkisBasliginiDenetle();
+    static constexpr std::int64_t AkisBasligiAraligiMs = 250;
+    QString FAkisBasligi;
+    std::string FCozAkisBasligi;         // decode thread
+    std::int64_t FCozAkisBasligiMs = -1; // decode thread: when it last asked
 };

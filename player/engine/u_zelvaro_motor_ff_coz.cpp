@@ -454,6 +454,8 @@ void TFFMotor::CozDongusu()
                     QStringLiteral("FF: bozuk veriden sonra devam (%1 hata)").arg(FCoz.HataDizisi));
             FCoz.HataDizisi = 0;
         }
+        if (r == ZLV_SES || r == ZLV_GORUNTU)
+            AkisBasliginiDenetle();
         if (r == ZLV_SES)
             SesBirimi(sesTampon.data(), std::clamp(bayt, 0, SesTamponBayt), sesMs, sesli);
         else if (r == ZLV_GORUNTU)

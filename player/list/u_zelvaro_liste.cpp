@@ -1,4 +1,5 @@
 #include "u_zelvaro_liste.h"
+#include "u_zelvaro_adres.h"
 #include "yazma_hedefi.h"
 #include "zlv_metin_kodlama.h"
 
@@ -460,6 +461,12 @@ std::int32_t TCalmaListesi::YolEkle(const QString& AYol)
 {
     if (AYol.isEmpty())
         return 0;
+    if (DosyaUrisiMi(AYol)) {
+        const QString Yerel = DosyaUrisiYolu(AYol);
+        return Yerel.isEmpty() ? 0 : YolEkle(Yerel);
+    }
+    if (AkisAdresiMi(AYol))
+        return AdresEkle(AYol);
     struct stat Bilgi {};
     if (::stat(QFile::encodeName(AYol).constData(), &Bilgi) != 0)
         return 0;
@@ -470,6 +477,8 @@ std::int32_t TCalmaListesi::YolEkle(const QString& AYol)
         return 0;
     if (ListeDosyasiMi(AYol))
         return M3uOku(AYol, true);
+    if (PlsMi(AYol))
+        return PlsOku(AYol);
     if (!MedyaMi(AYol))
         return 0;
     Ekle(AYol, QString());

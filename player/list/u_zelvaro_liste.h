@@ -104,7 +104,23 @@ public:
     // Adds a folder (scanned), an existing list file (appended) or an existing media file;
     // returns the number of items added, 0 for anything else. Raises TListeDosyaHatasi when
     // a list file met on the way cannot be read; items added before it stay.
+    // A stream address (AkisAdresiMi) is added as it stands, and a list at an address is
+    // fetched and read (AdresEkle: that waits on the network, so not on the window thread);
+    // a "file://" URI is taken as the local path it names.
     std::int32_t YolEkle(const QString& AYol);
+    // Stream addresses and PLS lists (u_zelvaro_liste_adres.cpp).
+    // Adds the stream address AAdres: one item, or the entries of the list at it (fetched;
+    // each step gives up after 5 s without a byte, and when the scan's Iptal is set). Raises
+    // TListeDosyaHatasi when the list cannot be fetched or read. Returns the items added.
+    std::int32_t AdresEkle(const QString& AAdres);
+    // Appends the entries of the PLS list file ADosya (relative ones against its folder).
+    // Raises TListeDosyaHatasi when it cannot be read.
+    std::int32_t PlsOku(const QString& ADosya);
+    // Appends the entries of a list fetched from AAdres (M3U or PLS by its content): other
+    // addresses as they stand, relative entries resolved against AAdres; an entry that names
+    // a local path (or a list) is skipped with a log line, as is an HLS list's content, which
+    // is played as the one stream AAdres. Returns the items added.
+    std::int32_t UzakListeVeriOku(QByteArrayView AVeri, const QString& AAdres);
     // Adds the media of a folder tree, depth-first, each folder's files (sorted by the
     // locale's collation) before its sub-folders, merged with the folder's "zelvaro.m3u8".
     // The folder is made absolute and clean first (lexically, as M3uKlasoru). Links are

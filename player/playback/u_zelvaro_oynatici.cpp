@@ -6,6 +6,7 @@
 #include "u_zelvaro_oynatici_ic.h"
 
 #include "kapak_onbellegi.h"
+#include "u_zelvaro_adres.h"
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_kapatici.h"
@@ -285,6 +286,8 @@ std::int64_t TOynatici::KonumMs() const
 
 QString TOynatici::Baslik() const
 {
+    if (!FAkisBasligi.isEmpty())
+        return FAkisBasligi;
     return FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi() ? FCalma->GetOge(FAcikIndeks).Baslik
                                                             : QString();
 }
@@ -401,6 +404,8 @@ void TOynatici::ParcaOynat(std::int32_t AIndeks)
     MotoruKapat(std::exchange(FMotor, nullptr));
     FFFHata.clear();
     FEtiket = {};
+    if (!FYenidenBaglaniyor)
+        FAkisBasligi.clear();
     FSonBolum = -1;
     FAcikIndeks = AIndeks;
     FDuraklatGoster = true;
@@ -545,7 +550,8 @@ void TOynatici::AcilmadiGoster(const TListeOgesi& AOge, const QString& ANeden)
     DurumYaz(QStringLiteral("HATA: ") + ANeden);
     FDuraklatGoster = false;
     emit DurumDegisti();
-    BozukParca(ANeden);
+    if (!AkisYenidenBaglan(ANeden))
+        BozukParca(ANeden);
 }
 
 void TOynatici::AcildiBaslat(std::int32_t AIndeks)
@@ -569,6 +575,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     FMotor->BuyutAyarla(FBuyut);
     // A change made while the item was opening.
     FMotor->EsitleyiciAyarla(FEsitleyici);
+    AkisAcildi();
     const QString baslik = Baslik();
     emit BaslikDegisti(baslik);
     DurumYaz(OynuyorMetni());
@@ -903,6 +910,10 @@ void TOynatici::KonumaGit(std::int64_t AMs)
 {
     if (!FMotor || FBekleyen)
         return;
+    // A live stream (an address without a length) is not sought.
+    if (FMotor->SureMs() <= 0 && FAcikIndeks >= 0 && FAcikIndeks < FCalma->Sayi() &&
+        AkisAdresiMi(FCalma->GetOge(FAcikIndeks).Yol))
+        return;
     FMotor->KonumaGit(AMs);
     FAramaOldu = true;
     MotordakiOynamayiIzle();
@@ -992,6 +1003,7 @@ void TOynatici::MotorOlayi()
 {
     if (!FMotor || FBekleyen)
         return;
+    AkisBasligiDenetle();
     if (!FMotor->OlayIsle()) {
         if (FMotor->SiradakineGecti()) {
             SiradakineGecildi();
@@ -1008,9 +1020,12 @@ void TOynatici::MotorOlayi()
         DurumYaz(QStringLiteral("HATA: ") + FMotor->SonHata());
         FDuraklatGoster = false;
         emit DurumDegisti();
-        BozukParca(FMotor->SonHata());
+        if (!AkisYenidenBaglan(FMotor->SonHata()))
+            BozukParca(FMotor->SonHata());
         return;
     }
+    if (AkisYenidenBaglan(QStringLiteral("akış bitti")))
+        return;
     FBozukSeri = 0;
     const std::int32_t i = FCalma->Siradaki(FAcikIndeks, FKarisik, FTekrar);
     if (i < 0)
@@ -1064,6 +1079,7 @@ void TOynatici::BozukAtla()
 void TOynatici::AtlamayiIptal()
 {
     FAtlamaSayaci->stop();
+    AkisBaglanmasiniBirak();
 }
 
 // --- the list ---
@@ -1210,8 +1226,10 @@ void TOynatici::KitapligiTara()
 
 bool TOynatici::KlasorVar(const QStringList& AYollar)
 {
-    return std::any_of(AYollar.begin(), AYollar.end(),
-                       [](const QString& AYol) { return QFileInfo(AYol).isDir(); });
+    // A list at an address waits on the network: it is fetched by the scanner too.
+    return std::any_of(AYollar.begin(), AYollar.end(), [](const QString& AYol) {
+        return UzakListeAdresiMi(AYol) || (!SemaliMi(AYol) && QFileInfo(AYol).isDir());
+    });
 }
 
 void TOynatici::KlasorleriTara(const QStringList& AYollar, bool ABaslat, std::int32_t AHedef)

@@ -254,7 +254,8 @@ public:
     // thread: the items come with TaramaBitti (a list file that could not be read: its reason
     // there, the items found before it kept).
     void KitapligiTara();
-    // Some of AYollar are folders: adding them is a scan (KlasorleriTara), not YollariEkle.
+    // Some of AYollar are folders or lists at an address: adding them is a scan
+    // (KlasorleriTara), not YollariEkle.
     static bool KlasorVar(const QStringList& AYollar);
     // Adds AYollar (folders among them) once a scan off the window thread has read them, in
     // the order asked for after the scans before: at the end, or before the item at AHedef
@@ -584,6 +585,27 @@ private:
     QStringList FBildirilenSorunlar; // told already by DosyaSorunuBildir
     QString FKayitYok;               // non-empty: nothing is saved (KaydetmeyiKapat)
     QStringList FKlasorler;
+    // Internet radio (u_zelvaro_oynatici_akis.cpp): the title the open stream gives; the
+    // reconnection of a stream without a length that ended or failed while it played: the
+    // tries made (0: none under way), their timer and the address they are for, set while a
+    // try opens the item, and when the stream last opened.
+    QString FAkisBasligi;
+    std::int32_t FBaglanmaDenemesi = 0;
+    QTimer* FBaglanmaSayaci = nullptr;
+    QString FBaglanmaYolu;
+    bool FYenidenBaglaniyor = false;
+    std::int64_t FAkisAcildiMs = -1;
+    static constexpr std::int32_t EnCokBaglanmaDenemesi = 5;
+    // A stream that played this long before it dropped starts its tries afresh.
+    static constexpr std::int64_t BaglanmaSifirlamaMs = 20000;
+    void AkisBasligiDenetle();
+    // The open item dropped (ANeden): true when a try to reconnect is due (told in the status
+    // line); false when it is no stream, or the tries are spent (told, and logged).
+    bool AkisYenidenBaglan(const QString& ANeden);
+    void AkisDenemesi();
+    void AkisAcildi();
+    // Any try under way is dropped (the user chose something else).
+    void AkisBaglanmasiniBirak();
 
     QString FIniVarsayilan, FIniKullanici, FVeriKlasoru, FProgramYolu;
     std::int32_t FDevamIndeks = -1;

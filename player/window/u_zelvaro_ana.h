@@ -200,6 +200,7 @@ enum TKomut : std::uint8_t {
     kmSecileniOynat,
     kmDosyaEkle,
     kmKlasorEkle,
+    kmAdresAc,
     kmListeAc,
     kmListeKaydet,
     kmCikis,
@@ -386,6 +387,8 @@ protected:
     virtual bool OnaySor(const QString& AMetin);
     // An information or error box with an OK button; AEsAralikli: monospace text.
     virtual void MesajGoster(TMesajTuru ATur, const QString& AMetin, bool AEsAralikli);
+    // A stream address typed by the user; empty when cancelled.
+    virtual QString AdresDiyalogu(const QString& ABaslik);
 
 protected:
     bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
@@ -415,6 +418,7 @@ private:
     void SecileniOynat();
     void DosyaEkleKomutu();
     void KlasorEkleKomutu();
+    void AdresAcKomutu();
     void ListeAcKomutu();
     void ListeKaydetKomutu();
     void CikisKomutu();

@@ -77,6 +77,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSecileniOynat, .Baslik = "Oynat", .Tuslar = {K(Qt::Key_Return), K(Qt::Key_Enter)}, .Kapsam = kpListe, .Isleyici = &TAnaForm::SecileniOynat, .Yardim = "Listeden oynat"},
     {.Komut = kmDosyaEkle, .Baslik = "Dosya &ekle...", .DugmeBasligi = "Ekle...", .Tuslar = {K(Qt::CTRL | Qt::Key_O)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::DosyaEkleKomutu, .Yardim = "Dosya ekle"},
     {.Komut = kmKlasorEkle, .Baslik = "&Klasör ekle...", .Tuslar = {K(Qt::CTRL | Qt::Key_K)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KlasorEkleKomutu, .Yardim = "Klasör ekle"},
+    {.Komut = kmAdresAc, .Baslik = "A&dres aç...", .Tuslar = {K(Qt::CTRL | Qt::Key_U)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::AdresAcKomutu, .Yardim = "Adres aç (akış, internet radyosu)"},
     {.Komut = kmListeAc, .Baslik = "Liste &aç...", .Tuslar = {K(Qt::CTRL | Qt::Key_L)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListeAcKomutu, .Yardim = "Liste aç"},
     {.Komut = kmListeKaydet, .Baslik = "Listeyi &kaydet...", .Tuslar = {K(Qt::CTRL | Qt::Key_S)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::ListeKaydetKomutu, .Yardim = "Listeyi kaydet"},
     {.Komut = kmCikis, .Baslik = "Çı&kış", .Tuslar = {K(Qt::CTRL | Qt::Key_Q)}, .Isleyici = &TAnaForm::CikisKomutu, .Yardim = "Çıkış"},
@@ -441,7 +442,7 @@ void TAnaForm::MenuleriKur()
         }
     };
     QMenu* dosya = FAnaMenu->addMenu(QStringLiteral("&Dosya"));
-    doldur(dosya, {kmDosyaEkle, kmKlasorEkle, Ayrac, kmListeAc});
+    doldur(dosya, {kmDosyaEkle, kmKlasorEkle, kmAdresAc, Ayrac, kmListeAc});
     // The list files opened last (u_zelvaro_ana_liste.cpp), newest first.
     FMiSonAcilanlar = dosya->addMenu(QStringLiteral("Son açılanlar"));
     SonAcilanlariGoster();

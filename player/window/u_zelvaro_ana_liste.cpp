@@ -1,4 +1,5 @@
 // TAnaForm: library folders, adding paths, the list commands and their dialogs.
+#include "u_zelvaro_adres.h"
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ana_uygulama.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -219,6 +221,20 @@ void TAnaForm::DosyaEkleKomutu()
     for (qsizetype i = std::max<qsizetype>(0, dosyalar.size() - 10); i < dosyalar.size(); ++i)
         SonAcilanaEkle(dosyalar[i]);
     YollariEkle(dosyalar, FOynatici->Bosta());
+}
+
+void TAnaForm::AdresAcKomutu()
+{
+    const QString adres = AdresDiyalogu(QStringLiteral("Adres aç")).trimmed();
+    if (adres.isEmpty())
+        return;
+    // Only a stream address: a path typed here is not opened as one, nor the reverse.
+    if (!AkisAdresiMi(adres)) {
+        DurumYaz(QStringLiteral("HATA: akış adresi değil (http://, https://, rtsp://...): ") +
+                 adres);
+        return;
+    }
+    YollariEkle({adres}, true);
 }
 
 void TAnaForm::KlasorEkleKomutu()
@@ -532,6 +548,18 @@ QStringList TAnaForm::DosyaDiyalogu(const TDosyaIstegi& AIstek)
     if (d.exec() != QDialog::Accepted)
         return {};
     return d.selectedFiles();
+}
+
+QString TAnaForm::AdresDiyalogu(const QString& ABaslik)
+{
+    QInputDialog d(this);
+    d.setWindowTitle(ABaslik);
+    d.setLabelText(QStringLiteral("Akış adresi:"));
+    d.setTextValue(QStringLiteral("https://"));
+    d.resize(std::max(d.width(), 480), d.height());
+    if (d.exec() != QDialog::Accepted)
+        return {};
+    return d.textValue();
 }
 
 QString TAnaForm::KlasorDiyalogu(const QString& ABaslik)

@@ -1,4 +1,5 @@
 // TAnaForm: what the window shows of the playback object, and the playback commands.
+#include "u_zelvaro_adres.h"
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_suzgec.h"
@@ -151,9 +152,14 @@ void TAnaForm::KonumCiz(std::int64_t AMs, std::int64_t ASureMs)
     const TOynatmaDurumu d = FOynatici->Durum();
     if (d == odKapali || d == odHata) {
         FSure->setText(QStringLiteral("00:00 / 00:00"));
+        FKonum->setEnabled(true);
         return;
     }
     FSure->setText(SureYazisi(AMs) + QStringLiteral(" / ") + SureYazisi(ASureMs));
+    // A live stream (an address without a length) has no place to seek to.
+    const std::int32_t acik = FOynatici->AcikIndeks();
+    FKonum->setEnabled(ASureMs > 0 || acik < 0 || acik >= FOynatici->Liste().Sayi() ||
+                       !AkisAdresiMi(FOynatici->Liste().GetOge(acik).Yol));
     if (ASureMs > 0 && !FKonumSurukleniyor) {
         const double oran = static_cast<double>(AMs * 1000) / static_cast<double>(ASureMs);
         FKonum->setValue(static_cast<int>(std::clamp(std::nearbyint(oran), -1.0, 1001.0)));

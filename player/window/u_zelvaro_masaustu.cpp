@@ -62,9 +62,9 @@ public:
             const TListeOgesi oge = liste.GetOge(acik);
             d.Indeks = acik;
             d.Yol = oge.Yol;
-            // The tags' own fields where they were read; the list row's title otherwise.
+            // The tags' own fields where they were read; else the stream's title or the row's.
             const TOynatici::TParcaEtiketi& e = o.Etiket();
-            d.Baslik = e.Baslik.isEmpty() ? oge.Baslik : e.Baslik;
+            d.Baslik = e.Baslik.isEmpty() ? o.Baslik() : e.Baslik;
             if (!e.Sanatci.isEmpty())
                 d.Sanatcilar << e.Sanatci;
             d.Album = e.Album;
@@ -83,6 +83,7 @@ public:
         d.Hiz = o.Hiz();
         d.EnAzHiz = TOynatici::EnAzHiz;
         d.EnCokHiz = TOynatici::EnCokHiz;
+        d.Aciliyor = o.Aciliyor();
         return d;
     }
     void Oynat() override { FForm.KomutCalistir(kmOynat); }

@@ -1,5 +1,6 @@
 // MPRIS 2: the two adaptors and the object that registers them and announces changes.
 #include "u_zelvaro_mpris.h"
+#include "u_zelvaro_adres.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -82,7 +83,7 @@ QString TMprisKok::DesktopEntry() const
 
 QStringList TMprisKok::SupportedUriSchemes() const
 {
-    return {QStringLiteral("file")};
+    return QStringList{QStringLiteral("file")} + AkisProtokolleri();
 }
 
 QStringList TMprisKok::SupportedMimeTypes() const
@@ -296,13 +297,15 @@ void TMprisOynatici::SetPosition(const QDBusObjectPath& ATrackId, qlonglong APos
 void TMprisOynatici::OpenUri(const QString& AUri)
 {
     const QUrl adres(AUri);
-    if (!adres.isLocalFile()) {
+    // A stream address goes to the list as it was given; a file: URI as the path it names.
+    const bool akis = AkisAdresiMi(AUri) && adres.isValid();
+    if (!adres.isLocalFile() && !akis) {
         FSunucu.HataYanitla(QDBusError::NotSupported,
-                            QStringLiteral("yalnız file: adresleri açılabilir: ") + AUri);
+                            QStringLiteral("yalnız file: ve akış adresleri açılabilir: ") + AUri);
         return;
     }
     QString hata;
-    if (!FSunucu.Denetim().YolAc(adres.toLocalFile(), hata)) {
+    if (!FSunucu.Denetim().YolAc(akis ? AUri : adres.toLocalFile(), hata)) {
         FSunucu.HataYanitla(QDBusError::Failed, hata);
         return;
     }
@@ -360,7 +363,23 @@ bool TMprisSunucusu::Baslat()
 
 TOynaticiDurumu TMprisSunucusu::Guncel() const
 {
-    return FDenetim.Durum();
+    TOynaticiDurumu d = FDenetim.Durum();
+    if (!d.Aciliyor) {
+        FDuyulan = d;
+        return d;
+    }
+    const TOynaticiDurumu& h = FDuyulan;
+    d.Durum = h.Durum;
+    d.VideoVar = h.VideoVar;
+    d.Indeks = h.Indeks;
+    d.Yol = h.Yol;
+    d.Baslik = h.Baslik;
+    d.Sanatcilar = h.Sanatcilar;
+    d.Album = h.Album;
+    d.KapakUrl = h.KapakUrl;
+    d.SureMs = h.SureMs;
+    d.KonumMs = h.KonumMs;
+    return d;
 }
 
 QDBusObjectPath TMprisSunucusu::ParcaKimligi(const TOynaticiDurumu& ADurum) const

@@ -44,6 +44,8 @@ struct TOynaticiDurumu {
     bool OncekiVar = false;  // the previous command would do something
     double Hiz = 1.0;        // playback speed
     double EnAzHiz = 1.0, EnCokHiz = 1.0;
+    // The item at Indeks is still opening: not heard yet, its record not known whole.
+    bool Aciliyor = false;
 };
 
 // The player's side of the bus, implemented by the main window with its own commands. Every
@@ -64,8 +66,8 @@ public:
     virtual void Onceki() = 0;
     // Seek the open item to AMs (already limited to 0 .. duration by the caller).
     virtual void KonumaGit(std::int64_t AMs) = 0;
-    // Adds a local file, folder or list file at the end of the list and plays the first item
-    // it added. False with AHata when nothing could be added.
+    // Adds a local file, folder, list file or stream address at the end of the list and plays
+    // the first item it added. False with AHata when nothing could be added.
     virtual bool YolAc(const QString& AYol, QString& AHata) = 0;
     // Volume 0..100, as the volume bar sets it.
     virtual void SesAyarla(std::int32_t AYuzde) = 0;
@@ -194,7 +196,9 @@ public:
     QString ServisAdi() const { return FServisAdi; }
     QString SonHata() const { return FSonHata; }
 
-    // The snapshot taken now (the property getters answer from it).
+    // The snapshot taken now (the property getters answer from it). While an item opens, its
+    // item and playing state are those of the last snapshot that was not opening: the bus
+    // hears of an item once, whole (title, tags, length), when it is heard.
     TOynaticiDurumu Guncel() const;
     IOynaticiDenetimi& Denetim() const { return FDenetim; }
     const QString& MasaustuKimligi() const { return FMasaustuKimligi; }
@@ -228,6 +232,8 @@ private:
     QVariantMap FSonUstveri;
     QVariantMap FSonOynatici;
     bool FSonTamEkran = false;
+    // The last snapshot taken while no item was opening (see Guncel).
+    mutable TOynaticiDurumu FDuyulan;
     mutable QString FParcaYolu;
     mutable std::int32_t FParcaIndeksi = -1;
     mutable std::uint64_t FParcaSayaci = 0;

@@ -3,7 +3,7 @@
 # optional film and sound exports.
 #   disa_acilanlar.sh LIB
 set -euo pipefail
-beklenen="zlv_ac zlv_ac_kesilir zlv_akis_bilgisi zlv_akis_sayisi zlv_altyazi_atlanan zlv_altyazi_boyut"
+beklenen="zlv_ac zlv_ac_kesilir zlv_akis_basligi zlv_akis_bilgisi zlv_akis_sayisi zlv_altyazi_atlanan zlv_altyazi_boyut"
 beklenen+=" zlv_altyazi_ciz zlv_altyazi_ciz_sinirli zlv_altyazi_dosyasi_ac zlv_altyazi_gecikme"
 beklenen+=" zlv_altyazi_olayi zlv_altyazi_sec zlv_ara zlv_bilgi zlv_bolum_bilgisi"
 beklenen+=" zlv_bolum_sayisi zlv_cikti_boyut zlv_donusum_sayisi zlv_esitleyici zlv_esitleyici_devral"

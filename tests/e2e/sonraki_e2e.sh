@@ -73,8 +73,14 @@ for n in $(seq 500); do
     [ "$ms" -gt "$en_cok" ] && en_cok=$ms
     [ "$bos" -gt "$en_cok_bos" ] && en_cok_bos=$bos
     toplam=$((toplam + ms))
-    # Every 25th call: which item the player names now (the items must really change).
-    [ $((n % 25)) = 0 ] && { baslik >> "$basliklar" || true; }
+    # Every 25th call: which item the player names once one is heard (the items must really
+    # change; the bus names an item only once it plays, not while it opens).
+    if [ $((n % 25)) = 0 ]; then
+        onceki=$(tail -n1 "$basliklar")
+        bekle 5 sh -c "[ \"\$(timeout 10 playerctl -p kelmira_zelvaro metadata xesam:title \
+            2>/dev/null)\" != '$onceki' ]" || true
+        baslik >> "$basliklar" || true
+    fi
     sleep 0.03
 done
 echo "500 Next: en uzun yanit $en_cok ms, ortalama $((toplam / 500)) ms" \

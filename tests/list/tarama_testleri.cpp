@@ -278,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         TYolDurumu{"medya", "sarki.mp3", 1}, TYolDurumu{"medya_olmayan", "notlar.txt", 0},
         TYolDurumu{"adi_mp3_olan_klasor", "klasor.mp3", 2},
         TYolDurumu{"liste_dosyasi", "liste.M3U8", 2}, TYolDurumu{"olmayan", "yok.mp3", 0},
-        TYolDurumu{"akis_adresi", "http://radyo.example/akis.mp3", 0},
+        TYolDurumu{"akis_adresi", "http://radyo.example/akis.mp3", 1},
+        TYolDurumu{"protokol_olmayan_adres", "garip://radyo.example/akis.mp3", 0},
         TYolDurumu{"dosyaya_bag", "bag.flac", 1}, TYolDurumu{"kirik_bag", "kirik.mp3", 0},
         TYolDurumu{"boru_liste", "boru.m3u", 0}, TYolDurumu{"boru_medya", "boru.mp3", 0}),
     [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });

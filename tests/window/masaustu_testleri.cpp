@@ -278,12 +278,17 @@ TEST_F(MprisTesti, SesSinirlanirBilinmeyenDonguYokSayilir)
     EXPECT_EQ(Oku(KOynatici, QStringLiteral("LoopStatus")).toString(), "Playlist");
 }
 
-TEST_F(MprisTesti, YalnizYerelDosyaAdresleriAcilir)
+TEST_F(MprisTesti, YerelDosyaVeAkisAdresleriAcilir)
 {
+    // A stream address goes to the player as it stands; another scheme is refused.
     const QDBusMessage ag =
         Cagir(KOynatici, QStringLiteral("OpenUri"), {QStringLiteral("http://ornek/akis.mp3")});
-    EXPECT_EQ(ag.type(), QDBusMessage::ErrorMessage);
-    EXPECT_EQ(ag.errorName(), "org.freedesktop.DBus.Error.NotSupported");
+    EXPECT_EQ(ag.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(FDenetim.Cagrilar.back(), QStringLiteral("YolAc http://ornek/akis.mp3"));
+    const QDBusMessage garip =
+        Cagir(KOynatici, QStringLiteral("OpenUri"), {QStringLiteral("garip://ornek/akis.mp3")});
+    EXPECT_EQ(garip.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(garip.errorName(), "org.freedesktop.DBus.Error.NotSupported");
     const QDBusMessage metin =
         Cagir(KOynatici, QStringLiteral("OpenUri"), {QStringLiteral("file:///tmp/not.txt")});
     EXPECT_EQ(metin.type(), QDBusMessage::ErrorMessage);

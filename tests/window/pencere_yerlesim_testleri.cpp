@@ -168,6 +168,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
     const Oge ogeler[] = {
         {"&Dosya", "Dosya &ekle...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"&Dosya", "&Klasör ekle...", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {"&Dosya", "A&dres aç...", QKeySequence(Qt::CTRL | Qt::Key_U)},
         {"&Dosya", "Liste &aç...", QKeySequence(Qt::CTRL | Qt::Key_L)},
         {"&Dosya", "Son açılanlar", QKeySequence()},
         {"&Dosya", "Listeyi &kaydet...", QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -205,11 +206,11 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
     }
     // Separators where the table has them.
     QMenu* dosya = UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Dosya"));
-    ASSERT_EQ(dosya->actions().size(), 10);
-    EXPECT_TRUE(dosya->actions()[2]->isSeparator());
-    EXPECT_EQ(dosya->actions()[4]->menu(), f.Parcalar().SonAcilanlar);
-    EXPECT_TRUE(dosya->actions()[6]->isSeparator());
-    EXPECT_TRUE(dosya->actions()[8]->isSeparator());
+    ASSERT_EQ(dosya->actions().size(), 11);
+    EXPECT_TRUE(dosya->actions()[3]->isSeparator());
+    EXPECT_EQ(dosya->actions()[5]->menu(), f.Parcalar().SonAcilanlar);
+    EXPECT_TRUE(dosya->actions()[7]->isSeparator());
+    EXPECT_TRUE(dosya->actions()[9]->isSeparator());
 
     // The repeat submenu: three radio items with tags 0..2.
     QMenu* tekrar = MenuOgesi(UstMenu(f.Parcalar().AnaMenu, QStringLiteral("&Oynatma")),
