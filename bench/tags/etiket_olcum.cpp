@@ -8,6 +8,7 @@
 #include "u_zelvaro_ana_etiket.h"
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_ana_uygulama.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -66,9 +66,10 @@ QString KokSorunu(const QString& AKok)
 } // namespace
 
 TKitaplikIzleyici::TKitaplikIzleyici(TDegisimBildirimi ADegisim, TSorunBildirimi ASorun,
-                                     TDosyaSuzgeci ASuzgec, std::size_t AEnCokIzleme)
+                                     TDosyaSuzgeci ASuzgec, std::size_t AEnCokIzleme,
+                                     TBuyukBildirimi ABuyuk)
     : FDegisim(std::move(ADegisim)), FSorun(std::move(ASorun)), FSuzgec(std::move(ASuzgec)),
-      FEnCok(AEnCokIzleme > 0 ? AEnCokIzleme : VarsayilanSinir()),
+      FBuyuk(std::move(ABuyuk)), FEnCok(AEnCokIzleme > 0 ? AEnCokIzleme : VarsayilanSinir()),
       FUyandirma(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     FIp = std::thread([this] { Calis(); });
@@ -192,10 +193,11 @@ void TKitaplikIzleyici::Calis()
                               .toStdU16String());
                 if (FSorun)
                     FSorun(QStringLiteral("kitaplık klasörü izlenemeyecek kadar büyük (en çok %1 "
-                                          "klasör izlenir), değişiklikleri yeniden taranınca "
-                                          "görünür: %2")
+                                          "klasör izlenir), değişiklikleri taranarak bulunur: %2")
                                .arg(FEnCok)
                                .arg(Kok));
+                if (FBuyuk)
+                    FBuyuk(Kok);
             }
             Q_UNUSED(Once);
         }

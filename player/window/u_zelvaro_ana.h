@@ -235,6 +235,8 @@ enum TKomut : std::uint8_t {
     kmSiralaYol,      // by path
     kmEsitleyici,     // "Ekolayzır...": the equaliser's window
     kmKitaplik,       // "Kitaplık": the library's pane shown or hidden (checked)
+    // The library folders rescanned into the library in the background.
+    kmKitaplikGuncelle,
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -464,6 +466,11 @@ private:
     void EsitleyiciKomutu();
     // --- the library's pane (u_zelvaro_ana_kitaplik.cpp) ---
     void KitaplikKomutu();
+    // Rescans the library folders into the library's database in the background, with a
+    // progress bar and a button that stops it; the list and playback are not touched.
+    void KitaplikGuncelleKomutu();
+    // The same for AKlasorler (empty: every library folder).
+    void KitaplikTaramasiBaslat(const QStringList& AKlasorler = {});
     void KitaplikKur();
     // The pane asks the library's database for the rows under the library folders again.
     void KitapligiYenile();

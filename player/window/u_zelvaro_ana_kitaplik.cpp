@@ -6,25 +6,40 @@
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_kitaplik_gorunumu.h"
 #include "u_zelvaro_kitaplik_izleyici.h"
+#include "u_zelvaro_kitaplik_tarayici.h"
 #include "u_zelvaro_liste.h"
 #include "u_zelvaro_oynatici.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// Holds the watcher, a child of the window: it goes (its thread joined) with the window's
-// children, after the list model and its pool; its callbacks post to this object.
+// Holds the watcher and the rescanner, a child of the window: it goes (their threads joined)
+// with the window's children, after the list model and its pool; their callbacks post to this
+// object.
 class TKitaplikIzleme : public QObject {
 public:
     using QObject::QObject;
     std::unique_ptr<TKitaplikIzleyici> Izleyici;
+    std::unique_ptr<TKitaplikTarayici> Tarayici;
     QStringList Klasorler; // watched now
+    // Folders to rescan once the database's rows under them have come (empty: none).
+    QStringList Bekleyen;
+    std::uint64_t SonTarama = 0; // the scan whose progress is shown
+    // In the status line while a rescan runs.
+    QWidget* Gosterge = nullptr;
+    QProgressBar* Cubuk = nullptr;
 };
 
 const QString KIzlemeAdi = QStringLiteral("kitaplik_izleme");
@@ -80,7 +95,102 @@ void TAnaForm::KitaplikKur()
                 Izleme, [this, AMetin] { FOynatici->DosyaSorunuBildir(AMetin); },
                 Qt::QueuedConnection);
         },
-        [](const QString& AYol) { return TCalmaListesi::MedyaMi(AYol); });
+        [](const QString& AYol) { return TCalmaListesi::MedyaMi(AYol); }, 0,
+        // A folder too large to watch is rescanned instead.
+        [this, Izleme](const QString& AKok) {
+            QMetaObject::invokeMethod(
+                Izleme, [this, AKok] { KitaplikTaramasiBaslat({AKok}); }, Qt::QueuedConnection);
+        });
+    Izleme->Tarayici = std::make_unique<TKitaplikTarayici>(
+        [this, Izleme](const TKitaplikTarayici::TIlerleme& AIlerleme) {
+            QMetaObject::invokeMethod(
+                Izleme,
+                [Izleme, AIlerleme] {
+                    if (AIlerleme.No != Izleme->SonTarama)
+                        return;
+                    if (AIlerleme.Toplam < 0) {
+                        Izleme->Cubuk->setRange(0, 0);
+                        Izleme->Cubuk->setFormat(
+                            QStringLiteral("Kitaplık taranıyor: %1 dosya").arg(AIlerleme.Bulunan));
+                    } else {
+                        Izleme->Cubuk->setRange(0, std::max(1, AIlerleme.Toplam));
+                        Izleme->Cubuk->setValue(AIlerleme.Islenen);
+                        Izleme->Cubuk->setFormat(QStringLiteral("Kitaplık: %v / %m"));
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        [this, Izleme](TKitaplikTarayici::TSonuc ASonuc) {
+            QMetaObject::invokeMethod(
+                Izleme,
+                [this, Izleme, ASonuc = std::move(ASonuc)] {
+                    TEtiketDoldurucu* D = FListeModeli ? FListeModeli->Doldurucu() : nullptr;
+                    if (D && !(ASonuc.Degisim.Gelen.empty() && ASonuc.Degisim.Giden.empty()))
+                        D->KitaplikGuncelle(ASonuc.Degisim.Gelen, ASonuc.Degisim.Giden);
+                    if (ASonuc.No != Izleme->SonTarama)
+                        return; // a newer scan took its place
+                    Izleme->Gosterge->hide();
+                    DurumYaz((ASonuc.Iptal ? QStringLiteral("kitaplık taraması durduruldu: %1 "
+                                                            "dosya okundu")
+                                           : QStringLiteral("kitaplık güncellendi: %1 dosya "
+                                                            "okundu, %2 dosya çıkarıldı"))
+                                 .arg(ASonuc.Okunan)
+                                 .arg(ASonuc.Degisim.Giden.size()));
+                    KitapligiYenile();
+                },
+                Qt::QueuedConnection);
+        },
+        [this, Izleme](const QString& AMetin) {
+            QMetaObject::invokeMethod(
+                Izleme, [this, AMetin] { FOynatici->DosyaSorunuBildir(AMetin); },
+                Qt::QueuedConnection);
+        });
+    // The rescan's progress in the status line, with the button that stops it.
+    Izleme->Gosterge = new QWidget(FDurum);
+    auto* Duzen = new QHBoxLayout(Izleme->Gosterge);
+    Duzen->setContentsMargins(0, 0, 0, 0);
+    Izleme->Cubuk = new QProgressBar(Izleme->Gosterge);
+    Izleme->Cubuk->setObjectName(QStringLiteral("kitaplik_ilerleme"));
+    Izleme->Cubuk->setTextVisible(true);
+    Izleme->Cubuk->setMinimumWidth(220);
+    auto* Vazgec = new QToolButton(Izleme->Gosterge);
+    Vazgec->setObjectName(QStringLiteral("kitaplik_vazgec"));
+    Vazgec->setText(QStringLiteral("Vazgeç"));
+    Vazgec->setToolTip(QStringLiteral("Kitaplık taramasını durdur"));
+    connect(Vazgec, &QToolButton::clicked, Izleme, [Izleme] {
+        Izleme->Bekleyen.clear();
+        Izleme->Tarayici->IptalEt();
+    });
+    Duzen->addWidget(Izleme->Cubuk);
+    Duzen->addWidget(Vazgec);
+    FDurum->addPermanentWidget(Izleme->Gosterge);
+    Izleme->Gosterge->hide();
+    KitapligiYenile();
+}
+
+void TAnaForm::KitaplikGuncelleKomutu()
+{
+    if (FOynatici->Klasorler().isEmpty()) {
+        DurumYaz(QStringLiteral("kitaplık klasörü yok (Liste > Kitaplığa klasör ekle)"));
+        return;
+    }
+    KitaplikTaramasiBaslat();
+}
+
+void TAnaForm::KitaplikTaramasiBaslat(const QStringList& AKlasorler)
+{
+    auto* Izleme =
+        static_cast<TKitaplikIzleme*>(findChild<QObject*>(KIzlemeAdi, Qt::FindDirectChildrenOnly));
+    if (!Izleme)
+        return;
+    const QStringList Klasorler = AKlasorler.isEmpty() ? FOynatici->Klasorler() : AKlasorler;
+    for (const QString& K : Klasorler)
+        if (!Izleme->Bekleyen.contains(K))
+            Izleme->Bekleyen << K;
+    Izleme->Cubuk->setRange(0, 0);
+    Izleme->Cubuk->setFormat(QStringLiteral("Kitaplık taranıyor..."));
+    Izleme->Gosterge->show();
+    // The scan starts with the database's rows, which come with the pane's next fill.
     KitapligiYenile();
 }
 
@@ -97,9 +207,22 @@ void TAnaForm::KitapligiYenile()
         }
     }
     TKitaplikGorunumu* Gorunum = FKitaplikGorunumu;
-    D->KitaplikIste(
-        FOynatici->Klasorler(), Gorunum,
-        [Gorunum](std::vector<TKitaplikKaydi> ASatirlar) { Gorunum->Doldur(ASatirlar); });
+    auto* Izleme =
+        static_cast<TKitaplikIzleme*>(findChild<QObject*>(KIzlemeAdi, Qt::FindDirectChildrenOnly));
+    // The rows of a folder asked to be rescanned but no longer a library folder still count
+    // (a too-large folder given as it was).
+    QStringList Klasorler = FOynatici->Klasorler();
+    if (Izleme)
+        for (const QString& K : Izleme->Bekleyen)
+            if (!Klasorler.contains(K))
+                Klasorler << K;
+    D->KitaplikIste(Klasorler, Gorunum, [Gorunum, Izleme](std::vector<TKitaplikKaydi> ASatirlar) {
+        Gorunum->Doldur(ASatirlar);
+        if (!Izleme || Izleme->Bekleyen.isEmpty())
+            return;
+        const QStringList Taranacak = std::exchange(Izleme->Bekleyen, {});
+        Izleme->SonTarama = Izleme->Tarayici->Tara(Taranacak, std::move(ASatirlar));
+    });
 }
 
 void TAnaForm::KitaplikKomutu()

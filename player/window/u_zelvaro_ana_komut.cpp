@@ -112,6 +112,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSiralaYol, .Baslik = "&Dosya yoluna göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaYolKomutu},
     {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
     {.Komut = kmKitaplik, .Baslik = "Ki&taplık", .Tuslar = {K(Qt::CTRL | Qt::Key_B)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKomutu, .Yardim = "Kitaplığı göster / gizle", .Isaretli = true},
+    {.Komut = kmKitaplikGuncelle, .Baslik = "Kitaplığı &güncelle", .Tuslar = {K(Qt::SHIFT | Qt::Key_F5)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikGuncelleKomutu, .Yardim = "Kitaplığı güncelle (arka planda)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -453,7 +454,7 @@ void TAnaForm::MenuleriKur()
     doldur(liste, {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac});
     doldur(liste->addMenu(QStringLiteral("S&ırala")),
            {kmSiralaBaslik, kmSiralaSanatci, kmSiralaAlbum, kmSiralaSure, kmSiralaYol});
-    doldur(liste, {Ayrac, kmKitaplik, kmKitaplikTara, kmKitaplikKlasorEkle, Ayrac, kmListedeAra});
+    doldur(liste, {Ayrac, kmKitaplik, kmKitaplikGuncelle, kmKitaplikTara, kmKitaplikKlasorEkle, Ayrac, kmListedeAra});
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});

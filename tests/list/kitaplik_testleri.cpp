@@ -2,6 +2,7 @@
 // one made; a writer killed at random moments leaves a whole database with every committed
 // row; a full disk keeps the database as it was.
 #include "u_zelvaro_kitaplik_izleyici.h"
+#include "u_zelvaro_kitaplik_tarayici.h"
 #include "u_zelvaro_kitaplik_vt.h"
 #include "u_zelvaro_liste.h"
 
@@ -565,4 +566,171 @@ TEST(KitaplikIzleyici, KotuVeCokBuyukKlasorlerBildirilirAtlanir)
                                        S.contains(QStringLiteral("izlenemeyecek kadar büyük"));
                             }),
               1);
+}
+
+namespace {
+
+// What a rescan reported, gathered from its thread.
+struct TTaramaToplayici {
+    std::mutex Kilit;
+    std::vector<TKitaplikTarayici::TIlerleme> Ilerlemeler;
+    std::vector<TKitaplikTarayici::TSonuc> Sonuclar;
+    QStringList Sorunlar;
+
+    TKitaplikTarayici::TIlerlemeBildirimi Ilerleme()
+    {
+        return [this](const TKitaplikTarayici::TIlerleme& I) {
+            std::lock_guard K(Kilit);
+            Ilerlemeler.push_back(I);
+        };
+    }
+    TKitaplikTarayici::TBitisBildirimi Bitis()
+    {
+        return [this](TKitaplikTarayici::TSonuc S) {
+            std::lock_guard K(Kilit);
+            Sonuclar.push_back(std::move(S));
+        };
+    }
+    TKitaplikTarayici::TSorunBildirimi Sorun()
+    {
+        return [this](const QString& M) {
+            std::lock_guard K(Kilit);
+            Sorunlar << M;
+        };
+    }
+    std::size_t SonucSayisi()
+    {
+        std::lock_guard K(Kilit);
+        return Sonuclar.size();
+    }
+};
+
+QStringList Yollar(const std::vector<TKitaplikKaydi>& AKayitlar)
+{
+    QStringList Sonuc;
+    for (const TKitaplikKaydi& K : AKayitlar)
+        Sonuc << K.Yol;
+    Sonuc.sort();
+    return Sonuc;
+}
+
+} // namespace
+
+// A rescan against the database's rows: a file it knows unchanged is not read again, a file
+// changed since and a file it does not know are read (with their tags), a row whose file is
+// gone is dropped. A library folder that is not there (an unmounted disk) is told and its rows
+// stay. Progress counts the files found, then every file compared up to the total.
+TEST(KitaplikTarayici, YeniVeDegisenOkunurGidenCikarilirBagliOlmayanKalir)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Kok = G.filePath(QStringLiteral("kitaplik"));
+    ASSERT_TRUE(QDir().mkpath(Kok + QStringLiteral("/alt")));
+    const QString Ayni = Kok + QStringLiteral("/ayni.mp3");
+    const QString Degisen = Kok + QStringLiteral("/alt/degisen.mp3");
+    const QString Yeni = Kok + QStringLiteral("/alt/yeni.ogg");
+    ASSERT_TRUE(QFile::copy(Medya("etiket_kirmizi.mp3"), Ayni));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_kirmizi.mp3"), Degisen));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_sari.ogg"), Yeni));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_sari.ogg"), Kok + QStringLiteral("/notlar.txt")));
+    const QString Yok = G.filePath(QStringLiteral("takili_olmayan"));
+
+    std::vector<TKitaplikKaydi> Bilinen;
+    const auto Bil = [&](const QString& AYol, std::optional<TDosyaKimligi> AKimlik) {
+        TKitaplikKaydi K;
+        K.Yol = AYol;
+        K.Kimlik = AKimlik.value_or(TDosyaKimligi{123, 456});
+        K.Bilgi.Baslik = QStringLiteral("eski");
+        Bilinen.push_back(K);
+    };
+    Bil(Ayni, DosyaKimligi(Ayni));
+    Bil(Degisen, TDosyaKimligi{1, 2}); // the file was other when it was read
+    Bil(Kok + QStringLiteral("/silinen.mp3"), std::nullopt);
+    Bil(Yok + QStringLiteral("/uzak.mp3"), std::nullopt);
+
+    TTaramaToplayici T;
+    TKitaplikTarayici Tarayici(T.Ilerleme(), T.Bitis(), T.Sorun());
+    const std::uint64_t No = Tarayici.Tara({Kok, Yok}, Bilinen);
+    ASSERT_TRUE(Bekle([&] { return T.SonucSayisi() == 1; }, 20000));
+    EXPECT_FALSE(Tarayici.Calisiyor());
+
+    std::lock_guard K(T.Kilit);
+    const TKitaplikTarayici::TSonuc& S = T.Sonuclar.front();
+    EXPECT_EQ(S.No, No);
+    EXPECT_FALSE(S.Iptal);
+    EXPECT_EQ(Yollar(S.Degisim.Gelen), (QStringList{Degisen, Yeni}));
+    EXPECT_EQ(S.Okunan, 2);
+    for (const TKitaplikKaydi& Gelen : S.Degisim.Gelen) {
+        SCOPED_TRACE(Gelen.Yol.toStdString());
+        EXPECT_EQ(Gelen.Kimlik, *DosyaKimligi(Gelen.Yol));
+        EXPECT_EQ(Gelen.Bilgi.Sanatci, Gelen.Yol == Yeni ? QStringLiteral("Sanatçı Dört")
+                                                         : QStringLiteral("Sanatçı Bir"));
+    }
+    EXPECT_EQ(S.Degisim.Giden, (std::vector<QString>{Kok + QStringLiteral("/silinen.mp3")}))
+        << "the row under the folder that is not there must stay";
+    EXPECT_EQ(S.Atlanan, QStringList{Yok});
+    ASSERT_EQ(T.Sorunlar.size(), 1);
+    EXPECT_TRUE(T.Sorunlar.front().endsWith(Yok)) << T.Sorunlar.front().toStdString();
+
+    ASSERT_FALSE(T.Ilerlemeler.empty());
+    const TKitaplikTarayici::TIlerleme& Son = T.Ilerlemeler.back();
+    EXPECT_EQ(Son.Toplam, 3);
+    EXPECT_EQ(Son.Islenen, 3);
+    for (std::size_t i = 1; i < T.Ilerlemeler.size(); ++i)
+        EXPECT_GE(T.Ilerlemeler[i].Islenen, T.Ilerlemeler[i - 1].Islenen);
+}
+
+// A rescan is stopped by IptalEt, and by a newer one, within a moment even in a large tree: its
+// end is told with Iptal set and nothing dropped; the newer one runs to its end.
+TEST(KitaplikTarayici, DurdurulurYenisiYerineGecer)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Kok = G.filePath(QStringLiteral("buyuk"));
+    // Many folders of copies of one file: the walk takes long enough to be stopped midway.
+    for (int i = 0; i < 400; ++i) {
+        const QString K = Kok + QStringLiteral("/%1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(K));
+        for (int j = 0; j < 10; ++j)
+            ASSERT_TRUE(
+                QFile::copy(Medya("etiket_kirmizi.mp3"), K + QStringLiteral("/%1.mp3").arg(j)));
+    }
+    std::vector<TKitaplikKaydi> Bilinen;
+    TKitaplikKaydi Eski;
+    Eski.Yol = Kok + QStringLiteral("/0/yok.mp3");
+    Bilinen.push_back(Eski);
+
+    TTaramaToplayici T;
+    TKitaplikTarayici Tarayici(T.Ilerleme(), T.Bitis(), T.Sorun());
+    Tarayici.Tara({Kok}, Bilinen);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            std::lock_guard K(T.Kilit);
+            return !T.Ilerlemeler.empty();
+        },
+        20000));
+    Tarayici.IptalEt();
+    ASSERT_TRUE(Bekle([&] { return T.SonucSayisi() == 1; }, 5000)) << "not stopped";
+    {
+        std::lock_guard K(T.Kilit);
+        EXPECT_TRUE(T.Sonuclar.front().Iptal);
+        EXPECT_TRUE(T.Sonuclar.front().Degisim.Giden.empty()) << "a stopped scan drops nothing";
+        EXPECT_LT(T.Sonuclar.front().Okunan, 4000);
+    }
+
+    const QString Kucuk = G.filePath(QStringLiteral("kucuk"));
+    ASSERT_TRUE(QDir().mkpath(Kucuk));
+    ASSERT_TRUE(QFile::copy(Medya("etiket_sari.ogg"), Kucuk + QStringLiteral("/a.ogg")));
+    Tarayici.Tara({Kok}, Bilinen);
+    const std::uint64_t Yeni = Tarayici.Tara({Kucuk}, {});
+    ASSERT_TRUE(Bekle(
+        [&] {
+            std::lock_guard K(T.Kilit);
+            return !T.Sonuclar.empty() && T.Sonuclar.back().No == Yeni;
+        },
+        20000));
+    std::lock_guard K(T.Kilit);
+    EXPECT_FALSE(T.Sonuclar.back().Iptal);
+    EXPECT_EQ(Yollar(T.Sonuclar.back().Degisim.Gelen),
+              QStringList{Kucuk + QStringLiteral("/a.ogg")});
 }
