@@ -130,12 +130,14 @@ void TAnaForm::KitaplikKur()
                     if (ASonuc.No != Izleme->SonTarama)
                         return; // a newer scan took its place
                     Izleme->Gosterge->hide();
-                    DurumYaz((ASonuc.Iptal ? QStringLiteral("kitaplık taraması durduruldu: %1 "
-                                                            "dosya okundu")
-                                           : QStringLiteral("kitaplık güncellendi: %1 dosya "
-                                                            "okundu, %2 dosya çıkarıldı"))
-                                 .arg(ASonuc.Okunan)
-                                 .arg(ASonuc.Degisim.Giden.size()));
+                    DurumYaz(ASonuc.Iptal
+                                 ? QStringLiteral("kitaplık taraması durduruldu: %1 dosya "
+                                                  "okundu")
+                                       .arg(ASonuc.Okunan)
+                                 : QStringLiteral("kitaplık güncellendi: %1 dosya okundu, %2 "
+                                                  "dosya çıkarıldı")
+                                       .arg(ASonuc.Okunan)
+                                       .arg(ASonuc.Degisim.Giden.size()));
                     KitapligiYenile();
                 },
                 Qt::QueuedConnection);
@@ -157,9 +159,15 @@ void TAnaForm::KitaplikKur()
     Vazgec->setObjectName(QStringLiteral("kitaplik_vazgec"));
     Vazgec->setText(QStringLiteral("Vazgeç"));
     Vazgec->setToolTip(QStringLiteral("Kitaplık taramasını durdur"));
-    connect(Vazgec, &QToolButton::clicked, Izleme, [Izleme] {
+    connect(Vazgec, &QToolButton::clicked, Izleme, [this, Izleme] {
         Izleme->Bekleyen.clear();
-        Izleme->Tarayici->IptalEt();
+        if (Izleme->Tarayici->Calisiyor()) {
+            Izleme->Tarayici->IptalEt(); // its end is told
+            return;
+        }
+        // Still waiting for the database's rows: it never starts.
+        Izleme->Gosterge->hide();
+        DurumYaz(QStringLiteral("kitaplık taraması durduruldu: 0 dosya okundu"));
     });
     Duzen->addWidget(Izleme->Cubuk);
     Duzen->addWidget(Vazgec);

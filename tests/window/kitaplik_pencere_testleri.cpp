@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include <set>
@@ -235,4 +237,66 @@ TEST_F(KitaplikPencere, KitaplikVeritabanindanKurulurAraniyorEklerVeOynatir)
     f.Komut(kmKitaplik)->trigger();
     EXPECT_FALSE(f.Parcalar().KitaplikPanosu->isVisible());
     EXPECT_FALSE(f.Komut(kmKitaplik)->isChecked());
+}
+
+// Shift+F5 rescans the library folders into the library in the background: a progress bar
+// and its "Vazgeç" show in the status line meanwhile, the list and the item playing are left
+// as they are, and the pane then holds the folder's files. "Vazgeç" stops a rescan of a large
+// folder: the bar goes, the status line says so, and the list is still as it was.
+TEST_F(KitaplikPencere, GuncellemeArkaPlandaIlerlerDurdurulur)
+{
+    auto [FF, DS] = SahteMotorlar();
+    TAnaForm& f = FormKur();
+    f.resize(1000, 640);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Ogeler({FKitaplik + QStringLiteral("/kirmizi.mp3")});
+    ParcaOynat(f, 0);
+    FF->D = odOynuyor;
+    TAnaFormTestErisimi::Klasorler(f) << FKitaplik;
+    f.Komut(kmKitaplik)->trigger();
+    ASSERT_EQ(Gorunum().ParcaSayisi(), 0) << "nothing of the folder is known yet";
+
+    auto* Cubuk = f.findChild<QProgressBar*>(QStringLiteral("kitaplik_ilerleme"));
+    auto* Vazgec = f.findChild<QToolButton*>(QStringLiteral("kitaplik_vazgec"));
+    ASSERT_NE(Cubuk, nullptr);
+    ASSERT_NE(Vazgec, nullptr);
+    EXPECT_FALSE(Cubuk->isVisible());
+    f.ListeKutusu()->setFocus();
+    QTest::keyClick(f.ListeKutusu(), Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_TRUE(Cubuk->isVisible()) << "no progress shown";
+    EXPECT_TRUE(Vazgec->isVisible());
+    ASSERT_TRUE(Dolunca(5)) << Gorunum().ParcaSayisi();
+    ASSERT_TRUE(Bekle([&] { return !Cubuk->isVisible(); }, 10000));
+    // The file playing was read for the list already: the database knows it.
+    EXPECT_TRUE(
+        f.Durum().DurumMetni.contains(QStringLiteral("kitaplık güncellendi: 4 dosya okundu")))
+        << f.Durum().DurumMetni.toStdString();
+    EXPECT_EQ(f.Liste().Sayi(), 1);
+    EXPECT_EQ(f.AcikIndeks(), 0);
+    EXPECT_EQ(FF->D, odOynuyor);
+
+    // A large folder: stopped midway.
+    const QString Buyuk = Yol(QStringLiteral("buyuk"));
+    for (int i = 0; i < 300; ++i) {
+        const QString K = Buyuk + QStringLiteral("/%1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(K));
+        for (int j = 0; j < 10; ++j)
+            ASSERT_TRUE(QFile::link(FKitaplik + QStringLiteral("/kirmizi.mp3"),
+                                    K + QStringLiteral("/%1.mp3").arg(j)));
+    }
+    TAnaFormTestErisimi::Klasorler(f) << Buyuk;
+    f.KomutCalistir(kmKitaplikGuncelle);
+    ASSERT_TRUE(Cubuk->isVisible());
+    ASSERT_TRUE(
+        Bekle([&] { return Cubuk->maximum() > 0 || Cubuk->format().contains(u':'); }, 20000))
+        << "the scan never told its progress";
+    EkranKaydet(f.grab().toImage(), QStringLiteral("kitaplik_guncelleme.png"));
+    QTest::mouseClick(Vazgec, Qt::LeftButton);
+    ASSERT_TRUE(Bekle([&] { return !Cubuk->isVisible(); }, 10000)) << "not stopped";
+    EXPECT_TRUE(f.Durum().DurumMetni.contains(QStringLiteral("kitaplık taraması durduruldu")))
+        << f.Durum().DurumMetni.toStdString();
+    EXPECT_LT(Gorunum().ParcaSayisi(), 5 + 3000);
+    EXPECT_EQ(f.Liste().Sayi(), 1);
+    EXPECT_EQ(FF->D, odOynuyor);
 }
