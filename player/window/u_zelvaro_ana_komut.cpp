@@ -454,7 +454,8 @@ void TAnaForm::MenuleriKur()
     doldur(liste, {kmKaldir, kmYukari, kmAsagi, kmTemizle, Ayrac});
     doldur(liste->addMenu(QStringLiteral("S&ırala")),
            {kmSiralaBaslik, kmSiralaSanatci, kmSiralaAlbum, kmSiralaSure, kmSiralaYol});
-    doldur(liste, {Ayrac, kmKitaplik, kmKitaplikGuncelle, kmKitaplikTara, kmKitaplikKlasorEkle, Ayrac, kmListedeAra});
+    doldur(liste, {Ayrac, kmKitaplik, kmKitaplikGuncelle, kmKitaplikTara, kmKitaplikKlasorEkle,
+                   Ayrac, kmListedeAra});
     QMenu* oynatma = FAnaMenu->addMenu(QStringLiteral("&Oynatma"));
     doldur(oynatma, {kmOynatDuraklat, kmDurdur, kmOnceki, kmSonraki, Ayrac, kmKarisik});
     doldur(oynatma->addMenu(QStringLiteral("&Tekrar")), {kmTekrarYok, kmTekrarHepsi, kmTekrarTek});
