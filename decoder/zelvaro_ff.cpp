@@ -128,6 +128,9 @@ struct zlv_oturum {
     // Decoded pictures held back, oldest first, until the sound of their time has been handed
     // out (see KareBekletilir); a seek drops them.
     std::deque<TKare> bekleyen_kareler;
+    // The caller plays the sound this much later than its stamps (negative: earlier), see
+    // zlv_ses_gecikmesi.
+    int64_t ses_gecikme_ms = 0;
 };
 
 namespace {
@@ -601,6 +604,13 @@ std::size_t BekletmeSayisi(const AVFrame* AKare) noexcept
     return std::clamp<std::size_t>(std::size_t(BekletmeBaytSiniri / Bayt), 4, BekletmeSiniri);
 }
 
+// How far past a held picture the sound handed out must reach: further by the caller's
+// lead of the sound (a negative delay), whose sound at that picture is later in the file.
+int64_t BekletmePayi(const zlv_oturum* o) noexcept
+{
+    return BekletmePayiMs + std::max<int64_t>(0, -o->ses_gecikme_ms);
+}
+
 // Whether the picture in o->kare, stamped AMs, is to be held (behind any held already), for a
 // caller that takes sound (ASesAlinir).
 bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
@@ -609,7 +619,7 @@ bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
         return false;
     if (!o->bekleyen_kareler.empty())
         return true;
-    return AMs >= 0 && (o->sonraki_ses_ms < 0 || o->sonraki_ses_ms < AMs + BekletmePayiMs);
+    return AMs >= 0 && (o->sonraki_ses_ms < 0 || o->sonraki_ses_ms < AMs + BekletmePayi(o));
 }
 
 // Whether the oldest held picture goes out now: the sound has passed it, the queue is full, or
@@ -622,7 +632,7 @@ bool BekleyenHazir(zlv_oturum* o, bool AHepsi) noexcept
     if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSayisi(Ilk))
         return true;
     const int64_t Ms = MsCevir(o, Ilk, o->video_akis);
-    return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayiMs;
+    return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayi(o);
 }
 
 // Sound the speed filter gives out: a whole buffer, or at the end whatever is left. 2 when it
@@ -1862,6 +1872,14 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
         return -1;
     if (oturum->altyazi)
         oturum->altyazi->GecikmeAyarla(ms);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_ses_gecikmesi(zlv_oturum* oturum, int64_t ms)
+{
+    if (!oturum)
+        return -1;
+    oturum->ses_gecikme_ms = ms;
     return 0;
 }
 

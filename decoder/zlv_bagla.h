@@ -91,6 +91,7 @@ struct TZlvFilmBaglantisi {
     zlv_bolum_bilgisi_t BolumBilgisi = nullptr;
     zlv_esitleyici_t Esitleyici = nullptr;
     zlv_esitleyici_devral_t EsitleyiciDevral = nullptr;
+    zlv_ses_gecikmesi_t SesGecikmesi = nullptr;
 };
 
 // Binds the film exports of the library at AYol (the same handle ZlvBagla loaded, or a new
@@ -122,5 +123,6 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_bolum_bilgisi", ABaglanti.BolumBilgisi, AEksik);
     Bagla(k, "zlv_esitleyici", ABaglanti.Esitleyici, AEksik);
     Bagla(k, "zlv_esitleyici_devral", ABaglanti.EsitleyiciDevral, AEksik);
+    Bagla(k, "zlv_ses_gecikmesi", ABaglanti.SesGecikmesi, AEksik);
     return true;
 }

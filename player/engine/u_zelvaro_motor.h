@@ -176,6 +176,14 @@ public:
     virtual std::vector<QString> AtlananAltyazilar() { return {}; }
     virtual std::vector<TBolum> Bolumler() { return {}; }
 
+    // --- film tools ---
+    // The sound of a film is heard AMs later (negative: earlier) than its pictures, clamped to
+    // ±SesGecikmesiSiniriMs; the pictures and the position keep their time, the sound moves.
+    // Kept for later media (0 in a new engine); sound without pictures is never delayed. An
+    // engine that cannot delay its sound leaves it as it is.
+    static constexpr std::int64_t SesGecikmesiSiniriMs = 5000;
+    virtual void SesGecikmesiAyarla(std::int64_t AMs) { (void)AMs; }
+
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---
     virtual bool HizAyarla(double AHiz) { return AHiz == 1.0; }

@@ -672,6 +672,7 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         }
         AcilisiTamamla();
         HiziUygula();
+        SesGecikmesiUygula();
         AliciKaydet(ABildirim);
         FDurum = odDurdu;
         GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +

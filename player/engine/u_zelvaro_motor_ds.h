@@ -72,6 +72,8 @@ public:
     // The equaliser (u_zelvaro_motor_ds_esit.cpp): audioamplify (the pre-amp) and
     // equalizer-10bands in the sound sink, the setting kept for later media.
     bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
+    // The film tools (u_zelvaro_motor_ds_arac.cpp): the sound delay is playbin's av-offset.
+    void SesGecikmesiAyarla(std::int64_t AMs) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -117,6 +119,8 @@ private:
 
     // The speed kept for later media, and the subtitle file given to playbin (empty: none).
     double FHiz = 1.0;
+    std::int64_t FSesGecikmesiMs = 0; // kept for later media
+    void SesGecikmesiUygula();
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
     TEsitleyiciAyari FEsitleyici;

@@ -163,6 +163,10 @@ public:
     void BuyutAyarla(bool ABuyut) override;
     // The equaliser (u_zelvaro_motor_ff_esit.cpp): the library's, set on the decode thread.
     bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
+    // Film tools (u_zelvaro_motor_ff_arac.cpp). The sound delay: the sound's stamps are
+    // moved on the clock, the library holds pictures back for a lead of the sound, and a
+    // change while open re-syncs at the position (a seek there).
+    void SesGecikmesiAyarla(std::int64_t AMs) override;
 
 private:
     friend class TCozThread;
@@ -193,7 +197,8 @@ private:
         ikHiz,
         ikDosya,
         ikBoyut,
-        ikEsitleyici
+        ikEsitleyici,
+        ikSesGecikmesi
     };
     // The library's equaliser gains (pre-amp, then the bands); Sayi 0 for off.
     struct TEsitKazanci {
@@ -268,6 +273,11 @@ private:
         bool AltyaziBekliyor = false;
         // The equaliser the library was last set to, for the next item at a joint.
         TEsitKazanci Esit;
+        // The sound delay in use (films only), and where the clock was last reset while the
+        // first sound after it has not come yet (-1: it came): a delayed sound starting later
+        // than that is led in with silence.
+        std::int64_t SesGecikmesiMs = 0;
+        std::int64_t DolguMs = -1;
     };
 
     bool WaveAc();
@@ -298,6 +308,10 @@ private:
     bool DuraklatmaBekle(const TKomutlar& AKomut, bool& ADuraklatildi);
     void NabizYaz();
     void SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs, bool ASesli);
+    // Decode thread: the stamp AMs of a chunk on the clock, the sound delay added; queues the
+    // silence before the first delayed chunk after a reset.
+    std::int64_t GecikmeliSesMs(std::int64_t AMs, bool ASesli);
+    void SesGecikmesiVer(std::int64_t AMs);
     void ResimBirimi(std::int64_t AMs, bool ASesli);
     void MedyaSonu(bool ASesli);
     bool AramayiYap(std::int64_t AHedef);
@@ -452,6 +466,7 @@ private:
     bool FBuyut = false;
     std::int32_t FAltyaziBoyut = 100; // percent
     TEsitKazanci FEsit;
+    std::atomic<std::int64_t> FSesGecikmesiMs{0};
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

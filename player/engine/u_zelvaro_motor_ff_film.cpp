@@ -170,6 +170,7 @@ void TFFMotor::FilmAc()
     FCoz.Esit = {};
     if (FEsit.Sayi > 0)
         EsitleyiciVer(FCtx, FEsit);
+    SesGecikmesiVer(FSesGecikmesiMs);
 }
 
 void TFFMotor::FilmIstegiVer(TFilmIstegi AIstek)
@@ -249,6 +250,9 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
         break;
     case ikEsitleyici:
         EsitleyiciVer(FCtx, AIstek.Esit);
+        break;
+    case ikSesGecikmesi:
+        SesGecikmesiVer(AIstek.Ms);
         break;
     case ikDosya: {
         TDosyaCevabi cevap;

@@ -223,6 +223,12 @@ public:
     void AltyaziBoyutuDegistir(std::int32_t AFark);
     std::int32_t AltyaziBoyutu() const { return FAltyaziBoyut; }
     std::vector<TBolum> Bolumler() const;
+
+    // --- film tools (u_zelvaro_oynatici_arac.cpp) ---
+    // The sound AFarkMs later (negative: earlier) than it is now against the pictures, within
+    // ±IZelvaroMotor::SesGecikmesiSiniriMs; kept for the item with its resume point.
+    void SesGecikmesiDegistir(std::int64_t AFarkMs);
+    std::int64_t SesGecikmesiMs() const { return FFilmSecimi.SesGecikmesiMs; }
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
@@ -437,6 +443,7 @@ private:
         std::int32_t SesIzi = -1;
         bool AltyaziVar = false;
         std::int32_t Altyazi = -1;
+        std::int64_t SesGecikmesiMs = 0;
     };
     struct TKayitHatasi {
         QString Dosya;

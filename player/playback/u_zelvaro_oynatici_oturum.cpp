@@ -404,6 +404,11 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.SayiYaz(BolumOturum, u"son_altyazi_izi", AAnlik.Film.Altyazi);
             else
                 ini.AnahtarSil(BolumOturum, u"son_altyazi_izi");
+            if (AAnlik.Film.SesGecikmesiMs != 0)
+                ini.SayiYaz(BolumOturum, u"son_ses_gecikmesi",
+                            static_cast<std::int32_t>(AAnlik.Film.SesGecikmesiMs));
+            else
+                ini.AnahtarSil(BolumOturum, u"son_ses_gecikmesi");
         }
         ini.DegisiklikleriYaz();
     } catch (const std::exception&) {
@@ -679,6 +684,9 @@ bool TOynatici::OturumuYukle()
     FDevamFilmSecimi.SesIzi = ini.SayiOku(BolumOturum, u"son_ses_izi", -1);
     FDevamFilmSecimi.AltyaziVar = ini.AnahtarVar(BolumOturum, u"son_altyazi_izi");
     FDevamFilmSecimi.Altyazi = ini.SayiOku(BolumOturum, u"son_altyazi_izi", -1);
+    FDevamFilmSecimi.SesGecikmesiMs = std::clamp<std::int64_t>(
+        ini.SayiOku(BolumOturum, u"son_ses_gecikmesi", 0), -IZelvaroMotor::SesGecikmesiSiniriMs,
+        IZelvaroMotor::SesGecikmesiSiniriMs);
     emit ListeDegisti();
     if (FDevamIndeks >= 0 && FDevamMs > 5000)
         emit BilgiDegisti(FCalma->GetOge(FDevamIndeks).Baslik + QStringLiteral("\r\n") +

@@ -70,6 +70,8 @@ void TAnaForm::IzMenuleriniKur()
         AMenu->addSeparator();
         if (ATur == itSes) {
             AMenu->addAction(FKomutlar[kmSonrakiSesIzi]);
+            AMenu->addAction(FKomutlar[kmSesGecikmesiAzalt]);
+            AMenu->addAction(FKomutlar[kmSesGecikmesiArtir]);
             AMenu->addSeparator();
             AMenu->addAction(FKomutlar[kmEsitleyici]);
         } else {

@@ -109,6 +109,8 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSiralaSure, .Baslik = "Sü&reye göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaSureKomutu},
     {.Komut = kmSiralaYol, .Baslik = "&Dosya yoluna göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaYolKomutu},
     {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
+    {.Komut = kmSesGecikmesiAzalt, .Baslik = "Ses 50 ms önce", .Tuslar = {K(Qt::Key_J)}, .Isleyici = &TAnaForm::SesGecikmesiAzaltKomutu, .Yardim = "Ses 50 ms önce (görüntüye göre)"},
+    {.Komut = kmSesGecikmesiArtir, .Baslik = "Ses 50 ms sonra", .Tuslar = {K(Qt::Key_K)}, .Isleyici = &TAnaForm::SesGecikmesiArtirKomutu, .Yardim = "Ses 50 ms sonra (görüntüye göre)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},

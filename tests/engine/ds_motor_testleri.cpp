@@ -1383,3 +1383,29 @@ TEST(DsFilm, HizKonumuHizlandirir)
     motor.Kapat();
     EXPECT_TRUE(motor.HizAyarla(1.0));
 }
+
+// The sound delay is playbin's av-offset: kept for the medium opened next, changed while
+// open, clamped, and never applied to sound without pictures.
+TEST(DsFilm, SesGecikmesiAvOffsetOlur)
+{
+    const auto avOffsetMs = [](TDirectShowMotor& AMotor) {
+        gint64 ns = -1;
+        g_object_get(TDsMotorDenetimi::Grafik(AMotor), "av-offset", &ns, nullptr);
+        return ns / GST_MSECOND;
+    };
+    TDirectShowMotor motor;
+    motor.SesGecikmesiAyarla(300);
+    ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    EXPECT_EQ(avOffsetMs(motor), 300);
+    motor.Oynat();
+    motor.SesGecikmesiAyarla(-150);
+    EXPECT_EQ(avOffsetMs(motor), -150);
+    motor.SesGecikmesiAyarla(60000);
+    EXPECT_EQ(avOffsetMs(motor), IZelvaroMotor::SesGecikmesiSiniriMs);
+    motor.Kapat();
+    ASSERT_TRUE(motor.Ac(Medya("audio.mp3"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_EQ(avOffsetMs(motor), 0) << "sound alone is not delayed";
+    motor.Kapat();
+    motor.SesGecikmesiAyarla(0);
+}

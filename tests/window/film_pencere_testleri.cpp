@@ -324,3 +324,80 @@ TEST_F(AyarTesti, ReplayGainAyaraGoreMotoraGider)
         QFile::remove(KullaniciIni());
     }
 }
+
+// J and K move the sound in steps of 50 ms against the pictures, shown on the picture and in
+// the status line; the delay is kept with the resume point, comes back with that item only,
+// and a stored value out of range is clamped.
+TEST_F(AyarTesti, SesGecikmesiTuslarlaVeDevamNoktasiyla)
+{
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/ikinci.mkv"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    EXPECT_EQ(ff->SesGecikmesi, 0);
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_K);
+    QTest::keyClick(video, Qt::Key_K);
+    QTest::keyClick(video, Qt::Key_K);
+    QTest::keyClick(video, Qt::Key_J);
+    EXPECT_EQ(ff->SesGecikmesi, 100);
+    EXPECT_EQ(f.Oynatici().SesGecikmesiMs(), 100);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ses gecikmesi: +100 ms"_s))
+        << f.DurumMetni().toStdString();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(video, Qt::Key_J);
+    EXPECT_EQ(ff->SesGecikmesi, -150);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ses gecikmesi: -150 ms"_s));
+    // Both commands are in the menu "Ses".
+    QMenu* ses = UstMenu(f.Parcalar().AnaMenu, u"&Ses"_s);
+    ASSERT_TRUE(ses);
+    QStringList basliklar;
+    for (QAction* a : ses->actions())
+        basliklar << a->text();
+    EXPECT_TRUE(basliklar.contains(u"Ses 50 ms önce"_s)) << basliklar.join(u'|').toStdString();
+    EXPECT_TRUE(basliklar.contains(u"Ses 50 ms sonra"_s));
+
+    ff->Konum = 200000;
+    FormuKapat();
+    {
+        const TIniDosyasi ini(KullaniciIni());
+        EXPECT_EQ(ini.SayiOku(u"oturum", u"son_ses_gecikmesi", 0), -150);
+    }
+    auto [ff2, ds2] = SahteMotorlar();
+    ff2->Video = true;
+    ff2->Sure = 600000;
+    TDenemeFormu& g = FormKur();
+    Calistir(g, kmOynatDuraklat);
+    EXPECT_EQ(g.Oynatici().AcikIndeks(), 0);
+    EXPECT_EQ(ff2->SesGecikmesi, -150) << "kept with the resume point";
+    // Another item starts without a delay; the session then holds none.
+    ParcaOynat(g, 1);
+    EXPECT_EQ(ff2->SesGecikmesi, 0);
+    FormuKapat();
+    {
+        const TIniDosyasi ini(KullaniciIni());
+        EXPECT_FALSE(ini.AnahtarVar(u"oturum", u"son_ses_gecikmesi"));
+    }
+    // A stored delay beyond the limit is clamped to it.
+    {
+        TIniDosyasi ini(KullaniciIni());
+        ini.SayiYaz(u"oturum", u"son_indeks", 0);
+        ini.SayiYaz(u"oturum", u"son_konum_sn", 100);
+        ini.MetinYaz(u"oturum", u"son_yol", Yol(u"m/film.mkv"_s));
+        ini.SayiYaz(u"oturum", u"son_ses_gecikmesi", 999999);
+        ini.DegisiklikleriYaz();
+    }
+    auto [ff3, ds3] = SahteMotorlar();
+    ff3->Video = true;
+    ff3->Sure = 600000;
+    TDenemeFormu& h = FormKur();
+    Calistir(h, kmOynatDuraklat);
+    EXPECT_EQ(h.Oynatici().AcikIndeks(), 0);
+    EXPECT_EQ(ff3->SesGecikmesi, IZelvaroMotor::SesGecikmesiSiniriMs);
+}

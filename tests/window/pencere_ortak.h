@@ -107,6 +107,7 @@ public:
     std::vector<std::pair<TIzTuru, std::int32_t>> Secimler;
     std::vector<TBolum> BolumListesi;
     std::int64_t Gecikme = 0;
+    std::int64_t SesGecikmesi = 0;
     QStringList EklenenAltyazilar;
     std::vector<TIz> Izler() override { return IzListesi; }
     std::int32_t SeciliIz(TIzTuru ATur) override
@@ -136,6 +137,7 @@ public:
         return true;
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
+    void SesGecikmesiAyarla(std::int64_t AMs) override { SesGecikmesi = AMs; }
     // The subtitle sizes the playback object gave, in order.
     std::vector<std::int32_t> AltyaziBoyutlari;
     void AltyaziBoyutuAyarla(std::int32_t AYuzde) override { AltyaziBoyutlari.push_back(AYuzde); }

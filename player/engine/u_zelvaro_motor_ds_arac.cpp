@@ -1,0 +1,24 @@
+// The film tools of the system-framework engine: the sound delay through playbin's av-offset
+// (positive: the sound later than the pictures).
+#include "u_zelvaro_motor_ds.h"
+
+#include <gst/gst.h>
+
+#include <algorithm>
+
+void TDirectShowMotor::SesGecikmesiAyarla(std::int64_t AMs)
+{
+    FSesGecikmesiMs = std::clamp(AMs, -SesGecikmesiSiniriMs, SesGecikmesiSiniriMs);
+    SesGecikmesiUygula();
+}
+
+void TDirectShowMotor::SesGecikmesiUygula()
+{
+    if (!FGrafik || !g_object_class_find_property(G_OBJECT_GET_CLASS(FGrafik), "av-offset"))
+        return;
+    // Sound without pictures has nothing to be in step with.
+    gint videoSayisi = 0;
+    g_object_get(FGrafik, "n-video", &videoSayisi, nullptr);
+    const std::int64_t ms = videoSayisi > 0 ? FSesGecikmesiMs : 0;
+    g_object_set(FGrafik, "av-offset", static_cast<gint64>(ms) * GST_MSECOND, nullptr);
+}

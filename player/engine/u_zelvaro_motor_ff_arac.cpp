@@ -1,0 +1,62 @@
+// The film tools of the FFmpeg engine: the sound delay.
+//
+// The sound delay moves the stamps of the sound on the clock: a chunk stamped t is heard when
+// the clock (and so the pictures) stands at t + delay. With a positive delay the sound after a
+// reset (an open, a seek) starts that much later: the gap up to it is filled with silence, so
+// the clock runs from the reset on. With a negative delay the sound heard with a picture lies
+// later in the file: the library holds pictures back until it has handed that sound out.
+#include "u_zelvaro_motor_ff.h"
+#include "u_zelvaro_motor_ff_ic.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+void TFFMotor::SesGecikmesiAyarla(std::int64_t AMs)
+{
+    AMs = std::clamp(AMs, -SesGecikmesiSiniriMs, SesGecikmesiSiniriMs);
+    if (FSesGecikmesiMs.exchange(AMs) == AMs || FCtx == nullptr || !FThread)
+        return;
+    TFilmIstegi istek;
+    istek.Tur = ikSesGecikmesi;
+    istek.Ms = AMs;
+    FilmIstegiVer(std::move(istek));
+    // The sound queued was stamped with the old delay: it is dropped and decoding goes on
+    // from the position shown, with the new one.
+    if (FVideoVar && FSesVar && Durum() != odDurdu)
+        KonumaGit(KonumMs());
+}
+
+// Decode thread (or Ac before it starts).
+void TFFMotor::SesGecikmesiVer(std::int64_t AMs)
+{
+    // Sound without pictures has nothing to be in step with.
+    const std::int64_t ms = FVideoVar && FSesVar ? AMs : 0;
+    FCoz.SesGecikmesiMs = ms;
+    if (FFFilm.SesGecikmesi)
+        FFFilm.SesGecikmesi(FCtx, ms);
+}
+
+std::int64_t TFFMotor::GecikmeliSesMs(std::int64_t AMs, bool ASesli)
+{
+    const std::int64_t dolgu = std::exchange(FCoz.DolguMs, -1);
+    const std::int64_t gecikme = FCoz.SesGecikmesiMs;
+    if (gecikme == 0 || AMs < 0 || !ASesli)
+        return AMs;
+    const std::int64_t ms = AMs + gecikme;
+    if (gecikme > 0 && dolgu >= 0 && ms > dolgu + TFFSaat::KaymaToleransiMs && FSaniyeBayt > 0) {
+        // The silence from the reset up to the first sound (at most the delay itself: sound
+        // that starts later than that on its own, starts later).
+        const std::int64_t bosluk = std::min(ms - dolgu, gecikme);
+        const std::int64_t kareBayt = static_cast<std::int64_t>(FKanal) * 2;
+        const auto bayt =
+            static_cast<std::int64_t>(static_cast<double>(bosluk) *
+                                      static_cast<double>(FSaniyeBayt) / 1000.0 / FCoz.Hiz) /
+            kareBayt * kareBayt;
+        if (bayt > 0) {
+            const std::vector<std::uint8_t> sessiz(static_cast<size_t>(bayt), 0);
+            SesYaz(sessiz.data(), static_cast<std::int32_t>(bayt), ms - bosluk);
+        }
+    }
+    return ms;
+}

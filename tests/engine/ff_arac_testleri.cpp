@@ -1,0 +1,185 @@
+// The film tools of the FFmpeg engine on real media: the sound delay, heard on SDL's disk
+// output against the clock and the pictures.
+#include "ff_yardimci.h"
+
+#include "u_zelvaro_motor_ff.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using TSaat = std::chrono::steady_clock;
+
+namespace {
+
+QString FilmMedya(const char* AAd)
+{
+    return QStringLiteral(ZELVARO_MEDYA_DIR "/film/") + QString::fromUtf8(AAd);
+}
+
+std::int64_t DuvarMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TSaat::now().time_since_epoch())
+        .count();
+}
+
+// SDL's disk output into a file of its own while the object lives.
+struct TDiskCikisi {
+    QTemporaryDir Dizin;
+    QString Dosya = Dizin.filePath(QStringLiteral("kayit.raw"));
+    TDiskCikisi()
+    {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(Dosya));
+    }
+    ~TDiskCikisi() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+    // Milliseconds of sound (48 kHz stereo S16) handed to the file so far.
+    std::int64_t Ms() const { return QFileInfo(Dosya).size() * 1000 / (48000 * 4); }
+    QByteArray Oku() const
+    {
+        QFile f(Dosya);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// Where the beeps of the recording (48 kHz stereo S16) begin, in ms of sound: a loud sample
+// after at least 300 ms of quiet.
+std::vector<std::int64_t> Baslangiclar(const QByteArray& AKayit)
+{
+    const auto* ornek = reinterpret_cast<const std::int16_t*>(AKayit.constData());
+    const qsizetype kare = AKayit.size() / 4;
+    std::vector<std::int64_t> bas;
+    qsizetype sessiz = 48000; // the start counts as quiet
+    for (qsizetype i = 0; i < kare; ++i) {
+        if (std::abs(ornek[2 * i]) > 3000) {
+            if (sessiz >= 48000 * 3 / 10)
+                bas.push_back(i * 1000 / 48000);
+            sessiz = 0;
+        } else {
+            ++sessiz;
+        }
+    }
+    return bas;
+}
+
+// The hand-over of each picture: its stamp and the position the engine gave just after.
+class TKareKaydi final : public IFFGozlemci {
+public:
+    TFFMotor* Motor = nullptr;
+    void SesSifirlandi() override {}
+    void SesYazildi(std::int64_t, std::int32_t) override {}
+    void KareVerildi(std::int64_t AMs) override
+    {
+        const std::int64_t konum = Motor->KonumMs();
+        std::lock_guard k(FKilit);
+        FKareler.emplace_back(AMs, konum);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> Kareler()
+    {
+        std::lock_guard k(FKilit);
+        return FKareler;
+    }
+
+private:
+    std::mutex FKilit;
+    std::vector<std::pair<std::int64_t, std::int64_t>> FKareler;
+};
+
+struct TGecikmeDurumu {
+    const char* Ad;
+    std::int64_t AcilistaMs; // set before the open (kept for later media)
+    std::int64_t OynarkenMs; // set 1 s into playing; 0: left
+    std::int64_t BeklenenMs; // the sound's delay heard
+};
+
+class FFSesGecikmesi : public testing::TestWithParam<TGecikmeDurumu> {};
+
+// Each beep (at the start of every second of the film) reaches the disk output when the
+// clock stands at its time plus the delay; the pictures keep the clock's time.
+TEST_P(FFSesGecikmesi, DiskCikisindaSesSaatinGerisindeKareSaatle)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    const TGecikmeDurumu d = GetParam();
+    TDiskCikisi disk;
+    TKareKaydi kareler;
+    struct TOrnek {
+        std::int64_t Ses, Konum;
+    };
+    std::vector<TOrnek> ornekler;
+    {
+        TAlici alici;
+        TFFMotor motor;
+        alici.Motor = &motor;
+        kareler.Motor = &motor;
+        motor.GozlemciAyarla(&kareler);
+        motor.SesGecikmesiAyarla(d.AcilistaMs);
+        ASSERT_TRUE(motor.Ac(FilmMedya("flas.mkv"), &alici, &alici))
+            << motor.SonHata().toStdString();
+        motor.VideoYerlestir({0, 0, 160, 120});
+        motor.Oynat();
+        const std::int64_t bas = DuvarMs();
+        bool degisti = d.OynarkenMs == 0;
+        while (motor.KonumMs() < 5400 && DuvarMs() - bas < 20000 && motor.Durum() == odOynuyor) {
+            Isle(5ms);
+            if (!degisti && motor.KonumMs() >= 1000) {
+                motor.SesGecikmesiAyarla(d.OynarkenMs);
+                degisti = true;
+            }
+            ornekler.push_back({disk.Ms(), motor.KonumMs()});
+        }
+        motor.Kapat();
+        motor.SesGecikmesiAyarla(0);
+    }
+    const std::vector<std::int64_t> baslar = Baslangiclar(disk.Oku());
+    ASSERT_GE(baslar.size(), 4u) << "the disk output recorded the beeps";
+    // The position when the disk output had been handed each beep's start: its second plus
+    // the delay. Beeps from 2 s on (the change while playing has settled by then).
+    int olculen = 0;
+    std::string hepsi;
+    for (const std::int64_t s : baslar) {
+        const auto o = std::find_if(ornekler.begin(), ornekler.end(),
+                                    [&](const TOrnek& AO) { return AO.Ses >= s; });
+        if (o == ornekler.end())
+            continue;
+        const std::int64_t saniye = (o->Konum - d.BeklenenMs + 500) / 1000 * 1000;
+        if (saniye < 2000 || saniye > 5000)
+            continue;
+        const std::int64_t fark = o->Konum - saniye - d.BeklenenMs;
+        hepsi += std::to_string(saniye) + ":" + std::to_string(fark) + " ";
+        // One buffer of the disk output (at most 4096 samples, 85 ms) and a sampling step.
+        EXPECT_GE(fark, -40) << "beep of " << saniye << " ms";
+        EXPECT_LE(fark, 110) << "beep of " << saniye << " ms";
+        ++olculen;
+    }
+    EXPECT_GE(olculen, 3) << hepsi;
+    std::printf("ses gecikmesi %s: %s\n", d.Ad, hepsi.c_str());
+    // The white pictures (the first of each second) were handed over on the clock's time.
+    int beyaz = 0;
+    for (const auto& [ms, konum] : kareler.Kareler())
+        if (ms >= 2000 && ms % 1000 == 0) {
+            EXPECT_NEAR(static_cast<double>(konum), static_cast<double>(ms), 45.0) << ms;
+            ++beyaz;
+        }
+    EXPECT_GE(beyaz, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durumlar, FFSesGecikmesi,
+                         testing::Values(TGecikmeDurumu{"Yok", 0, 0, 0},
+                                         TGecikmeDurumu{"Sonra300", 300, 0, 300},
+                                         TGecikmeDurumu{"Once200", -200, 0, -200},
+                                         TGecikmeDurumu{"OynarkenSonra250", 0, 250, 250},
+                                         TGecikmeDurumu{"OynarkenOnce150", 0, -150, -150}),
+                         [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+} // namespace
