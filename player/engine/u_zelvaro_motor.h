@@ -183,6 +183,13 @@ public:
     // engine that cannot delay its sound leaves it as it is.
     static constexpr std::int64_t SesGecikmesiSiniriMs = 5000;
     virtual void SesGecikmesiAyarla(std::int64_t AMs) { (void)AMs; }
+    // One picture on (AYon > 0) or back (AYon < 0), paused; the picture comes as after a seek
+    // while paused. False when the engine cannot step (no pictures, nothing open).
+    virtual bool KareAdimi(std::int32_t AYon)
+    {
+        (void)AYon;
+        return false;
+    }
 
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---

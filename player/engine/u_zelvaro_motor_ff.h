@@ -167,6 +167,9 @@ public:
     // moved on the clock, the library holds pictures back for a lead of the sound, and a
     // change while open re-syncs at the position (a seek there).
     void SesGecikmesiAyarla(std::int64_t AMs) override;
+    // A step is a seek while paused: on, to just past the picture shown; back, to the picture
+    // before it (by the spacing of the last two pictures handed over in a row).
+    bool KareAdimi(std::int32_t AYon) override;
 
 private:
     friend class TCozThread;
@@ -278,6 +281,8 @@ private:
         // than that is led in with silence.
         std::int64_t SesGecikmesiMs = 0;
         std::int64_t DolguMs = -1;
+        // The stamp of the last picture handed over since the last reset (-1: none).
+        std::int64_t SonTeslimMs = -1;
     };
 
     bool WaveAc();
@@ -312,6 +317,8 @@ private:
     // silence before the first delayed chunk after a reset.
     std::int64_t GecikmeliSesMs(std::int64_t AMs, bool ASesli);
     void SesGecikmesiVer(std::int64_t AMs);
+    // Decode thread, at each hand-over: the spacing of pictures handed over in a row.
+    void KareAraligiOlc(std::int64_t AMs);
     void ResimBirimi(std::int64_t AMs, bool ASesli);
     void MedyaSonu(bool ASesli);
     bool AramayiYap(std::int64_t AHedef);
@@ -467,6 +474,9 @@ private:
     std::int32_t FAltyaziBoyut = 100; // percent
     TEsitKazanci FEsit;
     std::atomic<std::int64_t> FSesGecikmesiMs{0};
+    // The spacing of the last two pictures handed over in a row (written by the decode
+    // thread; 40 until known).
+    std::atomic<std::int64_t> FKareAraligiMs{40};
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

@@ -1,4 +1,4 @@
-// The film tools of the FFmpeg engine: the sound delay.
+// The film tools of the FFmpeg engine: the sound delay and the frame steps.
 //
 // The sound delay moves the stamps of the sound on the clock: a chunk stamped t is heard when
 // the clock (and so the pictures) stands at t + delay. With a positive delay the sound after a
@@ -59,4 +59,34 @@ std::int64_t TFFMotor::GecikmeliSesMs(std::int64_t AMs, bool ASesli)
         }
     }
     return ms;
+}
+
+bool TFFMotor::KareAdimi(std::int32_t AYon)
+{
+    if (FCtx == nullptr || !FThread || !FVideoVar || AYon == 0)
+        return false;
+    std::int64_t simdi = -1;
+    {
+        std::lock_guard kilit(FKilit);
+        if (FKareHazir)
+            simdi = FKareMs;
+    }
+    if (simdi < 0)
+        simdi = KonumMs();
+    if (AYon < 0 && simdi <= 0)
+        return false; // the first picture
+    Duraklat();
+    // Back: a quarter of the spacing short of the picture before, so that stamps rounded to
+    // the millisecond still land on it and not on the one shown.
+    const std::int64_t aralik = std::max<std::int64_t>(1, FKareAraligiMs.load());
+    KonumaGit(AYon > 0 ? simdi + 1 : std::max<std::int64_t>(0, simdi - aralik - aralik / 4));
+    return true;
+}
+
+void TFFMotor::KareAraligiOlc(std::int64_t AMs)
+{
+    const std::int64_t onceki = std::exchange(FCoz.SonTeslimMs, AMs);
+    // Pictures half a second apart or more are not neighbours (a jump of the time line).
+    if (onceki >= 0 && AMs > onceki && AMs - onceki < 500)
+        FKareAraligiMs = AMs - onceki;
 }

@@ -176,6 +176,7 @@ void TFFMotor::SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle)
     FCoz.SonCalinan = -1;
     FCoz.CalinanDegisti = SaatMs();
     FCoz.DolguMs = AMs;
+    FCoz.SonTeslimMs = -1;
 }
 
 // Any thread, while a medium with sound output is open: the clock (see TFFSaat).

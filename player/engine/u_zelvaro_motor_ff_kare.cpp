@@ -132,6 +132,7 @@ void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
 {
     if (FGozlemci)
         FGozlemci->KareVerildi(AMs);
+    KareAraligiOlc(AMs);
     AltyaziHazirla(AMs);
     {
         std::lock_guard kilit(FKilit);

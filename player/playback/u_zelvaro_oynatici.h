@@ -229,6 +229,8 @@ public:
     // ±IZelvaroMotor::SesGecikmesiSiniriMs; kept for the item with its resume point.
     void SesGecikmesiDegistir(std::int64_t AFarkMs);
     std::int64_t SesGecikmesiMs() const { return FFilmSecimi.SesGecikmesiMs; }
+    // One picture on (AYon > 0) or back, paused; nothing without pictures.
+    void KareAdimi(std::int32_t AYon);
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of

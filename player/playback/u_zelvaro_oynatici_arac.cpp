@@ -1,4 +1,5 @@
-// TOynatici: the film tools — the sound delay, kept for the item with its resume point.
+// TOynatici: the film tools — the sound delay, kept for the item with its resume point, and
+// the frame steps.
 #include "u_zelvaro_oynatici.h"
 
 #include <algorithm>
@@ -16,4 +17,16 @@ void TOynatici::SesGecikmesiDegistir(std::int64_t AFarkMs)
     emit KisaBildirim(metin);
     DurumYaz(metin);
     KayitIste();
+}
+
+void TOynatici::KareAdimi(std::int32_t AYon)
+{
+    if (!FMotor || FBekleyen || FAcikIndeks < 0 || !FMotor->VideoVar())
+        return;
+    if (!FMotor->KareAdimi(AYon))
+        return;
+    FDuraklatGoster = false;
+    KonumSayaciniAyarla();
+    DurumYaz(AYon > 0 ? QStringLiteral("bir kare ileri") : QStringLiteral("bir kare geri"));
+    emit DurumDegisti();
 }

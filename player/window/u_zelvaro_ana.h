@@ -201,30 +201,32 @@ enum TKomut : std::uint8_t {
     kmKitaplikKlasorEkle,
     kmKisayollar,
     kmHakkinda,
-    kmListedeAra,        // Ctrl+F: the search field over the list
-    kmSonAcilaniAc,      // QString: a media file, folder or list file of "Son açılanlar" again
-    kmHizArtir,          // 10 % faster
-    kmHizAzalt,          // 10 % slower
-    kmHizSifirla,        // back to 1.0
-    kmBuyut,             // small pictures enlarged to the video area (checked)
-    kmSonrakiSesIzi,     // the next sound track
-    kmSonrakiAltyazi,    // the next subtitle track, "off" in the cycle
-    kmAltyaziGeri,       // subtitles 100 ms earlier
-    kmAltyaziIleri,      // subtitles 100 ms later
-    kmAltyaziBuyut,      // text subtitles 10 % larger
-    kmAltyaziKucult,     // text subtitles 10 % smaller
-    kmAltyaziDosyasi,    // "Altyazı dosyası ekle..."
-    kmOncekiBolum,       // the previous chapter (or the start of this one)
-    kmSonrakiBolum,      // the next chapter
-    kmAyarlar,           // "Ayarlar...": the settings dialog
-    kmSiralaBaslik,      // "Sırala": by title (again: the other way round)
-    kmSiralaSanatci,     // by artist, album, disc, track
-    kmSiralaAlbum,       // by album, disc, track
-    kmSiralaSure,        // by duration
-    kmSiralaYol,         // by path
-    kmEsitleyici,        // "Ekolayzır...": the equaliser's window
-    kmSesGecikmesiAzalt, // the sound 50 ms earlier against the pictures
-    kmSesGecikmesiArtir, // the sound 50 ms later
+    kmListedeAra,     // Ctrl+F: the search field over the list
+    kmSonAcilaniAc,   // QString: a media file, folder or list file of "Son açılanlar" again
+    kmHizArtir,       // 10 % faster
+    kmHizAzalt,       // 10 % slower
+    kmHizSifirla,     // back to 1.0
+    kmBuyut,          // small pictures enlarged to the video area (checked)
+    kmSonrakiSesIzi,  // the next sound track
+    kmSonrakiAltyazi, // the next subtitle track, "off" in the cycle
+    kmAltyaziGeri,    // subtitles 100 ms earlier
+    kmAltyaziIleri,   // subtitles 100 ms later
+    kmAltyaziBuyut,   // text subtitles 10 % larger
+    kmAltyaziKucult,  // text subtitles 10 % smaller
+    kmAltyaziDosyasi, // "Altyazı dosyası ekle..."
+    kmOncekiBolum,    // the previous chapter (or the start of this one)
+    kmSonrakiBolum,   // the next chapter
+    kmAyarlar,        // "Ayarlar...": the settings dialog
+    kmSiralaBaslik,   // "Sırala": by title (again: the other way round)
+    kmSiralaSanatci,  // by artist, album, disc, track
+    kmSiralaAlbum,    // by album, disc, track
+    kmSiralaSure,     // by duration
+    kmSiralaYol,      // by path
+    kmEsitleyici,     // "Ekolayzır...": the equaliser's window
+    kmSesOnce,        // the sound 50 ms earlier against the pictures
+    kmSesSonra,       // the sound 50 ms later
+    kmKareIleri,      // one picture on, paused
+    kmKareGeri,       // one picture back, paused
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -433,8 +435,10 @@ private:
     void AltyaziDosyasiKomutu();
     void OncekiBolumKomutu();
     // The film tools (u_zelvaro_ana_arac.cpp).
-    void SesGecikmesiAzaltKomutu();
-    void SesGecikmesiArtirKomutu();
+    void SesOnceKomutu();
+    void SesSonraKomutu();
+    void KareIleriKomutu();
+    void KareGeriKomutu();
     void SonrakiBolumKomutu();
     // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---
     void SiralaBaslikKomutu();

@@ -1,12 +1,22 @@
-// TAnaForm: the film tools' commands — the sound delay.
+// TAnaForm: the film tools' commands — the sound delay, the frame steps.
 #include "u_zelvaro_ana.h"
 
-void TAnaForm::SesGecikmesiAzaltKomutu()
+void TAnaForm::SesOnceKomutu()
 {
     FOynatici->SesGecikmesiDegistir(-50);
 }
 
-void TAnaForm::SesGecikmesiArtirKomutu()
+void TAnaForm::SesSonraKomutu()
 {
     FOynatici->SesGecikmesiDegistir(+50);
+}
+
+void TAnaForm::KareIleriKomutu()
+{
+    FOynatici->KareAdimi(+1);
+}
+
+void TAnaForm::KareGeriKomutu()
+{
+    FOynatici->KareAdimi(-1);
 }

@@ -70,8 +70,8 @@ void TAnaForm::IzMenuleriniKur()
         AMenu->addSeparator();
         if (ATur == itSes) {
             AMenu->addAction(FKomutlar[kmSonrakiSesIzi]);
-            AMenu->addAction(FKomutlar[kmSesGecikmesiAzalt]);
-            AMenu->addAction(FKomutlar[kmSesGecikmesiArtir]);
+            AMenu->addAction(FKomutlar[kmSesOnce]);
+            AMenu->addAction(FKomutlar[kmSesSonra]);
             AMenu->addSeparator();
             AMenu->addAction(FKomutlar[kmEsitleyici]);
         } else {

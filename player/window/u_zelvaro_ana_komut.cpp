@@ -109,8 +109,10 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSiralaSure, .Baslik = "Sü&reye göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaSureKomutu},
     {.Komut = kmSiralaYol, .Baslik = "&Dosya yoluna göre", .Kapsam = kpMenu, .Isleyici = &TAnaForm::SiralaYolKomutu},
     {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
-    {.Komut = kmSesGecikmesiAzalt, .Baslik = "Ses 50 ms önce", .Tuslar = {K(Qt::Key_J)}, .Isleyici = &TAnaForm::SesGecikmesiAzaltKomutu, .Yardim = "Ses 50 ms önce (görüntüye göre)"},
-    {.Komut = kmSesGecikmesiArtir, .Baslik = "Ses 50 ms sonra", .Tuslar = {K(Qt::Key_K)}, .Isleyici = &TAnaForm::SesGecikmesiArtirKomutu, .Yardim = "Ses 50 ms sonra (görüntüye göre)"},
+    {.Komut = kmSesOnce, .Baslik = "Ses 50 ms önce", .Tuslar = {K(Qt::Key_J)}, .Isleyici = &TAnaForm::SesOnceKomutu, .Yardim = "Ses 50 ms önce (görüntüye göre)"},
+    {.Komut = kmSesSonra, .Baslik = "Ses 50 ms sonra", .Tuslar = {K(Qt::Key_K)}, .Isleyici = &TAnaForm::SesSonraKomutu, .Yardim = "Ses 50 ms sonra (görüntüye göre)"},
+    {.Komut = kmKareIleri, .Baslik = "Bir kare ileri", .Tuslar = {K(Qt::Key_Period)}, .Isleyici = &TAnaForm::KareIleriKomutu, .Yardim = "Bir kare ileri (duraklatır)"},
+    {.Komut = kmKareGeri, .Baslik = "Bir kare geri", .Tuslar = {K(Qt::Key_Comma)}, .Isleyici = &TAnaForm::KareGeriKomutu, .Yardim = "Bir kare geri"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -470,6 +472,7 @@ void TAnaForm::MenuleriKur()
     hiz->addSeparator();
     doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
     doldur(oynatma, {Ayrac, kmTamEkran, kmBuyut});
+    doldur(oynatma, {Ayrac, kmKareIleri, kmKareGeri});
     // The open medium's tracks: rebuilt whenever they change (IzMenuleriniKur).
     FSesMenusu = FAnaMenu->addMenu(QStringLiteral("&Ses"));
     FAltyaziMenusu = FAnaMenu->addMenu(QStringLiteral("&Altyazı"));

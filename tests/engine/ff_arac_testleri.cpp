@@ -1,7 +1,8 @@
 // The film tools of the FFmpeg engine on real media: the sound delay, heard on SDL's disk
-// output against the clock and the pictures.
+// output against the clock and the pictures; the frame steps.
 #include "ff_yardimci.h"
 
+#include "ses.h"
 #include "u_zelvaro_motor_ff.h"
 
 #include <gtest/gtest.h>
@@ -181,5 +182,57 @@ INSTANTIATE_TEST_SUITE_P(Durumlar, FFSesGecikmesi,
                                          TGecikmeDurumu{"OynarkenSonra250", 0, 250, 250},
                                          TGecikmeDurumu{"OynarkenOnce150", 0, -150, -150}),
                          [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+// ---- frame steps ----
+
+// From a picture in the middle of a 25-per-second film, each step hands over exactly one
+// picture, the neighbour of the one before, paused; back over a key frame too, and on from
+// playing.
+TEST(FFKareAdimi, HerAdimBirKare)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    TKareKaydi kareler;
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    alici.Motor = &motor;
+    kareler.Motor = &motor;
+    motor.GozlemciAyarla(&kareler);
+    ASSERT_TRUE(motor.Ac(Medya("av.mkv"), &alici, &alici)) << motor.SonHata().toStdString();
+    motor.VideoYerlestir({0, 0, 320, 240});
+    EXPECT_FALSE(motor.KareAdimi(-1)) << "nothing shown yet: at the start";
+    // Playing: the spacing of the pictures is learnt; a step on pauses.
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 400; }, 10000ms));
+    const auto sayi = [&] { return kareler.Kareler().size(); };
+    const auto sonKare = [&] { return kareler.Kareler().back().first; };
+    size_t once = sayi();
+    ASSERT_TRUE(motor.KareAdimi(+1));
+    EXPECT_EQ(motor.Durum(), odDuraklatti);
+    ASSERT_TRUE(Bekle([&] { return sayi() > once; }, 10000ms));
+    Isle(100ms);
+    std::int64_t beklenen = sonKare();
+    EXPECT_GE(beklenen, 400);
+    // Then a table of steps; a key frame stands at 1000 (one a second).
+    motor.KonumaGit(1000);
+    ASSERT_TRUE(Bekle([&] { return sayi() > once + 1 && sonKare() >= 1000; }, 10000ms));
+    Isle(100ms);
+    beklenen = sonKare();
+    EXPECT_LT(beklenen, 1040) << "the first picture from 1000 on";
+    const int adimlar[] = {+1, +1, +1, -1, -1, -1, -1, -1, +1};
+    for (const int adim : adimlar) {
+        once = sayi();
+        ASSERT_TRUE(motor.KareAdimi(adim));
+        beklenen += adim * 40;
+        ASSERT_TRUE(Bekle([&] { return sayi() > once; }, 10000ms)) << "step " << adim;
+        Isle(150ms); // no second picture follows
+        EXPECT_EQ(sayi(), once + 1) << "one picture a step, to " << beklenen;
+        EXPECT_EQ(sonKare(), beklenen);
+        EXPECT_EQ(motor.Durum(), odDuraklatti);
+        EXPECT_NEAR(static_cast<double>(motor.KonumMs()), static_cast<double>(beklenen), 40.0);
+    }
+    motor.Kapat();
+    EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
+}
 
 } // namespace

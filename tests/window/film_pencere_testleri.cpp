@@ -401,3 +401,38 @@ TEST_F(AyarTesti, SesGecikmesiTuslarlaVeDevamNoktasiyla)
     EXPECT_EQ(h.Oynatici().AcikIndeks(), 0);
     EXPECT_EQ(ff3->SesGecikmesi, IZelvaroMotor::SesGecikmesiSiniriMs);
 }
+
+// "." and "," step one picture on and back, paused, and say so; the commands are in the menu
+// "Oynatma" and in "Kısayollar"; an item without pictures is not stepped.
+TEST_F(AyarTesti, KareAdimlariTuslarla)
+{
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/parca.mp3"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_Period);
+    EXPECT_EQ(f.Oynatici().Durum(), odDuraklatti);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"bir kare ileri"_s)) << f.DurumMetni().toStdString();
+    QTest::keyClick(video, Qt::Key_Period);
+    QTest::keyClick(video, Qt::Key_Comma);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"bir kare geri"_s));
+    EXPECT_EQ(ff->Adimlar, (std::vector<std::int32_t>{1, 1, -1}));
+    QMenu* oynatma = UstMenu(f.Parcalar().AnaMenu, u"&Oynatma"_s);
+    ASSERT_TRUE(oynatma);
+    QStringList basliklar;
+    for (QAction* a : oynatma->actions())
+        basliklar << a->text() + u'\t' + a->shortcut().toString();
+    EXPECT_TRUE(basliklar.contains(u"Bir kare ileri\t."_s)) << basliklar.join(u'|').toStdString();
+    EXPECT_TRUE(basliklar.contains(u"Bir kare geri\t,"_s));
+    ff->Video = false;
+    ParcaOynat(f, 1);
+    QTest::keyClick(video, Qt::Key_Period);
+    EXPECT_EQ(ff->Adimlar.size(), 3u);
+}

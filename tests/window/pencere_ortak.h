@@ -138,6 +138,16 @@ public:
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
     void SesGecikmesiAyarla(std::int64_t AMs) override { SesGecikmesi = AMs; }
+    // The frame steps asked for; a step pauses, as the real engines do.
+    std::vector<std::int32_t> Adimlar;
+    bool KareAdimi(std::int32_t AYon) override
+    {
+        if (!Video)
+            return false;
+        Adimlar.push_back(AYon);
+        D = odDuraklatti;
+        return true;
+    }
     // The subtitle sizes the playback object gave, in order.
     std::vector<std::int32_t> AltyaziBoyutlari;
     void AltyaziBoyutuAyarla(std::int32_t AYuzde) override { AltyaziBoyutlari.push_back(AYuzde); }
