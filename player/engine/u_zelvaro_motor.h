@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QImage>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -190,6 +191,9 @@ public:
         (void)AYon;
         return false;
     }
+    // The picture shown, at the medium's own size, with the subtitles shown over it; null
+    // when there is none. Window thread.
+    virtual QImage EkranGoruntusu() { return {}; }
 
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---

@@ -170,6 +170,9 @@ public:
     // A step is a seek while paused: on, to just past the picture shown; back, to the picture
     // before it (by the spacing of the last two pictures handed over in a row).
     bool KareAdimi(std::int32_t AYon) override;
+    // A copy of the picture shown (scaled to the source's size when it was converted smaller)
+    // with the overlay shown over it.
+    QImage EkranGoruntusu() override;
 
 private:
     friend class TCozThread;

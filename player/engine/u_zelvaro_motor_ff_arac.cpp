@@ -1,4 +1,4 @@
-// The film tools of the FFmpeg engine: the sound delay and the frame steps.
+// The film tools of the FFmpeg engine: the sound delay, the frame steps and the screenshot.
 //
 // The sound delay moves the stamps of the sound on the clock: a chunk stamped t is heard when
 // the clock (and so the pictures) stands at t + delay. With a positive delay the sound after a
@@ -7,6 +7,8 @@
 // later in the file: the library holds pictures back until it has handed that sound out.
 #include "u_zelvaro_motor_ff.h"
 #include "u_zelvaro_motor_ff_ic.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <utility>
@@ -89,4 +91,36 @@ void TFFMotor::KareAraligiOlc(std::int64_t AMs)
     // Pictures half a second apart or more are not neighbours (a jump of the time line).
     if (onceki >= 0 && AMs > onceki && AMs - onceki < 500)
         FKareAraligiMs = AMs - onceki;
+}
+
+QImage TFFMotor::EkranGoruntusu()
+{
+    if (FCtx == nullptr || !FVideoVar || FW <= 0 || FH <= 0)
+        return {};
+    QImage resim;
+    QImage yazi;
+    {
+        std::lock_guard kilit(FKilit);
+        const std::int32_t w = FKareW;
+        const std::int32_t h = FKareH;
+        if (!FKareHazir || w <= 0 || h <= 0 ||
+            FKare.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+            return {};
+        resim =
+            QImage(FKare.data(), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32).copy();
+        if (FYaziVar && FYaziW > 0 && FYaziH > 0 &&
+            FYazi.size() >= static_cast<size_t>(FYaziW) * static_cast<size_t>(FYaziH) * 4)
+            yazi = QImage(FYazi.data(), FYaziW, FYaziH, static_cast<qsizetype>(FYaziW) * 4,
+                          QImage::Format_ARGB32_Premultiplied)
+                       .copy();
+    }
+    if (resim.width() != FW || resim.height() != FH)
+        resim = resim.scaled(FW, FH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!yazi.isNull()) {
+        // The overlay covers the picture as drawn: scaled to it.
+        QPainter p(&resim);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, yazi.size() != resim.size());
+        p.drawImage(QRect(0, 0, FW, FH), yazi);
+    }
+    return resim;
 }

@@ -89,6 +89,8 @@ struct TKullaniciAyarlari {
     QString KazancKipi = QStringLiteral("parca"); // "replaygain": parca, album, kapali
     double OnKazancDb = 0.0;                      // "replaygain_on": -30 .. 30 dB
     QStringList Klasorler;                        // "klasor1".. the library folders
+    // "ekran_goruntusu_klasoru": where screenshots go; empty: the default (EkranGoruntusuYeri)
+    QString EkranGoruntusuKlasoru;
     bool operator==(const TKullaniciAyarlari&) const = default;
 };
 
@@ -231,6 +233,15 @@ public:
     std::int64_t SesGecikmesiMs() const { return FFilmSecimi.SesGecikmesiMs; }
     // One picture on (AYon > 0) or back, paused; nothing without pictures.
     void KareAdimi(std::int32_t AYon);
+    // The picture shown (at its own size, the subtitles over it) as a PNG file in the
+    // screenshot folder, named by the title and the position; the path goes to the status
+    // line. The path written, empty when there was no picture or the file could not be
+    // written (said in the status line and the log).
+    QString EkranGoruntusuAl();
+    // The screenshot folder in use: the setting, else the user's pictures folder + "Zelvaro".
+    QString EkranGoruntusuYeri() const;
+    // The file name of a screenshot of the title ABaslik at AMs, without the folder.
+    static QString EkranGoruntusuAdi(const QString& ABaslik, std::int64_t AMs);
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
@@ -474,6 +485,7 @@ private:
         // The languages and the gain, written once the user has set them (the dialog).
         bool DilVeKazanc = false;
         QString SesDili, AltyaziDili, KazancKipi;
+        QString EkranGoruntusuKlasoru;
         double OnKazancDb = 0.0;
         std::uint64_t Sira = 0; // the order of the saves: an older one never writes last
     };
@@ -546,6 +558,7 @@ private:
     TFilmSecimi FFilmSecimi;      // of the open item
     TFilmSecimi FDevamFilmSecimi; // stored with the resume point
     QString FSesDili, FAltyaziDili = QStringLiteral("tur");
+    QString FEkranGoruntusuKlasoru;
     // "altyazi_boyut": text subtitles in percent of their default size; written back only
     // once changed here.
     std::int32_t FAltyaziBoyut = 100;

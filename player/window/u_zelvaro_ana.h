@@ -227,6 +227,7 @@ enum TKomut : std::uint8_t {
     kmSesSonra,       // the sound 50 ms later
     kmKareIleri,      // one picture on, paused
     kmKareGeri,       // one picture back, paused
+    kmEkranGoruntusu, // the picture shown into a PNG file
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -439,6 +440,7 @@ private:
     void SesSonraKomutu();
     void KareIleriKomutu();
     void KareGeriKomutu();
+    void EkranGoruntusuKomutu();
     void SonrakiBolumKomutu();
     // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---
     void SiralaBaslikKomutu();

@@ -1,4 +1,4 @@
-// TAnaForm: the film tools' commands — the sound delay, the frame steps.
+// TAnaForm: the film tools' commands — the sound delay, the frame steps, the screenshot.
 #include "u_zelvaro_ana.h"
 
 void TAnaForm::SesOnceKomutu()
@@ -19,4 +19,9 @@ void TAnaForm::KareIleriKomutu()
 void TAnaForm::KareGeriKomutu()
 {
     FOynatici->KareAdimi(-1);
+}
+
+void TAnaForm::EkranGoruntusuKomutu()
+{
+    FOynatici->EkranGoruntusuAl();
 }

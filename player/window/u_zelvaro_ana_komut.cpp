@@ -113,6 +113,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmSesSonra, .Baslik = "Ses 50 ms sonra", .Tuslar = {K(Qt::Key_K)}, .Isleyici = &TAnaForm::SesSonraKomutu, .Yardim = "Ses 50 ms sonra (görüntüye göre)"},
     {.Komut = kmKareIleri, .Baslik = "Bir kare ileri", .Tuslar = {K(Qt::Key_Period)}, .Isleyici = &TAnaForm::KareIleriKomutu, .Yardim = "Bir kare ileri (duraklatır)"},
     {.Komut = kmKareGeri, .Baslik = "Bir kare geri", .Tuslar = {K(Qt::Key_Comma)}, .Isleyici = &TAnaForm::KareGeriKomutu, .Yardim = "Bir kare geri"},
+    {.Komut = kmEkranGoruntusu, .Baslik = "&Ekran görüntüsü", .Tuslar = {K(Qt::Key_S)}, .Isleyici = &TAnaForm::EkranGoruntusuKomutu, .Yardim = "Ekran görüntüsü (PNG, Resimler/Zelvaro)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -477,6 +478,8 @@ void TAnaForm::MenuleriKur()
     FSesMenusu = FAnaMenu->addMenu(QStringLiteral("&Ses"));
     FAltyaziMenusu = FAnaMenu->addMenu(QStringLiteral("&Altyazı"));
     IzMenuleriniKur();
+    // The picture's tools.
+    doldur(FAnaMenu->addMenu(QStringLiteral("&Görüntü")), {kmEkranGoruntusu});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 
     // The pop-up menu: items of their own (names, plain captions, no keys) for the commands.

@@ -69,6 +69,9 @@ TAyarDiyalogu::TAyarDiyalogu(const TKullaniciAyarlari& AAyar, const QString& AKa
     FOnKazanc->setSuffix(QStringLiteral(" dB"));
     FOnKazanc->setValue(AAyar.OnKazancDb);
     form->addRow(QStringLiteral("Ön kazanç:"), FOnKazanc);
+    FEkranGoruntusu = new QLineEdit(AAyar.EkranGoruntusuKlasoru, this);
+    FEkranGoruntusu->setPlaceholderText(QStringLiteral("boş: Resimler klasöründe Zelvaro"));
+    form->addRow(QStringLiteral("Ekran görüntüsü klasörü:"), FEkranGoruntusu);
     dikey->addLayout(form);
 
     dikey->addWidget(new QLabel(QStringLiteral("Kitaplık klasörleri:"), this));
@@ -112,6 +115,7 @@ TKullaniciAyarlari TAyarDiyalogu::Ayarlar() const
     a.Buyut = FBuyut->isChecked();
     a.KazancKipi = FKazancKipi->currentData().toString();
     a.OnKazancDb = FOnKazanc->value();
+    a.EkranGoruntusuKlasoru = FEkranGoruntusu->text().trimmed();
     for (int i = 0; i < FKlasorler->count(); ++i)
         a.Klasorler << FKlasorler->item(i)->text();
     return a;

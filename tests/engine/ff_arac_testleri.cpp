@@ -1,5 +1,5 @@
 // The film tools of the FFmpeg engine on real media: the sound delay, heard on SDL's disk
-// output against the clock and the pictures; the frame steps.
+// output against the clock and the pictures; the frame steps; the screenshot.
 #include "ff_yardimci.h"
 
 #include "ses.h"
@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -234,5 +235,85 @@ TEST(FFKareAdimi, HerAdimBirKare)
     motor.Kapat();
     EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
 }
+
+// ---- the screenshot ----
+
+// The light pixels (each channel above AEsik) of the lower quarter (the subtitle's place)
+// and of the rest.
+std::pair<int, int> Beyazlar(const QImage& AResim, int AEsik)
+{
+    int alt = 0, ust = 0;
+    for (int y = 0; y < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            if (qRed(c) > AEsik && qGreen(c) > AEsik && qBlue(c) > AEsik)
+                (y > AResim.height() * 3 / 4 ? alt : ust)++;
+        }
+    return {alt, ust};
+}
+
+struct TGoruntuDurumu {
+    const char* Ad;
+    int AlanW, AlanH; // the video area
+    bool Buyut;
+    // How light the text is at least: a picture shown smaller than the film is scaled up to
+    // the film's size, its text softened.
+    int Esik;
+};
+
+class FFEkranGoruntusu : public testing::TestWithParam<TGoruntuDurumu> {};
+
+// Whatever the video area (smaller than the film, or larger and enlarged), the screenshot is
+// the picture at the film's own size (320x240) with the subtitle line over it where it runs,
+// and the black picture alone where none runs.
+TEST_P(FFEkranGoruntusu, KendiBoyundaAltyaziyla)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    const TGoruntuDurumu d = GetParam();
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    EXPECT_TRUE(motor.EkranGoruntusu().isNull()) << "nothing open";
+    ASSERT_TRUE(motor.Ac(FilmMedya("siyah.mkv"), &alici, &alici));
+    motor.BuyutAyarla(d.Buyut);
+    motor.VideoYerlestir({0, 0, d.AlanW, d.AlanH});
+    ASSERT_TRUE(motor.AltyaziDosyasiEkle(FilmMedya("elle_utf8.srt")))
+        << motor.SonHata().toStdString();
+    QImage resim;
+    // A line runs at 1.0 s ("Birinci satır", 0.5-1.5 s).
+    motor.KonumaGit(1000);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            resim = motor.EkranGoruntusu();
+            return !resim.isNull() && Beyazlar(resim, d.Esik).first > 50;
+        },
+        5000ms))
+        << "the subtitle over the picture";
+    resim.save(QCoreApplication::applicationDirPath() + QStringLiteral("/ekran_goruntusu_") +
+               QLatin1String(d.Ad) + QStringLiteral(".png"));
+    EXPECT_EQ(resim.size(), QSize(320, 240));
+    const auto [alt, ust] = Beyazlar(resim, d.Esik);
+    EXPECT_GT(alt, 50);
+    EXPECT_EQ(ust, 0) << "the rest is the black picture";
+    const QRgb orta = resim.pixel(160, 100);
+    EXPECT_LT(qRed(orta) + qGreen(orta) + qBlue(orta), 60);
+    // None runs at 1.8 s.
+    motor.KonumaGit(1800);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            resim = motor.EkranGoruntusu();
+            return !resim.isNull() && Beyazlar(resim, d.Esik).first == 0;
+        },
+        5000ms));
+    EXPECT_EQ(resim.size(), QSize(320, 240));
+    motor.Kapat();
+    EXPECT_TRUE(motor.EkranGoruntusu().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Alanlar, FFEkranGoruntusu,
+                         testing::Values(TGoruntuDurumu{"Kucuk", 160, 120, false, 80},
+                                         TGoruntuDurumu{"BuyukBuyutulmus", 640, 480, true, 200},
+                                         TGoruntuDurumu{"Ayni", 320, 240, false, 200}),
+                         [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
 
 } // namespace

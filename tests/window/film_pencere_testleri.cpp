@@ -7,6 +7,8 @@
 #include "u_zelvaro_ini.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -435,4 +437,86 @@ TEST_F(AyarTesti, KareAdimlariTuslarla)
     ParcaOynat(f, 1);
     QTest::keyClick(video, Qt::Key_Period);
     EXPECT_EQ(ff->Adimlar.size(), 3u);
+}
+
+// The file names of screenshots: the title made safe as a file name, the position to the
+// millisecond.
+TEST(EkranGoruntusuAdi, BaslikVeKonum)
+{
+    const struct {
+        const char* Baslik;
+        std::int64_t Ms;
+        const char* Beklenen;
+    } tablo[] = {
+        {"Film", 83456, "Film_00-01-23.456.png"},
+        {"Çığ / Şarkı: 2?", 3723004, "Çığ _ Şarkı_ 2__01-02-03.004.png"},
+        {"", 0, "Zelvaro_00-00-00.000.png"},
+        {"..gizli", 1000, "gizli_00-00-01.000.png"},
+        {"a\tb", -5, "a_b_00-00-00.000.png"},
+    };
+    for (const auto& t : tablo)
+        EXPECT_EQ(TOynatici::EkranGoruntusuAdi(QString::fromUtf8(t.Baslik), t.Ms),
+                  QString::fromUtf8(t.Beklenen))
+            << t.Baslik;
+    EXPECT_EQ(TOynatici::EkranGoruntusuAdi(QString(300, u'x'), 0),
+              QString(100, u'x') + u"_00-00-00.000.png"_s);
+}
+
+// S writes the picture the engine gives as a PNG into the screenshot folder, named by the
+// title and the position, and names the file in the status line; a second at the same place
+// does not overwrite the first; a folder that cannot be made is said, nothing is written.
+TEST_F(AyarTesti, EkranGoruntusuDosyayaYazilir)
+{
+    const QString klasor = Yol(u"resimler/Zelvaro"_s);
+    QDir().mkpath(VeriKlasoru());
+    DosyaYaz(KullaniciIni(), ("[zelvaro]\r\nekran_goruntusu_klasoru=" + klasor + "\r\n").toUtf8());
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    QImage resim(64, 48, QImage::Format_RGB32);
+    resim.fill(QColor(10, 200, 30));
+    for (int x = 0; x < 64; ++x)
+        resim.setPixel(x, 47, qRgb(250, 250, 250));
+    ff->Resim = resim;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.Oynatici().EkranGoruntusuYeri(), klasor);
+    Ogeler({Yol(u"m/film.mkv"_s)});
+    ParcaOynat(f, 0);
+    ff->Konum = 83456;
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_S);
+    const QString ad = TOynatici::EkranGoruntusuAdi(f.Oynatici().Baslik(), 83456);
+    const QString yol = QDir(klasor).filePath(ad);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ekran görüntüsü: "_s + yol))
+        << f.DurumMetni().toStdString();
+    QImage okunan;
+    ASSERT_TRUE(okunan.load(yol, "PNG")) << yol.toStdString();
+    EXPECT_EQ(okunan.size(), QSize(64, 48));
+    EXPECT_EQ(okunan.convertToFormat(QImage::Format_RGB32), resim);
+    // Again at the same place: a second file, the first kept.
+    QTest::keyClick(video, Qt::Key_S);
+    const QString ikinci = QDir(klasor).filePath(ad.chopped(4) + u" (2).png"_s);
+    EXPECT_TRUE(QFileInfo::exists(ikinci));
+    EXPECT_TRUE(QFileInfo::exists(yol));
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 2);
+    // No picture: nothing written.
+    ff->Resim = QImage();
+    QTest::keyClick(video, Qt::Key_S);
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 2);
+    // A folder under a plain file cannot be made: said, nothing written, nothing lost.
+    ff->Resim = resim;
+    DosyaYaz(Yol(u"duz"_s), "x");
+    TKullaniciAyarlari a = f.Oynatici().KullaniciAyarlari();
+    a.EkranGoruntusuKlasoru = Yol(u"duz/Zelvaro"_s);
+    f.Oynatici().KullaniciAyarlariniUygula(a);
+    EXPECT_TRUE(f.Oynatici().EkranGoruntusuAl().isEmpty());
+    EXPECT_TRUE(f.DurumMetni().contains(u"HATA: ekran görüntüsü kaydedilemedi: "_s))
+        << f.DurumMetni().toStdString();
+    // The command is in the menu "Görüntü".
+    QMenu* goruntu = UstMenu(f.Parcalar().AnaMenu, u"&Görüntü"_s);
+    ASSERT_TRUE(goruntu);
+    EXPECT_TRUE(goruntu->actions().contains(f.Komut(kmEkranGoruntusu)));
 }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -138,6 +139,9 @@ public:
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
     void SesGecikmesiAyarla(std::int64_t AMs) override { SesGecikmesi = AMs; }
+    // The picture a screenshot gets (null: none).
+    QImage Resim;
+    QImage EkranGoruntusu() override { return Resim; }
     // The frame steps asked for; a step pauses, as the real engines do.
     std::vector<std::int32_t> Adimlar;
     bool KareAdimi(std::int32_t AYon) override
