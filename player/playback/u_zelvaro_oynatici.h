@@ -242,6 +242,12 @@ public:
     QString EkranGoruntusuYeri() const;
     // The file name of a screenshot of the title ABaslik at AMs, without the folder.
     static QString EkranGoruntusuAdi(const QString& ABaslik, std::int64_t AMs);
+    // The A-B loop: the first call marks A at the position, the second B (the two put in
+    // order) and from then on playing from B (or outside A..B) goes back to A; the third
+    // turns it off. Another item turns it off too. -1: not marked.
+    void AbDongusu();
+    std::int64_t AbA() const { return FAbA; }
+    std::int64_t AbB() const { return FAbB; }
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
@@ -355,6 +361,8 @@ public:
     void KayitlariBekle();
 
 signals:
+    // The A-B loop's marks changed (AbA, AbB).
+    void AbDegisti();
     // The engine's state, or opening began or ended.
     void DurumDegisti();
     // Another item is open (or being opened), or none (-1).
@@ -559,6 +567,12 @@ private:
     TFilmSecimi FDevamFilmSecimi; // stored with the resume point
     QString FSesDili, FAltyaziDili = QStringLiteral("tur");
     QString FEkranGoruntusuKlasoru;
+    // The A-B loop (u_zelvaro_oynatici_arac.cpp): the marks, and the watch while both are set.
+    std::int64_t FAbA = -1;
+    std::int64_t FAbB = -1;
+    QTimer* FAbSayaci = nullptr;
+    void AbDenetle();
+    void AbSifirla();
     // "altyazi_boyut": text subtitles in percent of their default size; written back only
     // once changed here.
     std::int32_t FAltyaziBoyut = 100;

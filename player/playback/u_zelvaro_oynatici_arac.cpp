@@ -1,5 +1,5 @@
 // TOynatici: the film tools — the sound delay, kept for the item with its resume point, and
-// the frame steps, the screenshot.
+// the frame steps, the screenshot, the A-B loop.
 #include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_oynatici_ic.h"
 
@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -118,4 +119,63 @@ QString TOynatici::EkranGoruntusuAl()
     DurumYaz(QStringLiteral("Ekran görüntüsü: ") + yol);
     GunlukYaz(GunlukMetni(QStringLiteral("ekran goruntusu: ") + yol));
     return yol;
+}
+
+namespace {
+// How often the A-B loop looks at the position while both marks are set.
+constexpr int AbAraligiMs = 15;
+} // namespace
+
+void TOynatici::AbDongusu()
+{
+    if (!FMotor || FBekleyen || FAcikIndeks < 0)
+        return;
+    const std::int64_t simdi = KonumMs();
+    QString metin;
+    if (FAbA < 0) {
+        FAbA = simdi;
+        metin = QStringLiteral("A-B döngüsü: A = ") + SureYazisi(FAbA);
+    } else if (FAbB < 0) {
+        if (simdi == FAbA)
+            return; // no length yet
+        FAbB = std::max(simdi, FAbA);
+        FAbA = std::min(simdi, FAbA);
+        metin = QStringLiteral("A-B döngüsü: ") + SureYazisi(FAbA) + QStringLiteral(" - ") +
+                SureYazisi(FAbB);
+        if (!FAbSayaci) {
+            FAbSayaci = new QTimer(this);
+            FAbSayaci->setTimerType(Qt::PreciseTimer);
+            connect(FAbSayaci, &QTimer::timeout, this, &TOynatici::AbDenetle);
+        }
+        FAbSayaci->start(AbAraligiMs);
+        AbDenetle();
+    } else {
+        AbSifirla();
+        metin = QStringLiteral("A-B döngüsü kapalı");
+    }
+    emit AbDegisti();
+    emit KisaBildirim(metin);
+    DurumYaz(metin);
+}
+
+void TOynatici::AbDenetle()
+{
+    if (FAbA < 0 || FAbB < 0 || !FMotor || FBekleyen)
+        return;
+    const TOynatmaDurumu d = Durum();
+    if (d != odOynuyor && d != odDuraklatti)
+        return;
+    const std::int64_t simdi = KonumMs();
+    if (simdi >= FAbB || simdi < FAbA)
+        FMotor->KonumaGit(FAbA);
+}
+
+void TOynatici::AbSifirla()
+{
+    const bool vardi = FAbA >= 0;
+    FAbA = FAbB = -1;
+    if (FAbSayaci)
+        FAbSayaci->stop();
+    if (vardi)
+        emit AbDegisti();
 }

@@ -60,6 +60,9 @@ public:
     // Marks (per mille of the bar) drawn over the groove: the chapters' starts.
     void IsaretleriAyarla(std::vector<int> ABinde);
     const std::vector<int>& Isaretler() const { return FIsaretler; }
+    // The A-B loop's marks (per mille; -1: none), drawn apart from the chapters'.
+    void AbAyarla(int AA, int AB);
+    std::pair<int, int> Ab() const { return {FAbA, FAbB}; }
 
 signals:
     void FareBasildi();
@@ -71,7 +74,10 @@ protected:
     void paintEvent(QPaintEvent* AOlay) override;
 
 private:
+    void AbCiz();
     std::vector<int> FIsaretler;
+    int FAbA = -1;
+    int FAbB = -1;
 };
 
 // Where a window finds its files. An empty field is worked out as the program does: the
@@ -228,6 +234,7 @@ enum TKomut : std::uint8_t {
     kmKareIleri,      // one picture on, paused
     kmKareGeri,       // one picture back, paused
     kmEkranGoruntusu, // the picture shown into a PNG file
+    kmAbDongusu,      // A-B loop: A, then B, then off
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -441,6 +448,8 @@ private:
     void KareIleriKomutu();
     void KareGeriKomutu();
     void EkranGoruntusuKomutu();
+    void AbDongusuKomutu();
+    void AbIsaretleriniKur();
     void SonrakiBolumKomutu();
     // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---
     void SiralaBaslikKomutu();

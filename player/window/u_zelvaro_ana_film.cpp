@@ -22,6 +22,7 @@ void TSurukTrackBar::IsaretleriAyarla(std::vector<int> ABinde)
 void TSurukTrackBar::paintEvent(QPaintEvent* AOlay)
 {
     QSlider::paintEvent(AOlay);
+    AbCiz();
     if (FIsaretler.empty())
         return;
     // A chapter's start: a short line across the groove, where the thumb would stand.

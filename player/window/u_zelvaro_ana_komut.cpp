@@ -114,6 +114,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmKareIleri, .Baslik = "Bir kare ileri", .Tuslar = {K(Qt::Key_Period)}, .Isleyici = &TAnaForm::KareIleriKomutu, .Yardim = "Bir kare ileri (duraklatır)"},
     {.Komut = kmKareGeri, .Baslik = "Bir kare geri", .Tuslar = {K(Qt::Key_Comma)}, .Isleyici = &TAnaForm::KareGeriKomutu, .Yardim = "Bir kare geri"},
     {.Komut = kmEkranGoruntusu, .Baslik = "&Ekran görüntüsü", .Tuslar = {K(Qt::Key_S)}, .Isleyici = &TAnaForm::EkranGoruntusuKomutu, .Yardim = "Ekran görüntüsü (PNG, Resimler/Zelvaro)"},
+    {.Komut = kmAbDongusu, .Baslik = "A-B döngüsü", .Tuslar = {K(Qt::Key_L)}, .Isleyici = &TAnaForm::AbDongusuKomutu, .Yardim = "A-B döngüsü (A, B, kapalı)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -473,7 +474,7 @@ void TAnaForm::MenuleriKur()
     hiz->addSeparator();
     doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
     doldur(oynatma, {Ayrac, kmTamEkran, kmBuyut});
-    doldur(oynatma, {Ayrac, kmKareIleri, kmKareGeri});
+    doldur(oynatma, {Ayrac, kmKareIleri, kmKareGeri, kmAbDongusu});
     // The open medium's tracks: rebuilt whenever they change (IzMenuleriniKur).
     FSesMenusu = FAnaMenu->addMenu(QStringLiteral("&Ses"));
     FAltyaziMenusu = FAnaMenu->addMenu(QStringLiteral("&Altyazı"));

@@ -7,6 +7,7 @@
 #include "u_zelvaro_ini.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -519,4 +520,65 @@ TEST_F(AyarTesti, EkranGoruntusuDosyayaYazilir)
     QMenu* goruntu = UstMenu(f.Parcalar().AnaMenu, u"&Görüntü"_s);
     ASSERT_TRUE(goruntu);
     EXPECT_TRUE(goruntu->actions().contains(f.Komut(kmEkranGoruntusu)));
+}
+
+// L marks A, then B, and from then on the real engine's position stays between them, going
+// back to A each time it reaches B; the marks are on the seek bar; a third L turns the loop
+// off and the film plays past B. Another item starts without a loop.
+TEST_F(AyarTesti, AbDongusuKonumuIcindeTutar)
+{
+    SahteMotorlar();
+    Fabrika().GercekFF = true;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Medya("av_10s.mp4"), Medya("av.mkv")});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor) << f.DurumMetni().toStdString();
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    ASSERT_TRUE(Bekle([&] { return f.Oynatici().KonumMs() >= 1000; }, 10000));
+    QTest::keyClick(video, Qt::Key_L);
+    const std::int64_t a = f.Oynatici().AbA();
+    EXPECT_GE(a, 1000);
+    EXPECT_EQ(f.Oynatici().AbB(), -1);
+    EXPECT_TRUE(f.DurumMetni().contains(u"A-B döngüsü: A = "_s)) << f.DurumMetni().toStdString();
+    ASSERT_TRUE(Bekle([&] { return f.Oynatici().KonumMs() >= a + 1000; }, 10000));
+    QTest::keyClick(video, Qt::Key_L);
+    const std::int64_t b = f.Oynatici().AbB();
+    EXPECT_GE(b, a + 1000);
+    const std::int64_t sure = f.Oynatici().SureMs();
+    ASSERT_GT(sure, 0);
+    EXPECT_EQ(f.KonumCubugu()->Ab(),
+              std::make_pair(static_cast<int>(a * 1000 / sure), static_cast<int>(b * 1000 / sure)));
+    // 3.5 s of playing: the position stays inside, and goes back to A at least twice.
+    QElapsedTimer saat;
+    saat.start();
+    std::int64_t onceki = -1;
+    int donus = 0;
+    std::int64_t enAz = 1 << 30, enCok = -1;
+    while (saat.elapsed() < 3500) {
+        QTest::qWait(5);
+        const std::int64_t k = f.Oynatici().KonumMs();
+        enAz = std::min(enAz, k);
+        enCok = std::max(enCok, k);
+        if (onceki >= 0 && k < onceki - 300)
+            ++donus;
+        onceki = k;
+    }
+    EXPECT_GE(enAz, a - 40) << "A=" << a << " B=" << b;
+    EXPECT_LE(enCok, b + 100) << "A=" << a << " B=" << b;
+    EXPECT_GE(donus, 2);
+    // Off: on past B.
+    QTest::keyClick(video, Qt::Key_L);
+    EXPECT_EQ(f.Oynatici().AbA(), -1);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"A-B döngüsü kapalı"_s));
+    EXPECT_EQ(f.KonumCubugu()->Ab(), std::make_pair(-1, -1));
+    EXPECT_TRUE(Bekle([&] { return f.Oynatici().KonumMs() > b + 500; }, 10000));
+    // A and then another item: no loop there.
+    QTest::keyClick(video, Qt::Key_L);
+    EXPECT_GE(f.Oynatici().AbA(), 0);
+    ParcaOynat(f, 1);
+    EXPECT_EQ(f.Oynatici().AbA(), -1);
+    EXPECT_EQ(f.KonumCubugu()->Ab(), std::make_pair(-1, -1));
 }

@@ -173,10 +173,13 @@ public:
         std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
     bool FFYok = false;    // no FFmpeg engine at all
     bool GercekDS = false; // the real system engine in place of DS
+    bool GercekFF = false; // the real FFmpeg engine in place of FF
 
     std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) override
     {
         ACizici = nullptr;
+        if (GercekFF)
+            return TMotorFabrikasi::FFMotoru(ANeden, ACizici);
         if (FFYok) {
             ANeden = QStringLiteral("sahte: kitaplik yok");
             return nullptr;
