@@ -23,6 +23,6 @@ Kontrol libass 'ass/' \
 Kontrol SDL 'SDL' \
     'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp'
 Kontrol GStreamer 'gst/' \
-    'player/engine/u_zelvaro_motor_ds(_film|_esit)?\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
+    'player/engine/u_zelvaro_motor_ds(_film|_esit|_arac)?\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
 [ $durum -eq 0 ] && echo "FFmpeg, libass, SDL ve GStreamer basliklari yalnizca sahiplerinde"
 exit $durum
