@@ -194,6 +194,9 @@ public:
     // The picture shown, at the medium's own size, with the subtitles shown over it; null
     // when there is none. Window thread.
     virtual QImage EkranGoruntusu() { return {}; }
+    // Pictures are drawn at the width:height AOran instead of their own (0: their own), kept
+    // for later media. An engine that cannot leaves their shape.
+    virtual void EnBoyOraniAyarla(double AOran) { (void)AOran; }
 
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---

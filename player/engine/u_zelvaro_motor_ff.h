@@ -173,6 +173,8 @@ public:
     // A copy of the picture shown (scaled to the source's size when it was converted smaller)
     // with the overlay shown over it.
     QImage EkranGoruntusu() override;
+    // The shape drawn: the picture (and the subtitles drawn for it) stretched to it.
+    void EnBoyOraniAyarla(double AOran) override;
 
 private:
     friend class TCozThread;
@@ -480,6 +482,10 @@ private:
     // The spacing of the last two pictures handed over in a row (written by the decode
     // thread; 40 until known).
     std::atomic<std::int64_t> FKareAraligiMs{40};
+    // The shape asked for by EnBoyOraniAyarla (0: the picture's own); window thread.
+    double FEnBoyOrani = 0.0;
+    // The width the picture is drawn as at its height: FW, or the shape asked for.
+    std::int32_t GorunenW() const;
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

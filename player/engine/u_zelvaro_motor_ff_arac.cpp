@@ -1,4 +1,5 @@
-// The film tools of the FFmpeg engine: the sound delay, the frame steps and the screenshot.
+// The film tools of the FFmpeg engine: the sound delay, the frame steps, the screenshot and
+// the shape the pictures are drawn at.
 //
 // The sound delay moves the stamps of the sound on the clock: a chunk stamped t is heard when
 // the clock (and so the pictures) stands at t + delay. With a positive delay the sound after a
@@ -9,8 +10,10 @@
 #include "u_zelvaro_motor_ff_ic.h"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -123,4 +126,19 @@ QImage TFFMotor::EkranGoruntusu()
         p.drawImage(QRect(0, 0, FW, FH), yazi);
     }
     return resim;
+}
+
+void TFFMotor::EnBoyOraniAyarla(double AOran)
+{
+    FEnBoyOrani = AOran > 0 ? std::clamp(AOran, 0.2, 5.0) : 0.0;
+    BoyutIste();
+    if (FPencere != nullptr)
+        FPencere->update();
+}
+
+std::int32_t TFFMotor::GorunenW() const
+{
+    if (FEnBoyOrani <= 0 || FH <= 0)
+        return FW;
+    return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(FH * FEnBoyOrani)));
 }

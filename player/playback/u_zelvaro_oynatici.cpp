@@ -553,6 +553,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
         FMotor->KonumaGit(devam);
     FMotor->SesGecikmesiAyarla(FFilmSecimi.SesGecikmesiMs);
     AbSifirla();
+    FMotor->EnBoyOraniAyarla(EnBoyOrani(FEnBoyOraniSirasi));
     // The tracks: what was chosen for this item before, else the defaults; the subtitle
     // delay starts at 0 with each item.
     FAltyaziGecikmesiMs = 0;

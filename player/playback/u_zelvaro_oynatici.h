@@ -248,6 +248,13 @@ public:
     void AbDongusu();
     std::int64_t AbA() const { return FAbA; }
     std::int64_t AbB() const { return FAbB; }
+    // The shape pictures are drawn at, in turn: their own ("Otomatik"), 16:9, 4:3, 2,35:1;
+    // kept for the run.
+    void EnBoyOraniDegistir();
+    static constexpr int EnBoyOraniSayisi = 4;
+    static double EnBoyOrani(int ASira);
+    static QString EnBoyOraniAdi(int ASira);
+    int EnBoyOraniSirasi() const { return FEnBoyOraniSirasi; }
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
@@ -571,6 +578,7 @@ private:
     std::int64_t FAbA = -1;
     std::int64_t FAbB = -1;
     QTimer* FAbSayaci = nullptr;
+    int FEnBoyOraniSirasi = 0;
     void AbDenetle();
     void AbSifirla();
     // "altyazi_boyut": text subtitles in percent of their default size; written back only

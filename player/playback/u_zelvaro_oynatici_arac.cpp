@@ -1,5 +1,5 @@
 // TOynatici: the film tools — the sound delay, kept for the item with its resume point, and
-// the frame steps, the screenshot, the A-B loop.
+// the frame steps, the screenshot, the A-B loop, the shape of the pictures.
 #include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_oynatici_ic.h"
 
@@ -178,4 +178,26 @@ void TOynatici::AbSifirla()
         FAbSayaci->stop();
     if (vardi)
         emit AbDegisti();
+}
+
+double TOynatici::EnBoyOrani(int ASira)
+{
+    static constexpr double Oranlar[EnBoyOraniSayisi] = {0.0, 16.0 / 9.0, 4.0 / 3.0, 2.35};
+    return ASira >= 0 && ASira < EnBoyOraniSayisi ? Oranlar[ASira] : 0.0;
+}
+
+QString TOynatici::EnBoyOraniAdi(int ASira)
+{
+    static const char* const Adlar[EnBoyOraniSayisi] = {"Otomatik", "16:9", "4:3", "2,35:1"};
+    return QString::fromUtf8(Adlar[ASira >= 0 && ASira < EnBoyOraniSayisi ? ASira : 0]);
+}
+
+void TOynatici::EnBoyOraniDegistir()
+{
+    FEnBoyOraniSirasi = (FEnBoyOraniSirasi + 1) % EnBoyOraniSayisi;
+    if (FMotor && !FBekleyen)
+        FMotor->EnBoyOraniAyarla(EnBoyOrani(FEnBoyOraniSirasi));
+    const QString metin = QStringLiteral("En-boy oranı: ") + EnBoyOraniAdi(FEnBoyOraniSirasi);
+    emit KisaBildirim(metin);
+    DurumYaz(metin);
 }

@@ -235,6 +235,7 @@ enum TKomut : std::uint8_t {
     kmKareGeri,       // one picture back, paused
     kmEkranGoruntusu, // the picture shown into a PNG file
     kmAbDongusu,      // A-B loop: A, then B, then off
+    kmEnBoyOrani,     // the next shape of the pictures
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -449,6 +450,7 @@ private:
     void KareGeriKomutu();
     void EkranGoruntusuKomutu();
     void AbDongusuKomutu();
+    void EnBoyOraniKomutu();
     void AbIsaretleriniKur();
     void SonrakiBolumKomutu();
     // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---

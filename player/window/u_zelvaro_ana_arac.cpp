@@ -1,5 +1,5 @@
 // TAnaForm: the film tools' commands — the sound delay, the frame steps, the screenshot, the
-// A-B loop and its marks on the seek bar.
+// A-B loop and its marks on the seek bar, the shape of the pictures.
 #include "u_zelvaro_ana.h"
 
 #include <QPainter>
@@ -79,4 +79,9 @@ void TSurukTrackBar::AbCiz()
     for (const int binde : {FAbA, FAbB})
         if (binde >= 0)
             p.drawLine(x(binde), y - 8, x(binde), y + 8);
+}
+
+void TAnaForm::EnBoyOraniKomutu()
+{
+    FOynatici->EnBoyOraniDegistir();
 }

@@ -1,5 +1,6 @@
 // The film tools of the FFmpeg engine on real media: the sound delay, heard on SDL's disk
-// output against the clock and the pictures; the frame steps; the screenshot.
+// output against the clock and the pictures; the frame steps; the screenshot; the shape the
+// pictures are drawn at.
 #include "ff_yardimci.h"
 
 #include "ses.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -315,5 +317,65 @@ INSTANTIATE_TEST_SUITE_P(Alanlar, FFEkranGoruntusu,
                                          TGoruntuDurumu{"BuyukBuyutulmus", 640, 480, true, 200},
                                          TGoruntuDurumu{"Ayni", 320, 240, false, 200}),
                          [](const auto& ABilgi) { return std::string(ABilgi.param.Ad); });
+
+// ---- the shape ----
+
+// The white film picture (4:3, 160x120) drawn into a 640x480 area, enlarged, at each shape:
+// the rectangle drawn and the white pixels have that shape, centred; black bars around.
+TEST(FFEnBoyOrani, CizilenDikdortgenOranda)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    ASSERT_TRUE(motor.Ac(FilmMedya("flas.mkv"), &alici, &alici));
+    motor.BuyutAyarla(true);
+    motor.VideoYerlestir({0, 0, 640, 480});
+    motor.KonumaGit(0);
+    const auto ciz = [&](QRect& ADikdortgen) {
+        QImage resim(640, 480, QImage::Format_RGB32);
+        resim.fill(Qt::black);
+        QPainter p(&resim);
+        ADikdortgen = motor.KareCiz(p);
+        return resim;
+    };
+    QRect d;
+    ASSERT_TRUE(Bekle(
+        [&] {
+            const QImage r = ciz(d);
+            return !d.isEmpty() && qRed(r.pixel(320, 240)) > 200;
+        },
+        5000ms));
+    const struct {
+        double Oran;
+        QRect Beklenen;
+    } tablo[] = {
+        {0.0, QRect(0, 0, 640, 480)},       {16.0 / 9.0, QRect(0, 60, 640, 360)},
+        {2.35, QRect(0, 104, 640, 272)},    {1.0, QRect(80, 0, 480, 480)},
+        {4.0 / 3.0, QRect(0, 0, 640, 480)},
+    };
+    // Within a pixel: the width of the shape is rounded at the picture's own height.
+    const auto yakin = [](const QRect& A, const QRect& B) {
+        return std::abs(A.left() - B.left()) <= 1 && std::abs(A.top() - B.top()) <= 1 &&
+               std::abs(A.right() - B.right()) <= 1 && std::abs(A.bottom() - B.bottom()) <= 1;
+    };
+    const auto yaz = [](const QRect& A) {
+        return std::to_string(A.x()) + "," + std::to_string(A.y()) + " " +
+               std::to_string(A.width()) + "x" + std::to_string(A.height());
+    };
+    for (const auto& t : tablo) {
+        motor.EnBoyOraniAyarla(t.Oran);
+        const QImage resim = ciz(d);
+        EXPECT_TRUE(yakin(d, t.Beklenen)) << t.Oran << ": " << yaz(d);
+        // The white pixels' box.
+        QRect beyaz;
+        for (int y = 0; y < resim.height(); ++y)
+            for (int x = 0; x < resim.width(); ++x)
+                if (qRed(resim.pixel(x, y)) > 128)
+                    beyaz |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(yakin(beyaz, t.Beklenen)) << t.Oran << ": " << yaz(beyaz);
+    }
+    motor.Kapat();
+}
 
 } // namespace

@@ -139,6 +139,9 @@ public:
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
     void SesGecikmesiAyarla(std::int64_t AMs) override { SesGecikmesi = AMs; }
+    // The shapes asked for, in order.
+    std::vector<double> Oranlar;
+    void EnBoyOraniAyarla(double AOran) override { Oranlar.push_back(AOran); }
     // The picture a screenshot gets (null: none).
     QImage Resim;
     QImage EkranGoruntusu() override { return Resim; }
