@@ -69,9 +69,6 @@ TAyarDiyalogu::TAyarDiyalogu(const TKullaniciAyarlari& AAyar, const QString& AKa
     FOnKazanc->setSuffix(QStringLiteral(" dB"));
     FOnKazanc->setValue(AAyar.OnKazancDb);
     form->addRow(QStringLiteral("Ön kazanç:"), FOnKazanc);
-    FEkranGoruntusu = new QLineEdit(AAyar.EkranGoruntusuKlasoru, this);
-    FEkranGoruntusu->setPlaceholderText(QStringLiteral("boş: Resimler klasöründe Zelvaro"));
-    form->addRow(QStringLiteral("Ekran görüntüsü klasörü:"), FEkranGoruntusu);
     dikey->addLayout(form);
 
     dikey->addWidget(new QLabel(QStringLiteral("Kitaplık klasörleri:"), this));
@@ -92,6 +89,13 @@ TAyarDiyalogu::TAyarDiyalogu(const TKullaniciAyarlari& AAyar, const QString& AKa
     });
     connect(FKlasorKaldir, &QPushButton::clicked, this,
             [this] { delete FKlasorler->currentItem(); });
+
+    // Below the library's folders, in a form of its own: the rows above keep their places.
+    auto* goruntuFormu = new QFormLayout();
+    FEkranGoruntusu = new QLineEdit(AAyar.EkranGoruntusuKlasoru, this);
+    FEkranGoruntusu->setPlaceholderText(QStringLiteral("boş: Resimler klasöründe Zelvaro"));
+    goruntuFormu->addRow(QStringLiteral("Ekran görüntüsü klasörü:"), FEkranGoruntusu);
+    dikey->addLayout(goruntuFormu);
 
     FHata = new QLabel(this);
     FHata->setWordWrap(true);
