@@ -3,6 +3,7 @@
 #include "zelvaro_ff.h"
 #include "zlv_altyazi.h"
 #include "zlv_esitleyici.h"
+#include "zlv_gecmeli.h"
 #include "zlv_hiz.h"
 #include "zlv_islemci.h"
 
@@ -131,6 +132,8 @@ struct zlv_oturum {
     // The caller plays the sound this much later than its stamps (negative: earlier), see
     // zlv_ses_gecikmesi.
     int64_t ses_gecikme_ms = 0;
+    // Interlaced pictures made whole before conversion (zlv_gecmeli).
+    TGecmeliDuzeltici gecmeli;
 };
 
 namespace {
@@ -507,6 +510,8 @@ void Yerlestir(const uint8_t* AKaynak, int AAdim, int AW, int AH, int ADonme,
 int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAkis) noexcept
 {
     if (!AGoruntu)
+        return 0;
+    if (o->gecmeli.Uygula(o->kare) == TGecmeliDuzeltici::gsTutuldu)
         return 0;
     const AVFrame* k = o->kare;
     const bool Yan = o->donme == 90 || o->donme == 270;
@@ -1653,6 +1658,7 @@ ZLV_DISA int32_t zlv_ara(zlv_oturum* oturum, int64_t hedef_ms)
             return -1;
         if (oturum->video_cozucu)
             oturum->resim_hedef_ms = Hedef;
+        oturum->gecmeli.Sifirla();
         return 0;
     } catch (...) {
         return -1;
@@ -1873,6 +1879,19 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
     if (oturum->altyazi)
         oturum->altyazi->GecikmeAyarla(ms);
     return 0;
+}
+
+ZLV_DISA int32_t zlv_gecmeli(zlv_oturum* oturum, int32_t kip)
+{
+    if (!oturum || kip < TGecmeliDuzeltici::gkKapali || kip > TGecmeliDuzeltici::gkAcik)
+        return -1;
+    oturum->gecmeli.KipAyarla(static_cast<TGecmeliDuzeltici::TKip>(kip));
+    return 0;
+}
+
+ZLV_DISA int64_t zlv_gecmeli_sayisi(zlv_oturum* oturum)
+{
+    return oturum ? oturum->gecmeli.Sayi() : -1;
 }
 
 ZLV_DISA int32_t zlv_ses_gecikmesi(zlv_oturum* oturum, int64_t ms)

@@ -197,6 +197,10 @@ public:
     // Pictures are drawn at the width:height AOran instead of their own (0: their own), kept
     // for later media. An engine that cannot leaves their shape.
     virtual void EnBoyOraniAyarla(double AOran) { (void)AOran; }
+    // Interlaced pictures made whole: gkKapali, gkOtomatik (the pictures the stream marks
+    // interlaced; the default), gkAcik (every picture). Kept for later media.
+    enum TGecmeliKip : std::int32_t { gkKapali = 0, gkOtomatik = 1, gkAcik = 2 };
+    virtual void GecmeliAyarla(TGecmeliKip AKip) { (void)AKip; }
 
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---

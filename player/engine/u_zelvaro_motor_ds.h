@@ -74,6 +74,8 @@ public:
     bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
     // The film tools (u_zelvaro_motor_ds_arac.cpp): the sound delay is playbin's av-offset.
     void SesGecikmesiAyarla(std::int64_t AMs) override;
+    // playbin's own deinterlacer (its "deinterlace" flag): on for automatic and on.
+    void GecmeliAyarla(TGecmeliKip AKip) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -121,6 +123,8 @@ private:
     double FHiz = 1.0;
     std::int64_t FSesGecikmesiMs = 0; // kept for later media
     void SesGecikmesiUygula();
+    TGecmeliKip FGecmeli = gkOtomatik; // kept for later media
+    void GecmeliUygula();
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
     TEsitleyiciAyari FEsitleyici;

@@ -1,5 +1,6 @@
 // The film tools of the system-framework engine: the sound delay through playbin's av-offset
-// (positive: the sound later than the pictures).
+// (positive: the sound later than the pictures); interlaced pictures through playbin's own
+// deinterlacer.
 #include "u_zelvaro_motor_ds.h"
 
 #include <gst/gst.h>
@@ -21,4 +22,28 @@ void TDirectShowMotor::SesGecikmesiUygula()
     g_object_get(FGrafik, "n-video", &videoSayisi, nullptr);
     const std::int64_t ms = videoSayisi > 0 ? FSesGecikmesiMs : 0;
     g_object_set(FGrafik, "av-offset", static_cast<gint64>(ms) * GST_MSECOND, nullptr);
+}
+
+namespace {
+// playbin's GstPlayFlags "deinterlace": a deinterlacer before the picture's sink.
+constexpr guint FlagGecmeli = 1u << 9;
+} // namespace
+
+void TDirectShowMotor::GecmeliAyarla(TGecmeliKip AKip)
+{
+    FGecmeli = AKip;
+    GecmeliUygula();
+}
+
+void TDirectShowMotor::GecmeliUygula()
+{
+    if (!FGrafik || !g_object_class_find_property(G_OBJECT_GET_CLASS(FGrafik), "flags"))
+        return;
+    guint bayraklar = 0;
+    g_object_get(FGrafik, "flags", &bayraklar, nullptr);
+    if (FGecmeli == gkKapali)
+        bayraklar &= ~FlagGecmeli;
+    else
+        bayraklar |= FlagGecmeli;
+    g_object_set(FGrafik, "flags", bayraklar, nullptr);
 }

@@ -175,6 +175,8 @@ public:
     QImage EkranGoruntusu() override;
     // The shape drawn: the picture (and the subtitles drawn for it) stretched to it.
     void EnBoyOraniAyarla(double AOran) override;
+    // The library's deinterlacer; a change while paused shows the picture again, so made.
+    void GecmeliAyarla(TGecmeliKip AKip) override;
 
 private:
     friend class TCozThread;
@@ -206,7 +208,8 @@ private:
         ikDosya,
         ikBoyut,
         ikEsitleyici,
-        ikSesGecikmesi
+        ikSesGecikmesi,
+        ikGecmeli
     };
     // The library's equaliser gains (pre-amp, then the bands); Sayi 0 for off.
     struct TEsitKazanci {
@@ -484,6 +487,7 @@ private:
     std::atomic<std::int64_t> FKareAraligiMs{40};
     // The shape asked for by EnBoyOraniAyarla (0: the picture's own); window thread.
     double FEnBoyOrani = 0.0;
+    std::atomic<std::int32_t> FGecmeli{gkOtomatik};
     // The width the picture is drawn as at its height: FW, or the shape asked for.
     std::int32_t GorunenW() const;
     // The tracks in use: set by the window thread with its request, put back by the decode

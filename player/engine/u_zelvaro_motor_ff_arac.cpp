@@ -142,3 +142,24 @@ std::int32_t TFFMotor::GorunenW() const
         return FW;
     return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(FH * FEnBoyOrani)));
 }
+
+void TFFMotor::GecmeliAyarla(TGecmeliKip AKip)
+{
+    if (FGecmeli.exchange(AKip) == AKip || FCtx == nullptr || !FThread)
+        return;
+    TFilmIstegi istek;
+    istek.Tur = ikGecmeli;
+    istek.Kimlik = AKip;
+    FilmIstegiVer(std::move(istek));
+    // Paused, the picture shown is made again from its place.
+    if (FVideoVar && Durum() == odDuraklatti) {
+        std::int64_t ms = -1;
+        {
+            std::lock_guard kilit(FKilit);
+            if (FKareHazir)
+                ms = FKareMs;
+        }
+        if (ms >= 0)
+            KonumaGit(ms);
+    }
+}

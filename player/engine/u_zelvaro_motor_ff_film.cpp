@@ -171,6 +171,8 @@ void TFFMotor::FilmAc()
     if (FEsit.Sayi > 0)
         EsitleyiciVer(FCtx, FEsit);
     SesGecikmesiVer(FSesGecikmesiMs);
+    if (FFFilm.Gecmeli)
+        FFFilm.Gecmeli(FCtx, FGecmeli);
 }
 
 void TFFMotor::FilmIstegiVer(TFilmIstegi AIstek)
@@ -253,6 +255,10 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
         break;
     case ikSesGecikmesi:
         SesGecikmesiVer(AIstek.Ms);
+        break;
+    case ikGecmeli:
+        if (FFFilm.Gecmeli)
+            FFFilm.Gecmeli(FCtx, AIstek.Kimlik);
         break;
     case ikDosya: {
         TDosyaCevabi cevap;

@@ -554,6 +554,7 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     FMotor->SesGecikmesiAyarla(FFilmSecimi.SesGecikmesiMs);
     AbSifirla();
     FMotor->EnBoyOraniAyarla(EnBoyOrani(FEnBoyOraniSirasi));
+    FMotor->GecmeliAyarla(FGecmeli);
     // The tracks: what was chosen for this item before, else the defaults; the subtitle
     // delay starts at 0 with each item.
     FAltyaziGecikmesiMs = 0;

@@ -255,6 +255,10 @@ public:
     static double EnBoyOrani(int ASira);
     static QString EnBoyOraniAdi(int ASira);
     int EnBoyOraniSirasi() const { return FEnBoyOraniSirasi; }
+    // Interlaced pictures made whole, in turn: "Otomatik" (those the stream marks
+    // interlaced; the default), "Kapalı", "Açık"; kept for the run.
+    void GecmeliDegistir();
+    IZelvaroMotor::TGecmeliKip GecmeliKip() const { return FGecmeli; }
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
@@ -579,6 +583,7 @@ private:
     std::int64_t FAbB = -1;
     QTimer* FAbSayaci = nullptr;
     int FEnBoyOraniSirasi = 0;
+    IZelvaroMotor::TGecmeliKip FGecmeli = IZelvaroMotor::gkOtomatik;
     void AbDenetle();
     void AbSifirla();
     // "altyazi_boyut": text subtitles in percent of their default size; written back only

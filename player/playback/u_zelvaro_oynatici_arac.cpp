@@ -1,5 +1,6 @@
 // TOynatici: the film tools — the sound delay, kept for the item with its resume point, and
-// the frame steps, the screenshot, the A-B loop, the shape of the pictures.
+// the frame steps, the screenshot, the A-B loop, the shape of the pictures, interlaced
+// pictures made whole.
 #include "u_zelvaro_oynatici.h"
 #include "u_zelvaro_oynatici_ic.h"
 
@@ -198,6 +199,21 @@ void TOynatici::EnBoyOraniDegistir()
     if (FMotor && !FBekleyen)
         FMotor->EnBoyOraniAyarla(EnBoyOrani(FEnBoyOraniSirasi));
     const QString metin = QStringLiteral("En-boy oranı: ") + EnBoyOraniAdi(FEnBoyOraniSirasi);
+    emit KisaBildirim(metin);
+    DurumYaz(metin);
+}
+
+void TOynatici::GecmeliDegistir()
+{
+    FGecmeli = FGecmeli == IZelvaroMotor::gkOtomatik ? IZelvaroMotor::gkKapali
+               : FGecmeli == IZelvaroMotor::gkKapali ? IZelvaroMotor::gkAcik
+                                                     : IZelvaroMotor::gkOtomatik;
+    if (FMotor && !FBekleyen)
+        FMotor->GecmeliAyarla(FGecmeli);
+    const QString metin = QStringLiteral("Geçmeli tarama düzeltme: ") +
+                          (FGecmeli == IZelvaroMotor::gkOtomatik ? QStringLiteral("Otomatik")
+                           : FGecmeli == IZelvaroMotor::gkKapali ? QStringLiteral("Kapalı")
+                                                                 : QStringLiteral("Açık"));
     emit KisaBildirim(metin);
     DurumYaz(metin);
 }

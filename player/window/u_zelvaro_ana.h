@@ -236,6 +236,7 @@ enum TKomut : std::uint8_t {
     kmEkranGoruntusu, // the picture shown into a PNG file
     kmAbDongusu,      // A-B loop: A, then B, then off
     kmEnBoyOrani,     // the next shape of the pictures
+    kmGecmeli,        // interlaced pictures: automatic, off, on
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -451,6 +452,7 @@ private:
     void EkranGoruntusuKomutu();
     void AbDongusuKomutu();
     void EnBoyOraniKomutu();
+    void GecmeliKomutu();
     void AbIsaretleriniKur();
     void SonrakiBolumKomutu();
     // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---

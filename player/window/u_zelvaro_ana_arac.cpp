@@ -1,5 +1,5 @@
 // TAnaForm: the film tools' commands — the sound delay, the frame steps, the screenshot, the
-// A-B loop and its marks on the seek bar, the shape of the pictures.
+// A-B loop and its marks on the seek bar, the shape of the pictures, interlaced pictures.
 #include "u_zelvaro_ana.h"
 
 #include <QPainter>
@@ -84,4 +84,9 @@ void TSurukTrackBar::AbCiz()
 void TAnaForm::EnBoyOraniKomutu()
 {
     FOynatici->EnBoyOraniDegistir();
+}
+
+void TAnaForm::GecmeliKomutu()
+{
+    FOynatici->GecmeliDegistir();
 }

@@ -116,6 +116,7 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmEkranGoruntusu, .Baslik = "&Ekran görüntüsü", .Tuslar = {K(Qt::Key_S)}, .Isleyici = &TAnaForm::EkranGoruntusuKomutu, .Yardim = "Ekran görüntüsü (PNG, Resimler/Zelvaro)"},
     {.Komut = kmAbDongusu, .Baslik = "A-B döngüsü", .Tuslar = {K(Qt::Key_L)}, .Isleyici = &TAnaForm::AbDongusuKomutu, .Yardim = "A-B döngüsü (A, B, kapalı)"},
     {.Komut = kmEnBoyOrani, .Baslik = "En-boy oranı", .Tuslar = {K(Qt::Key_A)}, .Isleyici = &TAnaForm::EnBoyOraniKomutu, .Yardim = "En-boy oranı (Otomatik, 16:9, 4:3, 2,35:1)"},
+    {.Komut = kmGecmeli, .Baslik = "Geçmeli tarama düzeltme", .Tuslar = {K(Qt::Key_D)}, .Isleyici = &TAnaForm::GecmeliKomutu, .Yardim = "Geçmeli tarama düzeltme (Otomatik, Kapalı, Açık)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -481,7 +482,8 @@ void TAnaForm::MenuleriKur()
     FAltyaziMenusu = FAnaMenu->addMenu(QStringLiteral("&Altyazı"));
     IzMenuleriniKur();
     // The picture's tools.
-    doldur(FAnaMenu->addMenu(QStringLiteral("&Görüntü")), {kmEkranGoruntusu, kmEnBoyOrani});
+    doldur(FAnaMenu->addMenu(QStringLiteral("&Görüntü")),
+           {kmEkranGoruntusu, kmEnBoyOrani, kmGecmeli});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 
     // The pop-up menu: items of their own (names, plain captions, no keys) for the commands.

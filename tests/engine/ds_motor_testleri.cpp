@@ -1409,3 +1409,28 @@ TEST(DsFilm, SesGecikmesiAvOffsetOlur)
     motor.Kapat();
     motor.SesGecikmesiAyarla(0);
 }
+
+// Interlaced pictures go through playbin's own deinterlacer: its flag is on for automatic
+// (the default) and on, off for off, kept for the medium opened next.
+TEST(DsFilm, GecmeliBayragiAyarlanir)
+{
+    constexpr guint FlagGecmeli = 1u << 9;
+    const auto bayrak = [&](TDirectShowMotor& AMotor) {
+        guint b = 0;
+        g_object_get(TDsMotorDenetimi::Grafik(AMotor), "flags", &b, nullptr);
+        return (b & FlagGecmeli) != 0;
+    };
+    TDirectShowMotor motor;
+    ASSERT_TRUE(motor.Ac(Medya("film/gecmeli.mkv"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    EXPECT_TRUE(bayrak(motor)) << "automatic by default";
+    motor.GecmeliAyarla(IZelvaroMotor::gkKapali);
+    EXPECT_FALSE(bayrak(motor));
+    motor.GecmeliAyarla(IZelvaroMotor::gkAcik);
+    EXPECT_TRUE(bayrak(motor));
+    motor.GecmeliAyarla(IZelvaroMotor::gkKapali);
+    motor.Kapat();
+    ASSERT_TRUE(motor.Ac(Medya("film/gecmeli.mkv"), nullptr, nullptr));
+    EXPECT_FALSE(bayrak(motor)) << "kept for the next medium";
+    motor.Kapat();
+}

@@ -1,6 +1,6 @@
 // The film tools of the FFmpeg engine on real media: the sound delay, heard on SDL's disk
 // output against the clock and the pictures; the frame steps; the screenshot; the shape the
-// pictures are drawn at.
+// pictures are drawn at; interlaced pictures made whole.
 #include "ff_yardimci.h"
 
 #include "ses.h"
@@ -376,6 +376,92 @@ TEST(FFEnBoyOrani, CizilenDikdortgenOranda)
         EXPECT_TRUE(yakin(beyaz, t.Beklenen)) << t.Oran << ": " << yaz(beyaz);
     }
     motor.Kapat();
+}
+
+// ---- interlaced pictures ----
+
+// The combing of a picture: the mean difference between neighbouring rows against that
+// between rows two apart. Woven fields of a moving edge make neighbours differ far more (well
+// above 1); a whole picture has them alike (about 1 or below).
+double Tarak(const QImage& AResim)
+{
+    double komsu = 0, ikiSatir = 0;
+    for (int y = 0; y + 2 < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const int a = qGray(AResim.pixel(x, y));
+            komsu += std::abs(a - qGray(AResim.pixel(x, y + 1)));
+            ikiSatir += std::abs(a - qGray(AResim.pixel(x, y + 2)));
+        }
+    return komsu / std::max(ikiSatir, 1.0);
+}
+
+// The picture at AMs of AYol drawn one to one, with the deinterlacer in AKip.
+QImage GecmeliResim(const QString& AYol, IZelvaroMotor::TGecmeliKip AKip, std::int64_t AMs)
+{
+    TKareKaydi kareler;
+    TAlici alici;
+    TFFMotor motor([] { return BosSesCihaziYarat(nullptr); });
+    kareler.Motor = &motor;
+    motor.GozlemciAyarla(&kareler);
+    motor.GecmeliAyarla(AKip);
+    if (!motor.Ac(AYol, &alici, &alici))
+        return {};
+    motor.VideoYerlestir({0, 0, 320, 240});
+    motor.KonumaGit(AMs);
+    if (!Bekle(
+            [&] {
+                const auto k = kareler.Kareler();
+                return !k.empty() && k.back().first >= AMs;
+            },
+            5000ms))
+        return {};
+    QImage resim(320, 240, QImage::Format_RGB32);
+    resim.fill(Qt::black);
+    QPainter p(&resim);
+    motor.KareCiz(p);
+    p.end();
+    motor.Kapat();
+    motor.GecmeliAyarla(IZelvaroMotor::gkOtomatik);
+    return resim;
+}
+
+// The interlaced film combs when drawn as it is; made whole (on its own, or always) it does
+// not. A film that is not interlaced is left exactly as it is by the automatic mode.
+TEST(FFGecmeli, TaraklanmaGider)
+{
+    QString neden;
+    ASSERT_TRUE(TFFMotor::Kullanilabilir(neden)) << neden.toStdString();
+    const QString film = FilmMedya("gecmeli.mkv");
+    for (const std::int64_t ms : {1000, 2200}) {
+        SCOPED_TRACE(ms);
+        const QImage ham = GecmeliResim(film, IZelvaroMotor::gkKapali, ms);
+        const QImage otomatik = GecmeliResim(film, IZelvaroMotor::gkOtomatik, ms);
+        const QImage acik = GecmeliResim(film, IZelvaroMotor::gkAcik, ms);
+        ASSERT_FALSE(ham.isNull());
+        ASSERT_FALSE(otomatik.isNull());
+        ASSERT_FALSE(acik.isNull());
+        const QString ad = QStringLiteral("/gecmeli_%1_").arg(ms);
+        ham.save(QCoreApplication::applicationDirPath() + ad + QStringLiteral("kapali.png"));
+        otomatik.save(QCoreApplication::applicationDirPath() + ad + QStringLiteral("otomatik.png"));
+        std::printf("tarak %d ms: kapali %.2f otomatik %.2f acik %.2f\n", static_cast<int>(ms),
+                    Tarak(ham), Tarak(otomatik), Tarak(acik));
+        EXPECT_GT(Tarak(ham), 1.5) << "the fixture combs";
+        EXPECT_LT(Tarak(otomatik), 1.1);
+        EXPECT_LT(Tarak(acik), 1.1);
+        // The bar is still there: as many light pixels, within the lines the fields gave.
+        const auto acik_ = [](const QImage& AR) {
+            int n = 0;
+            for (int y = 0; y < AR.height(); ++y)
+                for (int x = 0; x < AR.width(); ++x)
+                    n += qGray(AR.pixel(x, y)) > 128;
+            return n;
+        };
+        EXPECT_NEAR(acik_(otomatik), acik_(ham), acik_(ham) * 0.25);
+    }
+    const QImage duz = GecmeliResim(Medya("av.mkv"), IZelvaroMotor::gkKapali, 1000);
+    const QImage duzOtomatik = GecmeliResim(Medya("av.mkv"), IZelvaroMotor::gkOtomatik, 1000);
+    ASSERT_FALSE(duz.isNull());
+    EXPECT_EQ(duz, duzOtomatik) << "a progressive film is not touched";
 }
 
 } // namespace

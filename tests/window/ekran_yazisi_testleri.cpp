@@ -97,6 +97,9 @@ TEST_F(EkranYazisiTesti, TuslarResminUstundeYazar)
         {"en-boy 4:3", [] {}, Qt::Key_A, "En-boy oranı: 4:3", -1},
         {"en-boy 2,35", [] {}, Qt::Key_A, "En-boy oranı: 2,35:1", -1},
         {"en-boy kendi", [] {}, Qt::Key_A, "En-boy oranı: Otomatik", -1},
+        {"gecmeli kapali", [] {}, Qt::Key_D, "Geçmeli tarama düzeltme: Kapalı", -1},
+        {"gecmeli acik", [] {}, Qt::Key_D, "Geçmeli tarama düzeltme: Açık", -1},
+        {"gecmeli otomatik", [] {}, Qt::Key_D, "Geçmeli tarama düzeltme: Otomatik", -1},
     };
     for (const auto& t : tablo) {
         SCOPED_TRACE(t.Ad);

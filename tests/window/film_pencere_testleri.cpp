@@ -582,3 +582,35 @@ TEST_F(AyarTesti, AbDongusuKonumuIcindeTutar)
     EXPECT_EQ(f.Oynatici().AbA(), -1);
     EXPECT_EQ(f.KonumCubugu()->Ab(), std::make_pair(-1, -1));
 }
+
+// A and D reach the engine: the shape in turn, the deinterlacer's mode in turn, each given
+// again to the next item opened.
+TEST_F(AyarTesti, EnBoyVeGecmeliMotoraGider)
+{
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/ikinci.mkv"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_FALSE(ff->Oranlar.empty());
+    EXPECT_EQ(ff->Oranlar.back(), 0.0);
+    ASSERT_FALSE(ff->Gecmeliler.empty());
+    EXPECT_EQ(ff->Gecmeliler.back(), IZelvaroMotor::gkOtomatik);
+    ff->Oranlar.clear();
+    ff->Gecmeliler.clear();
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(video, Qt::Key_A);
+    EXPECT_EQ(ff->Oranlar, (std::vector<double>{16.0 / 9.0, 4.0 / 3.0, 2.35, 0.0}));
+    QTest::keyClick(video, Qt::Key_A);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(video, Qt::Key_D);
+    EXPECT_EQ(ff->Gecmeliler, (std::vector<IZelvaroMotor::TGecmeliKip>{IZelvaroMotor::gkKapali,
+                                                                       IZelvaroMotor::gkAcik}));
+    ParcaOynat(f, 1);
+    EXPECT_EQ(ff->Oranlar.back(), 16.0 / 9.0);
+    EXPECT_EQ(ff->Gecmeliler.back(), IZelvaroMotor::gkAcik);
+}

@@ -139,6 +139,9 @@ public:
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
     void SesGecikmesiAyarla(std::int64_t AMs) override { SesGecikmesi = AMs; }
+    // The deinterlacer's modes asked for, in order.
+    std::vector<IZelvaroMotor::TGecmeliKip> Gecmeliler;
+    void GecmeliAyarla(TGecmeliKip AKip) override { Gecmeliler.push_back(AKip); }
     // The shapes asked for, in order.
     std::vector<double> Oranlar;
     void EnBoyOraniAyarla(double AOran) override { Oranlar.push_back(AOran); }

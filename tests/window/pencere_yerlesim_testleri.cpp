@@ -193,6 +193,7 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Oynatma", "A-B döngüsü", QKeySequence(Qt::Key_L)},
         {"&Görüntü", "&Ekran görüntüsü", QKeySequence(Qt::Key_S)},
         {"&Görüntü", "En-boy oranı", QKeySequence(Qt::Key_A)},
+        {"&Görüntü", "Geçmeli tarama düzeltme", QKeySequence(Qt::Key_D)},
         {"&Yardım", "&Kısayollar", QKeySequence()},
         {"&Yardım", "&Hakkında", QKeySequence()},
     };

@@ -17,7 +17,7 @@ Kontrol() {
     fi
 }
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
-    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*'
+    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_gecmeli)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*'
 Kontrol libass 'ass/' \
     'decoder/zlv_altyazi\.cpp'
 Kontrol SDL 'SDL' \
