@@ -936,6 +936,15 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                     return d;
                 continue;
             }
+            if (r == AVERROR_EOF && AGoruntu && o->gecmeli.Bosalt(o->kare)) {
+                // The deinterlacer's last picture, held to look one ahead.
+                o->son_resim_ms = MsCevir(o, o->kare, o->video_akis);
+                const int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
+                av_frame_unref(o->kare);
+                if (d != 0)
+                    return d;
+                continue;
+            }
             if (r == AVERROR_EOF && o->resim_hedef_ms >= 0) {
                 // The pictures ended before the target: the last one stands for it.
                 if (int d = SonAtlananiVer(o, AGoruntu, AGoruntuMs); d != 0)

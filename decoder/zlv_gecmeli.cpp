@@ -79,6 +79,10 @@ TGecmeliDuzeltici::TSonuc TGecmeliDuzeltici::Uygula(AVFrame* AKare) noexcept
 {
     if (FKip == gkKapali)
         return gsGecti;
+    if (FBosaltildi) {
+        FBosaltildi = false;
+        return gsGecti;
+    }
 #if LIBAVUTIL_VERSION_MAJOR >= 58
     const bool gecmeli = (AKare->flags & AV_FRAME_FLAG_INTERLACED) != 0;
 #else
@@ -133,4 +137,28 @@ TGecmeliDuzeltici::TSonuc TGecmeliDuzeltici::Uygula(AVFrame* AKare) noexcept
 #endif
     ++FSayi;
     return gsHazir;
+}
+
+bool TGecmeliDuzeltici::Bosalt(AVFrame* AKare) noexcept
+{
+    if (FGrafik == nullptr || FDamgalar.empty())
+        return false;
+    const TZlvFiltre* F = ZlvFiltre();
+    bool var = false;
+    if (FCikan != nullptr && F->Ver(FKaynak, nullptr) >= 0) {
+        av_frame_unref(FCikan);
+        if (F->Al(FCikis, FCikan) >= 0) {
+            const TDamga damga = FDamgalar.front();
+            av_frame_unref(AKare);
+            av_frame_move_ref(AKare, FCikan);
+            AKare->pts = damga.Pts;
+            AKare->best_effort_timestamp = damga.EnIyi;
+            ++FSayi;
+            var = true;
+        }
+    }
+    // A graph that was told the end takes nothing more.
+    Sifirla();
+    FBosaltildi = var;
+    return var;
 }

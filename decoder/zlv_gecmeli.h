@@ -27,6 +27,9 @@ public:
     // the filter took it and gives nothing yet (AKare is emptied); gsGecti: AKare is left as
     // it was (the mode does not ask, or the filter could not take it).
     TSonuc Uygula(AVFrame* AKare) noexcept;
+    // At the end of the pictures: the one the filter still holds, made whole, into AKare
+    // (which Uygula then passes as it is); false when it holds none.
+    bool Bosalt(AVFrame* AKare) noexcept;
     // Pictures made whole so far.
     int64_t Sayi() const noexcept { return FSayi; }
     // A seek or another stream: the graph is made again for the next picture.
@@ -42,7 +45,8 @@ private:
     int FW = 0, FH = 0, FBicim = -1;
     bool FKurulamadi = false; // for this format: pictures go on as they are
     int64_t FSayi = 0;
-    int64_t FGiris = 0; // the stamps the filter is given: one more each picture
+    bool FBosaltildi = false; // the next Uygula passes its picture: it is the filter's own
+    int64_t FGiris = 0;       // the stamps the filter is given: one more each picture
     AVFrame* FCikan = nullptr;
     // The decoder's stamps of the pictures in the filter, oldest first.
     struct TDamga {
