@@ -72,7 +72,8 @@ public:
     // The equaliser (u_zelvaro_motor_ds_esit.cpp): audioamplify (the pre-amp) and
     // equalizer-10bands in the sound sink, the setting kept for later media.
     bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
-    // The film tools (u_zelvaro_motor_ds_arac.cpp): the sound delay is playbin's av-offset.
+    // The film tools (u_zelvaro_motor_ds_arac.cpp): the sound delay is playbin's av-offset,
+    // turned (a positive av-offset holds the pictures back).
     void SesGecikmesiAyarla(std::int64_t AMs) override;
     // playbin's own deinterlacer (its "deinterlace" flag): on for automatic and on.
     void GecmeliAyarla(TGecmeliKip AKip) override;

@@ -1,6 +1,6 @@
 // The film tools of the system-framework engine: the sound delay through playbin's av-offset
-// (positive: the sound later than the pictures); interlaced pictures through playbin's own
-// deinterlacer.
+// (which delays the pictures when positive, the sound when negative: the delay with its sign
+// turned); interlaced pictures through playbin's own deinterlacer.
 #include "u_zelvaro_motor_ds.h"
 
 #include <gst/gst.h>
@@ -21,7 +21,7 @@ void TDirectShowMotor::SesGecikmesiUygula()
     gint videoSayisi = 0;
     g_object_get(FGrafik, "n-video", &videoSayisi, nullptr);
     const std::int64_t ms = videoSayisi > 0 ? FSesGecikmesiMs : 0;
-    g_object_set(FGrafik, "av-offset", static_cast<gint64>(ms) * GST_MSECOND, nullptr);
+    g_object_set(FGrafik, "av-offset", -static_cast<gint64>(ms) * GST_MSECOND, nullptr);
 }
 
 namespace {

@@ -1384,8 +1384,9 @@ TEST(DsFilm, HizKonumuHizlandirir)
     EXPECT_TRUE(motor.HizAyarla(1.0));
 }
 
-// The sound delay is playbin's av-offset: kept for the medium opened next, changed while
-// open, clamped, and never applied to sound without pictures.
+// The sound delay is playbin's av-offset with its sign turned (playsink holds the pictures
+// back by a positive av-offset, the sound by a negative one): kept for the medium opened
+// next, changed while open, clamped, and never applied to sound without pictures.
 TEST(DsFilm, SesGecikmesiAvOffsetOlur)
 {
     const auto avOffsetMs = [](TDirectShowMotor& AMotor) {
@@ -1397,12 +1398,12 @@ TEST(DsFilm, SesGecikmesiAvOffsetOlur)
     motor.SesGecikmesiAyarla(300);
     ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), nullptr, nullptr))
         << motor.SonHata().toStdString();
-    EXPECT_EQ(avOffsetMs(motor), 300);
+    EXPECT_EQ(avOffsetMs(motor), -300) << "the sound later: the pictures not held";
     motor.Oynat();
     motor.SesGecikmesiAyarla(-150);
-    EXPECT_EQ(avOffsetMs(motor), -150);
+    EXPECT_EQ(avOffsetMs(motor), 150);
     motor.SesGecikmesiAyarla(60000);
-    EXPECT_EQ(avOffsetMs(motor), IZelvaroMotor::SesGecikmesiSiniriMs);
+    EXPECT_EQ(avOffsetMs(motor), -IZelvaroMotor::SesGecikmesiSiniriMs);
     motor.Kapat();
     ASSERT_TRUE(motor.Ac(Medya("audio.mp3"), nullptr, nullptr)) << motor.SonHata().toStdString();
     EXPECT_EQ(avOffsetMs(motor), 0) << "sound alone is not delayed";
