@@ -3,6 +3,7 @@
 #include "zelvaro_ff.h"
 #include "zlv_altyazi.h"
 #include "zlv_esitleyici.h"
+#include "zlv_gecmeli.h"
 #include "zlv_hiz.h"
 #include "zlv_icy.h"
 #include "zlv_islemci.h"
@@ -134,6 +135,11 @@ struct zlv_oturum {
     // Decoded pictures held back, oldest first, until the sound of their time has been handed
     // out (see KareBekletilir); a seek drops them.
     std::deque<TKare> bekleyen_kareler;
+    // The caller plays the sound this much later than its stamps (negative: earlier), see
+    // zlv_ses_gecikmesi.
+    int64_t ses_gecikme_ms = 0;
+    // Interlaced pictures made whole before conversion (zlv_gecmeli).
+    TGecmeliDuzeltici gecmeli;
 };
 
 namespace {
@@ -519,6 +525,8 @@ int ResimDonustur(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, int AAk
 {
     if (!AGoruntu)
         return 0;
+    if (o->gecmeli.Uygula(o->kare) == TGecmeliDuzeltici::gsTutuldu)
+        return 0;
     const AVFrame* k = o->kare;
     const bool Yan = o->donme == 90 || o->donme == 270;
     // The scaler's output, in the coded orientation.
@@ -618,6 +626,13 @@ std::size_t BekletmeSayisi(const AVFrame* AKare) noexcept
     return std::clamp<std::size_t>(std::size_t(BekletmeBaytSiniri / Bayt), 4, BekletmeSiniri);
 }
 
+// How far past a held picture the sound handed out must reach: further by the caller's
+// lead of the sound (a negative delay), whose sound at that picture is later in the file.
+int64_t BekletmePayi(const zlv_oturum* o) noexcept
+{
+    return BekletmePayiMs + std::max<int64_t>(0, -o->ses_gecikme_ms);
+}
+
 // Whether the picture in o->kare, stamped AMs, is to be held (behind any held already), for a
 // caller that takes sound (ASesAlinir).
 bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
@@ -626,7 +641,7 @@ bool KareBekletilir(const zlv_oturum* o, int64_t AMs, bool ASesAlinir) noexcept
         return false;
     if (!o->bekleyen_kareler.empty())
         return true;
-    return AMs >= 0 && (o->sonraki_ses_ms < 0 || o->sonraki_ses_ms < AMs + BekletmePayiMs);
+    return AMs >= 0 && (o->sonraki_ses_ms < 0 || o->sonraki_ses_ms < AMs + BekletmePayi(o));
 }
 
 // Whether the oldest held picture goes out now: the sound has passed it, the queue is full, or
@@ -639,7 +654,7 @@ bool BekleyenHazir(zlv_oturum* o, bool AHepsi) noexcept
     if (AHepsi || o->bekleyen_kareler.size() >= BekletmeSayisi(Ilk))
         return true;
     const int64_t Ms = MsCevir(o, Ilk, o->video_akis);
-    return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayiMs;
+    return Ms < 0 || o->sonraki_ses_ms >= Ms + BekletmePayi(o);
 }
 
 // Sound the speed filter gives out: a whole buffer, or at the end whatever is left. 2 when it
@@ -937,6 +952,15 @@ int Oku(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTamp
                 }
                 o->son_resim_ms = Ms;
                 int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
+                av_frame_unref(o->kare);
+                if (d != 0)
+                    return d;
+                continue;
+            }
+            if (r == AVERROR_EOF && AGoruntu && o->gecmeli.Bosalt(o->kare)) {
+                // The deinterlacer's last picture, held to look one ahead.
+                o->son_resim_ms = MsCevir(o, o->kare, o->video_akis);
+                const int d = ResimDonustur(o, AGoruntu, AGoruntuMs, o->video_akis);
                 av_frame_unref(o->kare);
                 if (d != 0)
                     return d;
@@ -1686,6 +1710,7 @@ ZLV_DISA int32_t zlv_ara(zlv_oturum* oturum, int64_t hedef_ms)
             return -1;
         if (oturum->video_cozucu)
             oturum->resim_hedef_ms = Hedef;
+        oturum->gecmeli.Sifirla();
         return 0;
     } catch (...) {
         return -1;
@@ -1905,6 +1930,27 @@ ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms)
         return -1;
     if (oturum->altyazi)
         oturum->altyazi->GecikmeAyarla(ms);
+    return 0;
+}
+
+ZLV_DISA int32_t zlv_gecmeli(zlv_oturum* oturum, int32_t kip)
+{
+    if (!oturum || kip < TGecmeliDuzeltici::gkKapali || kip > TGecmeliDuzeltici::gkAcik)
+        return -1;
+    oturum->gecmeli.KipAyarla(static_cast<TGecmeliDuzeltici::TKip>(kip));
+    return 0;
+}
+
+ZLV_DISA int64_t zlv_gecmeli_sayisi(zlv_oturum* oturum)
+{
+    return oturum ? oturum->gecmeli.Sayi() : -1;
+}
+
+ZLV_DISA int32_t zlv_ses_gecikmesi(zlv_oturum* oturum, int64_t ms)
+{
+    if (!oturum)
+        return -1;
+    oturum->ses_gecikme_ms = ms;
     return 0;
 }
 

@@ -232,6 +232,18 @@ ZLV_DISA int32_t zlv_altyazi_boyut(zlv_oturum* oturum, int32_t yuzde);
 // belongs to `ms` − delay. 0.
 ZLV_DISA int32_t zlv_altyazi_gecikme(zlv_oturum* oturum, int64_t ms);
 
+// The caller plays the sound `ms` later than the pictures (negative: earlier). For a negative
+// delay pictures are held until the sound handed out reaches their time + |ms| (within the
+// bound on held pictures), so that the sound heard with them has been decoded. 0.
+ZLV_DISA int32_t zlv_ses_gecikmesi(zlv_oturum* oturum, int64_t ms);
+
+// Interlaced pictures made whole before conversion (libavfilter's estdif): `kip` 0 off, 1
+// automatic (the pictures the decoder marks interlaced; the default), 2 every picture. 0, or
+// −1 for another value (nothing changes).
+ZLV_DISA int32_t zlv_gecmeli(zlv_oturum* oturum, int32_t kip);
+// Pictures made whole so far in the session; −1 without a session.
+ZLV_DISA int64_t zlv_gecmeli_sayisi(zlv_oturum* oturum);
+
 // Playback speed 0.5..2.0 with the pitch kept (FFmpeg's atempo), 1 at the start. The sound
 // zlv_oku hands out is that much shorter or longer, in the same format; its stamps stay on the
 // media's time line (a chunk is stamped with the media time of its first sample), so the
@@ -315,6 +327,9 @@ typedef int32_t (*zlv_altyazi_olayi_t)(zlv_oturum*, int32_t, int32_t, int64_t*, 
 typedef int32_t (*zlv_altyazi_ciz_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*, int32_t,
                                      int32_t*, int32_t*);
 typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
+typedef int32_t (*zlv_ses_gecikmesi_t)(zlv_oturum*, int64_t);
+typedef int32_t (*zlv_gecmeli_t)(zlv_oturum*, int32_t);
+typedef int64_t (*zlv_gecmeli_sayisi_t)(zlv_oturum*);
 typedef int32_t (*zlv_altyazi_ciz_sinirli_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*,
                                              int32_t, int32_t*, int32_t*, int32_t);
 typedef int32_t (*zlv_altyazi_atlanan_t)(zlv_oturum*, int32_t, int32_t*, char*, int32_t);

@@ -93,6 +93,9 @@ struct TZlvFilmBaglantisi {
     zlv_esitleyici_devral_t EsitleyiciDevral = nullptr;
     zlv_ac_kesilir_t AcKesilir = nullptr;
     zlv_akis_basligi_t AkisBasligi = nullptr;
+    zlv_ses_gecikmesi_t SesGecikmesi = nullptr;
+    zlv_gecmeli_t Gecmeli = nullptr;
+    zlv_gecmeli_sayisi_t GecmeliSayisi = nullptr;
 };
 
 // Binds the film exports of the library at AYol (the same handle ZlvBagla loaded, or a new
@@ -126,5 +129,8 @@ inline bool ZlvFilmBagla(const char* AYol, TZlvFilmBaglantisi& ABaglanti, std::s
     Bagla(k, "zlv_esitleyici_devral", ABaglanti.EsitleyiciDevral, AEksik);
     Bagla(k, "zlv_ac_kesilir", ABaglanti.AcKesilir, AEksik);
     Bagla(k, "zlv_akis_basligi", ABaglanti.AkisBasligi, AEksik);
+    Bagla(k, "zlv_ses_gecikmesi", ABaglanti.SesGecikmesi, AEksik);
+    Bagla(k, "zlv_gecmeli", ABaglanti.Gecmeli, AEksik);
+    Bagla(k, "zlv_gecmeli_sayisi", ABaglanti.GecmeliSayisi, AEksik);
     return true;
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QImage>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -189,6 +190,31 @@ public:
     // text, unreadable), each as "name: why" for the user; empty when none.
     virtual std::vector<QString> AtlananAltyazilar() { return {}; }
     virtual std::vector<TBolum> Bolumler() { return {}; }
+
+    // --- film tools ---
+    // The sound of a film is heard AMs later (negative: earlier) than its pictures, clamped to
+    // ±SesGecikmesiSiniriMs; the pictures and the position keep their time, the sound moves.
+    // Kept for later media (0 in a new engine); sound without pictures is never delayed. An
+    // engine that cannot delay its sound leaves it as it is.
+    static constexpr std::int64_t SesGecikmesiSiniriMs = 5000;
+    virtual void SesGecikmesiAyarla(std::int64_t AMs) { (void)AMs; }
+    // One picture on (AYon > 0) or back (AYon < 0), paused; the picture comes as after a seek
+    // while paused. False when the engine cannot step (no pictures, nothing open).
+    virtual bool KareAdimi(std::int32_t AYon)
+    {
+        (void)AYon;
+        return false;
+    }
+    // The picture shown, at the medium's own size, with the subtitles shown over it; null
+    // when there is none. Window thread.
+    virtual QImage EkranGoruntusu() { return {}; }
+    // Pictures are drawn at the width:height AOran instead of their own (0: their own), kept
+    // for later media. An engine that cannot leaves their shape.
+    virtual void EnBoyOraniAyarla(double AOran) { (void)AOran; }
+    // Interlaced pictures made whole: gkKapali, gkOtomatik (the pictures the stream marks
+    // interlaced; the default), gkAcik (every picture). Kept for later media.
+    enum TGecmeliKip : std::int32_t { gkKapali = 0, gkOtomatik = 1, gkAcik = 2 };
+    virtual void GecmeliAyarla(TGecmeliKip AKip) { (void)AKip; }
 
     // --- playback speed: 0.5 .. 2.0, the pitch kept; kept for later media (1.0 in a new
     // engine). False when the engine cannot change it. ---

@@ -697,6 +697,8 @@ bool TDirectShowMotor::Ac(const QString& ADosya, QWidget* AVideoPencere, QWidget
         }
         AcilisiTamamla();
         HiziUygula();
+        SesGecikmesiUygula();
+        GecmeliUygula();
         AliciKaydet(ABildirim);
         FDurum = odDurdu;
         GunlukYaz(QString(QStringLiteral("DS acildi: ") + ADosya + QStringLiteral(" video=") +

@@ -74,6 +74,11 @@ public:
     // The equaliser (u_zelvaro_motor_ds_esit.cpp): audioamplify (the pre-amp) and
     // equalizer-10bands in the sound sink, the setting kept for later media.
     bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
+    // The film tools (u_zelvaro_motor_ds_arac.cpp): the sound delay is playbin's av-offset,
+    // turned (a positive av-offset holds the pictures back).
+    void SesGecikmesiAyarla(std::int64_t AMs) override;
+    // playbin's own deinterlacer (its "deinterlace" flag): on for automatic and on.
+    void GecmeliAyarla(TGecmeliKip AKip) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -119,6 +124,10 @@ private:
 
     // The speed kept for later media, and the subtitle file given to playbin (empty: none).
     double FHiz = 1.0;
+    std::int64_t FSesGecikmesiMs = 0; // kept for later media
+    void SesGecikmesiUygula();
+    TGecmeliKip FGecmeli = gkOtomatik; // kept for later media
+    void GecmeliUygula();
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
     TEsitleyiciAyari FEsitleyici;

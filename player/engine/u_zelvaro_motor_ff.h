@@ -168,6 +168,20 @@ public:
     void BuyutAyarla(bool ABuyut) override;
     // The equaliser (u_zelvaro_motor_ff_esit.cpp): the library's, set on the decode thread.
     bool EsitleyiciAyarla(const TEsitleyiciAyari& AAyar) override;
+    // Film tools (u_zelvaro_motor_ff_arac.cpp). The sound delay: the sound's stamps are
+    // moved on the clock, the library holds pictures back for a lead of the sound, and a
+    // change while open re-syncs at the position (a seek there).
+    void SesGecikmesiAyarla(std::int64_t AMs) override;
+    // A step is a seek while paused: on, to just past the picture shown; back, to the picture
+    // before it (by the spacing of the last two pictures handed over in a row).
+    bool KareAdimi(std::int32_t AYon) override;
+    // A copy of the picture shown (scaled to the source's size when it was converted smaller)
+    // with the overlay shown over it.
+    QImage EkranGoruntusu() override;
+    // The shape drawn: the picture (and the subtitles drawn for it) stretched to it.
+    void EnBoyOraniAyarla(double AOran) override;
+    // The library's deinterlacer; a change while paused shows the picture again, so made.
+    void GecmeliAyarla(TGecmeliKip AKip) override;
 
 private:
     friend class TCozThread;
@@ -198,7 +212,9 @@ private:
         ikHiz,
         ikDosya,
         ikBoyut,
-        ikEsitleyici
+        ikEsitleyici,
+        ikSesGecikmesi,
+        ikGecmeli
     };
     // The library's equaliser gains (pre-amp, then the bands); Sayi 0 for off.
     struct TEsitKazanci {
@@ -273,6 +289,13 @@ private:
         bool AltyaziBekliyor = false;
         // The equaliser the library was last set to, for the next item at a joint.
         TEsitKazanci Esit;
+        // The sound delay in use (films only), and where the clock was last reset while the
+        // first sound after it has not come yet (-1: it came): a delayed sound starting later
+        // than that is led in with silence.
+        std::int64_t SesGecikmesiMs = 0;
+        std::int64_t DolguMs = -1;
+        // The stamp of the last picture handed over since the last reset (-1: none).
+        std::int64_t SonTeslimMs = -1;
     };
 
     bool WaveAc();
@@ -303,6 +326,12 @@ private:
     bool DuraklatmaBekle(const TKomutlar& AKomut, bool& ADuraklatildi);
     void NabizYaz();
     void SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs, bool ASesli);
+    // Decode thread: the stamp AMs of a chunk on the clock, the sound delay added; queues the
+    // silence before the first delayed chunk after a reset.
+    std::int64_t GecikmeliSesMs(std::int64_t AMs, bool ASesli);
+    void SesGecikmesiVer(std::int64_t AMs);
+    // Decode thread, at each hand-over: the spacing of pictures handed over in a row.
+    void KareAraligiOlc(std::int64_t AMs);
     void ResimBirimi(std::int64_t AMs, bool ASesli);
     void MedyaSonu(bool ASesli);
     bool AramayiYap(std::int64_t AHedef);
@@ -457,6 +486,15 @@ private:
     bool FBuyut = false;
     std::int32_t FAltyaziBoyut = 100; // percent
     TEsitKazanci FEsit;
+    std::atomic<std::int64_t> FSesGecikmesiMs{0};
+    // The spacing of the last two pictures handed over in a row (written by the decode
+    // thread; 40 until known).
+    std::atomic<std::int64_t> FKareAraligiMs{40};
+    // The shape asked for by EnBoyOraniAyarla (0: the picture's own); window thread.
+    double FEnBoyOrani = 0.0;
+    std::atomic<std::int32_t> FGecmeli{gkOtomatik};
+    // The width the picture is drawn as at its height: FW, or the shape asked for.
+    std::int32_t GorunenW() const;
     // The tracks in use: set by the window thread with its request, put back by the decode
     // thread when the library refused it.
     std::atomic<std::int32_t> FSeciliSes{-1};

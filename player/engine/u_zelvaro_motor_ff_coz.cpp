@@ -175,6 +175,8 @@ void TFFMotor::SesSaatiniSifirla(std::int64_t AMs, bool AIlkSesiBekle)
     FCoz.BirikimBas = 0;
     FCoz.SonCalinan = -1;
     FCoz.CalinanDegisti = SaatMs();
+    FCoz.DolguMs = AMs;
+    FCoz.SonTeslimMs = -1;
 }
 
 // Any thread, while a medium with sound output is open: the clock (see TFFSaat).
@@ -528,6 +530,7 @@ void TFFMotor::NabizYaz()
 void TFFMotor::SesBirimi(const std::uint8_t* AVeri, std::int32_t ABayt, std::int64_t AMs,
                          bool ASesli)
 {
+    AMs = GecikmeliSesMs(AMs, ASesli);
     if (ASesli) {
         const std::int32_t atla = HedeftenOncesi(AMs, ABayt);
         if (atla < ABayt) {

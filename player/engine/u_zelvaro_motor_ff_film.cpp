@@ -170,6 +170,9 @@ void TFFMotor::FilmAc()
     FCoz.Esit = {};
     if (FEsit.Sayi > 0)
         EsitleyiciVer(FCtx, FEsit);
+    SesGecikmesiVer(FSesGecikmesiMs);
+    if (FFFilm.Gecmeli)
+        FFFilm.Gecmeli(FCtx, FGecmeli);
 }
 
 void TFFMotor::FilmIstegiVer(TFilmIstegi AIstek)
@@ -249,6 +252,13 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
         break;
     case ikEsitleyici:
         EsitleyiciVer(FCtx, AIstek.Esit);
+        break;
+    case ikSesGecikmesi:
+        SesGecikmesiVer(AIstek.Ms);
+        break;
+    case ikGecmeli:
+        if (FFFilm.Gecmeli)
+            FFFilm.Gecmeli(FCtx, AIstek.Kimlik);
         break;
     case ikDosya: {
         TDosyaCevabi cevap;

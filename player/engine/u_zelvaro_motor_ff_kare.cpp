@@ -89,7 +89,7 @@ void TFFMotor::BoyutIste()
         const std::int32_t cihazW = Cihaza(ARect.Right - ARect.Left, oran);
         const std::int32_t cihazH = Cihaza(ARect.Bottom - ARect.Top, oran);
         const TKareBoyutu boyut = UygunKareBoyutu(FW, FH, cihazW, cihazH);
-        const TKareBoyutu yazi = CizimBoyutu(FW, FH, cihazW, cihazH, FBuyut);
+        const TKareBoyutu yazi = CizimBoyutu(GorunenW(), FH, cihazW, cihazH, FBuyut);
         if (boyut.W > 0)
             KomutVer(FKomutKilit, FUyanma, [&] {
                 FKomut.BoyutDegisti |= FKomut.IstenenW != boyut.W || FKomut.IstenenH != boyut.H;
@@ -132,6 +132,7 @@ void TFFMotor::KareyiTeslimEt(std::int64_t AMs)
 {
     if (FGozlemci)
         FGozlemci->KareVerildi(AMs);
+    KareAraligiOlc(AMs);
     AltyaziHazirla(AMs);
     {
         std::lock_guard kilit(FKilit);
@@ -181,7 +182,7 @@ QRect TFFMotor::KareCiz(QPainter& APainter)
     // Placed on whole device pixels.
     const std::int32_t cihazW = Cihaza(alanW, oran);
     const std::int32_t cihazH = Cihaza(alanH, oran);
-    const TKareBoyutu olcu = CizimBoyutu(FW, FH, cihazW, cihazH, FBuyut);
+    const TKareBoyutu olcu = CizimBoyutu(GorunenW(), FH, cihazW, cihazH, FBuyut);
     const std::int32_t hw = olcu.W;
     const std::int32_t hh = olcu.H;
     const QRectF hedef(alan.left() + ((cihazW - hw) / 2) / oran,

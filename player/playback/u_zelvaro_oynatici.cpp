@@ -563,6 +563,10 @@ void TOynatici::AcildiBaslat(std::int32_t AIndeks)
     FMotor->SesAyarla(EtkinSes());
     if (const std::int64_t devam = DevamKonumuAl(AIndeks); devam > 0)
         FMotor->KonumaGit(devam);
+    FMotor->SesGecikmesiAyarla(FFilmSecimi.SesGecikmesiMs);
+    AbSifirla();
+    FMotor->EnBoyOraniAyarla(EnBoyOrani(FEnBoyOraniSirasi));
+    FMotor->GecmeliAyarla(FGecmeli);
     // The tracks: what was chosen for this item before, else the defaults; the subtitle
     // delay starts at 0 with each item.
     FAltyaziGecikmesiMs = 0;

@@ -91,6 +91,8 @@ struct TKullaniciAyarlari {
     QString KazancKipi = QStringLiteral("parca"); // "replaygain": parca, album, kapali
     double OnKazancDb = 0.0;                      // "replaygain_on": -30 .. 30 dB
     QStringList Klasorler;                        // "klasor1".. the library folders
+    // "ekran_goruntusu_klasoru": where screenshots go; empty: the default (EkranGoruntusuYeri)
+    QString EkranGoruntusuKlasoru;
     bool operator==(const TKullaniciAyarlari&) const = default;
 };
 
@@ -227,6 +229,40 @@ public:
     void AltyaziBoyutuDegistir(std::int32_t AFark);
     std::int32_t AltyaziBoyutu() const { return FAltyaziBoyut; }
     std::vector<TBolum> Bolumler() const;
+
+    // --- film tools (u_zelvaro_oynatici_arac.cpp) ---
+    // The sound AFarkMs later (negative: earlier) than it is now against the pictures, within
+    // ±IZelvaroMotor::SesGecikmesiSiniriMs; kept for the item with its resume point.
+    void SesGecikmesiDegistir(std::int64_t AFarkMs);
+    std::int64_t SesGecikmesiMs() const { return FFilmSecimi.SesGecikmesiMs; }
+    // One picture on (AYon > 0) or back, paused; nothing without pictures.
+    void KareAdimi(std::int32_t AYon);
+    // The picture shown (at its own size, the subtitles over it) as a PNG file in the
+    // screenshot folder, named by the title and the position; the path goes to the status
+    // line. The path written, empty when there was no picture or the file could not be
+    // written (said in the status line and the log).
+    QString EkranGoruntusuAl();
+    // The screenshot folder in use: the setting, else the user's pictures folder + "Zelvaro".
+    QString EkranGoruntusuYeri() const;
+    // The file name of a screenshot of the title ABaslik at AMs, without the folder.
+    static QString EkranGoruntusuAdi(const QString& ABaslik, std::int64_t AMs);
+    // The A-B loop: the first call marks A at the position, the second B (the two put in
+    // order) and from then on playing from B (or outside A..B) goes back to A; the third
+    // turns it off. Another item turns it off too. -1: not marked.
+    void AbDongusu();
+    std::int64_t AbA() const { return FAbA; }
+    std::int64_t AbB() const { return FAbB; }
+    // The shape pictures are drawn at, in turn: their own ("Otomatik"), 16:9, 4:3, 2,35:1;
+    // kept for the run.
+    void EnBoyOraniDegistir();
+    static constexpr int EnBoyOraniSayisi = 4;
+    static double EnBoyOrani(int ASira);
+    static QString EnBoyOraniAdi(int ASira);
+    int EnBoyOraniSirasi() const { return FEnBoyOraniSirasi; }
+    // Interlaced pictures made whole, in turn: "Otomatik" (those the stream marks
+    // interlaced; the default), "Kapalı", "Açık"; kept for the run.
+    void GecmeliDegistir();
+    IZelvaroMotor::TGecmeliKip GecmeliKip() const { return FGecmeli; }
     // The chapter AMs lies in (-1 before the first or without chapters).
     std::int32_t BolumSirasi(std::int64_t AMs) const;
     // The next (AFark 1) or the previous (-1) chapter; the previous one goes to the start of
@@ -342,6 +378,8 @@ public:
     void KayitlariBekle();
 
 signals:
+    // The A-B loop's marks changed (AbA, AbB).
+    void AbDegisti();
     // The engine's state, or opening began or ended.
     void DurumDegisti();
     // Another item is open (or being opened), or none (-1).
@@ -445,6 +483,7 @@ private:
         std::int32_t SesIzi = -1;
         bool AltyaziVar = false;
         std::int32_t Altyazi = -1;
+        std::int64_t SesGecikmesiMs = 0;
     };
     struct TKayitHatasi {
         QString Dosya;
@@ -473,6 +512,7 @@ private:
         // The languages and the gain, written once the user has set them (the dialog).
         bool DilVeKazanc = false;
         QString SesDili, AltyaziDili, KazancKipi;
+        QString EkranGoruntusuKlasoru;
         double OnKazancDb = 0.0;
         std::uint64_t Sira = 0; // the order of the saves: an older one never writes last
     };
@@ -551,6 +591,15 @@ private:
     TFilmSecimi FFilmSecimi;      // of the open item
     TFilmSecimi FDevamFilmSecimi; // stored with the resume point
     QString FSesDili, FAltyaziDili = QStringLiteral("tur");
+    QString FEkranGoruntusuKlasoru;
+    // The A-B loop (u_zelvaro_oynatici_arac.cpp): the marks, and the watch while both are set.
+    std::int64_t FAbA = -1;
+    std::int64_t FAbB = -1;
+    QTimer* FAbSayaci = nullptr;
+    int FEnBoyOraniSirasi = 0;
+    IZelvaroMotor::TGecmeliKip FGecmeli = IZelvaroMotor::gkOtomatik;
+    void AbDenetle();
+    void AbSifirla();
     // "altyazi_boyut": text subtitles in percent of their default size; written back only
     // once changed here.
     std::int32_t FAltyaziBoyut = 100;

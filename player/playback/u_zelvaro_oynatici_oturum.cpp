@@ -201,6 +201,8 @@ void TOynatici::IniOku(const QString& ADosya, bool ASadeceSesVeKlasor, TOkunanAy
     // The languages a film's sound and subtitles are chosen by (ISO 639-2 codes).
     FSesDili = ini.MetinOku(BolumAyar, u"ses_dili", QString()).trimmed();
     FAltyaziDili = ini.MetinOku(BolumAyar, u"altyazi_dili", QStringLiteral("tur")).trimmed();
+    FEkranGoruntusuKlasoru =
+        ini.MetinOku(BolumAyar, u"ekran_goruntusu_klasoru", QString()).trimmed();
     FAltyaziBoyut =
         std::clamp<std::int32_t>(ini.SayiOku(BolumAyar, u"altyazi_boyut", 100), 25, 400);
     // ReplayGain: which gain of the tags, and the pre-amp in dB.
@@ -240,6 +242,7 @@ TKullaniciAyarlari TOynatici::KullaniciAyarlari() const
     a.KazancKipi = QString::fromLatin1(KazancMetinleri[FKazancKipi]);
     a.OnKazancDb = FOnKazancDb;
     a.Klasorler = FKlasorler;
+    a.EkranGoruntusuKlasoru = FEkranGoruntusuKlasoru;
     return a;
 }
 
@@ -256,6 +259,7 @@ void TOynatici::KullaniciAyarlariniUygula(const TKullaniciAyarlari& AAyar)
     FAltyaziDili = AAyar.AltyaziDili.trimmed();
     FKazancKipi = static_cast<TKazancKipi>(kip - std::begin(KazancMetinleri));
     FOnKazancDb = AAyar.OnKazancDb;
+    FEkranGoruntusuKlasoru = AAyar.EkranGoruntusuKlasoru.trimmed();
     FDilVeKazancYaz = true;
     FKlasorler.clear();
     for (const QString& k : AAyar.Klasorler) {
@@ -298,6 +302,7 @@ TOynatici::TKayitAnligi TOynatici::KayitAnligi(bool AListe, bool AAyarlar, bool 
     a.DilVeKazanc = FDilVeKazancYaz;
     a.SesDili = FSesDili;
     a.AltyaziDili = FAltyaziDili;
+    a.EkranGoruntusuKlasoru = FEkranGoruntusuKlasoru;
     a.KazancKipi = QString::fromLatin1(KazancMetinleri[FKazancKipi]);
     a.OnKazancDb = FOnKazancDb;
     if (FAltyaziBoyutuDegisti)
@@ -362,6 +367,11 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.MetinYaz(BolumAyar, u"altyazi_dili", AAnlik.AltyaziDili);
                 ini.MetinYaz(BolumAyar, u"replaygain", AAnlik.KazancKipi);
                 ini.MetinYaz(BolumAyar, u"replaygain_on", QString::number(AAnlik.OnKazancDb));
+                if (!AAnlik.EkranGoruntusuKlasoru.isEmpty())
+                    ini.MetinYaz(BolumAyar, u"ekran_goruntusu_klasoru",
+                                 AAnlik.EkranGoruntusuKlasoru);
+                else
+                    ini.AnahtarSil(BolumAyar, u"ekran_goruntusu_klasoru");
             }
             EsitleyiciYaz(ini, AAnlik.Esitleyici, AAnlik.EsitleyiciHazir);
             if (const std::optional<TPencereAyari>& p = AAnlik.Pencere) {
@@ -404,6 +414,11 @@ std::vector<TOynatici::TKayitHatasi> TOynatici::AnligiYaz(const TKayitAnligi& AA
                 ini.SayiYaz(BolumOturum, u"son_altyazi_izi", AAnlik.Film.Altyazi);
             else
                 ini.AnahtarSil(BolumOturum, u"son_altyazi_izi");
+            if (AAnlik.Film.SesGecikmesiMs != 0)
+                ini.SayiYaz(BolumOturum, u"son_ses_gecikmesi",
+                            static_cast<std::int32_t>(AAnlik.Film.SesGecikmesiMs));
+            else
+                ini.AnahtarSil(BolumOturum, u"son_ses_gecikmesi");
         }
         ini.DegisiklikleriYaz();
     } catch (const std::exception&) {
@@ -679,6 +694,9 @@ bool TOynatici::OturumuYukle()
     FDevamFilmSecimi.SesIzi = ini.SayiOku(BolumOturum, u"son_ses_izi", -1);
     FDevamFilmSecimi.AltyaziVar = ini.AnahtarVar(BolumOturum, u"son_altyazi_izi");
     FDevamFilmSecimi.Altyazi = ini.SayiOku(BolumOturum, u"son_altyazi_izi", -1);
+    FDevamFilmSecimi.SesGecikmesiMs = std::clamp<std::int64_t>(
+        ini.SayiOku(BolumOturum, u"son_ses_gecikmesi", 0), -IZelvaroMotor::SesGecikmesiSiniriMs,
+        IZelvaroMotor::SesGecikmesiSiniriMs);
     emit ListeDegisti();
     if (FDevamIndeks >= 0 && FDevamMs > 5000)
         emit BilgiDegisti(FCalma->GetOge(FDevamIndeks).Baslik + QStringLiteral("\r\n") +

@@ -67,6 +67,9 @@ public:
     // Marks (per mille of the bar) drawn over the groove: the chapters' starts.
     void IsaretleriAyarla(std::vector<int> ABinde);
     const std::vector<int>& Isaretler() const { return FIsaretler; }
+    // The A-B loop's marks (per mille; -1: none), drawn apart from the chapters'.
+    void AbAyarla(int AA, int AB);
+    std::pair<int, int> Ab() const { return {FAbA, FAbB}; }
 
 signals:
     void FareBasildi();
@@ -78,7 +81,10 @@ protected:
     void paintEvent(QPaintEvent* AOlay) override;
 
 private:
+    void AbCiz();
     std::vector<int> FIsaretler;
+    int FAbA = -1;
+    int FAbB = -1;
 };
 
 // Where a window finds its files. An empty field is worked out as the program does: the
@@ -237,6 +243,14 @@ enum TKomut : std::uint8_t {
     kmKitaplik,       // "Kitaplık": the library's pane shown or hidden (checked)
     // The library folders rescanned into the library in the background.
     kmKitaplikGuncelle,
+    kmSesOnce,        // the sound 50 ms earlier against the pictures
+    kmSesSonra,       // the sound 50 ms later
+    kmKareIleri,      // one picture on, paused
+    kmKareGeri,       // one picture back, paused
+    kmEkranGoruntusu, // the picture shown into a PNG file
+    kmAbDongusu,      // A-B loop: A, then B, then off
+    kmEnBoyOrani,     // the next shape of the pictures
+    kmGecmeli,        // interlaced pictures: automatic, off, on
     // Commands that carry a value (KomutCalistir); no caption, no key of their own.
     kmKonumaGit,      // ms from the start
     kmSesAyarla,      // percent
@@ -446,6 +460,16 @@ private:
     void AltyaziKucultKomutu();
     void AltyaziDosyasiKomutu();
     void OncekiBolumKomutu();
+    // The film tools (u_zelvaro_ana_arac.cpp).
+    void SesOnceKomutu();
+    void SesSonraKomutu();
+    void KareIleriKomutu();
+    void KareGeriKomutu();
+    void EkranGoruntusuKomutu();
+    void AbDongusuKomutu();
+    void EnBoyOraniKomutu();
+    void GecmeliKomutu();
+    void AbIsaretleriniKur();
     void SonrakiBolumKomutu();
     // --- the list's order and columns (u_zelvaro_ana_siralama.cpp) ---
     void SiralaBaslikKomutu();

@@ -23,6 +23,7 @@ void TSurukTrackBar::IsaretleriAyarla(std::vector<int> ABinde)
 void TSurukTrackBar::paintEvent(QPaintEvent* AOlay)
 {
     QSlider::paintEvent(AOlay);
+    AbCiz();
     if (FIsaretler.empty())
         return;
     // A chapter's start: a short line across the groove, where the thumb would stand.
@@ -71,6 +72,8 @@ void TAnaForm::IzMenuleriniKur()
         AMenu->addSeparator();
         if (ATur == itSes) {
             AMenu->addAction(FKomutlar[kmSonrakiSesIzi]);
+            AMenu->addAction(FKomutlar[kmSesOnce]);
+            AMenu->addAction(FKomutlar[kmSesSonra]);
             AMenu->addSeparator();
             AMenu->addAction(FKomutlar[kmEsitleyici]);
         } else {

@@ -113,6 +113,14 @@ static const TKomutTanimi Tablo[] = {
     {.Komut = kmEsitleyici, .Baslik = "Ekolayzır...", .Kapsam = kpMenu, .Isleyici = &TAnaForm::EsitleyiciKomutu},
     {.Komut = kmKitaplik, .Baslik = "Ki&taplık", .Tuslar = {K(Qt::CTRL | Qt::Key_B)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikKomutu, .Yardim = "Kitaplığı göster / gizle", .Isaretli = true},
     {.Komut = kmKitaplikGuncelle, .Baslik = "Kitaplığı &güncelle", .Tuslar = {K(Qt::SHIFT | Qt::Key_F5)}, .Kapsam = kpMenu, .Isleyici = &TAnaForm::KitaplikGuncelleKomutu, .Yardim = "Kitaplığı güncelle (arka planda)"},
+    {.Komut = kmSesOnce, .Baslik = "Ses 50 ms önce", .Tuslar = {K(Qt::Key_J)}, .Isleyici = &TAnaForm::SesOnceKomutu, .Yardim = "Ses 50 ms önce (görüntüye göre)"},
+    {.Komut = kmSesSonra, .Baslik = "Ses 50 ms sonra", .Tuslar = {K(Qt::Key_K)}, .Isleyici = &TAnaForm::SesSonraKomutu, .Yardim = "Ses 50 ms sonra (görüntüye göre)"},
+    {.Komut = kmKareIleri, .Baslik = "Bir kare ileri", .Tuslar = {K(Qt::Key_Period)}, .Isleyici = &TAnaForm::KareIleriKomutu, .Yardim = "Bir kare ileri (duraklatır)"},
+    {.Komut = kmKareGeri, .Baslik = "Bir kare geri", .Tuslar = {K(Qt::Key_Comma)}, .Isleyici = &TAnaForm::KareGeriKomutu, .Yardim = "Bir kare geri"},
+    {.Komut = kmEkranGoruntusu, .Baslik = "&Ekran görüntüsü", .Tuslar = {K(Qt::Key_S)}, .Isleyici = &TAnaForm::EkranGoruntusuKomutu, .Yardim = "Ekran görüntüsü (PNG, Resimler/Zelvaro)"},
+    {.Komut = kmAbDongusu, .Baslik = "A-B döngüsü", .Tuslar = {K(Qt::Key_L)}, .Isleyici = &TAnaForm::AbDongusuKomutu, .Yardim = "A-B döngüsü (A, B, kapalı)"},
+    {.Komut = kmEnBoyOrani, .Baslik = "En-boy oranı", .Tuslar = {K(Qt::Key_A)}, .Isleyici = &TAnaForm::EnBoyOraniKomutu, .Yardim = "En-boy oranı (Otomatik, 16:9, 4:3, 2,35:1)"},
+    {.Komut = kmGecmeli, .Baslik = "Geçmeli tarama düzeltme", .Tuslar = {K(Qt::Key_D)}, .Isleyici = &TAnaForm::GecmeliKomutu, .Yardim = "Geçmeli tarama düzeltme (Otomatik, Kapalı, Açık)"},
     // Commands with a value: run by KomutCalistir.
     {.Komut = kmKonumaGit},
     {.Komut = kmSesAyarla},
@@ -473,10 +481,14 @@ void TAnaForm::MenuleriKur()
     hiz->addSeparator();
     doldur(hiz, {kmHizAzalt, kmHizArtir, kmHizSifirla});
     doldur(oynatma, {Ayrac, kmTamEkran, kmBuyut});
+    doldur(oynatma, {Ayrac, kmKareIleri, kmKareGeri, kmAbDongusu});
     // The open medium's tracks: rebuilt whenever they change (IzMenuleriniKur).
     FSesMenusu = FAnaMenu->addMenu(QStringLiteral("&Ses"));
     FAltyaziMenusu = FAnaMenu->addMenu(QStringLiteral("&Altyazı"));
     IzMenuleriniKur();
+    // The picture's tools.
+    doldur(FAnaMenu->addMenu(QStringLiteral("&Görüntü")),
+           {kmEkranGoruntusu, kmEnBoyOrani, kmGecmeli});
     doldur(FAnaMenu->addMenu(QStringLiteral("&Yardım")), {kmKisayollar, kmHakkinda});
 
     // The pop-up menu: items of their own (names, plain captions, no keys) for the commands.

@@ -76,6 +76,7 @@ void TAnaForm::OynaticiyaBaglan()
         },
         Qt::QueuedConnection);
     connect(o, &TOynatici::KisaBildirim, this, &TAnaForm::KisaBildirimGoster);
+    connect(o, &TOynatici::AbDegisti, this, &TAnaForm::AbIsaretleriniKur);
     connect(o, &TOynatici::ParcaDegisti, this, [this] {
         IzMenuleriniKur();
         BolumIsaretleriniKur();

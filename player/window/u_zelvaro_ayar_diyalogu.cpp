@@ -91,6 +91,13 @@ TAyarDiyalogu::TAyarDiyalogu(const TKullaniciAyarlari& AAyar, const QString& AKa
     connect(FKlasorKaldir, &QPushButton::clicked, this,
             [this] { delete FKlasorler->currentItem(); });
 
+    // Below the library's folders, in a form of its own: the rows above keep their places.
+    auto* goruntuFormu = new QFormLayout();
+    FEkranGoruntusu = new QLineEdit(AAyar.EkranGoruntusuKlasoru, this);
+    FEkranGoruntusu->setPlaceholderText(QStringLiteral("boş: Resimler klasöründe Zelvaro"));
+    goruntuFormu->addRow(QStringLiteral("Ekran görüntüsü klasörü:"), FEkranGoruntusu);
+    dikey->addLayout(goruntuFormu);
+
     FHata = new QLabel(this);
     FHata->setWordWrap(true);
     FHata->setStyleSheet(QStringLiteral("color: #C8102E;"));
@@ -113,6 +120,7 @@ TKullaniciAyarlari TAyarDiyalogu::Ayarlar() const
     a.Buyut = FBuyut->isChecked();
     a.KazancKipi = FKazancKipi->currentData().toString();
     a.OnKazancDb = FOnKazanc->value();
+    a.EkranGoruntusuKlasoru = FEkranGoruntusu->text().trimmed();
     for (int i = 0; i < FKlasorler->count(); ++i)
         a.Klasorler << FKlasorler->item(i)->text();
     return a;

@@ -33,6 +33,7 @@ public:
     QComboBox* KazancKipiKutusu() const { return FKazancKipi; }
     QDoubleSpinBox* OnKazancKutusu() const { return FOnKazanc; }
     QListWidget* KlasorListesi() const { return FKlasorler; }
+    QLineEdit* EkranGoruntusuAlani() const { return FEkranGoruntusu; }
     QPushButton* KlasorEkleDugmesi() const { return FKlasorEkle; }
     QPushButton* KlasorKaldirDugmesi() const { return FKlasorKaldir; }
     QDialogButtonBox* Dugmeler() const { return FDugmeler; }
@@ -50,6 +51,7 @@ private:
     QComboBox* FKazancKipi = nullptr;
     QDoubleSpinBox* FOnKazanc = nullptr;
     QListWidget* FKlasorler = nullptr;
+    QLineEdit* FEkranGoruntusu = nullptr;
     QPushButton* FKlasorEkle = nullptr;
     QPushButton* FKlasorKaldir = nullptr;
     QDialogButtonBox* FDugmeler = nullptr;

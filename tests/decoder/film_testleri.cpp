@@ -1051,3 +1051,51 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// Every picture of AAd, read with the deinterlacer in AKip: their stamps, and how many the
+// library made whole.
+std::pair<std::vector<int64_t>, int64_t> GecmeliOku(const char* AAd, int32_t AKip)
+{
+    TOturum o(MedyaAc(AAd));
+    EXPECT_TRUE(o);
+    if (!o)
+        return {};
+    EXPECT_EQ(F()->Gecmeli(o.get(), AKip), 0);
+    TOkunan okunan;
+    SesOku(o.get(), 1000000, okunan);
+    return {okunan.ResimMs, F()->GecmeliSayisi(o.get())};
+}
+
+} // namespace
+
+// The deinterlacer takes the pictures the decoder marks interlaced (automatic), every picture
+// (on) or none (off), and hands out the same pictures with the same stamps in each mode: the
+// one it holds to look ahead comes out at the end. A progressive film is never touched by the
+// automatic mode; a mode out of range is refused.
+TEST(FilmGecmeli, KiplerAyniKareleriVerir)
+{
+    ASSERT_TRUE(F());
+    const auto [kapali, kapaliSayi] = GecmeliOku("film/gecmeli.mkv", 0);
+    ASSERT_GE(kapali.size(), 90u);
+    EXPECT_EQ(kapaliSayi, 0);
+    for (const int32_t kip : {1, 2}) {
+        SCOPED_TRACE(kip);
+        const auto [stamps, sayi] = GecmeliOku("film/gecmeli.mkv", kip);
+        EXPECT_EQ(stamps, kapali);
+        EXPECT_EQ(sayi, static_cast<int64_t>(kapali.size()));
+    }
+    const auto [duz, duzSayi] = GecmeliOku("av.mkv", 1);
+    EXPECT_GE(duz.size(), 40u);
+    EXPECT_EQ(duzSayi, 0) << "a progressive film";
+    EXPECT_EQ(GecmeliOku("av.mkv", 2).second, static_cast<int64_t>(duz.size()));
+    TOturum o(MedyaAc("av.mkv"));
+    ASSERT_TRUE(o);
+    EXPECT_EQ(F()->Gecmeli(o.get(), 3), -1);
+    EXPECT_EQ(F()->Gecmeli(o.get(), -1), -1);
+    EXPECT_EQ(F()->Gecmeli(nullptr, 1), -1);
+    EXPECT_EQ(F()->GecmeliSayisi(nullptr), -1);
+    EXPECT_EQ(F()->SesGecikmesi(nullptr, 100), -1);
+    EXPECT_EQ(F()->SesGecikmesi(o.get(), -300), 0);
+}

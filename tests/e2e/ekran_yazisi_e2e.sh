@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The on-screen display on the real program under its own X server: the volume key and a seek
-# put a text over the picture that is there at once and gone after its time, in the window and
-# in full screen, over the FFmpeg engine's picture and over the system-framework engine's own
+# The on-screen display on the real program under its own X server: the volume key, a seek
+# and the film tools' keys put a text over the picture that is there at once and gone after
+# its time, in the window and in full screen, over the FFmpeg engine's picture and over the system-framework engine's own
 # picture window; the mouse wheel over the picture changes the volume as the keys do (read
 # back from the settings the program saves when SIGTERM closes it).
 #   ekran_yazisi_e2e.sh BIN_DIR MEDIA_DIR SCREENSHOT_DIR
@@ -78,6 +78,17 @@ sleep 0.3
 gelir_gider Up ff_ses "$bolge"
 gelir_gider Right ff_ileri "$bolge"
 [ "$(renkler "$cikti/ff_ses.png" "$resim")" -gt 20 ] || hata "yaziyla resim kayboldu"
+# The film tools' texts: the sound delay, the A mark of the loop, the shape, the
+# deinterlacer; each put back after.
+gelir_gider k ff_ses_gecikmesi "$bolge"
+gelir_gider l ff_ab "$bolge"
+gelir_gider a ff_en_boy "$bolge"
+gelir_gider d ff_gecmeli "$bolge"
+for t in j l l a a a d d; do
+    bas "$t"
+    sleep 0.1
+done
+bekle_kutu 5 yok "$bolge" || hata "film araclarinin yazisi gitmedi"
 
 # The wheel over the picture: two notches up, one down (80 + 5 from Up = 85, then 90, 95, 90).
 xdotool mousemove $((vx + 300)) $((Y + HEIGHT / 2))

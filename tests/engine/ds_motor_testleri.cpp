@@ -1419,3 +1419,55 @@ TEST(DsFilm, HizKonumuHizlandirir)
     motor.Kapat();
     EXPECT_TRUE(motor.HizAyarla(1.0));
 }
+
+// The sound delay is playbin's av-offset with its sign turned (playsink holds the pictures
+// back by a positive av-offset, the sound by a negative one): kept for the medium opened
+// next, changed while open, clamped, and never applied to sound without pictures.
+TEST(DsFilm, SesGecikmesiAvOffsetOlur)
+{
+    const auto avOffsetMs = [](TDirectShowMotor& AMotor) {
+        gint64 ns = -1;
+        g_object_get(TDsMotorDenetimi::Grafik(AMotor), "av-offset", &ns, nullptr);
+        return ns / GST_MSECOND;
+    };
+    TDirectShowMotor motor;
+    motor.SesGecikmesiAyarla(300);
+    ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    EXPECT_EQ(avOffsetMs(motor), -300) << "the sound later: the pictures not held";
+    motor.Oynat();
+    motor.SesGecikmesiAyarla(-150);
+    EXPECT_EQ(avOffsetMs(motor), 150);
+    motor.SesGecikmesiAyarla(60000);
+    EXPECT_EQ(avOffsetMs(motor), -IZelvaroMotor::SesGecikmesiSiniriMs);
+    motor.Kapat();
+    ASSERT_TRUE(motor.Ac(Medya("audio.mp3"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_EQ(avOffsetMs(motor), 0) << "sound alone is not delayed";
+    motor.Kapat();
+    motor.SesGecikmesiAyarla(0);
+}
+
+// Interlaced pictures go through playbin's own deinterlacer: its flag is on for automatic
+// (the default) and on, off for off, kept for the medium opened next.
+TEST(DsFilm, GecmeliBayragiAyarlanir)
+{
+    constexpr guint FlagGecmeli = 1u << 9;
+    const auto bayrak = [&](TDirectShowMotor& AMotor) {
+        guint b = 0;
+        g_object_get(TDsMotorDenetimi::Grafik(AMotor), "flags", &b, nullptr);
+        return (b & FlagGecmeli) != 0;
+    };
+    TDirectShowMotor motor;
+    ASSERT_TRUE(motor.Ac(Medya("film/gecmeli.mkv"), nullptr, nullptr))
+        << motor.SonHata().toStdString();
+    EXPECT_TRUE(bayrak(motor)) << "automatic by default";
+    motor.GecmeliAyarla(IZelvaroMotor::gkKapali);
+    EXPECT_FALSE(bayrak(motor));
+    motor.GecmeliAyarla(IZelvaroMotor::gkAcik);
+    EXPECT_TRUE(bayrak(motor));
+    motor.GecmeliAyarla(IZelvaroMotor::gkKapali);
+    motor.Kapat();
+    ASSERT_TRUE(motor.Ac(Medya("film/gecmeli.mkv"), nullptr, nullptr));
+    EXPECT_FALSE(bayrak(motor)) << "kept for the next medium";
+    motor.Kapat();
+}

@@ -65,6 +65,7 @@ void Doldur(TAyarDiyalogu& AD)
     AD.BuyutKutusu()->setChecked(true);
     AD.KazancKipiKutusu()->setCurrentIndex(AD.KazancKipiKutusu()->findData(u"album"_s));
     AD.OnKazancKutusu()->setValue(-3.5);
+    AD.EkranGoruntusuAlani()->setText(u"  /tmp/görüntüler  "_s);
     AD.KlasorEkleDugmesi()->click();
 }
 
@@ -105,6 +106,7 @@ TEST_F(AyarTesti, AyarlarDiyalogTamamYazarVeUygular)
         EXPECT_EQ(AD.AltyaziDiliAlani()->text(), u"tur"_s);
         EXPECT_EQ(AD.KazancKipiKutusu()->currentData().toString(), u"parca"_s);
         EXPECT_FALSE(AD.KayitNotu()->isVisible());
+        EXPECT_EQ(AD.EkranGoruntusuAlani()->text(), QString()) << "the default";
         Doldur(AD);
         EXPECT_EQ(AD.KlasorListesi()->count(), 1);
         Tamam(AD);
@@ -112,9 +114,10 @@ TEST_F(AyarTesti, AyarlarDiyalogTamamYazarVeUygular)
 
     // The user file: the dialog's keys in the writer's format, beside the keys it had.
     const QByteArray ini = DosyaOku(KullaniciIni());
-    for (const char* satir : {"\r\nses_dili=eng\r\n", "\r\naltyazi_dili=ger\r\n",
-                              "\r\nreplaygain=album\r\n", "\r\nreplaygain_on=-3.5\r\n",
-                              "\r\nbuyut=1\r\n", "\r\nses=70\r\n", "\r\nyabanci=korunur\r\n"})
+    for (const char* satir :
+         {"\r\nses_dili=eng\r\n", "\r\naltyazi_dili=ger\r\n", "\r\nreplaygain=album\r\n",
+          "\r\nreplaygain_on=-3.5\r\n", "\r\nbuyut=1\r\n", "\r\nses=70\r\n",
+          "\r\nyabanci=korunur\r\n", "\r\nekran_goruntusu_klasoru=/tmp/görüntüler\r\n"})
         EXPECT_TRUE(ini.contains(satir)) << satir << " in:\n" << ini.toStdString();
     EXPECT_TRUE(ini.contains(("\r\nklasor1=" + Yol(u"kitaplik/müzik"_s) + "\r\n").toUtf8()))
         << ini.toStdString();
@@ -127,6 +130,8 @@ TEST_F(AyarTesti, AyarlarDiyalogTamamYazarVeUygular)
     EXPECT_EQ(kullanilan.KazancKipi, u"album"_s);
     EXPECT_DOUBLE_EQ(kullanilan.OnKazancDb, -3.5);
     EXPECT_EQ(kullanilan.Klasorler, QStringList{Yol(u"kitaplik/müzik"_s)});
+    EXPECT_EQ(kullanilan.EkranGoruntusuKlasoru, u"/tmp/görüntüler"_s);
+    EXPECT_EQ(f.Oynatici().EkranGoruntusuYeri(), u"/tmp/görüntüler"_s);
     EXPECT_TRUE(f.Oynatici().Buyut());
     EXPECT_TRUE(f.Komut(kmBuyut)->isChecked());
     Ogeler({Yol(u"m/film.mkv"_s)});

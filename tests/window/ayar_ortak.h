@@ -107,6 +107,8 @@ protected:
     // Stand-in engines for the window FormKur makes next (FF first, the system engine as
     // fallback); the window after it has the real ones.
     std::pair<std::shared_ptr<TSahteMotor>, std::shared_ptr<TSahteMotor>> SahteMotorlar();
+    // The factory SahteMotorlar made, for the next FormKur.
+    TSahteFabrika& Fabrika() { return *FFabrika; }
 
     static void DosyaYaz(const QString& AYol, const QByteArray& AVeri);
     static QByteArray DosyaOku(const QString& AYol);

@@ -88,6 +88,18 @@ TEST_F(EkranYazisiTesti, TuslarResminUstundeYazar)
         {"normal hiz", [] {}, Qt::Key_Backspace, "Hız: 1,0×", -1},
         {"altyazi gecikmesi", [] {}, Qt::Key_X, "Altyazı gecikmesi: +100 ms", -1},
         {"bolum", [&] { FFF->Konum = 10000; }, Qt::Key_PageDown, "Bölüm 2/3: Orta", -1},
+        {"ses gecikmesi", [] {}, Qt::Key_K, "Ses gecikmesi: +50 ms", -1},
+        {"ses erken", [] {}, Qt::Key_J, "Ses gecikmesi: 0 ms", -1},
+        {"A", [&] { FFF->Konum = 10000; }, Qt::Key_L, "A-B döngüsü: A = 00:10", -1},
+        {"B", [&] { FFF->Konum = 20000; }, Qt::Key_L, "A-B döngüsü: 00:10 - 00:20", -1},
+        {"A-B kapali", [] {}, Qt::Key_L, "A-B döngüsü kapalı", -1},
+        {"en-boy", [] {}, Qt::Key_A, "En-boy oranı: 16:9", -1},
+        {"en-boy 4:3", [] {}, Qt::Key_A, "En-boy oranı: 4:3", -1},
+        {"en-boy 2,35", [] {}, Qt::Key_A, "En-boy oranı: 2,35:1", -1},
+        {"en-boy kendi", [] {}, Qt::Key_A, "En-boy oranı: Otomatik", -1},
+        {"gecmeli kapali", [] {}, Qt::Key_D, "Geçmeli tarama düzeltme: Kapalı", -1},
+        {"gecmeli acik", [] {}, Qt::Key_D, "Geçmeli tarama düzeltme: Açık", -1},
+        {"gecmeli otomatik", [] {}, Qt::Key_D, "Geçmeli tarama düzeltme: Otomatik", -1},
     };
     for (const auto& t : tablo) {
         SCOPED_TRACE(t.Ad);

@@ -7,6 +7,9 @@
 #include "u_zelvaro_ini.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -323,4 +326,291 @@ TEST_F(AyarTesti, ReplayGainAyaraGoreMotoraGider)
         QFile::remove(SonListe());
         QFile::remove(KullaniciIni());
     }
+}
+
+// J and K move the sound in steps of 50 ms against the pictures, shown on the picture and in
+// the status line; the delay is kept with the resume point, comes back with that item only,
+// and a stored value out of range is clamped.
+TEST_F(AyarTesti, SesGecikmesiTuslarlaVeDevamNoktasiyla)
+{
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/ikinci.mkv"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    EXPECT_EQ(ff->SesGecikmesi, 0);
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_K);
+    QTest::keyClick(video, Qt::Key_K);
+    QTest::keyClick(video, Qt::Key_K);
+    QTest::keyClick(video, Qt::Key_J);
+    EXPECT_EQ(ff->SesGecikmesi, 100);
+    EXPECT_EQ(f.Oynatici().SesGecikmesiMs(), 100);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ses gecikmesi: +100 ms"_s))
+        << f.DurumMetni().toStdString();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(video, Qt::Key_J);
+    EXPECT_EQ(ff->SesGecikmesi, -150);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ses gecikmesi: -150 ms"_s));
+    // Both commands are in the menu "Ses".
+    QMenu* ses = UstMenu(f.Parcalar().AnaMenu, u"&Ses"_s);
+    ASSERT_TRUE(ses);
+    QStringList basliklar;
+    for (QAction* a : ses->actions())
+        basliklar << a->text();
+    EXPECT_TRUE(basliklar.contains(u"Ses 50 ms önce"_s)) << basliklar.join(u'|').toStdString();
+    EXPECT_TRUE(basliklar.contains(u"Ses 50 ms sonra"_s));
+
+    ff->Konum = 200000;
+    FormuKapat();
+    {
+        const TIniDosyasi ini(KullaniciIni());
+        EXPECT_EQ(ini.SayiOku(u"oturum", u"son_ses_gecikmesi", 0), -150);
+    }
+    auto [ff2, ds2] = SahteMotorlar();
+    ff2->Video = true;
+    ff2->Sure = 600000;
+    TDenemeFormu& g = FormKur();
+    Calistir(g, kmOynatDuraklat);
+    EXPECT_EQ(g.Oynatici().AcikIndeks(), 0);
+    EXPECT_EQ(ff2->SesGecikmesi, -150) << "kept with the resume point";
+    // Another item starts without a delay; the session then holds none.
+    ParcaOynat(g, 1);
+    EXPECT_EQ(ff2->SesGecikmesi, 0);
+    FormuKapat();
+    {
+        const TIniDosyasi ini(KullaniciIni());
+        EXPECT_FALSE(ini.AnahtarVar(u"oturum", u"son_ses_gecikmesi"));
+    }
+    // A stored delay beyond the limit is clamped to it.
+    {
+        TIniDosyasi ini(KullaniciIni());
+        ini.SayiYaz(u"oturum", u"son_indeks", 0);
+        ini.SayiYaz(u"oturum", u"son_konum_sn", 100);
+        ini.MetinYaz(u"oturum", u"son_yol", Yol(u"m/film.mkv"_s));
+        ini.SayiYaz(u"oturum", u"son_ses_gecikmesi", 999999);
+        ini.DegisiklikleriYaz();
+    }
+    auto [ff3, ds3] = SahteMotorlar();
+    ff3->Video = true;
+    ff3->Sure = 600000;
+    TDenemeFormu& h = FormKur();
+    Calistir(h, kmOynatDuraklat);
+    EXPECT_EQ(h.Oynatici().AcikIndeks(), 0);
+    EXPECT_EQ(ff3->SesGecikmesi, IZelvaroMotor::SesGecikmesiSiniriMs);
+}
+
+// "." and "," step one picture on and back, paused, and say so; the commands are in the menu
+// "Oynatma" and in "Kısayollar"; an item without pictures is not stepped.
+TEST_F(AyarTesti, KareAdimlariTuslarla)
+{
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/parca.mp3"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_Period);
+    EXPECT_EQ(f.Oynatici().Durum(), odDuraklatti);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"bir kare ileri"_s)) << f.DurumMetni().toStdString();
+    QTest::keyClick(video, Qt::Key_Period);
+    QTest::keyClick(video, Qt::Key_Comma);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"bir kare geri"_s));
+    EXPECT_EQ(ff->Adimlar, (std::vector<std::int32_t>{1, 1, -1}));
+    QMenu* oynatma = UstMenu(f.Parcalar().AnaMenu, u"&Oynatma"_s);
+    ASSERT_TRUE(oynatma);
+    QStringList basliklar;
+    for (QAction* a : oynatma->actions())
+        basliklar << a->text() + u'\t' + a->shortcut().toString();
+    EXPECT_TRUE(basliklar.contains(u"Bir kare ileri\t."_s)) << basliklar.join(u'|').toStdString();
+    EXPECT_TRUE(basliklar.contains(u"Bir kare geri\t,"_s));
+    ff->Video = false;
+    ParcaOynat(f, 1);
+    QTest::keyClick(video, Qt::Key_Period);
+    EXPECT_EQ(ff->Adimlar.size(), 3u);
+}
+
+// The file names of screenshots: the title made safe as a file name, the position to the
+// millisecond.
+TEST(EkranGoruntusuAdi, BaslikVeKonum)
+{
+    const struct {
+        const char* Baslik;
+        std::int64_t Ms;
+        const char* Beklenen;
+    } tablo[] = {
+        {"Film", 83456, "Film_00-01-23.456.png"},
+        {"Çığ / Şarkı: 2?", 3723004, "Çığ _ Şarkı_ 2__01-02-03.004.png"},
+        {"", 0, "Zelvaro_00-00-00.000.png"},
+        {"..gizli", 1000, "gizli_00-00-01.000.png"},
+        {"a\tb", -5, "a_b_00-00-00.000.png"},
+    };
+    for (const auto& t : tablo)
+        EXPECT_EQ(TOynatici::EkranGoruntusuAdi(QString::fromUtf8(t.Baslik), t.Ms),
+                  QString::fromUtf8(t.Beklenen))
+            << t.Baslik;
+    EXPECT_EQ(TOynatici::EkranGoruntusuAdi(QString(300, u'x'), 0),
+              QString(100, u'x') + u"_00-00-00.000.png"_s);
+}
+
+// S writes the picture the engine gives as a PNG into the screenshot folder, named by the
+// title and the position, and names the file in the status line; a second at the same place
+// does not overwrite the first; a folder that cannot be made is said, nothing is written.
+TEST_F(AyarTesti, EkranGoruntusuDosyayaYazilir)
+{
+    const QString klasor = Yol(u"resimler/Zelvaro"_s);
+    QDir().mkpath(VeriKlasoru());
+    DosyaYaz(KullaniciIni(), ("[zelvaro]\r\nekran_goruntusu_klasoru=" + klasor + "\r\n").toUtf8());
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    ff->Sure = 600000;
+    QImage resim(64, 48, QImage::Format_RGB32);
+    resim.fill(QColor(10, 200, 30));
+    for (int x = 0; x < 64; ++x)
+        resim.setPixel(x, 47, qRgb(250, 250, 250));
+    ff->Resim = resim;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.Oynatici().EkranGoruntusuYeri(), klasor);
+    Ogeler({Yol(u"m/film.mkv"_s)});
+    ParcaOynat(f, 0);
+    ff->Konum = 83456;
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    QTest::keyClick(video, Qt::Key_S);
+    const QString ad = TOynatici::EkranGoruntusuAdi(f.Oynatici().Baslik(), 83456);
+    const QString yol = QDir(klasor).filePath(ad);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"Ekran görüntüsü: "_s + yol))
+        << f.DurumMetni().toStdString();
+    QImage okunan;
+    ASSERT_TRUE(okunan.load(yol, "PNG")) << yol.toStdString();
+    EXPECT_EQ(okunan.size(), QSize(64, 48));
+    EXPECT_EQ(okunan.convertToFormat(QImage::Format_RGB32), resim);
+    // Again at the same place: a second file, the first kept.
+    QTest::keyClick(video, Qt::Key_S);
+    const QString ikinci = QDir(klasor).filePath(ad.chopped(4) + u" (2).png"_s);
+    EXPECT_TRUE(QFileInfo::exists(ikinci));
+    EXPECT_TRUE(QFileInfo::exists(yol));
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 2);
+    // No picture: nothing written.
+    ff->Resim = QImage();
+    QTest::keyClick(video, Qt::Key_S);
+    EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 2);
+    // A folder under a plain file cannot be made: said, nothing written, nothing lost.
+    ff->Resim = resim;
+    DosyaYaz(Yol(u"duz"_s), "x");
+    TKullaniciAyarlari a = f.Oynatici().KullaniciAyarlari();
+    a.EkranGoruntusuKlasoru = Yol(u"duz/Zelvaro"_s);
+    f.Oynatici().KullaniciAyarlariniUygula(a);
+    EXPECT_TRUE(f.Oynatici().EkranGoruntusuAl().isEmpty());
+    EXPECT_TRUE(f.DurumMetni().contains(u"HATA: ekran görüntüsü kaydedilemedi: "_s))
+        << f.DurumMetni().toStdString();
+    // The command is in the menu "Görüntü".
+    QMenu* goruntu = UstMenu(f.Parcalar().AnaMenu, u"&Görüntü"_s);
+    ASSERT_TRUE(goruntu);
+    EXPECT_TRUE(goruntu->actions().contains(f.Komut(kmEkranGoruntusu)));
+}
+
+// L marks A, then B, and from then on the real engine's position stays between them, going
+// back to A each time it reaches B; the marks are on the seek bar; a third L turns the loop
+// off and the film plays past B. Another item starts without a loop.
+TEST_F(AyarTesti, AbDongusuKonumuIcindeTutar)
+{
+    SahteMotorlar();
+    Fabrika().GercekFF = true;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Medya("av_10s.mp4"), Medya("av.mkv")});
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor) << f.DurumMetni().toStdString();
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    ASSERT_TRUE(Bekle([&] { return f.Oynatici().KonumMs() >= 1000; }, 10000));
+    QTest::keyClick(video, Qt::Key_L);
+    const std::int64_t a = f.Oynatici().AbA();
+    EXPECT_GE(a, 1000);
+    EXPECT_EQ(f.Oynatici().AbB(), -1);
+    EXPECT_TRUE(f.DurumMetni().contains(u"A-B döngüsü: A = "_s)) << f.DurumMetni().toStdString();
+    ASSERT_TRUE(Bekle([&] { return f.Oynatici().KonumMs() >= a + 1000; }, 10000));
+    QTest::keyClick(video, Qt::Key_L);
+    const std::int64_t b = f.Oynatici().AbB();
+    EXPECT_GE(b, a + 1000);
+    const std::int64_t sure = f.Oynatici().SureMs();
+    ASSERT_GT(sure, 0);
+    EXPECT_EQ(f.KonumCubugu()->Ab(),
+              std::make_pair(static_cast<int>(a * 1000 / sure), static_cast<int>(b * 1000 / sure)));
+    // 3.5 s of playing: the position stays inside, and goes back to A at least twice.
+    QElapsedTimer saat;
+    saat.start();
+    std::int64_t onceki = -1;
+    int donus = 0;
+    std::int64_t enAz = 1 << 30, enCok = -1;
+    while (saat.elapsed() < 3500) {
+        QTest::qWait(5);
+        const std::int64_t k = f.Oynatici().KonumMs();
+        enAz = std::min(enAz, k);
+        enCok = std::max(enCok, k);
+        if (onceki >= 0 && k < onceki - 300)
+            ++donus;
+        onceki = k;
+    }
+    EXPECT_GE(enAz, a - 40) << "A=" << a << " B=" << b;
+    EXPECT_LE(enCok, b + 100) << "A=" << a << " B=" << b;
+    EXPECT_GE(donus, 2);
+    // Off: on past B.
+    QTest::keyClick(video, Qt::Key_L);
+    EXPECT_EQ(f.Oynatici().AbA(), -1);
+    EXPECT_TRUE(f.DurumMetni().endsWith(u"A-B döngüsü kapalı"_s));
+    EXPECT_EQ(f.KonumCubugu()->Ab(), std::make_pair(-1, -1));
+    EXPECT_TRUE(Bekle([&] { return f.Oynatici().KonumMs() > b + 500; }, 10000));
+    // A and then another item: no loop there.
+    QTest::keyClick(video, Qt::Key_L);
+    EXPECT_GE(f.Oynatici().AbA(), 0);
+    ParcaOynat(f, 1);
+    EXPECT_EQ(f.Oynatici().AbA(), -1);
+    EXPECT_EQ(f.KonumCubugu()->Ab(), std::make_pair(-1, -1));
+}
+
+// A and D reach the engine: the shape in turn, the deinterlacer's mode in turn, each given
+// again to the next item opened.
+TEST_F(AyarTesti, EnBoyVeGecmeliMotoraGider)
+{
+    auto [ff, ds] = SahteMotorlar();
+    ff->Video = true;
+    TDenemeFormu& f = FormKur();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Ogeler({Yol(u"m/film.mkv"_s), Yol(u"m/ikinci.mkv"_s)});
+    ParcaOynat(f, 0);
+    ASSERT_FALSE(ff->Oranlar.empty());
+    EXPECT_EQ(ff->Oranlar.back(), 0.0);
+    ASSERT_FALSE(ff->Gecmeliler.empty());
+    EXPECT_EQ(ff->Gecmeliler.back(), IZelvaroMotor::gkOtomatik);
+    ff->Oranlar.clear();
+    ff->Gecmeliler.clear();
+    QWidget* video = f.VideoAlani();
+    video->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(video, Qt::Key_A);
+    EXPECT_EQ(ff->Oranlar, (std::vector<double>{16.0 / 9.0, 4.0 / 3.0, 2.35, 0.0}));
+    QTest::keyClick(video, Qt::Key_A);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(video, Qt::Key_D);
+    EXPECT_EQ(ff->Gecmeliler, (std::vector<IZelvaroMotor::TGecmeliKip>{IZelvaroMotor::gkKapali,
+                                                                       IZelvaroMotor::gkAcik}));
+    ParcaOynat(f, 1);
+    EXPECT_EQ(ff->Oranlar.back(), 16.0 / 9.0);
+    EXPECT_EQ(ff->Gecmeliler.back(), IZelvaroMotor::gkAcik);
 }

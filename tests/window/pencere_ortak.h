@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -108,6 +109,7 @@ public:
     std::vector<std::pair<TIzTuru, std::int32_t>> Secimler;
     std::vector<TBolum> BolumListesi;
     std::int64_t Gecikme = 0;
+    std::int64_t SesGecikmesi = 0;
     QStringList EklenenAltyazilar;
     std::vector<TIz> Izler() override { return IzListesi; }
     std::int32_t SeciliIz(TIzTuru ATur) override
@@ -137,6 +139,26 @@ public:
         return true;
     }
     void AltyaziGecikmesiAyarla(std::int64_t AMs) override { Gecikme = AMs; }
+    void SesGecikmesiAyarla(std::int64_t AMs) override { SesGecikmesi = AMs; }
+    // The deinterlacer's modes asked for, in order.
+    std::vector<IZelvaroMotor::TGecmeliKip> Gecmeliler;
+    void GecmeliAyarla(TGecmeliKip AKip) override { Gecmeliler.push_back(AKip); }
+    // The shapes asked for, in order.
+    std::vector<double> Oranlar;
+    void EnBoyOraniAyarla(double AOran) override { Oranlar.push_back(AOran); }
+    // The picture a screenshot gets (null: none).
+    QImage Resim;
+    QImage EkranGoruntusu() override { return Resim; }
+    // The frame steps asked for; a step pauses, as the real engines do.
+    std::vector<std::int32_t> Adimlar;
+    bool KareAdimi(std::int32_t AYon) override
+    {
+        if (!Video)
+            return false;
+        Adimlar.push_back(AYon);
+        D = odDuraklatti;
+        return true;
+    }
     // The subtitle sizes the playback object gave, in order.
     std::vector<std::int32_t> AltyaziBoyutlari;
     void AltyaziBoyutuAyarla(std::int32_t AYuzde) override { AltyaziBoyutlari.push_back(AYuzde); }
@@ -158,10 +180,13 @@ public:
         std::make_shared<TSahteMotor>(QStringLiteral("DirectShow (sistem)"));
     bool FFYok = false;    // no FFmpeg engine at all
     bool GercekDS = false; // the real system engine in place of DS
+    bool GercekFF = false; // the real FFmpeg engine in place of FF
 
     std::shared_ptr<IZelvaroMotor> FFMotoru(QString& ANeden, TFFMotor*& ACizici) override
     {
         ACizici = nullptr;
+        if (GercekFF)
+            return TMotorFabrikasi::FFMotoru(ANeden, ACizici);
         if (FFYok) {
             ANeden = QStringLiteral("sahte: kitaplik yok");
             return nullptr;

@@ -189,13 +189,20 @@ TEST_F(PencereTesti, AnaMenuBasliklariVeKisayollari)
         {"&Oynatma", "&Karışık çal", QKeySequence()},
         {"&Oynatma", "&Tekrar", QKeySequence()},
         {"&Oynatma", "&Tam ekran", QKeySequence(Qt::Key_F)},
+        {"&Oynatma", "Bir kare ileri", QKeySequence(Qt::Key_Period)},
+        {"&Oynatma", "Bir kare geri", QKeySequence(Qt::Key_Comma)},
+        {"&Oynatma", "A-B döngüsü", QKeySequence(Qt::Key_L)},
+        {"&Görüntü", "&Ekran görüntüsü", QKeySequence(Qt::Key_S)},
+        {"&Görüntü", "En-boy oranı", QKeySequence(Qt::Key_A)},
+        {"&Görüntü", "Geçmeli tarama düzeltme", QKeySequence(Qt::Key_D)},
         {"&Yardım", "&Kısayollar", QKeySequence()},
         {"&Yardım", "&Hakkında", QKeySequence()},
     };
     QStringList ustler;
     for (QAction* a : f.Parcalar().AnaMenu->actions())
         ustler << a->text();
-    EXPECT_EQ(ustler, (QStringList{"&Dosya", "&Liste", "&Oynatma", "&Ses", "&Altyazı", "&Yardım"}));
+    EXPECT_EQ(ustler, (QStringList{"&Dosya", "&Liste", "&Oynatma", "&Ses", "&Altyazı", "&Görüntü",
+                                   "&Yardım"}));
     for (const Oge& o : ogeler) {
         SCOPED_TRACE(o.Baslik);
         QMenu* m = UstMenu(f.Parcalar().AnaMenu, QString::fromUtf8(o.Menu));

@@ -17,12 +17,12 @@ Kontrol() {
     fi
 }
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
-    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_icy)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*|bench/decoder/olcek_kalite\.cpp'
+    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_icy|zlv_gecmeli)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*|bench/decoder/olcek_kalite\.cpp'
 Kontrol libass 'ass/' \
     'decoder/zlv_altyazi\.cpp'
 Kontrol SDL 'SDL' \
     'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp'
 Kontrol GStreamer 'gst/' \
-    'player/engine/u_zelvaro_motor_ds(_film|_esit)?\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
+    'player/engine/u_zelvaro_motor_ds(_film|_esit|_arac)?\.cpp|tests/engine/ds_[^/]*|tests/e2e/ds_[^/]*'
 [ $durum -eq 0 ] && echo "FFmpeg, libass, SDL ve GStreamer basliklari yalnizca sahiplerinde"
 exit $durum

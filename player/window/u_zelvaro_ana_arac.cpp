@@ -1,0 +1,92 @@
+// TAnaForm: the film tools' commands — the sound delay, the frame steps, the screenshot, the
+// A-B loop and its marks on the seek bar, the shape of the pictures, interlaced pictures.
+#include "u_zelvaro_ana.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+void TAnaForm::SesOnceKomutu()
+{
+    FOynatici->SesGecikmesiDegistir(-50);
+}
+
+void TAnaForm::SesSonraKomutu()
+{
+    FOynatici->SesGecikmesiDegistir(+50);
+}
+
+void TAnaForm::KareIleriKomutu()
+{
+    FOynatici->KareAdimi(+1);
+}
+
+void TAnaForm::KareGeriKomutu()
+{
+    FOynatici->KareAdimi(-1);
+}
+
+void TAnaForm::EkranGoruntusuKomutu()
+{
+    FOynatici->EkranGoruntusuAl();
+}
+
+void TAnaForm::AbDongusuKomutu()
+{
+    FOynatici->AbDongusu();
+}
+
+void TAnaForm::AbIsaretleriniKur()
+{
+    const std::int64_t sure = FOynatici->SureMs();
+    const auto binde = [&](std::int64_t AMs) {
+        return AMs < 0 || sure <= 0 ? -1 : static_cast<int>(std::min(AMs, sure) * 1000 / sure);
+    };
+    FKonum->AbAyarla(binde(FOynatici->AbA()), binde(FOynatici->AbB()));
+}
+
+void TSurukTrackBar::AbAyarla(int AA, int AB)
+{
+    if (AA == FAbA && AB == FAbB)
+        return;
+    FAbA = AA;
+    FAbB = AB;
+    update();
+}
+
+// A and B: taller marks than the chapters', joined over the groove once both are set.
+void TSurukTrackBar::AbCiz()
+{
+    if (FAbA < 0)
+        return;
+    QStyleOptionSlider s;
+    initStyleOption(&s);
+    const QRect oluk =
+        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
+    const QRect tutamak =
+        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
+    const int bas = oluk.x() + tutamak.width() / 2;
+    const int uzunluk = std::max(1, oluk.width() - tutamak.width());
+    const auto x = [&](int ABinde) {
+        return bas + QStyle::sliderPositionFromValue(minimum(), maximum(), ABinde, uzunluk);
+    };
+    QPainter p(this);
+    const QColor renk(0xF0, 0xB4, 0x00);
+    const int y = oluk.center().y();
+    if (FAbB >= 0)
+        p.fillRect(QRect(QPoint(x(FAbA), y - 2), QPoint(x(FAbB), y + 2)), renk);
+    p.setPen(QPen(renk, 2));
+    for (const int binde : {FAbA, FAbB})
+        if (binde >= 0)
+            p.drawLine(x(binde), y - 8, x(binde), y + 8);
+}
+
+void TAnaForm::EnBoyOraniKomutu()
+{
+    FOynatici->EnBoyOraniDegistir();
+}
+
+void TAnaForm::GecmeliKomutu()
+{
+    FOynatici->GecmeliDegistir();
+}
