@@ -1,6 +1,7 @@
 // TAnaForm: the film tools' commands — the sound delay, the frame steps, the screenshot, the
 // A-B loop and its marks on the seek bar, the shape of the pictures, interlaced pictures.
 #include "u_zelvaro_ana.h"
+#include "u_zelvaro_oynatici.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -161,6 +161,8 @@ QString TusAdi(QKeyCombination ATus)
     QString ad;
     if (ATus.keyboardModifiers() & Qt::ControlModifier)
         ad = QStringLiteral("Ctrl+");
+    if (ATus.keyboardModifiers() & Qt::ShiftModifier)
+        ad += QStringLiteral("Shift+");
     switch (ATus.key()) {
     case Qt::Key_Space:
         return ad + QStringLiteral("Boşluk");

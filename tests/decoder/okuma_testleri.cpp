@@ -32,7 +32,8 @@ std::vector<uint8_t> DosyaOku(const std::string& AYol)
 std::vector<uint8_t> FfmpegResmi(const std::string& AKaynak, const std::string& AAd, int AW, int AH,
                                  const char* ABayrak)
 {
-    std::string Hedef = TestKlasoru() + "/" + AAd + ".bgra";
+    // The flag is a part of the name: a picture made with another filter is another file.
+    std::string Hedef = TestKlasoru() + "/" + AAd + "_" + ABayrak + ".bgra";
     EXPECT_TRUE(FfmpegUret(
         Hedef, "-i '" + AKaynak + "' -frames:v 1 -vf scale=" + std::to_string(AW) + ":" +
                    std::to_string(AH) + ":flags=" + ABayrak + ",format=bgra -f rawvideo"));

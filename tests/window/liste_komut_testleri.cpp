@@ -42,7 +42,9 @@ QString KisayolTusAdi(QKeyCombination ATus)
         {Qt::Key_Escape, u"Esc"_s},   {Qt::Key_Backspace, u"Geri silme"_s},
         {Qt::Key_PageUp, u"PgUp"_s},  {Qt::Key_PageDown, u"PgDn"_s},
     };
-    const QString ctrl = (ATus.keyboardModifiers() & Qt::ControlModifier) ? u"Ctrl+"_s : QString();
+    const QString ctrl =
+        ((ATus.keyboardModifiers() & Qt::ControlModifier) ? u"Ctrl+"_s : QString()) +
+        ((ATus.keyboardModifiers() & Qt::ShiftModifier) ? u"Shift+"_s : QString());
     const auto ad = Adlar.find(ATus.key());
     return ctrl + (ad != Adlar.end()
                        ? ad->second
