@@ -8,15 +8,7 @@ set -euo pipefail
 bin=$1
 cikti=$2
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gunluk" ] && cat "$gunluk" >&2
-    [ -f "$ini" ] && cat "$ini" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 ProgramKopyala "$bin"
 mkdir -p "$gecici/muzik"
 

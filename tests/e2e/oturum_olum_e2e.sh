@@ -9,14 +9,7 @@ set -euo pipefail
 bin=$1
 cikti=$2
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gunluk" ] && tail -n 40 "$gunluk" >&2
-    [ -f "$ini" ] && cat "$ini" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 veri=$gecici/appdata/Zelvaro
 ini=$veri/zelvaro.ini
 liste=$veri/son_liste.m3u8

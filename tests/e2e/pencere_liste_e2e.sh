@@ -9,14 +9,8 @@ bin=$1
 medya=$(cd "$2" && pwd)
 cikti=$3
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gunluk" ] && cat "$gunluk" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 XvfbBaslat
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
