@@ -32,6 +32,8 @@ case "${1:-}" in
         : "${ZELVARO_SURE_CARPANI:=5}" ;;
 esac
 if [ -n "${ZELVARO_SURE_CARPANI:-}" ]; then export ZELVARO_SURE_CARPANI; fi
+# The generated media are the same for every build: made once, in build/medya, for all trees.
+args+=("-DZELVARO_MEDYA_DIR=$root/build/medya")
 "$root/scripts/build.sh" "$dir" "${args[@]}" "${targets[@]}"
 cd "$dir"
 # A run that finds no test is a failure, not a pass.

@@ -9,6 +9,40 @@ bin=$1
 medya=$2
 cikti=$3
 mkdir -p "$cikti"
+. "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
+ProgramKopyala "$bin"
+[ -f "$medya/film/iki_altyazi.mkv" ] || hata "film/iki_altyazi.mkv yok"
+XvfbBaslat 1280x800
+# A root that is not black: the only black left on the screen is the video area.
+xsetroot -solid '#406040'
+unset QT_QPA_PLATFORM
+export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
+baslat "$medya/film/iki_altyazi.mkv"
+pencere=$(pencere_bekle '^iki_altyazi  -  Zelvaro$')
+bekle 20 grep -q 'ana form kuruldu, Run' "$gunluk" || hata "'ana form kuruldu, Run' yok"
+
+# The video area of a screenshot, as WxH+X+Y: the rows and columns that are black for more
+# than a third of the screen (button labels are black too, in short runs), without the top
+# sixth.
+alan() {
+    local boyut
+    boyut=$(identify -format '%w %h' "$1")
+    convert "$1" -depth 8 rgb:- | python3 -c '
+import sys
+w, h = map(int, sys.argv[1:3])
+v = sys.stdin.buffer.read()
+def siyah(x, y):
+    i = 3 * (y * w + x)
+    return v[i] < 8 and v[i + 1] < 8 and v[i + 2] < 8
+satir = [y for y in range(0, h, 2) if sum(siyah(x, y) for x in range(0, w, 4)) * 4 > w // 3]
+sutun = [x for x in range(0, w, 2) if sum(siyah(x, y) for y in range(0, h, 4)) * 4 > h // 3]
+if not satir or not sutun:
+    sys.exit(1)
+x0, x1, y0, y1 = min(sutun) + 4, max(sutun) - 4, min(satir) + 4, max(satir) - 4
+# Less its top sixth: the window shows its short notes ("Altyazı: kapalı") there for 2 s.
+y0 += (y1 - y0) // 6
+print("%dx%d+%d+%d" % (x1 - x0, y1 - y0, x0, y0))' $boyut
+}
 # The light pixels (text) of the video area in a screenshot.
 yazi() {
     convert "$1" -crop "$bolge" +repage -colorspace gray -threshold 58% \

@@ -23,6 +23,9 @@
 #   gunluk_sayisi RE     how many lines of $gunluk match RE (0 without the log)
 #   gunluk_sonra N SAYI RE  waits at most N seconds until more than SAYI lines match RE: a
 #                        state the program logs after an action (take SAYI before it)
+#   nabiz_konum          the FFmpeg engine's last logged position in ms ("FF nabiz", every
+#                        5 s of playing); empty before the first
+#   konum_bekle N MS     waits at most N seconds until that position is at least MS
 # Times (N) are those of a plain build on an idle machine: the factor is applied here.
 hata() {
     echo "HATA: $*" >&2
@@ -116,4 +119,17 @@ gunluk_sonra() {
     local n=$1 sayi=$2 desen=$3
     bekle "$n" sh -c '[ "$(grep -cE -- "$1" "$2" 2> /dev/null || true)" -gt "$3" ]' _ \
         "$desen" "$gunluk" "$sayi"
+}
+
+nabiz_konum() { sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" 2> /dev/null | tail -n1; }
+
+konum_bekle() {
+    local n=$2 v
+    for _ in $(seq "$(Olcekli $(($1 * 5)))"); do
+        v=$(nabiz_konum)
+        [ -n "$v" ] && [ "$v" -ge "$n" ] && return 0
+        [ -z "${prog_pid:-}" ] || kill -0 "$prog_pid" 2> /dev/null || hata "program erken bitti"
+        sleep 0.2
+    done
+    return 1
 }

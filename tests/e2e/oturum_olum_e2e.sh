@@ -71,12 +71,7 @@ baslat "$gecici/muzik/uzun.mp4"
 pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
 basla=$(date +%s%3N)
 # Until the engine reports 35 s played (bounded: a loaded machine plays slower).
-for _ in $(seq 900); do
-    v=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
-    [ -n "$v" ] && [ "$v" -ge 35000 ] && break
-    kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti"
-    sleep 0.2
-done
+konum_bekle 180 35000 || true
 gecen=$((($(date +%s%3N) - basla) / 1000))
 import -window root "$cikti/olum_oncesi.png"
 oldur
@@ -90,7 +85,7 @@ yol=$(anahtar son_yol)
 # Where playback was when it was killed: the engine logs its position every 5 s. The saved
 # position is at most 30 s behind it (the wall clock would not do: a loaded machine may stall
 # the player for a while, and the position with it).
-oynanan=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
+oynanan=$(nabiz_konum)
 [ -n "$oynanan" ] || hata "gunlukte konum yok"
 oynanan=$((oynanan / 1000))
 { [ "$konum" -gt 5 ] && [ "$konum" -ge $((oynanan - 30)) ] && [ "$konum" -le $((oynanan + 6)) ]; } ||
