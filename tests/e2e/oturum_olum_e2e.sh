@@ -112,9 +112,9 @@ touch -t "$eski" "$gecici/depo/liste.m3u8.yedek" "$gecici/depo/liste.m3u8.yedek1
 # --- the next start: the list, the row and the place come back; play resumes there ---
 baslat
 pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$')
-sleep 1.5
+gunluk_bekle 20 'oturum: son liste yuklendi \(1\)' || hata "son liste yuklenmedi"
+gunluk_bekle 20 'ana form kuruldu, Run' || hata "pencere kurulmadi"
 import -window root "$cikti/olum_sonrasi.png"
-grep -q 'oturum: son liste yuklendi (1)' "$gunluk" || hata "son liste yuklenmedi"
 for ad in depo/liste.m3u8.Xy12Ab depo/ayarlar.ini.Qw3Er5 appdata/Zelvaro/etiket_onbellegi.txt.Zz9Yy8; do
     [ ! -e "$gecici/$ad" ] || hata "yarim kalan kayit silinmedi: $ad"
     grep -q "yarim kalan kayit silindi: $gecici/$ad" "$gunluk" || hata "silinen gunlukte yok: $ad"
