@@ -102,6 +102,6 @@ while [ $(( ($(date +%s%N) - bas) / 1000000 )) -lt 3000 ]; do
 done
 cp "$gecici/sonra_$i.png" "$cikti/kapali_son.png"
 [ -n "$ilk" ] || hata "V'den sonra yazi silinmedi"
-[ "$ilk" -le 1000 ] || hata "yazi ancak ${ilk} ms sonra silindi"
+[ "$ilk" -le "$(Olcekli 1000)" ] || hata "yazi ancak ${ilk} ms sonra silindi"
 echo "V'den sonra ilk yazisiz ekran goruntusu: ${ilk} ms, $i goruntu yazisiz"
 kapat

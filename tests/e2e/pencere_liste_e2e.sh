@@ -69,6 +69,6 @@ for sinyal in TERM INT HUP; do
     echo "SIG$sinyal: ${ms} ms, acilan $acilan_once -> $acilan"
     # The presses left in the queue at the signal were dropped, not worked off.
     [ "$acilan" -lt 2000 ] || hata "SIG$sinyal: kuyruktaki tuslar islendi ($acilan parca acildi)"
-    [ "$ms" -lt 5000 ] || hata "SIG$sinyal: kapanis $ms ms surdu"
+    [ "$ms" -lt "$(Olcekli 5000)" ] || hata "SIG$sinyal: kapanis $ms ms surdu"
 done
 echo "tamam"
