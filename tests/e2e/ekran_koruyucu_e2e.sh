@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The screensaver while a video plays, end to end, on an X server of our own whose
-# screensaver starts after 3 s without input (times the run's time factor, at most 10 s): it stays off while the video plays, comes on
-# when the video is paused, and comes on while a file without pictures plays. No session
-# bus: the X screensaver alone is what keeps a plain X session awake.
+# screensaver starts after 3 s without input (5 s in a run with a time factor): it stays off
+# while the video plays, comes on when the video is paused, and comes on while a file without
+# pictures plays. No session bus: the X screensaver alone is what keeps a plain X session
+# awake. The rule itself (which states hold it) is a window test (masaustu_testleri).
 #   ekran_koruyucu_e2e.sh BIN_DIR MEDIA_DIR
 set -euo pipefail
 bin=$1
@@ -20,9 +21,10 @@ XvfbBaslat
 unset QT_QPA_PLATFORM
 VeriyoluYok
 OrtamHazirla
-# The player resets the server's timer every half timeout: 1.5 s here.
-zaman=$(Olcekli 3)
-[ "$zaman" -le 10 ] || zaman=10
+# The player resets the server's timer every half timeout: 1.5 s here, 2.5 s in a slowed-down
+# run (a time factor above 1), where the player's timer may fire late.
+zaman=3
+[ "$(Olcekli 1)" -le 1 ] || zaman=5
 xset s "$zaman" 0
 xset q | grep -qE "timeout: +$zaman " || hata "ekran koruyucu suresi ayarlanamadi: $(xset q)"
 # Twice the timeout and a second: long enough that a screensaver not held off comes on.
