@@ -4,6 +4,8 @@
 #   test.sh --sanitize   the same suite under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                        in build-asan/
 #   test.sh --tsan       the engine tests under ThreadSanitizer, in build-tsan/
+# The sanitizer runs give the tests a time factor (ZELVARO_SURE_CARPANI, unless set already):
+# every upper time bound of a test and every wait of an end-to-end script is multiplied by it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -17,7 +19,8 @@ jobs=$(nproc)
 case "${1:-}" in
     --sanitize)
         dir=$root/build-asan
-        args+=(-DZELVARO_SANITIZE=ON -DZELVARO_BENCH=OFF) ;;
+        args+=(-DZELVARO_SANITIZE=ON -DZELVARO_BENCH=OFF)
+        : "${ZELVARO_SURE_CARPANI:=3}" ;;
     --tsan)
         dir=$root/build-tsan
         args+=(-DZELVARO_TSAN=ON -DZELVARO_BENCH=OFF)
@@ -26,8 +29,12 @@ case "${1:-}" in
         select=(-L engine)
         # The engine tests hold playback against the wall clock; under the race detector's
         # slowdown, tests run side by side starve each other's decode threads.
-        jobs=1 ;;
+        jobs=1
+        : "${ZELVARO_SURE_CARPANI:=5}" ;;
 esac
+if [ -n "${ZELVARO_SURE_CARPANI:-}" ]; then export ZELVARO_SURE_CARPANI; fi
+# The generated media are the same for every build: made once, in build/medya, for all trees.
+args+=("-DZELVARO_MEDYA_DIR=$root/build/medya")
 "$root/scripts/build.sh" "$dir" "${args[@]}" "${targets[@]}"
 cd "$dir"
 # A run that finds no test is a failure, not a pass.

@@ -9,11 +9,8 @@ bin=$1
 medya=$2
 cikti=$3
 mkdir -p "$cikti"
-hata() { echo "HATA: $*" >&2; [ -f "$gecici/program/zelvaro_gunluk.txt" ] && tail -n 30 "$gecici/program/zelvaro_gunluk.txt" >&2; exit 1; }
-
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 [ -f "$medya/film/iki_altyazi.mkv" ] || hata "film/iki_altyazi.mkv yok"
 XvfbBaslat 1280x800
 # A root that is not black: the only black left on the screen is the video area.
@@ -105,6 +102,6 @@ while [ $(( ($(date +%s%N) - bas) / 1000000 )) -lt 3000 ]; do
 done
 cp "$gecici/sonra_$i.png" "$cikti/kapali_son.png"
 [ -n "$ilk" ] || hata "V'den sonra yazi silinmedi"
-[ "$ilk" -le 1000 ] || hata "yazi ancak ${ilk} ms sonra silindi"
+[ "$ilk" -le "$(Olcekli 1000)" ] || hata "yazi ancak ${ilk} ms sonra silindi"
 echo "V'den sonra ilk yazisiz ekran goruntusu: ${ilk} ms, $i goruntu yazisiz"
 kapat

@@ -7,16 +7,8 @@ set -euo pipefail
 bin=$1
 cikti=$3
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2
-    [ -f "$ini" ] && cat "$ini" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 XvfbBaslat 1280x800
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy

@@ -8,12 +8,7 @@
 set -euo pipefail
 bin=$1
 kaynak=$2
-hata() {
-    echo "HATA: $*" >&2
-    exit 1
-}
-gecici=$(mktemp -d)
-trap 'rm -rf "$gecici"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 program=$gecici/program
 mkdir -p "$program" "$gecici/ev" "$gecici/appdata" "$gecici/xdg" "$gecici/calisma"
 chmod 700 "$gecici/calisma"

@@ -9,11 +9,6 @@
 set -euo pipefail
 bin=$1
 medya=$2
-hata() {
-    echo "HATA: $*" >&2
-    [ -n "${gunluk:-}" ] && [ -f "$gunluk" ] && tail -n 40 "$gunluk" >&2
-    exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/ortak.sh"
 . "$here/masaustu_ortak.sh"

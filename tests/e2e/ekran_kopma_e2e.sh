@@ -5,12 +5,6 @@
 set -euo pipefail
 bin=$1
 medya=$2
-hata() {
-    echo "HATA: $*" >&2
-    [ -n "${gunluk:-}" ] && [ -f "$gunluk" ] && tail -n 30 "$gunluk" >&2
-    [ -n "${ini:-}" ] && [ -f "$ini" ] && cat "$ini" >&2
-    exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/ortak.sh"
 . "$here/masaustu_ortak.sh"
@@ -24,7 +18,8 @@ VeriyoluYok
 OrtamHazirla
 baslat "$video"
 pencere_bekle '^masaustu_video  -  Zelvaro$' > /dev/null
-sleep 8
+# At least 5 s played, as the engine reports it.
+konum_bekle 30 5000 || hata "5 sn oynamadi: $(nabiz_konum)"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=
@@ -38,6 +33,8 @@ prog_pid=
 grep -q 'ekran baglantisi koptu: oturum kaydediliyor' "$gunluk" || hata "kayit satiri yok"
 [ "$(anahtar son_indeks)" = 0 ] || hata "son_indeks: $(anahtar son_indeks)"
 konum=$(anahtar son_konum_sn)
-{ [ "$konum" -ge 5 ] && [ "$konum" -le 12 ]; } || hata "son_konum_sn: $konum (8 sn oynadi)"
+oynanan=$(($(nabiz_konum) / 1000))
+{ [ "$konum" -ge 5 ] && [ "$konum" -le $((oynanan + 6)) ]; } ||
+    hata "son_konum_sn: $konum (en az $oynanan sn oynadi)"
 grep -q masaustu_video "$son_liste" || hata "son liste kaydedilmedi"
 echo tamam

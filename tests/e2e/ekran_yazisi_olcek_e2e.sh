@@ -8,15 +8,8 @@ set -euo pipefail
 bin=$1
 cikti=$3
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 
 # A 30 s film with three chapters; small (its picture stays in the middle of the area).
 printf ';FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=10000\ntitle=Giriş\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=10000\nEND=20000\ntitle=Ölçü İĞ\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=20000\nEND=30000\ntitle=Son\n' > "$gecici/bolumler.txt"

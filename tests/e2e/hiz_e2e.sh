@@ -8,15 +8,8 @@
 set -euo pipefail
 bin=$1
 medya=$(cd "$2" && pwd)
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gecici/program/zelvaro_gunluk.txt" ] && tail -n 20 "$gecici/program/zelvaro_gunluk.txt" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 [ -f "$medya/hiz_360p.mp4" ] || hata "hiz_360p.mp4 yok"
 # The first processor this run may use: the program runs there alone.
 islemci=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')

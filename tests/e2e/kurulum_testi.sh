@@ -9,14 +9,9 @@
 set -euo pipefail
 yapi=$1
 medya=$2
-hata() {
-    echo "HATA: $*" >&2
-    [ -n "${onek:-}" ] && find "$onek" >&2
-    exit 1
-}
-gecici=$(mktemp -d)
-prog_pid=
-trap '[ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null; rm -rf "$gecici"' EXIT
+# On a failure: what was installed.
+HataEki() { [ -n "${onek:-}" ] && [ -d "$onek" ] && find "$onek"; }
+. "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 onek=$gecici/onek
 kimlik=com.kelmira.Zelvaro
 

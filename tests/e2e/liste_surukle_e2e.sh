@@ -10,14 +10,10 @@ bin=$1
 medya=$(cd "$2" && pwd)
 cikti=$3
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "${gunluk:-}" ] && { tail -n 40 "$gunluk" >&2; cp "$gunluk" "$cikti/gunluk.txt"; }
-    exit 1
-}
+# On a failure the log is kept beside the screenshots as well.
+HataEki() { [ -f "$gunluk" ] && cp "$gunluk" "$cikti/gunluk.txt"; }
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 XvfbBaslat
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy

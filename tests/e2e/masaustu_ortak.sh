@@ -15,7 +15,7 @@ VeriyoluBaslat() {
     dbus-daemon --session --nofork --nopidfile --print-address=6 6> "$gecici/dbus_adres" \
         > "$gecici/dbus.log" 2>&1 &
     dbus_pid=$!
-    for _ in $(seq 100); do [ -s "$gecici/dbus_adres" ] && break; sleep 0.1; done
+    for _ in $(seq "$(Olcekli 100)"); do [ -s "$gecici/dbus_adres" ] && break; sleep 0.1; done
     [ -s "$gecici/dbus_adres" ] || hata "dbus-daemon baslamadi: $(cat "$gecici/dbus.log")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$gecici/dbus_adres")
     export DBUS_SESSION_BUS_ADDRESS

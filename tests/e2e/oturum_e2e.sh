@@ -8,15 +8,7 @@ set -euo pipefail
 bin=$1
 cikti=$2
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gunluk" ] && cat "$gunluk" >&2
-    [ -f "$ini" ] && cat "$ini" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 ProgramKopyala "$bin"
 mkdir -p "$gecici/muzik"
 
@@ -47,7 +39,7 @@ anahtar_degisince() {
 # --- first run: the folder argument adds the video and starts it ---
 baslat "$gecici/muzik"
 pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
-sleep 1.5
+gunluk_bekle 20 'ana form kuruldu, Run' || hata "pencere kurulmadi"
 xdotool windowfocus --sync "$pencere" 2>/dev/null || true
 # F works wherever the focus is; in full screen the list is hidden, so Space and Right reach
 # the window.
@@ -87,9 +79,9 @@ grep -q '^genislik=' "$ini" || hata "genislik yazilmadi"
 : > "$gunluk"
 baslat
 pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$')
-sleep 1.5
+gunluk_bekle 20 'oturum: son liste yuklendi \(1\)' || hata "son liste yuklenmedi"
+gunluk_bekle 20 'ana form kuruldu, Run' || hata "pencere kurulmadi"
 import -window root "$cikti/oturum_devam_yazisi.png"
-grep -q 'oturum: son liste yuklendi (1)' "$gunluk" || hata "son liste yuklenmedi"
 # The play button (second button of the bottom panel) plays the selected row from the place.
 eval "$(xdotool getwindowgeometry --shell "$pencere")"
 xdotool mousemove --window "$pencere" 92 $((HEIGHT - 61)) click 1

@@ -10,14 +10,7 @@ set -euo pipefail
 bin=$1
 cikti=$2
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gunluk" ] && tail -n 40 "$gunluk" >&2
-    [ -f "$ini" ] && cat "$ini" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 veri=$gecici/appdata/Zelvaro
 ini=$veri/zelvaro.ini
 liste=$veri/son_liste.m3u8
@@ -86,12 +79,7 @@ baslat "$gecici/muzik/uzun.mp4"
 pencere=$(pencere_bekle '^uzun  -  Zelvaro$')
 basla=$(date +%s%3N)
 # Until the engine reports 35 s played (bounded: a loaded machine plays slower).
-for _ in $(seq 900); do
-    v=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
-    [ -n "$v" ] && [ "$v" -ge 35000 ] && break
-    kill -0 "$prog_pid" 2>/dev/null || hata "program erken bitti"
-    sleep 0.2
-done
+konum_bekle 180 35000 || true
 gecen=$((($(date +%s%3N) - basla) / 1000))
 import -window root "$cikti/olum_oncesi.png"
 oldur
@@ -105,7 +93,7 @@ yol=$(anahtar son_yol)
 # Where playback was when it was killed: the engine logs its position every 5 s. The saved
 # position is at most 30 s behind it (the wall clock would not do: a loaded machine may stall
 # the player for a while, and the position with it).
-oynanan=$(sed -n 's/.*FF nabiz: konum=\([0-9]*\) ms.*/\1/p' "$gunluk" | tail -n1)
+oynanan=$(nabiz_konum)
 [ -n "$oynanan" ] || hata "gunlukte konum yok"
 oynanan=$((oynanan / 1000))
 { [ "$konum" -gt 5 ] && [ "$konum" -ge $((oynanan - 30)) ] && [ "$konum" -le $((oynanan + 6)) ]; } ||
@@ -132,9 +120,9 @@ touch -t "$eski" "$gecici/depo/liste.m3u8.yedek" "$gecici/depo/liste.m3u8.yedek1
 # --- the next start: the list, the row and the place come back; play resumes there ---
 baslat
 pencere=$(pencere_bekle '^Zelvaro - Kelmira Medya Oynatıcısı$')
-sleep 1.5
+gunluk_bekle 20 'oturum: son liste yuklendi \(1\)' || hata "son liste yuklenmedi"
+gunluk_bekle 20 'ana form kuruldu, Run' || hata "pencere kurulmadi"
 import -window root "$cikti/olum_sonrasi.png"
-grep -q 'oturum: son liste yuklendi (1)' "$gunluk" || hata "son liste yuklenmedi"
 for ad in depo/liste.m3u8.Xy12Ab depo/ayarlar.ini.Qw3Er5 appdata/Zelvaro/etiket_onbellegi.txt.Zz9Yy8; do
     [ ! -e "$gecici/$ad" ] || hata "yarim kalan kayit silinmedi: $ad"
     grep -q "yarim kalan kayit silindi: $gecici/$ad" "$gunluk" || hata "silinen gunlukte yok: $ad"

@@ -9,11 +9,9 @@ bin=$1
 medya=$2
 cikti=$3
 mkdir -p "$cikti"
-hata() { echo "HATA: $*" >&2; [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2; exit 1; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 XvfbBaslat 1280x800
 imlec() { "$bin/imlec_durumu" | cut -d' ' -f1; }
 

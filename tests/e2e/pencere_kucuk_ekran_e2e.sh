@@ -8,12 +8,9 @@ bin=$1
 medya=$2
 cikti=$3
 mkdir -p "$cikti"
-hata() { echo "HATA: $*" >&2; [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2; exit 1; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 XvfbBaslat 1024x768
 
 kuslar=$gecici/kuslar

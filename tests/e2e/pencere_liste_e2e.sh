@@ -9,14 +9,8 @@ bin=$1
 medya=$(cd "$2" && pwd)
 cikti=$3
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gunluk" ] && cat "$gunluk" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
 XvfbBaslat
 unset QT_QPA_PLATFORM
 export APPDATA=$gecici/appdata HOME=$gecici/ev SDL_AUDIODRIVER=dummy
@@ -75,6 +69,6 @@ for sinyal in TERM INT HUP; do
     echo "SIG$sinyal: ${ms} ms, acilan $acilan_once -> $acilan"
     # The presses left in the queue at the signal were dropped, not worked off.
     [ "$acilan" -lt 2000 ] || hata "SIG$sinyal: kuyruktaki tuslar islendi ($acilan parca acildi)"
-    [ "$ms" -lt 5000 ] || hata "SIG$sinyal: kapanis $ms ms surdu"
+    [ "$ms" -lt "$(Olcekli 5000)" ] || hata "SIG$sinyal: kapanis $ms ms surdu"
 done
 echo "tamam"

@@ -9,16 +9,8 @@ bin=$1
 medya=$(cd "$2" && pwd)
 cikti=$3
 mkdir -p "$cikti"
-hata() {
-    echo "HATA: $*" >&2
-    [ -f "$gecici/program/zelvaro_gunluk.txt" ] && cat "$gecici/program/zelvaro_gunluk.txt" >&2
-    [ -f "$gecici/appdata/Zelvaro/zelvaro.ini" ] && cat "$gecici/appdata/Zelvaro/zelvaro.ini" >&2
-    exit 1
-}
 . "$(dirname "${BASH_SOURCE[0]}")/ortak.sh"
 ProgramKopyala "$bin"
-gunluk=$gecici/program/zelvaro_gunluk.txt
-ini=$gecici/appdata/Zelvaro/zelvaro.ini
 [ -f "$medya/pencere_40s.mp4" ] || hata "pencere_40s.mp4 yok"
 XvfbBaslat
 unset QT_QPA_PLATFORM

@@ -7,12 +7,6 @@
 set -euo pipefail
 bin=$1
 medya=$2
-hata() {
-    echo "HATA: $*" >&2
-    [ -n "${gunluk:-}" ] && [ -f "$gunluk" ] && cat "$gunluk" >&2
-    [ -f "$gecici/program.log" ] && cat "$gecici/program.log" >&2
-    exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/ortak.sh"
 . "$here/masaustu_ortak.sh"

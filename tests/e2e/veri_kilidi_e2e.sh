@@ -9,13 +9,6 @@
 set -euo pipefail
 bin=$1
 medya=$2
-hata() {
-    echo "HATA: $*" >&2
-    for f in "${gunluk:-}" "${gunluk2:-}" "$gecici/program.log" "$gecici/ikinci.log"; do
-        [ -n "$f" ] && [ -f "$f" ] && { echo "--- $f" >&2; tail -n 30 "$f" >&2; }
-    done
-    exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/ortak.sh"
 . "$here/masaustu_ortak.sh"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ag_sunucu.h"
+#include "motor_sozlesmesi.h"
 #include "motor_yardim.h"
 #include "qt_bekle.h"
 #include "qt_yazdir.h"
@@ -393,7 +394,7 @@ TEST(DsMotor, SonunaKadarCalarBirKezBildirir)
     QElapsedTimer sure;
     sure.start();
     // Answer each notification the way the window does, until the end is reported.
-    while (dogru == 0 && sure.elapsed() < 6000) {
+    while (dogru == 0 && sure.elapsed() < Olcekli(6000)) {
         const int once = alici.Sayi;
         Isle(20);
         for (int i = once; i < alici.Sayi; ++i)
@@ -573,7 +574,7 @@ TEST(DsMotor, YanitVermeyenAkisSinirliSuredeVazgecilir)
     QElapsedTimer sure;
     sure.start();
     EXPECT_FALSE(motor.Ac(adres, nullptr, nullptr));
-    EXPECT_LT(sure.elapsed(), 9000);
+    EXPECT_LT(sure.elapsed(), Olcekli(9000));
     EXPECT_EQ(motor.Durum(), odHata);
     EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "800705B4)");
     EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
@@ -592,7 +593,7 @@ TEST(DsMotor, KapaliPortaCanliAkisAcilmaz)
     QElapsedTimer sure;
     sure.start();
     EXPECT_FALSE(motor.Ac(QStringLiteral("rtsp://127.0.0.1:%1/yayin").arg(port), nullptr, nullptr));
-    EXPECT_LT(sure.elapsed(), 9000);
+    EXPECT_LT(sure.elapsed(), Olcekli(9000));
     EXPECT_EQ(motor.Durum(), odHata);
     EXPECT_EQ(motor.SonHata(), AcilmiyorOnEki + "80004005)");
     EXPECT_EQ(TDsMotorDenetimi::Grafik(motor), nullptr);
@@ -628,54 +629,19 @@ struct TAcmaSonucu {
 
 // Opened on a thread of its own (the video widget's native window made first, as the caller
 // does), then played to its end from this thread, which gets the notifications.
-TEST(DsMotor, AyriIpteAcilirPencereIpindeCalar)
-{
-    for (const char* ad : {"av.mp4", "stereo.wav"}) {
-        SCOPED_TRACE(ad);
-        auto motor = std::make_shared<TDirectShowMotor>();
-        motor->SesAyarla(0);
-        TAlici alici;
-        QWidget video;
-        video.resize(160, 120);
-        video.winId();
-        TAcmaSonucu sonuc;
-        std::thread acici([motor, yol = Medya(ad), &video, &alici, &sonuc] {
-            const bool acildi = motor->Ac(yol, &video, &alici);
-            const QString hata = motor->SonHata();
-            QMetaObject::invokeMethod(
-                qApp,
-                [&sonuc, acildi, hata] {
-                    sonuc.Acildi = acildi;
-                    sonuc.Hata = hata;
-                    sonuc.Bitti = true;
-                },
-                Qt::QueuedConnection);
-        });
-        ASSERT_TRUE(Bekle([&] { return sonuc.Bitti; }, 10000));
-        acici.join();
-        ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
-        EXPECT_EQ(motor->Durum(), odDurdu);
-        motor->VideoYerlestir(TRect{0, 0, 160, 120});
-        motor->Oynat();
-        EXPECT_EQ(motor->Durum(), odOynuyor);
-        int dogru = 0;
-        QElapsedTimer sure;
-        sure.start();
-        while (dogru == 0 && sure.elapsed() < 6000) {
-            const int once = alici.Sayi;
-            Isle(20);
-            for (int i = once; i < alici.Sayi; ++i)
-                if (motor->OlayIsle())
-                    ++dogru;
-        }
-        EXPECT_EQ(dogru, 1);
-        EXPECT_EQ(motor->Durum(), odDurdu);
-        EXPECT_GE(sure.elapsed() + 300, 1500) << "the medium ended far too early";
-        motor->Kapat();
-        EXPECT_EQ(motor->Durum(), odKapali);
-        motor.reset();
+// The engine contract (motor_sozlesmesi.h) over the system-framework engine, silent.
+struct TDsSozlesme {
+    static std::vector<TMotorSecenegi> Secenekler()
+    {
+        return {{"sessiz", []() -> std::shared_ptr<IZelvaroMotor> {
+                     auto motor = std::make_shared<TDirectShowMotor>();
+                     motor->SesAyarla(0);
+                     return motor;
+                 }}};
     }
-}
+    static constexpr bool OynamadanBildirmez = false;
+    static bool AcmaHatasi(const QString& AHata) { return AHata.startsWith(AcilmiyorOnEki); }
+};
 
 // An open waiting in the preroll on a server that never answers (held for 20 s) is called off
 // from another thread: it ends within a second, failed, nothing open; a file opens afterwards.
@@ -713,51 +679,7 @@ TEST(DsMotor, IptalEdilenAcmaBeklemedenBiter)
     motor.Kapat();
 }
 
-// The caller loses interest in an open that waits on a server that never answers: the open
-// finishes on its thread, the engine comes back here in the result and is closed and
-// released here, while this thread's event loop goes on.
-TEST(DsMotor, VazgecilenYavasAcmaTemizceBirakilir)
-{
-    TAgSunucu sunucu = TAgSunucu::Sessiz(800);
-    ASSERT_TRUE(sunucu.Hazir());
-    TAlici alici;
-    auto motor = std::make_shared<TDirectShowMotor>();
-    std::weak_ptr<TDirectShowMotor> izleyici = motor;
-    int tik = 0;
-    QTimer saat;
-    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
-    saat.start(20);
-    bool kapatildi = false;
-    bool acildi = true;
-    QString hata;
-    QElapsedTimer sure;
-    sure.start();
-    std::thread acici([m = std::move(motor), adres = QString::fromStdString(sunucu.Adres("a.mp3")),
-                       &alici, &kapatildi, &acildi, &hata]() mutable {
-        const bool sonuc = m->Ac(adres, nullptr, &alici);
-        QMetaObject::invokeMethod(
-            qApp,
-            [m = std::move(m), sonuc, &kapatildi, &acildi, &hata]() mutable {
-                acildi = sonuc;
-                hata = m->SonHata();
-                m->Kapat();
-                m.reset();
-                kapatildi = true;
-            },
-            Qt::QueuedConnection);
-    });
-    EXPECT_FALSE(izleyici.expired());
-    ASSERT_TRUE(Bekle([&] { return kapatildi; }, 15000));
-    acici.join();
-    EXPECT_FALSE(acildi);
-    EXPECT_TRUE(hata.startsWith(AcilmiyorOnEki)) << hata.toStdString();
-    EXPECT_TRUE(izleyici.expired());
-    EXPECT_GE(sunucu.BaglantiSayisi(), 1);
-    EXPECT_GE(sure.elapsed(), 700) << "the open waited on the server";
-    EXPECT_GE(tik, static_cast<int>(sure.elapsed() / 20 / 2));
-    Isle(100);
-    EXPECT_EQ(alici.Sayi.load(), 0) << "the failed open posted nothing";
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(DsMotor, MotorSozlesmesi, ::testing::Types<TDsSozlesme>);
 
 // A FIFO with no writer, a device, a link to the FIFO and the FIFO as a file URI are refused
 // at once with the reason; nothing is left open and the next medium opens.
@@ -776,7 +698,7 @@ TEST(DsMotor, NormalOlmayanDosyaHemenReddedilir)
         QElapsedTimer sure;
         sure.start();
         EXPECT_FALSE(motor.Ac(yol, nullptr, nullptr));
-        EXPECT_LT(sure.elapsed(), 1000);
+        EXPECT_LT(sure.elapsed(), Olcekli(1000)) << "refused at once";
         EXPECT_EQ(motor.Durum(), odHata);
         EXPECT_EQ(motor.SonHata(),
                   AcilmiyorOnEki + "80004005) - normal bir dosya degil (FIFO, aygit ya da soket)");
@@ -1272,7 +1194,7 @@ std::string XvfbBaslat(pid_t& AXvfb)
     std::string numara;
     QElapsedTimer sure;
     sure.start();
-    while (sure.elapsed() < 10000 && numara.find('\n') == std::string::npos) {
+    while (sure.elapsed() < Olcekli(10000) && numara.find('\n') == std::string::npos) {
         pollfd bekleme{boru[0], POLLIN, 0};
         if (poll(&bekleme, 1, 200) > 0) {
             char tampon[16];

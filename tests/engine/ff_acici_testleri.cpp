@@ -1,8 +1,10 @@
-// The FFmpeg engine opened on a thread of its own and played from the test's main thread; a
-// picture drawn while a seek waits on the network; the sound-only path with long device
-// buffers (pause, volume and seek heard within 100 ms, few wake-ups).
+// The engine contract over the FFmpeg engine (opened on a thread of its own, played from the
+// test's main thread; a slow open given up); a picture drawn while a seek waits on the network; the
+// sound-only path with long device buffers (pause, volume and seek heard within 100 ms, few
+// wake-ups).
 #include "ag_sunucu.h"
 #include "ff_yardimci.h"
+#include "motor_sozlesmesi.h"
 
 #include "ses.h"
 #include "u_zelvaro_motor_ff.h"
@@ -27,6 +29,7 @@
 #include <ctime>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -41,125 +44,42 @@ protected:
     }
 };
 
-// What an opener thread hands back to the window thread.
-struct TAcmaSonucu {
-    bool Bitti = false;
-    bool Acildi = false;
-    QString Hata;
+} // namespace
+
+// The engine contract (motor_sozlesmesi.h) over the FFmpeg engine, with the null sound device
+// and with SDL's dummy driver.
+struct TFFSozlesme {
+    static std::vector<TMotorSecenegi> Secenekler()
+    {
+        const auto kullanilabilir = [] {
+            QString neden;
+            return TFFMotor::Kullanilabilir(neden);
+        };
+        return {{"bos cihaz",
+                 [kullanilabilir]() -> std::shared_ptr<IZelvaroMotor> {
+                     if (!kullanilabilir())
+                         return nullptr;
+                     auto ayar = std::make_shared<TBosSesAyarlari>();
+                     return std::make_shared<TFFMotor>([ayar] { return BosSesCihaziYarat(ayar); });
+                 }},
+                {"SDL dummy", [kullanilabilir]() -> std::shared_ptr<IZelvaroMotor> {
+                     if (!kullanilabilir())
+                         return nullptr;
+                     qputenv("SDL_AUDIODRIVER", "dummy");
+                     return std::make_shared<TFFMotor>();
+                 }}};
+    }
+    // FFmpeg's own text, after the engine's prefix.
+    static constexpr bool OynamadanBildirmez = true;
+    static bool AcmaHatasi(const QString& AHata)
+    {
+        return AHata.startsWith(QStringLiteral("ffmpeg: ")) && AHata.size() > 8;
+    }
 };
 
-// Runs AMotor->Ac on a thread of its own; the result reaches ASonuc on this thread through a
-// queued call, as the window gets it.
-std::thread AyriIpteAc(std::shared_ptr<IZelvaroMotor> AMotor, const QString& AYol, QWidget* AAlici,
-                       TAcmaSonucu& ASonuc)
-{
-    return std::thread([AMotor, AYol, AAlici, &ASonuc] {
-        const bool acildi = AMotor->Ac(AYol, AAlici, AAlici);
-        const QString hata = AMotor->SonHata();
-        QMetaObject::invokeMethod(
-            qApp,
-            [&ASonuc, acildi, hata] {
-                ASonuc.Acildi = acildi;
-                ASonuc.Hata = hata;
-                ASonuc.Bitti = true;
-            },
-            Qt::QueuedConnection);
-    });
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(FFMotor, MotorSozlesmesi, ::testing::Types<TFFSozlesme>);
 
-// Opened on another thread, then played, sought, paused and closed from this one, with
-// both devices (the null one and SDL's dummy driver) and with and without pictures. The end
-// is reported exactly once, through the notifier made on this thread.
-TEST_F(FFAcici, AyriIpteAcilirPencereIpindeCalar)
-{
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    struct {
-        const char* Ad;
-        bool Bos;
-    } const tablo[] = {{"av.mp4", true},
-                       {"av.mp4", false},
-                       {"audio.mp3", true},
-                       {"audio.mp3", false},
-                       {"video_only.mkv", true}};
-    for (const auto& s : tablo) {
-        SCOPED_TRACE(std::string(s.Ad) + (s.Bos ? " bos cihaz" : " SDL dummy"));
-        auto ayar = std::make_shared<TBosSesAyarlari>();
-        TAlici alici;
-        auto motor = s.Bos ? std::make_shared<TFFMotor>([ayar] { return BosSesCihaziYarat(ayar); })
-                           : std::make_shared<TFFMotor>();
-        alici.Motor = motor.get();
-        TAcmaSonucu sonuc;
-        std::thread acici = AyriIpteAc(motor, Medya(s.Ad), &alici, sonuc);
-        ASSERT_TRUE(Bekle([&] { return sonuc.Bitti; }, 10s));
-        acici.join();
-        ASSERT_TRUE(sonuc.Acildi) << sonuc.Hata.toStdString();
-        EXPECT_EQ(motor->Durum(), odDurdu);
-        EXPECT_EQ(alici.Olay, 0) << "nothing is posted before playing";
-        motor->VideoYerlestir(TRect{0, 0, 160, 120});
-        motor->Oynat();
-        ASSERT_TRUE(Bekle([&] { return motor->KonumMs() >= 400; }, 3s));
-        motor->Duraklat();
-        const std::int64_t durdu = motor->KonumMs();
-        Isle(200ms);
-        EXPECT_NEAR(static_cast<double>(motor->KonumMs()), static_cast<double>(durdu), 30);
-        motor->KonumaGit(1200);
-        motor->Oynat();
-        ASSERT_TRUE(Bekle([&] { return alici.Dogru > 0; }, 4s));
-        EXPECT_EQ(motor->Durum(), odDurdu);
-        EXPECT_NEAR(static_cast<double>(motor->KonumMs()), static_cast<double>(motor->SureMs()),
-                    150);
-        Isle(100ms);
-        EXPECT_EQ(alici.Dogru, 1);
-        motor->Kapat();
-        EXPECT_EQ(motor->Durum(), odKapali);
-        motor.reset();
-    }
-}
-
-// The caller loses interest in an open that waits on a server that never answers: the open
-// finishes on its thread, the engine comes back to this thread in the result and is closed
-// and released there. This thread's event loop goes on meanwhile.
-TEST_F(FFAcici, VazgecilenYavasAcmaTemizceBirakilir)
-{
-    TAgSunucu sunucu = TAgSunucu::Sessiz(800);
-    ASSERT_TRUE(sunucu.Hazir());
-    TAlici alici;
-    auto motor = std::make_shared<TFFMotor>(
-        [ayar = std::make_shared<TBosSesAyarlari>()] { return BosSesCihaziYarat(ayar); });
-    std::weak_ptr<TFFMotor> izleyici = motor;
-    int tik = 0;
-    QTimer saat;
-    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
-    saat.start(20);
-    bool kapatildi = false;
-    bool acildi = true;
-    QElapsedTimer sure;
-    sure.start();
-    std::thread acici([m = std::move(motor), adres = QString::fromStdString(sunucu.Adres("a.mp3")),
-                       &alici, &kapatildi, &acildi]() mutable {
-        const bool sonuc = m->Ac(adres, &alici, &alici);
-        // Back to the window thread, which closes and releases it.
-        QMetaObject::invokeMethod(
-            qApp,
-            [m = std::move(m), sonuc, &kapatildi, &acildi]() mutable {
-                acildi = sonuc;
-                m->Kapat();
-                m.reset();
-                kapatildi = true;
-            },
-            Qt::QueuedConnection);
-    });
-    EXPECT_FALSE(izleyici.expired());
-    ASSERT_TRUE(Bekle([&] { return kapatildi; }, 15s));
-    acici.join();
-    EXPECT_FALSE(acildi);
-    EXPECT_TRUE(izleyici.expired());
-    EXPECT_GE(sunucu.BaglantiSayisi(), 1);
-    EXPECT_GE(sure.elapsed(), 700) << "the open waited on the server";
-    // The event loop ran all along: about one tick per 20 ms.
-    EXPECT_GE(tik, static_cast<int>(sure.elapsed() / 20 / 2));
-    EXPECT_EQ(alici.Olay, 0);
-}
+namespace {
 
 // An open waiting on a server that never answers (it would hold the connection for 20 s, the
 // decoder give up after 5 s) is called off from another thread: it ends within a second of

@@ -406,7 +406,7 @@ TEST_P(FFHizZamani, KarelerSeslerleEszamanli)
     EXPECT_GE(kayit.Sayi(), enAz);
     const std::int64_t gec = kayit.EnGec(hiz, enAz);
     EXPECT_GE(gec, 0);
-    EXPECT_LE(gec, 250) << "the latest picture, in ms behind its time";
+    EXPECT_LE(gec, Olcekli(250)) << "the latest picture, in ms behind its time";
     // The position runs at the speed against the wall clock.
     EXPECT_NEAR(static_cast<double>(konum - konum0) / static_cast<double>(duvar - duvar0), hiz,
                 Tolerans);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -298,7 +299,9 @@ TEST_F(FFMotor, DurdurSonraOynatBastanBaslar)
         EXPECT_LT(d.Motor->KonumMs(), 50);
         d.Motor->Oynat();
         ASSERT_TRUE(Bekle([&] { return d.Motor->KonumMs() > 100; }, 3s));
-        EXPECT_LT(d.Motor->KonumMs(), 400) << "playing again from 0";
+        // Going on from where it stopped it would be past 700.
+        EXPECT_LT(d.Motor->KonumMs(), std::min<std::int64_t>(100 + Olcekli(300), 650))
+            << "playing again from 0";
     }
 }
 

@@ -1,10 +1,15 @@
 #include "qt_bekle.h"
 
+#include "bekle.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
-bool Bekle(const std::function<bool()>& AKosul, int AMs)
+namespace {
+
+// Runs the event loop until AKosul holds or AMs pass, unscaled.
+bool BekleMs(const std::function<bool()>& AKosul, std::int64_t AMs)
 {
     QElapsedTimer sure;
     sure.start();
@@ -17,6 +22,13 @@ bool Bekle(const std::function<bool()>& AKosul, int AMs)
     return true;
 }
 
+} // namespace
+
+bool Bekle(const std::function<bool()>& AKosul, int AMs)
+{
+    return BekleMs(AKosul, Olcekli(static_cast<std::int64_t>(AMs)));
+}
+
 bool Bekle(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
 {
     return Bekle(AKosul, static_cast<int>(ASure.count()));
@@ -24,7 +36,7 @@ bool Bekle(const std::function<bool()>& AKosul, std::chrono::milliseconds ASure)
 
 void Isle(int AMs)
 {
-    Bekle([] { return false; }, AMs);
+    BekleMs([] { return false; }, AMs);
 }
 
 void Isle(std::chrono::milliseconds ASure)

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -351,7 +352,9 @@ TEST(SdlSesCihazi, BirIpteDuraklatilipBaskaIpteSurer)
     acici.join();
     ASSERT_TRUE(acildi) << cihaz->Hata();
     std::this_thread::sleep_for(200ms);
-    EXPECT_LE(Ms(cihaz->CalinanBayt()), 30) << "paused from the start";
+    // Played from the start it would have 200 ms by now.
+    EXPECT_LE(Ms(cihaz->CalinanBayt()), std::min<std::int64_t>(Olcekli(30), 120))
+        << "paused from the start";
     cihaz->Devam();
     ASSERT_TRUE(BekleKadar([&] { return Ms(cihaz->CalinanBayt()) >= 300; }, 1500ms))
         << "the resume on another thread lets it play";

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -357,7 +358,8 @@ TEST_F(TekOrnekTesti, SahibiOlmayanKilitHemenAlinir)
         QElapsedTimer sure;
         sure.start();
         EXPECT_EQ(ilk.Baslat({}, 5000), TTekOrnek::tbSunucu) << ilk.SonHata().toStdString();
-        EXPECT_LT(sure.elapsed(), 1000);
+        EXPECT_LT(sure.elapsed(), std::min<std::int64_t>(Olcekli(1000), 4000))
+            << "taken at once, not after the 5 s wait";
     }
     // Held by a process that then ended (its lock goes with it): taken at once as well.
     TTekOrnek ilk(QStringLiteral("/veri/Zelvaro"), Klasor());
@@ -373,7 +375,7 @@ TEST_F(TekOrnekTesti, SahibiOlmayanKilitHemenAlinir)
     QElapsedTimer sure;
     sure.start();
     EXPECT_EQ(ilk.Baslat({}, 5000), TTekOrnek::tbSunucu) << ilk.SonHata().toStdString();
-    EXPECT_LT(sure.elapsed(), 1000);
+    EXPECT_LT(sure.elapsed(), std::min<std::int64_t>(Olcekli(1000), 4000));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // player, the desktop file's media types against the play list's extensions, and the window
 // position kept in the settings.
 #include "ayar_ortak.h"
+#include "ekran_koruyucu.h"
 #include "qt_bekle.h"
 
 #include "u_zelvaro_ini.h"
@@ -499,6 +500,45 @@ TEST_F(AyarTesti, BuyukPencereYeriniYazmaz)
     const TIniDosyasi ini(KullaniciIni());
     EXPECT_EQ(ini.SayiOku(u"zelvaro", u"sol", -1), 30);
     EXPECT_EQ(ini.SayiOku(u"zelvaro", u"ust", -1), 20);
+}
+
+// The screensaver rule, on stand-in engines (no real screensaver timeout to wait out): held
+// while a video plays, and only then: not paused, not stopped, not while a file without
+// pictures plays.
+TEST_F(AyarTesti, EkranKoruyucuYalnizVideoOynarkenTutulur)
+{
+    auto [ff, ds] = SahteMotorlar();
+    TDenemeFormu& f = FormKur();
+    TMasaustuBaglantisi masaustu(f, nullptr);
+    Ogeler({Yol(QStringLiteral("m/film.mkv")), Yol(QStringLiteral("m/sarki.mp3"))});
+    const TEkranKoruyucuEngeli& engel = masaustu.Engel();
+    EXPECT_FALSE(engel.Engelli()) << "nothing plays";
+    const auto tutulur = [&] { return Bekle([&] { return engel.Engelli(); }, 2000); };
+    const auto birakilir = [&] { return Bekle([&] { return !engel.Engelli(); }, 2000); };
+
+    ff->Video = true;
+    ParcaOynat(f, 0);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    EXPECT_TRUE(tutulur()) << "a video plays";
+    f.Oynatici().Duraklat();
+    EXPECT_TRUE(birakilir()) << "paused";
+    f.Oynatici().Oynat();
+    EXPECT_TRUE(tutulur()) << "playing again";
+    f.Oynatici().Durdur();
+    EXPECT_TRUE(birakilir()) << "stopped";
+
+    ff->Video = false;
+    ParcaOynat(f, 1);
+    ASSERT_EQ(f.Oynatici().Durum(), odOynuyor);
+    Isle(200);
+    EXPECT_FALSE(engel.Engelli()) << "sound alone plays";
+
+    // From the sound file to the video by the next item: held again.
+    ff->Video = true;
+    ParcaOynat(f, 0);
+    EXPECT_TRUE(tutulur()) << "a video plays again";
+    f.Oynatici().Durdur();
+    EXPECT_TRUE(birakilir()) << "stopped again";
 }
 
 #include "masaustu_testleri.moc"
