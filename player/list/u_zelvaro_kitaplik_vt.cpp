@@ -326,7 +326,7 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
         }
         Calistir("PRAGMA synchronous=NORMAL", nullptr);
         // The pages kept in memory (KiB): the rows are looked up one by one, not held.
-        Calistir("PRAGMA cache_size=-512", nullptr);
+        Calistir("PRAGMA cache_size=-256", nullptr);
         Calistir("PRAGMA temp_store=FILE", nullptr);
         if (Surum == 0) {
             // New, or made by nothing: the schema is created in one transaction.
@@ -359,7 +359,7 @@ bool TKitaplikVeritabani::AcOku(const QString& ADosya)
         return false;
     }
     sqlite3_busy_timeout(FVt, 2000);
-    Calistir("PRAGMA cache_size=-128", nullptr);
+    Calistir("PRAGMA cache_size=-64", nullptr);
     return true;
 }
 
@@ -502,6 +502,8 @@ bool TKitaplikVeritabani::Yaz(const std::vector<TKitaplikKaydi>& AKoy,
                 *ANeden = Neden;
             return false;
         }
+        // The marks go to a temporary file, not to memory.
+        Calistir("PRAGMA temp.cache_size=-64", nullptr);
         FKullanimTablosu = true;
     }
     if (!Calistir("BEGIN IMMEDIATE", &Neden)) {
