@@ -90,24 +90,25 @@ void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
     struct stat Bilgi {};
     if (::lstat(QFile::encodeName(FEskiOnbellek).constData(), &Bilgi) != 0)
         return;
-    // Only a regular file is read (a pipe or a device is never waited on), in bounded pieces.
-    TEtiketOnbellegi Eski;
-    const TEtiketOnbellegi::TYukleme Yukleme = Eski.Oku(FEskiOnbellek, &FDurIstendi);
-    if (!Yukleme.Tam)
-        return;
-    std::vector<TKitaplikKaydi> Koy;
-    {
-        TEtiketOnbellegi::TDegisim Degisim = Eski.DegisimleriAl();
-        Koy.reserve(Degisim.Koyulan.size());
-        for (TEtiketOnbellegi::TDegisim::TKoyulan& K : Degisim.Koyulan)
-            Koy.push_back({std::move(K.Yol), K.Kimlik, std::move(K.Bilgi), K.Eski});
-    }
-    const auto Eklenen = static_cast<qsizetype>(Koy.size());
     // What it held must be in the database before it goes; a row of the same path there is
-    // newer and stays.
-    if (Eklenen > 0) {
+    // newer and stays. The entries are freed before the file goes (the workers wait for it).
+    const auto Tasi = [&]() -> std::optional<qsizetype> {
+        std::vector<TKitaplikKaydi> Koy;
+        {
+            // Only a regular file is read (a pipe or a device is never waited on), in bounded
+            // pieces.
+            TEtiketOnbellegi Eski;
+            if (!Eski.Oku(FEskiOnbellek, &FDurIstendi).Tam)
+                return std::nullopt;
+            TEtiketOnbellegi::TDegisim Degisim = Eski.DegisimleriAl();
+            Koy.reserve(Degisim.Koyulan.size());
+            for (TEtiketOnbellegi::TDegisim::TKoyulan& K : Degisim.Koyulan)
+                Koy.push_back({std::move(K.Yol), K.Kimlik, std::move(K.Bilgi), K.Eski});
+        }
+        if (Koy.empty())
+            return 0;
         if (!AVt.Acik() && !VtAc(AVt))
-            return;
+            return std::nullopt;
         QString Neden;
         if (!AVt.Yaz(Koy, {}, &Neden, {}, TKitaplikVeritabani::kmYoksa)) {
             GunlukYaz(QStringLiteral("kitaplik veritabanina yazilamadi: %1 - %2")
@@ -115,17 +116,21 @@ void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
                           .toStdU16String());
             Sorunla(QStringLiteral("kitaplık veritabanına yazılamadı, önceki hâli duruyor: %1 - %2")
                         .arg(FOnbellekDosyasi, Neden));
-            return;
+            return std::nullopt;
         }
         FOnbellekSayisi = AVt.Sayi();
-    }
+        return static_cast<qsizetype>(Koy.size());
+    };
+    const std::optional<qsizetype> Eklenen = Tasi();
+    if (!Eklenen)
+        return;
     // A pipe or a device under its name is nobody's cache: it stays as it is (and is never
     // read). A regular file or a link (the link alone) goes: it is not read again.
     if (!S_ISREG(Bilgi.st_mode) && !S_ISLNK(Bilgi.st_mode))
         return;
     if (::unlink(QFile::encodeName(FEskiOnbellek).constData()) == 0)
         GunlukYaz(QStringLiteral("etiket onbellegi veritabanina tasindi (%1 kayit): %2")
-                      .arg(Eklenen)
+                      .arg(*Eklenen)
                       .arg(FEskiOnbellek)
                       .toStdU16String());
 }
