@@ -75,6 +75,11 @@ bool TEtiketHavuzu::VtAc(TKitaplikVeritabani& AVt)
         GunlukYaz((QStringLiteral("kitaplik veritabani: ") + Acilis.Sorun).toStdU16String());
         Sorunla(Acilis.Sorun);
     }
+    if (Acilis.Acik) {
+        FOnbellekSayisi = AVt.Sayi();
+        std::lock_guard Kilit(FKilit);
+        ++FVtNesli;
+    }
     return Acilis.Acik;
 }
 
@@ -85,14 +90,39 @@ void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
     struct stat Bilgi {};
     if (::lstat(QFile::encodeName(FEskiOnbellek).constData(), &Bilgi) != 0)
         return;
-    // Only a regular file is read (a pipe or a device is never waited on), in bounded pieces.
-    TEtiketOnbellegi Eski;
-    const TEtiketOnbellegi::TYukleme Yukleme = Eski.Oku(FEskiOnbellek, &FDurIstendi);
-    if (!Yukleme.Tam)
-        return;
-    const qsizetype Eklenen = FOnbellek.Birlestir(Eski);
-    // What it held must be in the database before it goes.
-    if (!Kaydet(AVt) || (Eklenen > 0 && !AVt.Acik()))
+    // What it held must be in the database before it goes; a row of the same path there is
+    // newer and stays. The entries are freed before the file goes (the workers wait for it).
+    const auto Tasi = [&]() -> std::optional<qsizetype> {
+        std::vector<TKitaplikKaydi> Koy;
+        {
+            // Only a regular file is read (a pipe or a device is never waited on), in bounded
+            // pieces.
+            TEtiketOnbellegi Eski;
+            if (!Eski.Oku(FEskiOnbellek, &FDurIstendi).Tam)
+                return std::nullopt;
+            TEtiketOnbellegi::TDegisim Degisim = Eski.DegisimleriAl();
+            Koy.reserve(Degisim.Koyulan.size());
+            for (TEtiketOnbellegi::TDegisim::TKoyulan& K : Degisim.Koyulan)
+                Koy.push_back({std::move(K.Yol), K.Kimlik, std::move(K.Bilgi), K.Eski});
+        }
+        if (Koy.empty())
+            return 0;
+        if (!AVt.Acik() && !VtAc(AVt))
+            return std::nullopt;
+        QString Neden;
+        if (!AVt.Yaz(Koy, {}, &Neden, {}, TKitaplikVeritabani::kmYoksa)) {
+            GunlukYaz(QStringLiteral("kitaplik veritabanina yazilamadi: %1 - %2")
+                          .arg(FOnbellekDosyasi, Neden)
+                          .toStdU16String());
+            Sorunla(QStringLiteral("kitaplık veritabanına yazılamadı, önceki hâli duruyor: %1 - %2")
+                        .arg(FOnbellekDosyasi, Neden));
+            return std::nullopt;
+        }
+        FOnbellekSayisi = AVt.Sayi();
+        return static_cast<qsizetype>(Koy.size());
+    };
+    const std::optional<qsizetype> Eklenen = Tasi();
+    if (!Eklenen)
         return;
     // A pipe or a device under its name is nobody's cache: it stays as it is (and is never
     // read). A regular file or a link (the link alone) goes: it is not read again.
@@ -100,7 +130,7 @@ void TEtiketHavuzu::EskiOnbellegiTasi(TKitaplikVeritabani& AVt)
         return;
     if (::unlink(QFile::encodeName(FEskiOnbellek).constData()) == 0)
         GunlukYaz(QStringLiteral("etiket onbellegi veritabanina tasindi (%1 kayit): %2")
-                      .arg(Eklenen)
+                      .arg(*Eklenen)
                       .arg(FEskiOnbellek)
                       .toStdU16String());
 }
@@ -113,23 +143,10 @@ void TEtiketHavuzu::OnbellekCalis()
     struct stat Bilgi {};
     if (::lstat(QFile::encodeName(FOnbellekDosyasi).constData(), &Bilgi) == 0)
         VtAc(Vt);
-    bool Tam = true;
-    if (Vt.Acik()) {
-        QString Neden;
-        Tam = Vt.HepsiniOku(
-            [this](TKitaplikKaydi&& AKayit) {
-                FOnbellek.KayitAl(AKayit.Yol, AKayit.Kimlik, AKayit.Bilgi, AKayit.Eski);
-            },
-            &FDurIstendi, &Neden);
-        if (!Tam && !FDurIstendi)
-            Sorunla(QStringLiteral("kitaplık veritabanı okunamadı: %1 - %2")
-                        .arg(FOnbellekDosyasi, Neden));
-    }
-    if (Tam)
-        EskiOnbellegiTasi(Vt);
+    EskiOnbellegiTasi(Vt);
     std::unique_lock Kilit(FKilit);
     FYuklendi = true;
-    FTamOkundu = Tam;
+    FTamOkundu = true;
     FIsVar.notify_all();
     for (;;) {
         FOnbellekIsi.wait(Kilit, [this] {
@@ -137,10 +154,18 @@ void TEtiketHavuzu::OnbellekCalis()
         });
         if (FIscilerBitti) {
             Kilit.unlock();
-            // The entries not met in this run whose files are gone or changed go.
-            if (Vt.Acik())
-                FOnbellek.EskileriAyikla();
-            const bool Tamam = Kaydet(Vt);
+            bool Tamam = Kaydet(Vt);
+            // The rows not met in this run whose files are gone or changed go.
+            if (Tamam && Vt.Acik()) {
+                QString Neden;
+                if (Vt.EskileriSil(&Neden) < 0) {
+                    Tamam = false;
+                    GunlukYaz(QStringLiteral("kitaplik veritabanina yazilamadi: %1 - %2")
+                                  .arg(FOnbellekDosyasi, Neden)
+                                  .toStdU16String());
+                }
+                FOnbellekSayisi = Vt.Sayi();
+            }
             Kilit.lock();
             FSonKayitTamam = Tamam;
             return;
@@ -169,22 +194,53 @@ bool TEtiketHavuzu::Kaydet(TKitaplikVeritabani& AVt)
 {
     // Called by the cache thread only, after the read: a row written here is one the user's
     // files gave in this run (or the old text file), and replaces only that row.
-    TEtiketOnbellegi::TDegisim Degisim = FOnbellek.DegisimleriAl();
-    if (Degisim.Bos())
-        return true;
+    // The changes stay held (and lookups find them there) until they are committed.
+    std::vector<TKitaplikKaydi> Koy;
+    std::vector<QString> Sil;
+    std::vector<QString> Kullanilan;
+    std::uint64_t Son = 0;
+    {
+        std::lock_guard Kilit(FKilit);
+        if (FBekleyen.isEmpty() && FKullanilan.empty())
+            return true;
+        Koy.reserve(static_cast<std::size_t>(FBekleyen.size()));
+        for (auto It = FBekleyen.cbegin(); It != FBekleyen.cend(); ++It) {
+            if (It->Kayit)
+                Koy.push_back(*It->Kayit);
+            else
+                Sil.push_back(It.key());
+        }
+        Kullanilan = std::exchange(FKullanilan, {});
+        Son = FSira;
+    }
+    const auto GeriVer = [&] {
+        std::lock_guard Kilit(FKilit);
+        FKullanilan.insert(FKullanilan.end(), std::make_move_iterator(Kullanilan.begin()),
+                           std::make_move_iterator(Kullanilan.end()));
+        FYiginEsigi = static_cast<std::size_t>(FBekleyen.size()) + FKullanilan.size() + KYigin;
+    };
     if (!AVt.Acik() && !VtAc(AVt)) {
         // Kept for a later write (the reason is told once).
-        FOnbellek.DegisimleriGeriVer(Degisim);
+        GeriVer();
         return false;
     }
-    std::vector<TKitaplikKaydi> Koy;
-    Koy.reserve(Degisim.Koyulan.size());
-    for (const TEtiketOnbellegi::TDegisim::TKoyulan& K : Degisim.Koyulan)
-        Koy.push_back({K.Yol, K.Kimlik, K.Bilgi, K.Eski});
     QString Neden;
-    if (AVt.Yaz(Koy, Degisim.Silinen, &Neden))
+    if (AVt.Yaz(Koy, Sil, &Neden, Kullanilan)) {
+        FOnbellekSayisi = AVt.Sayi();
+        std::lock_guard Kilit(FKilit);
+        // What changed again meanwhile is newer than what was written: it stays.
+        for (auto It = FBekleyen.begin(); It != FBekleyen.end();) {
+            if (It->Sira <= Son)
+                It = FBekleyen.erase(It);
+            else
+                ++It;
+        }
+        FBekleyen.squeeze();
+        FKullanilan.shrink_to_fit();
+        FYiginEsigi = KYigin;
         return true;
-    FOnbellek.DegisimleriGeriVer(Degisim);
+    }
+    GeriVer();
     GunlukYaz(QStringLiteral("kitaplik veritabanina yazilamadi: %1 - %2")
                   .arg(FOnbellekDosyasi, Neden)
                   .toStdU16String());
@@ -212,18 +268,43 @@ void TEtiketHavuzu::KayitIste()
     FOnbellekIsi.notify_all();
 }
 
+void TEtiketHavuzu::Beklet(const QString& AYol, std::optional<TKitaplikKaydi> AKayit)
+{
+    FBekleyen.insert(AYol, TBekleyen{std::move(AKayit), ++FSira});
+    YiginDenetle();
+}
+
+void TEtiketHavuzu::YiginDenetle()
+{
+    if (FOnbellekDosyasi.isEmpty() || FDur ||
+        static_cast<std::size_t>(FBekleyen.size()) + FKullanilan.size() < FYiginEsigi)
+        return;
+    FKayitIstendi = true;
+    FOnbellekIsi.notify_all();
+}
+
+std::size_t TEtiketHavuzu::BekleyenSayisi() const
+{
+    std::lock_guard Kilit(FKilit);
+    return static_cast<std::size_t>(FBekleyen.size()) + FKullanilan.size();
+}
+
 void TEtiketHavuzu::Unut(const QString& AYol)
 {
-    FOnbellek.Sil(AYol);
+    std::lock_guard Kilit(FKilit);
+    Beklet(AYol, std::nullopt);
 }
 
 void TEtiketHavuzu::KitaplikGuncelle(const std::vector<TKitaplikKaydi>& AGelen,
                                      const std::vector<QString>& AGiden)
 {
-    for (const TKitaplikKaydi& K : AGelen)
-        FOnbellek.Koy(K.Yol, K.Kimlik, K.Bilgi);
-    for (const QString& Yol : AGiden)
-        FOnbellek.Sil(Yol);
+    {
+        std::lock_guard Kilit(FKilit);
+        for (const TKitaplikKaydi& K : AGelen)
+            Beklet(K.Yol, TKitaplikKaydi{K.Yol, K.Kimlik, K.Bilgi, false});
+        for (const QString& Yol : AGiden)
+            Beklet(Yol, std::nullopt);
+    }
     KayitIste();
 }
 
@@ -329,7 +410,47 @@ bool TEtiketHavuzu::OnbellegiKaydet()
     return !FIscilerBitti || FSonKayitTamam;
 }
 
-TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)
+std::optional<TEtiketBilgisi> TEtiketHavuzu::OnbellektenBul(const QString& AYol,
+                                                            const TDosyaKimligi& AKimlik,
+                                                            TKitaplikVeritabani& AOkuyucu,
+                                                            int& ANesil)
+{
+    int Nesil = 0;
+    {
+        std::lock_guard Kilit(FKilit);
+        const auto It = FBekleyen.constFind(AYol);
+        if (It != FBekleyen.cend()) {
+            // Put or dropped in this run: the database's row is older.
+            if (!It->Kayit || !(It->Kayit->Kimlik == AKimlik) || It->Kayit->Eski)
+                return std::nullopt;
+            return It->Kayit->Bilgi;
+        }
+        Nesil = FVtNesli;
+    }
+    // A change is forgotten only once committed: what is not held is in the database.
+    if (Nesil == 0)
+        return std::nullopt;
+    if (ANesil != Nesil) {
+        AOkuyucu.AcOku(FOnbellekDosyasi);
+        ANesil = Nesil;
+    }
+    TKitaplikKaydi Kayit;
+    if (!AOkuyucu.Acik() || !AOkuyucu.Bul(AYol, Kayit) || !(Kayit.Kimlik == AKimlik))
+        return std::nullopt;
+    {
+        // Met in this run: the last write keeps it though its file be gone by then.
+        std::lock_guard Kilit(FKilit);
+        FKullanilan.push_back(AYol);
+        YiginDenetle();
+    }
+    // An entry of an older version (without the album, the disc and the track number) misses:
+    // the file is read again and its entry replaced.
+    if (Kayit.Eski)
+        return std::nullopt;
+    return std::move(Kayit.Bilgi);
+}
+
+TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol, TKitaplikVeritabani& AOkuyucu, int& ANesil)
 {
     TEtiketSonucu Sonuc;
     Sonuc.Yol = AYol;
@@ -337,7 +458,7 @@ TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)
     if (!Kimlik)
         return Sonuc;
     Sonuc.Var = true;
-    if (std::optional<TEtiketBilgisi> Bilinen = FOnbellek.BulGuncel(AYol, *Kimlik)) {
+    if (std::optional<TEtiketBilgisi> Bilinen = OnbellektenBul(AYol, *Kimlik, AOkuyucu, ANesil)) {
         Sonuc.Bilgi = std::move(*Bilinen);
         ++FIsabet;
         return Sonuc;
@@ -346,12 +467,19 @@ TEtiketSonucu TEtiketHavuzu::Isle(const QString& AYol)
     if (Sonuc.Bilgi.SureMs < 0 && FSureYedegi)
         Sonuc.Bilgi.SureMs = std::max<std::int64_t>(-1, FSureYedegi(AYol));
     ++FOkunan;
-    FOnbellek.Koy(AYol, *Kimlik, Sonuc.Bilgi);
+    {
+        // Without a database file the answers stay here for the pool's life.
+        std::lock_guard Kilit(FKilit);
+        Beklet(AYol, TKitaplikKaydi{AYol, *Kimlik, Sonuc.Bilgi, false});
+    }
     return Sonuc;
 }
 
 void TEtiketHavuzu::Calis()
 {
+    // This thread's own connection to the database, for lookups only.
+    TKitaplikVeritabani Okuyucu;
+    int Nesil = 0;
     std::unique_lock Kilit(FKilit);
     for (;;) {
         // Woken by Ver, by the end of the cache's read and by the destructor; FDur ends the
@@ -367,7 +495,7 @@ void TEtiketHavuzu::Calis()
         Kilit.unlock();
         TEtiketSonucu Sonuc;
         try {
-            Sonuc = Isle(Yol);
+            Sonuc = Isle(Yol, Okuyucu, Nesil);
         } catch (const std::exception&) {
             // Out of memory inside the tag library and the like: this file stays unknown.
             Sonuc = TEtiketSonucu{Yol, {}, false};
@@ -375,6 +503,12 @@ void TEtiketHavuzu::Calis()
         Kilit.lock();
         --FIslenen;
         FSonuclar.push_back(std::move(Sonuc));
+        // The fill is done: what it put is written now, not held.
+        if (FKuyruk.empty() && FIslenen == 0 && (!FBekleyen.isEmpty() || !FKullanilan.empty()) &&
+            !FOnbellekDosyasi.isEmpty() && !FDur) {
+            FKayitIstendi = true;
+            FOnbellekIsi.notify_all();
+        }
         if (!FUyandirildi && FUyandir) {
             FUyandirildi = true;
             // Posting only; the lock is kept so that the flag and the call go together.

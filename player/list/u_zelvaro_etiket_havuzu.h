@@ -6,15 +6,19 @@
 // The callback runs on a worker thread, once per batch (it is not called again until
 // SonuclariAl has been called), so it must only post (QMetaObject::invokeMethod, queued).
 //
-// The cache is the library's database (TKitaplikVeritabani), opened, read and written by a
-// thread of its own that the pool starts and joins; the workers wait for the read before their
-// first lookup. Nothing the window thread calls here waits for a file or the database.
+// The cache is the library's database (TKitaplikVeritabani), opened and written by a thread of
+// its own that the pool starts and joins; the workers wait for it to be opened (and an old
+// cache text file moved into it) before their first lookup, and then look each file up
+// through a read-only connection of their own. What the workers and the watcher put is held
+// only until the cache thread has written it (in batches of KYigin); nothing per file is kept
+// otherwise. Nothing the window thread calls here waits for a file or the database.
 #pragma once
 
 #include "u_zelvaro_etiket.h"
 #include "u_zelvaro_etiket_onbellek.h"
 #include "u_zelvaro_kitaplik_vt.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -91,8 +95,13 @@ public:
     // What befell the cache file since the last call (set aside, not written), for the user;
     // each text once. Any thread.
     QStringList SorunlariAl();
-    // Entries in the cache now.
-    qsizetype OnbellekSayisi() const { return FOnbellek.Sayi(); }
+    // Changes held at most before the cache thread is asked to write them.
+    static constexpr std::size_t KYigin = 512;
+
+    // Entries in the cache: the database's rows at its last write (or opening).
+    qsizetype OnbellekSayisi() const { return FOnbellekSayisi.load(); }
+    // Changes held for the next write (puts and drops, and paths to mark used).
+    std::size_t BekleyenSayisi() const;
 
     // Files answered from the cache, and files read with the tag library.
     std::int64_t Isabet() const noexcept { return FIsabet.load(); }
@@ -101,8 +110,23 @@ public:
     int IsciSayisi() const;
 
 private:
+    // A change not yet written: the row put, or none when the path was dropped. FSira orders
+    // the changes, so that a write forgets only what it stored.
+    struct TBekleyen {
+        std::optional<TKitaplikKaydi> Kayit;
+        std::uint64_t Sira = 0;
+    };
+
     void Calis();
     void IsciEkle();
+    // FKilit altında: keeps AYol's change and asks for a write once enough are held.
+    void Beklet(const QString& AYol, std::optional<TKitaplikKaydi> AKayit);
+    // FKilit altında
+    void YiginDenetle();
+    // A worker's lookup: the held changes first, then the database through AOkuyucu (opened
+    // again when the cache thread has opened another file since, ANesil).
+    std::optional<TEtiketBilgisi> OnbellektenBul(const QString& AYol, const TDosyaKimligi& AKimlik,
+                                                 TKitaplikVeritabani& AOkuyucu, int& ANesil);
     void OnbellekCalis();
     bool Kaydet(TKitaplikVeritabani& AVt);
     void EskiOnbellegiTasi(TKitaplikVeritabani& AVt);
@@ -110,16 +134,16 @@ private:
     bool VtAc(TKitaplikVeritabani& AVt);
     // Keeps AMetin for SorunlariAl (once) and wakes the window.
     void Sorunla(const QString& AMetin);
-    TEtiketSonucu Isle(const QString& AYol);
+    TEtiketSonucu Isle(const QString& AYol, TKitaplikVeritabani& AOkuyucu, int& ANesil);
 
     const QString FOnbellekDosyasi;
     const QString FEskiOnbellek;
     const TUyandirici FUyandir;
     const std::size_t FKapasite;
     const TSureYedegi FSureYedegi;
-    const int FIsciSiniri;      // 0: by the processors
-    TEtiketOnbellegi FOnbellek; // locks itself
+    const int FIsciSiniri; // 0: by the processors
     std::atomic<bool> FDurIstendi{false};
+    std::atomic<qsizetype> FOnbellekSayisi{0};
 
     mutable std::mutex FKilit;
     std::condition_variable FIsVar;
@@ -134,6 +158,11 @@ private:
     bool FKayitIstendi = false;
     bool FIscilerBitti = false; // Durdur joined the workers: the cache thread's last write
     bool FSonKayitTamam = true;
+    QHash<QString, TBekleyen> FBekleyen;
+    std::vector<QString> FKullanilan; // found in the database, not yet marked so
+    std::uint64_t FSira = 0;
+    std::size_t FYiginEsigi = KYigin; // raised past what a failed write left
+    int FVtNesli = 0;                 // files the cache thread has opened so far
     std::optional<QStringList> FKitaplikIstegi;
     TUyandirici FKitaplikHazir;
     std::optional<std::vector<TKitaplikKaydi>> FKitaplik;

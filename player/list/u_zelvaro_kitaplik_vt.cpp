@@ -197,6 +197,9 @@ TKitaplikVeritabani::~TKitaplikVeritabani()
 
 void TKitaplikVeritabani::Kapat()
 {
+    sqlite3_finalize(FBul);
+    FBul = nullptr;
+    FKullanimTablosu = false;
     if (FVt)
         sqlite3_close_v2(FVt);
     FVt = nullptr;
@@ -322,6 +325,9 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
             }
         }
         Calistir("PRAGMA synchronous=NORMAL", nullptr);
+        // The pages kept in memory (KiB): the rows are looked up one by one, not held.
+        Calistir("PRAGMA cache_size=-256", nullptr);
+        Calistir("PRAGMA temp_store=FILE", nullptr);
         if (Surum == 0) {
             // New, or made by nothing: the schema is created in one transaction.
             if (!Calistir("BEGIN IMMEDIATE", &Neden) || !Calistir(KSema, &Neden) ||
@@ -336,6 +342,54 @@ TKitaplikVeritabani::TAcilis TKitaplikVeritabani::Ac(const QString& ADosya)
         return Sonuc;
     }
     return Sonuc;
+}
+
+bool TKitaplikVeritabani::AcOku(const QString& ADosya)
+{
+    Kapat();
+    FDosya = ADosya;
+    // Only a regular file of this user's (never a pipe or a device to wait on).
+    struct stat Bilgi {};
+    if (::stat(QFile::encodeName(ADosya).constData(), &Bilgi) != 0 || !S_ISREG(Bilgi.st_mode) ||
+        Bilgi.st_uid != ::geteuid())
+        return false;
+    if (sqlite3_open_v2(QFile::encodeName(ADosya).constData(), &FVt,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        Kapat();
+        return false;
+    }
+    sqlite3_busy_timeout(FVt, 2000);
+    Calistir("PRAGMA cache_size=-64", nullptr);
+    return true;
+}
+
+bool TKitaplikVeritabani::Bul(const QString& AYol, TKitaplikKaydi& AKayit, QString* ANeden)
+{
+    if (!FVt) {
+        if (ANeden)
+            *ANeden = Hata();
+        return false;
+    }
+    if (!FBul) {
+        const QByteArray Sql = QByteArray("SELECT ") + KSutunlar + " FROM parca WHERE yol = ?1";
+        if (sqlite3_prepare_v3(FVt, Sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &FBul,
+                               nullptr) != SQLITE_OK) {
+            FBul = nullptr;
+            if (ANeden)
+                *ANeden = Hata();
+            return false;
+        }
+    }
+    const QByteArray Utf8 = AYol.toUtf8();
+    sqlite3_bind_text(FBul, 1, Utf8.constData(), static_cast<int>(Utf8.size()), SQLITE_STATIC);
+    const int Adim = sqlite3_step(FBul);
+    const bool Var = Adim == SQLITE_ROW && SatirOku(FBul, AKayit);
+    if (Adim != SQLITE_ROW && Adim != SQLITE_DONE && ANeden)
+        *ANeden = Hata();
+    // The read transaction ends here: the next lookup sees what was committed since.
+    sqlite3_reset(FBul);
+    sqlite3_clear_bindings(FBul);
+    return Var;
 }
 
 bool TKitaplikVeritabani::HepsiniOku(const std::function<void(TKitaplikKaydi&&)>& AAl,
@@ -427,7 +481,8 @@ bool TKitaplikVeritabani::KlasorOku(const QStringList& AKlasorler,
 }
 
 bool TKitaplikVeritabani::Yaz(const std::vector<TKitaplikKaydi>& AKoy,
-                              const std::vector<QString>& ASil, QString* ANeden)
+                              const std::vector<QString>& ASil, QString* ANeden,
+                              const std::vector<QString>& AKullanilan, TKoyma AKoyma)
 {
     QString Neden;
     const auto Hata_ = [&](QString AMetin) {
@@ -438,18 +493,54 @@ bool TKitaplikVeritabani::Yaz(const std::vector<TKitaplikKaydi>& AKoy,
     };
     if (!FVt)
         return Hata_(Hata());
+    const bool Isaretle = !AKullanilan.empty() || (AKoyma == kmKullanilan && !AKoy.empty());
+    if (Isaretle && !FKullanimTablosu) {
+        if (!Calistir("CREATE TEMP TABLE IF NOT EXISTS kullanilan(yol TEXT PRIMARY KEY NOT NULL) "
+                      "WITHOUT ROWID",
+                      &Neden)) {
+            if (ANeden)
+                *ANeden = Neden;
+            return false;
+        }
+        // The marks go to a temporary file, not to memory.
+        Calistir("PRAGMA temp.cache_size=-64", nullptr);
+        FKullanimTablosu = true;
+    }
     if (!Calistir("BEGIN IMMEDIATE", &Neden)) {
         if (ANeden)
             *ANeden = Neden;
         return false;
     }
     {
-        const QByteArray Sql = QByteArray("INSERT OR REPLACE INTO parca(") + KSutunlar +
+        const QByteArray Sql = QByteArray(AKoyma == kmYoksa ? "INSERT OR IGNORE INTO parca("
+                                                            : "INSERT OR REPLACE "
+                                                              "INTO parca(") +
+                               KSutunlar +
                                ") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)";
         TDeyim Koy(FVt, Sql.constData());
         TDeyim Sil(FVt, "DELETE FROM parca WHERE yol = ?1");
         if (!Koy || !Sil)
             return Hata_(Hata());
+        if (Isaretle) {
+            TDeyim Imle(FVt, "INSERT OR IGNORE INTO temp.kullanilan(yol) VALUES(?1)");
+            if (!Imle)
+                return Hata_(Hata());
+            const auto Imi = [&](const QString& AYol) {
+                sqlite3_reset(*Imle);
+                Imle.Metin(1, AYol);
+                return sqlite3_step(*Imle) == SQLITE_DONE;
+            };
+            for (const QString& Yol : AKullanilan) {
+                if (!Imi(Yol))
+                    return Hata_(Hata());
+            }
+            if (AKoyma == kmKullanilan) {
+                for (const TKitaplikKaydi& K : AKoy) {
+                    if (!Imi(K.Yol))
+                        return Hata_(Hata());
+                }
+            }
+        }
         for (const TKitaplikKaydi& K : AKoy) {
             sqlite3_reset(*Koy);
             Koy.Metin(1, K.Yol);
@@ -480,6 +571,48 @@ bool TKitaplikVeritabani::Yaz(const std::vector<TKitaplikKaydi>& AKoy,
     if (!Calistir("COMMIT", &Neden))
         return Hata_(Neden);
     return true;
+}
+
+qsizetype TKitaplikVeritabani::EskileriSil(QString* ANeden)
+{
+    if (!FVt) {
+        if (ANeden)
+            *ANeden = Hata();
+        return -1;
+    }
+    std::vector<QString> Giden;
+    {
+        TDeyim D(FVt, FKullanimTablosu ? "SELECT yol, boyut, degisim FROM parca WHERE yol NOT IN "
+                                         "(SELECT yol FROM temp.kullanilan)"
+                                       : "SELECT yol, boyut, degisim FROM parca");
+        if (!D) {
+            if (ANeden)
+                *ANeden = Hata();
+            return -1;
+        }
+        for (;;) {
+            const int Adim = sqlite3_step(*D);
+            if (Adim == SQLITE_DONE)
+                break;
+            if (Adim != SQLITE_ROW) {
+                if (ANeden)
+                    *ANeden = Hata();
+                return -1;
+            }
+            QString Yol = SutunMetni(*D, 0);
+            const TDosyaKimligi Kimlik{sqlite3_column_int64(*D, 1), sqlite3_column_int64(*D, 2)};
+            const std::optional<TDosyaKimligi> Simdi = DosyaKimligi(Yol);
+            if (!Simdi || !(*Simdi == Kimlik))
+                Giden.push_back(std::move(Yol));
+        }
+    }
+    if (Giden.empty())
+        return 0;
+    // Not marked: the marks stay as they are.
+    const std::vector<QString> Yok;
+    if (!Yaz({}, Giden, ANeden, Yok, kmYoksa))
+        return -1;
+    return static_cast<qsizetype>(Giden.size());
 }
 
 qsizetype TKitaplikVeritabani::Sayi()

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -510,6 +511,133 @@ TEST_F(EtiketHavuzu, EskiOnbellekVeritabaninaTasinir)
         EXPECT_FALSE(QFileInfo::exists(EskiOnbellek()));
         EXPECT_EQ(VtSayisi(Onbellek()), FYollar.size());
     }
+}
+
+// Rows of the database as a reader sees them while the pool has it open (-1: none yet).
+qsizetype OkurSayisi(const QString& AYol)
+{
+    TKitaplikVeritabani Vt;
+    return Vt.AcOku(AYol) ? Vt.Sayi() : -1;
+}
+
+// Many more files than a batch: the answers reach the database while the pool runs, without
+// a write being asked for, and once the fill is over the pool holds nothing of them; a second
+// pool answers them all from the database (its marks of use are written too).
+TEST_F(EtiketHavuzu, DolumBitinceHerSeyVeritabanindaBellekteHicbiri)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    QDir().mkpath(FGecici.filePath("cok"));
+    const int N = 2 * static_cast<int>(TEtiketHavuzu::KYigin) + 37;
+    QStringList Yollar;
+    for (int i = 0; i < N; ++i) {
+        const QString Y = FGecici.filePath(QStringLiteral("cok/parça %1.mp3").arg(i));
+        ASSERT_TRUE(QFile::copy(FYollar[0], Y));
+        Yollar << Y;
+    }
+    const QString Beklenen = EtiketBasligi(EtiketOku(FYollar[0]));
+    ASSERT_FALSE(Beklenen.isEmpty());
+    for (int Acilis = 0; Acilis < 2; ++Acilis) {
+        SCOPED_TRACE(Acilis);
+        TEtiketHavuzu H(Onbellek(), {}, 0, static_cast<std::size_t>(N));
+        const auto Sonuc = HepsiniOku(H, Yollar);
+        ASSERT_EQ(Sonuc.size(), N);
+        for (const QString& Y : Yollar) {
+            ASSERT_EQ(EtiketBasligi(Sonuc.value(Y).Bilgi), Beklenen) << Y.toStdString();
+        }
+        EXPECT_EQ(H.Okunan(), Acilis == 0 ? N : 0);
+        EXPECT_EQ(H.Isabet(), Acilis == 0 ? 0 : N);
+        EXPECT_TRUE(Bekle([&] { return OkurSayisi(Onbellek()) == N; }, 60000))
+            << "rows while the pool runs: " << OkurSayisi(Onbellek());
+        EXPECT_TRUE(Bekle([&] { return H.BekleyenSayisi() == 0; }, 60000))
+            << "held after the fill: " << H.BekleyenSayisi();
+        EXPECT_EQ(H.OnbellekSayisi(), N);
+        H.Durdur();
+        EXPECT_TRUE(H.OnbellegiKaydet());
+        EXPECT_TRUE(H.SorunlariAl().isEmpty());
+    }
+}
+
+// The last write drops the rows of files gone or changed that were not met in this run; a
+// file met in this run keeps its row though it is gone or changed by then.
+TEST_F(EtiketHavuzu, CikistaYalnizKullanilmayanGidenlerAtilir)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    ASSERT_GE(FYollar.size(), 5);
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        ASSERT_EQ(HepsiniOku(H, FYollar).size(), FYollar.size());
+    }
+    ASSERT_EQ(VtSayisi(Onbellek()), FYollar.size());
+    struct TDurum {
+        bool Kullanilir; // looked up in the second run
+        int Olay;        // 0: stays as it is, 1: removed, 2: its modification time changes
+        bool Kalir;
+    };
+    const TDurum KDurum[] = {
+        {true, 1, true}, {false, 1, false}, {false, 2, false}, {false, 0, true}, {true, 2, true},
+    };
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        QStringList Kullanilan;
+        for (std::size_t i = 0; i < std::size(KDurum); ++i) {
+            if (KDurum[i].Kullanilir)
+                Kullanilan << FYollar[static_cast<qsizetype>(i)];
+        }
+        ASSERT_EQ(HepsiniOku(H, Kullanilan).size(), Kullanilan.size());
+        EXPECT_EQ(H.Isabet(), Kullanilan.size());
+        for (std::size_t i = 0; i < std::size(KDurum); ++i) {
+            const QByteArray Yol = QFile::encodeName(FYollar[static_cast<qsizetype>(i)]);
+            if (KDurum[i].Olay == 1) {
+                ASSERT_EQ(::unlink(Yol.constData()), 0);
+            }
+            if (KDurum[i].Olay == 2) {
+                struct stat Bilgi {};
+                ASSERT_EQ(::stat(Yol.constData(), &Bilgi), 0);
+                const utimbuf Zaman{Bilgi.st_atime, Bilgi.st_mtime - 100};
+                ASSERT_EQ(::utime(Yol.constData(), &Zaman), 0);
+            }
+        }
+        H.Durdur();
+        EXPECT_TRUE(H.OnbellegiKaydet());
+    }
+    TKitaplikVeritabani Vt;
+    ASSERT_TRUE(Vt.Ac(Onbellek()).Acik);
+    QSet<QString> Satirlar;
+    ASSERT_TRUE(Vt.HepsiniOku([&](TKitaplikKaydi&& K) { Satirlar.insert(K.Yol); }));
+    for (std::size_t i = 0; i < std::size(KDurum); ++i) {
+        EXPECT_EQ(Satirlar.contains(FYollar[static_cast<qsizetype>(i)]), KDurum[i].Kalir) << i;
+    }
+    for (qsizetype i = static_cast<qsizetype>(std::size(KDurum)); i < FYollar.size(); ++i) {
+        EXPECT_TRUE(Satirlar.contains(FYollar[i])) << "unchanged, not met: " << i;
+    }
+}
+
+// A change the watcher hands in answers at once (before it is written), a drop misses at
+// once, and both reach the database.
+TEST_F(EtiketHavuzu, BekleyenDegisimHemenGecerli)
+{
+    QDir().mkpath(FGecici.filePath("veri"));
+    {
+        TEtiketHavuzu H(Onbellek(), {});
+        ASSERT_EQ(HepsiniOku(H, FYollar).size(), FYollar.size());
+    }
+    TEtiketHavuzu H(Onbellek(), {});
+    TEtiketBilgisi Yeni(777, QStringLiteral("İzleyiciden"), QStringLiteral("Yeni"));
+    H.KitaplikGuncelle({{FYollar[0], *DosyaKimligi(FYollar[0]), Yeni, false}}, {FYollar[1]});
+    H.Unut(FYollar[2]);
+    const auto Sonuc = HepsiniOku(H, FYollar.mid(0, 4));
+    EXPECT_EQ(Sonuc.value(FYollar[0]).Bilgi.Sanatci, QStringLiteral("İzleyiciden"));
+    EXPECT_EQ(H.Okunan(), 2) << "the two dropped are read again";
+    EXPECT_EQ(H.Isabet(), 2);
+    H.Durdur();
+    EXPECT_TRUE(H.OnbellegiKaydet());
+    TKitaplikVeritabani Vt;
+    ASSERT_TRUE(Vt.AcOku(Onbellek()));
+    TKitaplikKaydi K;
+    ASSERT_TRUE(Vt.Bul(FYollar[0], K));
+    EXPECT_EQ(K.Bilgi, Yeni);
+    ASSERT_TRUE(Vt.Bul(FYollar[1], K)) << "read again and put back";
+    EXPECT_NE(K.Bilgi.Sanatci, QStringLiteral("İzleyiciden"));
 }
 
 // One worker held inside the duration fallback: the queue is bounded, and stopping drops

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -245,6 +247,82 @@ TEST(KitaplikVeritabani, YazilanGeriOkunurKlasorlerAyrilir)
         Beklenen << Kayit(i).Yol;
     Beklenen.sort();
     EXPECT_EQ(Yollar, Beklenen);
+}
+
+// Readers on threads of their own look rows up while the writer commits: every lookup finds
+// what was committed before it began (never a half-written batch: a row of a batch is there
+// only with the whole batch), a read-only connection never changes the file, and a row put
+// "only where none is" leaves the row there as it was.
+TEST(KitaplikVeritabani, OkuyucularYazarkenIslenmisiGorur)
+{
+    QTemporaryDir G;
+    ASSERT_TRUE(G.isValid());
+    const QString Yol = G.filePath(QStringLiteral("kitaplik.db"));
+    TKitaplikVeritabani Okuyucu;
+    EXPECT_FALSE(Okuyucu.AcOku(Yol)) << "no file: nothing is made";
+    EXPECT_FALSE(QFileInfo::exists(Yol));
+    TKitaplikVeritabani Yazici;
+    ASSERT_TRUE(Yazici.Ac(Yol).Acik);
+    ASSERT_TRUE(Yazici.Yaz(Kayitlar(0, 10), {}));
+
+    constexpr int KParti = 50;
+    constexpr int KPartiSayisi = 20;
+    std::atomic<int> Islenen{0}; // batches committed
+    std::atomic<bool> Bitti{false};
+    std::atomic<int> Hata{0};
+    std::atomic<int> Bakilan{0};
+    std::vector<std::thread> Okurlar;
+    for (int t = 0; t < 3; ++t) {
+        Okurlar.emplace_back([&, t] {
+            TKitaplikVeritabani Vt;
+            if (!Vt.AcOku(Yol)) {
+                ++Hata;
+                return;
+            }
+            std::mt19937 Rastgele(static_cast<unsigned>(t));
+            while (!Bitti) {
+                const int Once = Islenen.load();
+                const int Parti = static_cast<int>(Rastgele() % KPartiSayisi);
+                const int Ilk = 1000 + Parti * KParti;
+                TKitaplikKaydi K;
+                const bool VarIlk = Vt.Bul(Kayit(Ilk).Yol, K);
+                if (Parti < Once && (!VarIlk || !(K.Bilgi == Kayit(Ilk).Bilgi)))
+                    ++Hata; // committed before the lookup, not seen
+                // The batch's last row is there exactly when its first was.
+                const bool VarSon = Vt.Bul(Kayit(Ilk + KParti - 1).Yol, K);
+                if (VarIlk && !VarSon)
+                    ++Hata;
+                if (!Vt.Bul(Kayit(3).Yol, K) || !(K.Kimlik == Kayit(3).Kimlik))
+                    ++Hata;
+                ++Bakilan;
+            }
+        });
+    }
+    for (int p = 0; p < KPartiSayisi; ++p) {
+        ASSERT_TRUE(Yazici.Yaz(Kayitlar(1000 + p * KParti, KParti), {}));
+        ++Islenen;
+        const int Simdi = Bakilan.load();
+        for (int n = 0; n < 2000 && Bakilan.load() < Simdi + 3 && Hata.load() == 0; ++n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Bitti = true;
+    for (std::thread& T : Okurlar)
+        T.join();
+    EXPECT_EQ(Hata.load(), 0);
+    EXPECT_GT(Bakilan.load(), KPartiSayisi);
+
+    // Only where none is: row 3 stays, row 11 is new.
+    TKitaplikKaydi Baska = Kayit(3);
+    Baska.Bilgi.Baslik = QStringLiteral("Başka");
+    ASSERT_TRUE(Yazici.Yaz({Baska, Kayit(11)}, {}, nullptr, {}, TKitaplikVeritabani::kmYoksa));
+    ASSERT_TRUE(Okuyucu.AcOku(Yol));
+    TKitaplikKaydi K;
+    ASSERT_TRUE(Okuyucu.Bul(Kayit(3).Yol, K));
+    EXPECT_EQ(K.Bilgi, Kayit(3).Bilgi);
+    ASSERT_TRUE(Okuyucu.Bul(Kayit(11).Yol, K));
+    EXPECT_FALSE(Okuyucu.Bul(QStringLiteral("/yok"), K));
+    EXPECT_EQ(Okuyucu.Sayi(), 10 + 1 + KParti * KPartiSayisi);
+    EXPECT_FALSE(Okuyucu.Yaz({Kayit(12)}, {})) << "a reader does not write";
 }
 
 // A writer killed (SIGKILL) at random moments, in the middle of its transactions or between
