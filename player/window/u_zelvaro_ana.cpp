@@ -295,6 +295,10 @@ void TAnaForm::Kur(const TFormOrtami& AOrtam, IMotorFabrikasi& AFabrika)
 
 TAnaForm::~TAnaForm()
 {
+    // The library pane is hidden as the window goes: its signals reach no part of the window
+    // being taken down.
+    if (FKitaplikPanosu)
+        FKitaplikPanosu->disconnect(this);
     FOynatici->KapanisKaydi();
     qApp->removeEventFilter(this);
     // The view and the model read the list: they go before the playback object.
