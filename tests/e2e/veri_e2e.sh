@@ -13,6 +13,9 @@ medya=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/ortak.sh"
 . "$here/masaustu_ortak.sh"
+# The memory bounds below are the program's own: under the address sanitizer its quarantine of
+# freed blocks (256 MB by default) would count in the resident size, so it is kept small here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
 [ -f "$medya/mono.wav" ] || hata "ortam dosyasi yok: $medya/mono.wav"
 [ -x "$bin/sel_istemci" ] || hata "sel_istemci yok"
 
