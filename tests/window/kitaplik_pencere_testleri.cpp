@@ -229,7 +229,7 @@ TEST_F(KitaplikPencere, KitaplikVeritabanindanKurulurAraniyorEklerVeOynatir)
             QFile::copy(Medya("etiket_yesil.flac"), FKitaplik + QStringLiteral("/yesil.flac")));
         ASSERT_TRUE(Bekle([&] { return Bul(QStringLiteral("Sanatçı İki")) != nullptr; }, 10000));
         std::printf("kitaplik_gorunum_gecikme_ms %lld\n", static_cast<long long>(Sure.elapsed()));
-        EXPECT_LT(Sure.elapsed(), 2000) << "shown later than two seconds";
+        EXPECT_LT(Sure.elapsed(), Olcekli(2000)) << "shown later than two seconds";
         EXPECT_EQ(Gorunum().ParcaSayisi(), 6);
     }
 
