@@ -311,6 +311,141 @@ TAnaForm::~TAnaForm()
     FOynatici = nullptr;
 }
 
+void TAnaForm::SiraUygula(const std::vector<std::int32_t>& ASira)
+{
+    FOynatici->SiraUygula(ASira);
+}
+
+bool TAnaForm::KlasorVar(const QStringList& AYollar)
+{
+    return TOynatici::KlasorVar(AYollar);
+}
+
+void TAnaForm::KayitIste()
+{
+    FOynatici->KayitIste();
+}
+
+bool TAnaForm::Taraniyor() const
+{
+    return FOynatici->Taraniyor();
+}
+
+void TAnaForm::KlasorleriTara(const QStringList& AYollar, bool ABaslat, std::int32_t AHedef)
+{
+    FOynatici->KlasorleriTara(AYollar, ABaslat, AHedef);
+}
+
+const QStringList& TAnaForm::KitaplikKlasorleri() const
+{
+    return FOynatici->Klasorler();
+}
+
+void TAnaForm::DosyaSorunuBildir(const QString& AMetin)
+{
+    FOynatici->DosyaSorunuBildir(AMetin);
+}
+
+void TAnaForm::VideoYerlestir()
+{
+    FOynatici->VideoYerlestir();
+}
+
+TFFMotor* TAnaForm::Cizici() const
+{
+    return FOynatici->Cizici();
+}
+
+bool TAnaForm::VideoVar() const
+{
+    return FOynatici->VideoVar();
+}
+
+TOynatmaDurumu TAnaForm::MotorDurumu() const
+{
+    return FOynatici->Durum();
+}
+
+std::int64_t TAnaForm::SureMs() const
+{
+    return FOynatici->SureMs();
+}
+
+bool TAnaForm::Bosta() const
+{
+    return FOynatici->Bosta();
+}
+
+void TAnaForm::BuyutAyarla(bool ABuyut)
+{
+    FOynatici->BuyutAyarla(ABuyut);
+}
+
+bool TAnaForm::Buyut() const
+{
+    return FOynatici->Buyut();
+}
+
+const QString& TAnaForm::IniKullanici() const
+{
+    return FOynatici->IniKullanici();
+}
+
+bool TAnaForm::OynaticiOturumunuYukle()
+{
+    return FOynatici->OturumuYukle();
+}
+
+void TAnaForm::OtomatikKaydiBaslat()
+{
+    FOynatici->OtomatikKaydiBaslat();
+}
+
+std::int32_t TAnaForm::DevamIndeksKaydi() const
+{
+    return FOynatici->DevamIndeksKaydi();
+}
+
+void TAnaForm::SesGecikmesiDegistir(std::int64_t AFarkMs)
+{
+    FOynatici->SesGecikmesiDegistir(AFarkMs);
+}
+
+void TAnaForm::KareAdimi(std::int32_t AYon)
+{
+    FOynatici->KareAdimi(AYon);
+}
+
+QString TAnaForm::EkranGoruntusuAl()
+{
+    return FOynatici->EkranGoruntusuAl();
+}
+
+void TAnaForm::AbDongusu()
+{
+    FOynatici->AbDongusu();
+}
+
+std::int64_t TAnaForm::AbA() const
+{
+    return FOynatici->AbA();
+}
+
+std::int64_t TAnaForm::AbB() const
+{
+    return FOynatici->AbB();
+}
+
+void TAnaForm::EnBoyOraniDegistir()
+{
+    FOynatici->EnBoyOraniDegistir();
+}
+
+void TAnaForm::GecmeliDegistir()
+{
+    FOynatici->GecmeliDegistir();
+}
+
 void TAnaForm::MotorGunlukleriniKapat()
 {
     FOynatici->MotorGunlukleriniKapat();

@@ -549,6 +549,35 @@ private:
     bool ListeDosyasiniAc(const QString& AYol);
     // The window follows the playback object's signals.
     void OynaticiyaBaglan();
+    // The playback object's calls for the window's files that do not include its header (the
+    // list, the library, the video area, the settings, the film tools): each hands on to FOynatici.
+    void SiraUygula(const std::vector<std::int32_t>& ASira);
+    static bool KlasorVar(const QStringList& AYollar);
+    void KayitIste();
+    bool Taraniyor() const;
+    void KlasorleriTara(const QStringList& AYollar, bool ABaslat, std::int32_t AHedef);
+    const QStringList& KitaplikKlasorleri() const;
+    void DosyaSorunuBildir(const QString& AMetin);
+    void VideoYerlestir();
+    TFFMotor* Cizici() const;
+    bool VideoVar() const;
+    TOynatmaDurumu MotorDurumu() const;
+    std::int64_t SureMs() const;
+    bool Bosta() const;
+    void BuyutAyarla(bool ABuyut);
+    bool Buyut() const;
+    const QString& IniKullanici() const;
+    bool OynaticiOturumunuYukle();
+    void OtomatikKaydiBaslat();
+    std::int32_t DevamIndeksKaydi() const;
+    void SesGecikmesiDegistir(std::int64_t AFarkMs);
+    void KareAdimi(std::int32_t AYon);
+    QString EkranGoruntusuAl();
+    void AbDongusu();
+    std::int64_t AbA() const;
+    std::int64_t AbB() const;
+    void EnBoyOraniDegistir();
+    void GecmeliDegistir();
     // Makes FKomutlar from the command table (before ArayuzuKur's buttons).
     void KomutlariKur();
     // Captions, checks and enabled states of every command, from the playback state.

@@ -1,7 +1,6 @@
 // TAnaForm: the film tools' commands — the sound delay, the frame steps, the screenshot, the
 // A-B loop and its marks on the seek bar, the shape of the pictures, interlaced pictures.
 #include "u_zelvaro_ana.h"
-#include "u_zelvaro_oynatici.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -9,41 +8,41 @@
 
 void TAnaForm::SesOnceKomutu()
 {
-    FOynatici->SesGecikmesiDegistir(-50);
+    SesGecikmesiDegistir(-50);
 }
 
 void TAnaForm::SesSonraKomutu()
 {
-    FOynatici->SesGecikmesiDegistir(+50);
+    SesGecikmesiDegistir(+50);
 }
 
 void TAnaForm::KareIleriKomutu()
 {
-    FOynatici->KareAdimi(+1);
+    KareAdimi(+1);
 }
 
 void TAnaForm::KareGeriKomutu()
 {
-    FOynatici->KareAdimi(-1);
+    KareAdimi(-1);
 }
 
 void TAnaForm::EkranGoruntusuKomutu()
 {
-    FOynatici->EkranGoruntusuAl();
+    EkranGoruntusuAl();
 }
 
 void TAnaForm::AbDongusuKomutu()
 {
-    FOynatici->AbDongusu();
+    AbDongusu();
 }
 
 void TAnaForm::AbIsaretleriniKur()
 {
-    const std::int64_t sure = FOynatici->SureMs();
+    const std::int64_t sure = SureMs();
     const auto binde = [&](std::int64_t AMs) {
         return AMs < 0 || sure <= 0 ? -1 : static_cast<int>(std::min(AMs, sure) * 1000 / sure);
     };
-    FKonum->AbAyarla(binde(FOynatici->AbA()), binde(FOynatici->AbB()));
+    FKonum->AbAyarla(binde(AbA()), binde(AbB()));
 }
 
 void TSurukTrackBar::AbAyarla(int AA, int AB)
@@ -84,10 +83,10 @@ void TSurukTrackBar::AbCiz()
 
 void TAnaForm::EnBoyOraniKomutu()
 {
-    FOynatici->EnBoyOraniDegistir();
+    EnBoyOraniDegistir();
 }
 
 void TAnaForm::GecmeliKomutu()
 {
-    FOynatici->GecmeliDegistir();
+    GecmeliDegistir();
 }

@@ -2,7 +2,7 @@
 // restore of the last session into the list box.
 #include "u_zelvaro_ana.h"
 #include "u_zelvaro_liste_kutusu.h"
-#include "u_zelvaro_oynatici.h"
+#include "u_zelvaro_oynatici_ayar.h"
 
 #include "u_zelvaro_gunluk.h"
 #include "u_zelvaro_masaustu.h"
@@ -49,7 +49,7 @@ void TAnaForm::PencereAyariniUygula(const TOkunanAyarlar& AOkunan)
     FKayitliBoyut = AOkunan.Boyut;
     FKayitliListeGenisligi = AOkunan.ListeGenisligi;
     FSonAcilanlar = AOkunan.SonAcilanlar;
-    FOynatici->BuyutAyarla(AOkunan.Buyut);
+    BuyutAyarla(AOkunan.Buyut);
     SonAcilanlariGoster();
     // A stored size never puts the window beyond its screen, and the list leaves the video
     // area its room: the values come from another screen, or from a hand-edited file.
@@ -95,7 +95,7 @@ TPencereAyari TAnaForm::PencereAyari() const
                        : FKayitliListeGenisligi > 0                 ? FKayitliListeGenisligi
                                                                     : 300;
     p.SonAcilanlar = FSonAcilanlar;
-    p.Buyut = FOynatici->Buyut();
+    p.Buyut = Buyut();
     p.ListeSutunlari = static_cast<const TListeKutusu*>(FListe)->SutunDuzeni();
     return p;
 }
@@ -116,7 +116,7 @@ void TAnaForm::PencereBoyutunuUygula()
     }
     // Window position (desktop integration, u_zelvaro_masaustu.h): the stored place instead
     // of the centre, kept on the screens there are now.
-    if (const std::optional<QPoint> yer = KayitliPencereYeri(FOynatici->IniKullanici(), size()))
+    if (const std::optional<QPoint> yer = KayitliPencereYeri(IniKullanici(), size()))
         move(*yer);
 }
 
@@ -128,7 +128,7 @@ void TAnaForm::OturumuYukle()
         FAyirici->setSizes({FKayitliListeGenisligi, std::max(1, toplam - FKayitliListeGenisligi -
                                                                     FAyirici->handleWidth())});
     }
-    if (!FOynatici->OturumuYukle()) {
+    if (!OynaticiOturumunuYukle()) {
         try {
             KitapligiTara();
         } catch (const std::exception&) {
@@ -137,15 +137,15 @@ void TAnaForm::OturumuYukle()
             ListeyiTazele();
         }
         FListeDegisti = false;
-        FOynatici->OtomatikKaydiBaslat();
+        OtomatikKaydiBaslat();
         return;
     }
     ListeyiTazele();
-    if (const std::int32_t devam = FOynatici->DevamIndeksKaydi(); devam >= 0) {
+    if (const std::int32_t devam = DevamIndeksKaydi(); devam >= 0) {
         const QModelIndex satir = SatirIndeksi(devam);
         FListe->selectionModel()->setCurrentIndex(satir, QItemSelectionModel::ClearAndSelect);
         FListe->scrollTo(satir);
     }
     FListeDegisti = false;
-    FOynatici->OtomatikKaydiBaslat();
+    OtomatikKaydiBaslat();
 }

@@ -8,7 +8,6 @@
 #include "u_zelvaro_kitaplik_izleyici.h"
 #include "u_zelvaro_kitaplik_tarayici.h"
 #include "u_zelvaro_liste.h"
-#include "u_zelvaro_oynatici.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -92,8 +91,7 @@ void TAnaForm::KitaplikKur()
         },
         [this, Izleme](const QString& AMetin) {
             QMetaObject::invokeMethod(
-                Izleme, [this, AMetin] { FOynatici->DosyaSorunuBildir(AMetin); },
-                Qt::QueuedConnection);
+                Izleme, [this, AMetin] { DosyaSorunuBildir(AMetin); }, Qt::QueuedConnection);
         },
         [](const QString& AYol) { return TCalmaListesi::MedyaMi(AYol); }, 0,
         // A folder too large to watch is rescanned instead.
@@ -144,8 +142,7 @@ void TAnaForm::KitaplikKur()
         },
         [this, Izleme](const QString& AMetin) {
             QMetaObject::invokeMethod(
-                Izleme, [this, AMetin] { FOynatici->DosyaSorunuBildir(AMetin); },
-                Qt::QueuedConnection);
+                Izleme, [this, AMetin] { DosyaSorunuBildir(AMetin); }, Qt::QueuedConnection);
         });
     // The rescan's progress in the status line, with the button that stops it.
     Izleme->Gosterge = new QWidget(FDurum);
@@ -178,7 +175,7 @@ void TAnaForm::KitaplikKur()
 
 void TAnaForm::KitaplikGuncelleKomutu()
 {
-    if (FOynatici->Klasorler().isEmpty()) {
+    if (KitaplikKlasorleri().isEmpty()) {
         DurumYaz(QStringLiteral("kitaplık klasörü yok (Liste > Kitaplığa klasör ekle)"));
         return;
     }
@@ -191,7 +188,7 @@ void TAnaForm::KitaplikTaramasiBaslat(const QStringList& AKlasorler)
         static_cast<TKitaplikIzleme*>(findChild<QObject*>(KIzlemeAdi, Qt::FindDirectChildrenOnly));
     if (!Izleme)
         return;
-    const QStringList Klasorler = AKlasorler.isEmpty() ? FOynatici->Klasorler() : AKlasorler;
+    const QStringList Klasorler = AKlasorler.isEmpty() ? KitaplikKlasorleri() : AKlasorler;
     for (const QString& K : Klasorler)
         if (!Izleme->Bekleyen.contains(K))
             Izleme->Bekleyen << K;
@@ -209,8 +206,8 @@ void TAnaForm::KitapligiYenile()
         return;
     if (auto* Izleme = findChild<QObject*>(KIzlemeAdi, Qt::FindDirectChildrenOnly)) {
         auto* I = static_cast<TKitaplikIzleme*>(Izleme);
-        if (I->Klasorler != FOynatici->Klasorler()) {
-            I->Klasorler = FOynatici->Klasorler();
+        if (I->Klasorler != KitaplikKlasorleri()) {
+            I->Klasorler = KitaplikKlasorleri();
             I->Izleyici->Izle(I->Klasorler);
         }
     }
@@ -219,7 +216,7 @@ void TAnaForm::KitapligiYenile()
         static_cast<TKitaplikIzleme*>(findChild<QObject*>(KIzlemeAdi, Qt::FindDirectChildrenOnly));
     // The rows of a folder asked to be rescanned but no longer a library folder still count
     // (a too-large folder given as it was).
-    QStringList Klasorler = FOynatici->Klasorler();
+    QStringList Klasorler = KitaplikKlasorleri();
     if (Izleme)
         for (const QString& K : Izleme->Bekleyen)
             if (!Klasorler.contains(K))

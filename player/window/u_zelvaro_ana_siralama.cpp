@@ -4,7 +4,6 @@
 #include "u_zelvaro_ana_model.h"
 #include "u_zelvaro_liste_kutusu.h"
 #include "u_zelvaro_liste_suzgec.h"
-#include "u_zelvaro_oynatici.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -61,10 +60,13 @@ void TAnaForm::ListeSutunlariniKur()
         if (const std::optional<TSiralamaAlani> alan = SutunAlani(ASutun))
             SiralaDegistir(*alan);
     });
-    connect(kutu, &TListeKutusu::SutunlarDegisti, FOynatici, &TOynatici::KayitIste);
+    connect(kutu, &TListeKutusu::SutunlarDegisti, this, [this] {
+        if (FOynatici)
+            KayitIste();
+    });
     // Another edit of the list since the sort: no column's order is shown any more.
     connect(FListeModeli, &QAbstractItemModel::modelReset, FListe, [this] {
-        if (FSonSiralama && FOynatici->Liste().DegisiklikSayaci() != FSiralamaSayaci) {
+        if (FSonSiralama && Liste().DegisiklikSayaci() != FSiralamaSayaci) {
             FSonSiralama.reset();
             FListe->header()->setSortIndicatorShown(false);
         }
@@ -151,21 +153,21 @@ void TAnaForm::SiralaDegistir(TSiralamaAlani AAlan)
 void TAnaForm::Sirala(TSiralamaAlani AAlan, bool AAzalan)
 {
     const std::int32_t gecerli = GecerliSatir();
-    const std::uint64_t once = FOynatici->Liste().DegisiklikSayaci();
-    const std::vector<std::int32_t> sira = FOynatici->Liste().SiralamaSirasi(AAlan, AAzalan);
+    const std::uint64_t once = Liste().DegisiklikSayaci();
+    const std::vector<std::int32_t> sira = Liste().SiralamaSirasi(AAlan, AAzalan);
     // The selection follows its items.
     std::vector<std::int32_t> secili;
     for (const QModelIndex& i : FListe->selectionModel()->selectedRows())
         if (const std::int32_t oge = OgeIndeksi(i); oge >= 0)
             secili.push_back(oge);
-    FOynatici->SiraUygula(sira);
+    SiraUygula(sira);
     FSonSiralama = AAlan;
     FSonSiralamaAzalan = AAzalan;
-    FSiralamaSayaci = FOynatici->Liste().DegisiklikSayaci();
+    FSiralamaSayaci = Liste().DegisiklikSayaci();
     FListe->header()->setSortIndicatorShown(true);
     FListe->header()->setSortIndicator(AlanSutunu(AAlan),
                                        AAzalan ? Qt::DescendingOrder : Qt::AscendingOrder);
-    if (FOynatici->Liste().DegisiklikSayaci() == once)
+    if (Liste().DegisiklikSayaci() == once)
         return;
     std::vector<std::int32_t> yeni(sira.size());
     for (std::size_t i = 0; i < sira.size(); ++i)
@@ -183,7 +185,7 @@ void TAnaForm::Sirala(TSiralamaAlani AAlan, bool AAzalan)
 
 void TAnaForm::SatirlariTasi(const std::vector<std::int32_t>& AOgeler, std::int32_t AHedef)
 {
-    const TCalmaListesi& liste = FOynatici->Liste();
+    const TCalmaListesi& liste = Liste();
     std::vector<std::int32_t> ogeler;
     for (const std::int32_t i : AOgeler)
         if (i >= 0 && i < liste.Sayi())
@@ -192,7 +194,7 @@ void TAnaForm::SatirlariTasi(const std::vector<std::int32_t>& AOgeler, std::int3
         return;
     const std::uint64_t once = liste.DegisiklikSayaci();
     const std::vector<std::int32_t> sira = liste.TasimaSirasi(ogeler, AHedef);
-    FOynatici->SiraUygula(sira);
+    SiraUygula(sira);
     if (liste.DegisiklikSayaci() == once)
         return;
     // An order made by hand: no column's order any more.
@@ -223,18 +225,18 @@ void TAnaForm::YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef)
     QStringList yollar = AYollar;
     TCalmaListesi::YollariSirala(yollar);
     // As for every drop: the first of them starts when nothing plays.
-    const bool baslat = FOynatici->Bosta();
-    const std::int32_t eski = FOynatici->Liste().Sayi();
+    const bool baslat = Bosta();
+    const std::int32_t eski = Liste().Sayi();
     const std::int32_t ilk = AHedef >= 0 && AHedef < eski ? AHedef : eski;
     const auto yerlestir = [&] {
-        const std::int32_t yeniSayi = FOynatici->Liste().Sayi();
+        const std::int32_t yeniSayi = Liste().Sayi();
         if (yeniSayi == eski)
             return false;
         if (ilk < eski) {
             std::vector<std::int32_t> eklenen;
             for (std::int32_t i = eski; i < yeniSayi; ++i)
                 eklenen.push_back(i);
-            FOynatici->SiraUygula(FOynatici->Liste().TasimaSirasi(eklenen, ilk));
+            SiraUygula(Liste().TasimaSirasi(eklenen, ilk));
             FSonSiralama.reset();
             FListe->header()->setSortIndicatorShown(false);
             ListeyiTazele();
@@ -242,8 +244,8 @@ void TAnaForm::YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef)
         return true;
     };
     // Folders are read off the window thread: their items go to the place when they come.
-    if (TOynatici::KlasorVar(yollar) || FOynatici->Taraniyor()) {
-        FOynatici->KlasorleriTara(yollar, baslat, ilk < eski ? ilk : -1);
+    if (KlasorVar(yollar) || Taraniyor()) {
+        KlasorleriTara(yollar, baslat, ilk < eski ? ilk : -1);
         return;
     }
     try {
@@ -255,5 +257,5 @@ void TAnaForm::YollariYerlestir(const QStringList& AYollar, std::int32_t AHedef)
         throw;
     }
     if (yerlestir() && baslat)
-        FOynatici->ParcaOynat(ilk);
+        ParcaOynat(ilk);
 }

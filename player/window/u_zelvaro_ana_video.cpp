@@ -1,6 +1,5 @@
 // TAnaForm: video area, full screen, seek bar, keys and drops.
 #include "u_zelvaro_ana.h"
-#include "u_zelvaro_oynatici.h"
 
 #include "u_zelvaro_liste_suzgec.h"
 #include "u_zelvaro_motor_ff.h"
@@ -25,7 +24,7 @@
 
 void TAnaForm::VideoBoyutDegisti()
 {
-    FOynatici->VideoYerlestir();
+    VideoYerlestir();
     if (FCubukGorunur)
         CubuguYerlestir();
 }
@@ -35,7 +34,7 @@ void TAnaForm::TuvalBoya(QPainter& APainter, const QRect& AAlan)
     // The surface covers the video area, which leaves the painting to it while it is shown:
     // the frame, and black for what the frame leaves free. Each pixel is written once.
     QRect resim;
-    if (TFFMotor* cizici = FOynatici->Cizici(); cizici && FOynatici->VideoVar())
+    if (TFFMotor* cizici = Cizici(); cizici && VideoVar())
         resim = cizici->KareCiz(APainter);
     for (const QRect& bos : QRegion(AAlan).subtracted(QRegion(resim)))
         APainter.fillRect(bos, Qt::black);
@@ -84,7 +83,7 @@ void TAnaForm::TamEkranAyarla(bool ATamEkran)
         FDurum->show();
     }
     KomutlariGuncelle();
-    FOynatici->VideoYerlestir();
+    VideoYerlestir();
     emit TamEkranDegisti(FTamEkran);
 }
 
@@ -135,7 +134,7 @@ void TAnaForm::FareKipirdadi(QObject* ANesne)
     if (w != FVideo && !FVideo->isAncestorOf(w))
         return;
     FVideo->unsetCursor();
-    if (FOynatici->Durum() == odOynuyor)
+    if (MotorDurumu() == odOynuyor)
         FImlecSayaci->start();
 }
 
@@ -151,7 +150,7 @@ void TAnaForm::ImlecDinlendi()
         setCursor(Qt::BlankCursor);
         return;
     }
-    if (FOynatici->Durum() == odOynuyor &&
+    if (MotorDurumu() == odOynuyor &&
         FVideo->rect().contains(FVideo->mapFromGlobal(QCursor::pos())))
         FVideo->setCursor(Qt::BlankCursor);
 }
@@ -180,7 +179,7 @@ void TAnaForm::KonumBasildi()
 void TAnaForm::KonumBirakildi()
 {
     FKonumSurukleniyor = false;
-    const std::int64_t d = FOynatici->SureMs();
+    const std::int64_t d = SureMs();
     if (d >= 1) {
         const std::int64_t carpim = d * FKonum->value();
         KomutCalistir(kmKonumaGit,
@@ -197,7 +196,7 @@ void TAnaForm::WMDropFiles(const QMimeData& AVeri)
             yollar << yol;
     }
     TCalmaListesi::YollariSirala(yollar);
-    YollariEkle(yollar, FOynatici->Bosta());
+    YollariEkle(yollar, Bosta());
 }
 
 namespace {

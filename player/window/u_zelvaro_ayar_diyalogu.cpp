@@ -1,6 +1,6 @@
 // "Ayarlar": the dialog of the user's settings.
 #include "u_zelvaro_ayar_diyalogu.h"
-#include "u_zelvaro_oynatici.h"
+#include "u_zelvaro_oynatici_ayar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
