@@ -17,7 +17,7 @@ Kontrol() {
     fi
 }
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
-    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_icy|zlv_gecmeli)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*|bench/decoder/olcek_kalite\.cpp'
+    'decoder/(zlv_oturum|zlv_okuma|zlv_donusum|zlv_arama|zlv_akislar|zlv_disa|zlv_altyazi[a-z_]*|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_icy|zlv_gecmeli)\.cpp|decoder/(zlv_filtre|zlv_oturum)\.h|tests/decoder/[^/]*|bench/decoder/olcek_kalite\.cpp'
 Kontrol libass 'ass/' \
     'decoder/zlv_altyazi\.cpp'
 Kontrol SDL 'SDL' \
