@@ -61,7 +61,16 @@ int32_t AkisBilgisi(zlv_oturum* o, int32_t AIndeks, zlv_akis* ABilgi)
 {
     if (AIndeks < 0 || AIndeks >= int32_t(o->bicim->nb_streams) + DosyaIzSayisi(o) || !ABilgi)
         return -1;
+    // A caller built for another layout of zlv_akis would read fields where there are none.
+    if (ABilgi->boyut < int32_t(sizeof(zlv_akis))) {
+        char Metin[96];
+        std::snprintf(Metin, sizeof Metin, "zlv_akis boyutu %d, en az %d olmali",
+                      int(ABilgi->boyut), int(sizeof(zlv_akis)));
+        HataYaz(o, Metin, 0);
+        return -1;
+    }
     zlv_akis b{};
+    b.boyut = int32_t(sizeof(zlv_akis));
     const int Iz = AltyaziIzi(o, AIndeks);
     if (AIndeks < int32_t(o->bicim->nb_streams)) {
         const AVStream* a = o->bicim->streams[AIndeks];

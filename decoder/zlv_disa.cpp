@@ -118,6 +118,15 @@ ZLV_DISA const char* zlv_surum(void)
     }
 }
 
+ZLV_DISA int32_t zlv_arayuz_surumu(void)
+{
+    try {
+        return ArayuzSurumu();
+    } catch (...) {
+        return Yakalandi(nullptr, int32_t{-1});
+    }
+}
+
 ZLV_DISA int32_t zlv_akis_sayisi(zlv_oturum* oturum)
 {
     if (!oturum)

@@ -438,6 +438,11 @@ void Kapat(zlv_oturum* o)
     delete o;
 }
 
+int32_t ArayuzSurumu() noexcept
+{
+    return ZLV_ARAYUZ_SURUMU;
+}
+
 const char* Surum() noexcept
 {
     static char Metin[128];

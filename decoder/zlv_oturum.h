@@ -249,6 +249,7 @@ int32_t Bilgi(const zlv_oturum* o, int32_t* AVideoVar, int32_t* AGenislik, int32
 const char* Hata(const zlv_oturum* o) noexcept;
 void Kapat(zlv_oturum* o);
 const char* Surum() noexcept;
+int32_t ArayuzSurumu() noexcept;
 int32_t SiradakiBirim(zlv_oturum* o, uint8_t* AGoruntu, int64_t* AGoruntuMs, uint8_t* ASesTampon,
                       int32_t ASesKapasite, int32_t* ASesBayt, int64_t* ASesMs);
 int32_t KesinAra(zlv_oturum* o, int64_t AHedefMs);
