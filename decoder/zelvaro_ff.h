@@ -116,7 +116,10 @@ enum {
 };
 
 // What zlv_akis_bilgisi tells of one stream. Texts are UTF-8, NUL-terminated, cut to fit.
+// The caller sets `boyut` to sizeof(zlv_akis) before the call; the library writes that many
+// bytes at most (`boyut` then tells how many it wrote) and refuses a smaller one.
 typedef struct zlv_akis {
+    int32_t boyut;       // sizeof(zlv_akis), set by the caller
     int32_t tur;         // ZLV_TUR_
     int32_t varsayilan;  // 1: the file marks it default
     int32_t zorunlu;     // 1: the file marks it forced
@@ -132,8 +135,8 @@ typedef struct zlv_akis {
 // Number of streams (file streams and subtitle files).
 ZLV_DISA int32_t zlv_akis_sayisi(zlv_oturum* oturum);
 
-// Describes stream `indeks` into `bilgi`; 0, or −1 for an index out of range (nothing
-// written).
+// Describes stream `indeks` into `bilgi`; 0, or −1 for an index out of range or a
+// `bilgi->boyut` below sizeof(zlv_akis) (nothing written; for the size, text in zlv_hata).
 ZLV_DISA int32_t zlv_akis_bilgisi(zlv_oturum* oturum, int32_t indeks, zlv_akis* bilgi);
 
 // The streams in use now, −1 for none of a kind; any pointer may be null. 0.
@@ -288,7 +291,6 @@ ZLV_DISA int32_t zlv_esitleyici_devral(zlv_oturum* oturum, zlv_oturum* onceki);
 // buffer or `boyut` < 1. Optional, like the exports above.
 ZLV_DISA int32_t zlv_akis_basligi(zlv_oturum* oturum, char* baslik, int32_t boyut);
 
-// Function pointer types for binding the exports by name at run time.
 // Asks for the sound in `ornek_hizi` Hz and `kanal` (1 or 2) channels from the next chunk
 // on, instead of the format zlv_bilgi reported (which zlv_bilgi then reports); for a session
 // whose sound follows another's in the same output. Mono asked for in two channels is on
@@ -302,44 +304,19 @@ ZLV_DISA int32_t zlv_ses_bicimi(zlv_oturum* oturum, int32_t ornek_hizi, int32_t 
 // optional, like the exports above. −1 for a null session.
 ZLV_DISA int64_t zlv_donusum_sayisi(zlv_oturum* oturum);
 
-typedef zlv_oturum* (*zlv_ac_t)(const char16_t*, char*, int32_t);
-typedef zlv_oturum* (*zlv_ac_kesilir_t)(const char16_t*, char*, int32_t, int32_t (*)(void*), void*);
-typedef int32_t (*zlv_bilgi_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
-                               int32_t*, int64_t*);
-typedef int32_t (*zlv_oku_t)(zlv_oturum*, uint8_t*, int64_t*, uint8_t*, int32_t, int32_t*,
-                             int64_t*);
-typedef int32_t (*zlv_ara_t)(zlv_oturum*, int64_t);
-typedef int32_t (*zlv_hedef_boyut_t)(zlv_oturum*, int32_t, int32_t);
-typedef void (*zlv_cikti_boyut_t)(zlv_oturum*, int32_t*, int32_t*);
-typedef const char* (*zlv_hata_t)(zlv_oturum*);
-typedef void (*zlv_kapat_t)(zlv_oturum*);
-typedef const char* (*zlv_surum_t)(void);
-typedef int32_t (*zlv_ses_bicimi_t)(zlv_oturum*, int32_t, int32_t);
-typedef int64_t (*zlv_donusum_sayisi_t)(zlv_oturum*);
-typedef int32_t (*zlv_akis_sayisi_t)(zlv_oturum*);
-typedef int32_t (*zlv_akis_bilgisi_t)(zlv_oturum*, int32_t, zlv_akis*);
-typedef int32_t (*zlv_secili_akislar_t)(zlv_oturum*, int32_t*, int32_t*, int32_t*);
-typedef int32_t (*zlv_ses_sec_t)(zlv_oturum*, int32_t);
-typedef int32_t (*zlv_altyazi_sec_t)(zlv_oturum*, int32_t);
-typedef int32_t (*zlv_altyazi_dosyasi_ac_t)(zlv_oturum*, const char16_t*);
-typedef int32_t (*zlv_altyazi_olayi_t)(zlv_oturum*, int32_t, int32_t, int64_t*, int64_t*, char*,
-                                       int32_t);
-typedef int32_t (*zlv_altyazi_ciz_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*, int32_t,
-                                     int32_t*, int32_t*);
-typedef int32_t (*zlv_altyazi_gecikme_t)(zlv_oturum*, int64_t);
-typedef int32_t (*zlv_ses_gecikmesi_t)(zlv_oturum*, int64_t);
-typedef int32_t (*zlv_gecmeli_t)(zlv_oturum*, int32_t);
-typedef int64_t (*zlv_gecmeli_sayisi_t)(zlv_oturum*);
-typedef int32_t (*zlv_altyazi_ciz_sinirli_t)(zlv_oturum*, int64_t, int32_t, int32_t, uint8_t*,
-                                             int32_t, int32_t*, int32_t*, int32_t);
-typedef int32_t (*zlv_altyazi_atlanan_t)(zlv_oturum*, int32_t, int32_t*, char*, int32_t);
-typedef int32_t (*zlv_altyazi_boyut_t)(zlv_oturum*, int32_t);
-typedef int32_t (*zlv_hiz_t)(zlv_oturum*, double);
-typedef int32_t (*zlv_bolum_sayisi_t)(zlv_oturum*);
-typedef int32_t (*zlv_esitleyici_t)(zlv_oturum*, const float*, int32_t);
-typedef int32_t (*zlv_esitleyici_devral_t)(zlv_oturum*, zlv_oturum*);
-typedef int32_t (*zlv_akis_basligi_t)(zlv_oturum*, char*, int32_t);
-typedef int32_t (*zlv_bolum_bilgisi_t)(zlv_oturum*, int32_t, int64_t*, int64_t*, char*, int32_t);
+// The interface's version: raised when an export or zlv_akis changes in a way an older caller
+// would misread (a new export alone does not raise it).
+#define ZLV_ARAYUZ_SURUMU 1
+
+// ZLV_ARAYUZ_SURUMU of the library; a binder refuses a library whose number differs from its
+// own. Optional, like the exports above (a library without it predates the number).
+ZLV_DISA int32_t zlv_arayuz_surumu(void);
+
+// Function pointer types for binding the exports by name at run time: name_t for each export.
+#include "zlv_disa_liste.h"
+#define ZLV_ISLEV_TURU(ad, donus, parametreler, uye, zorunlu) typedef donus(*ad##_t) parametreler;
+ZLV_DISA_LISTESI(ZLV_ISLEV_TURU)
+#undef ZLV_ISLEV_TURU
 
 #ifdef __cplusplus
 }

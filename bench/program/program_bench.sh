@@ -263,7 +263,7 @@ EOF
 }
 
 # The library's scaler and picture threads as mpv names them, for the like-for-like runs: the
-# scaler of decoder/zelvaro_ff.cpp (ResimDonustur) and its thread count (IsParcacigiSayisi:
+# scaler of decoder/zlv_donusum.cpp (ResimDonustur) and its thread count (IsParcacigiSayisi:
 # the processors it may use, at most 4).
 mpv_olcek=bicubic
 esit_is=$(awk -v c="$cpu" 'BEGIN { n = 0; k = split(c, p, ",")

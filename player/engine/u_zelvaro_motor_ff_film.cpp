@@ -124,6 +124,7 @@ void TFFMotor::FilmAc()
         const std::int32_t n = FFFilm.AkisSayisi(FCtx);
         for (std::int32_t i = 0; i < n; ++i) {
             zlv_akis akis{};
+            akis.boyut = sizeof akis;
             if (FFFilm.AkisBilgisi(FCtx, i, &akis) != 0)
                 continue;
             if (akis.tur == ZLV_TUR_SES || akis.tur == ZLV_TUR_ALTYAZI)
@@ -266,6 +267,7 @@ void TFFMotor::FilmIstegiIsle(const TFilmIstegi& AIstek)
         const std::int32_t indeks =
             FFFilm.AltyaziDosyasiAc ? FFFilm.AltyaziDosyasiAc(FCtx, AIstek.Yol.c_str()) : -1;
         zlv_akis akis{};
+        akis.boyut = sizeof akis;
         if (indeks < 0 || FFFilm.AkisBilgisi == nullptr ||
             FFFilm.AkisBilgisi(FCtx, indeks, &akis) != 0) {
             cevap.Hata = KutuphaneHatasi(FCtx);

@@ -37,23 +37,12 @@ namespace {
 // than this (ms of sound) still to play; then the current item ends as usual.
 constexpr std::int64_t GecisBeklemeSiniriMs = 150;
 
-// zlv_ses_bicimi of the loaded decoder library, found beside the bound exports; null when the
+// zlv_ses_bicimi of the loaded decoder library, bound with the other exports; null when the
 // library lacks it (a next item that the device's format does not fit then opens after the
 // end as usual).
 zlv_ses_bicimi_t SesBicimiBul()
 {
-    static const zlv_ses_bicimi_t bulunan = []() -> zlv_ses_bicimi_t {
-        Dl_info bilgi{};
-        if (FF.Ac == nullptr || dladdr(reinterpret_cast<void*>(FF.Ac), &bilgi) == 0 ||
-            bilgi.dli_fname == nullptr)
-            return nullptr;
-        void* k = dlopen(bilgi.dli_fname, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-        if (k == nullptr)
-            return nullptr;
-        // The library stays loaded for the life of the process; this handle is not closed.
-        return reinterpret_cast<zlv_ses_bicimi_t>(dlsym(k, "zlv_ses_bicimi"));
-    }();
-    return bulunan;
+    return FFFilm.SesBicimi;
 }
 
 QString BicimMetni(std::int32_t AHz, std::int32_t AKanal)

@@ -45,8 +45,8 @@ TCozum DuzCoz(const std::string& ADosya)
 // The optional conversion counter of the same library.
 zlv_donusum_sayisi_t DonusumSayaci()
 {
-    void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
-    return k ? reinterpret_cast<zlv_donusum_sayisi_t>(dlsym(k, "zlv_donusum_sayisi")) : nullptr;
+    const TZlvFilmBaglantisi* f = ZlvFilmYukle();
+    return f ? f->DonusumSayisi : nullptr;
 }
 
 // The picture a straight decode shows for a seek to AHedef: the first one stamped at or after

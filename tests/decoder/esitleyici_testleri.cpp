@@ -20,8 +20,8 @@ using TKazanc = std::array<float, 11>; // pre-amp, then the bands from 31 Hz up
 
 zlv_esitleyici_t Esitleyici()
 {
-    void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
-    return k ? reinterpret_cast<zlv_esitleyici_t>(dlsym(k, "zlv_esitleyici")) : nullptr;
+    const TZlvFilmBaglantisi* f = ZlvFilmYukle();
+    return f ? f->Esitleyici : nullptr;
 }
 
 // A 4 s tone of AHz Hz at 0.25 of full scale, 44.1 kHz stereo, made once.
@@ -156,9 +156,7 @@ TEST(ZlvEsitleyici, DuzVeKapaliDokunmaz)
         EXPECT_EQ(e(o.get(), nullptr, 11), -1);
         EXPECT_EQ(e(o.get(), Yuksek.data(), 11), 0);
         EXPECT_EQ(e(o.get(), nullptr, 0), 0);
-        void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
-        const auto devral =
-            reinterpret_cast<zlv_esitleyici_devral_t>(dlsym(k, "zlv_esitleyici_devral"));
+        const auto devral = ZlvFilmYukle()->EsitleyiciDevral;
         ASSERT_NE(devral, nullptr);
         EXPECT_EQ(devral(o.get(), o.get()), -1);
         EXPECT_EQ(devral(nullptr, o.get()), -1);

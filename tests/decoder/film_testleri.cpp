@@ -40,6 +40,7 @@ zlv_akis Akis(zlv_oturum* AOturum, int32_t AIndeks)
 {
     zlv_akis b;
     std::memset(&b, 0x5A, sizeof b);
+    b.boyut = sizeof b;
     EXPECT_EQ(F()->AkisBilgisi(AOturum, AIndeks, &b), 0) << AIndeks;
     return b;
 }
@@ -125,7 +126,8 @@ TEST(FilmAkislari, TurDilBaslikVeBayraklar)
     // Neither forced nor default, and no file beside it: no subtitle at the start.
     EXPECT_EQ(s.Altyazi, -1);
 
-    zlv_akis b;
+    zlv_akis b{};
+    b.boyut = sizeof b;
     EXPECT_EQ(F()->AkisBilgisi(o.get(), 4, &b), -1);
     EXPECT_EQ(F()->AkisBilgisi(o.get(), -1, &b), -1);
     EXPECT_EQ(F()->AkisBilgisi(o.get(), 0, nullptr), -1);

@@ -15,8 +15,8 @@ namespace {
 
 zlv_ses_bicimi_t SesBicimi()
 {
-    void* k = dlopen(ZELVARO_BIN_DIR "/libzelvaro_ff.so", RTLD_NOW | RTLD_LOCAL);
-    return k ? reinterpret_cast<zlv_ses_bicimi_t>(dlsym(k, "zlv_ses_bicimi")) : nullptr;
+    const TZlvFilmBaglantisi* f = ZlvFilmYukle();
+    return f ? f->SesBicimi : nullptr;
 }
 
 // Every sound byte of the session, read to its end.

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, std::size_t ABoyut)
         Denetle(Akislar >= 0);
         int32_t Altyazi = -1;
         for (int32_t i = 0; i < Akislar; ++i) {
-            zlv_akis b;
+            zlv_akis b{};
+            b.boyut = sizeof b;
             Denetle(zlv_akis_bilgisi(o, i, &b) == 0);
             Denetle(std::memchr(b.kodek, 0, sizeof b.kodek) &&
                     std::memchr(b.dil, 0, sizeof b.dil) &&

@@ -17,9 +17,9 @@ Kontrol() {
     fi
 }
 Kontrol FFmpeg 'libav|libsw|libpostproc' \
-    'decoder/(zelvaro_ff|zlv_altyazi|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_icy|zlv_gecmeli)\.cpp|decoder/zlv_filtre\.h|tests/decoder/[^/]*|bench/decoder/olcek_kalite\.cpp'
+    'decoder/(zlv_oturum|zlv_okuma|zlv_donusum|zlv_arama|zlv_akislar|zlv_altyazi|zlv_altyazi_okuma|zlv_altyazi_ciz|zlv_hiz|zlv_esitleyici|zlv_filtre|zlv_icy|zlv_gecmeli)\.cpp|decoder/(zlv_filtre|zlv_oturum|zlv_altyazi_ic)\.h|tests/decoder/[^/]*|bench/decoder/olcek_kalite\.cpp'
 Kontrol libass 'ass/' \
-    'decoder/zlv_altyazi\.cpp'
+    'decoder/zlv_altyazi_ic\.h'
 Kontrol SDL 'SDL' \
     'player/platform/ses_sdl\.cpp|tests/platform/ses_testleri\.cpp'
 Kontrol GStreamer 'gst/' \
