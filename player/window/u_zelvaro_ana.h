@@ -81,6 +81,14 @@ protected:
     void paintEvent(QPaintEvent* AOlay) override;
 
 private:
+    // Where the thumb's centre stands over the groove for a value of 0..1000, and the groove.
+    struct TOluk {
+        QRect Alan;
+        int Bas = 0;
+        int Uzunluk = 1;
+    };
+    TOluk Oluk() const;
+    int OlukX(const TOluk& AOluk, int ABinde) const;
     void AbCiz();
     std::vector<int> FIsaretler;
     int FAbA = -1;

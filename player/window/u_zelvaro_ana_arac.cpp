@@ -59,20 +59,11 @@ void TSurukTrackBar::AbCiz()
 {
     if (FAbA < 0)
         return;
-    QStyleOptionSlider s;
-    initStyleOption(&s);
-    const QRect oluk =
-        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
-    const QRect tutamak =
-        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
-    const int bas = oluk.x() + tutamak.width() / 2;
-    const int uzunluk = std::max(1, oluk.width() - tutamak.width());
-    const auto x = [&](int ABinde) {
-        return bas + QStyle::sliderPositionFromValue(minimum(), maximum(), ABinde, uzunluk);
-    };
+    const TOluk oluk = Oluk();
+    const auto x = [&](int ABinde) { return OlukX(oluk, ABinde); };
     QPainter p(this);
     const QColor renk(0xF0, 0xB4, 0x00);
-    const int y = oluk.center().y();
+    const int y = oluk.Alan.center().y();
     if (FAbB >= 0)
         p.fillRect(QRect(QPoint(x(FAbA), y - 2), QPoint(x(FAbB), y + 2)), renk);
     p.setPen(QPen(renk, 2));

@@ -27,20 +27,31 @@ void TSurukTrackBar::paintEvent(QPaintEvent* AOlay)
     if (FIsaretler.empty())
         return;
     // A chapter's start: a short line across the groove, where the thumb would stand.
-    QStyleOptionSlider s;
-    initStyleOption(&s);
-    const QRect oluk =
-        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
-    const QRect tutamak =
-        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
-    const int bas = oluk.x() + tutamak.width() / 2;
-    const int uzunluk = std::max(1, oluk.width() - tutamak.width());
+    const TOluk oluk = Oluk();
     QPainter p(this);
     p.setPen(QPen(QColor(0xC8, 0x10, 0x2E), 2));
     for (const int binde : FIsaretler) {
-        const int x = bas + QStyle::sliderPositionFromValue(minimum(), maximum(), binde, uzunluk);
-        p.drawLine(x, oluk.center().y() - 6, x, oluk.center().y() + 6);
+        const int x = OlukX(oluk, binde);
+        p.drawLine(x, oluk.Alan.center().y() - 6, x, oluk.Alan.center().y() + 6);
     }
+}
+
+TSurukTrackBar::TOluk TSurukTrackBar::Oluk() const
+{
+    QStyleOptionSlider s;
+    initStyleOption(&s);
+    TOluk o;
+    o.Alan = style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderGroove, this);
+    const QRect tutamak =
+        style()->subControlRect(QStyle::CC_Slider, &s, QStyle::SC_SliderHandle, this);
+    o.Bas = o.Alan.x() + tutamak.width() / 2;
+    o.Uzunluk = std::max(1, o.Alan.width() - tutamak.width());
+    return o;
+}
+
+int TSurukTrackBar::OlukX(const TOluk& AOluk, int ABinde) const
+{
+    return AOluk.Bas + QStyle::sliderPositionFromValue(minimum(), maximum(), ABinde, AOluk.Uzunluk);
 }
 
 void TAnaForm::IzMenuleriniKur()
