@@ -88,19 +88,25 @@ printf '%s\n' "$adres" "$iyi" > "$gecici/liste2.m3u8"
 baslat "$gecici/liste2.m3u8"
 bekle 20 sh -c 'playerctl -l 2>/dev/null | grep -qx kelmira_zelvaro' ||
     hata "oynatici veriyolunda yok (2)"
+# Sends SIGTERM and waits (at most 3 s) for the program to end with 0; sets sure to the ms it
+# took. $1 names the moment in the messages.
+sigterm_kapat() {
+    local t0 t1
+    t0=$(date +%s%N)
+    kill -TERM "$prog_pid"
+    for _ in $(seq 300); do
+        kill -0 "$prog_pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    t1=$(date +%s%N)
+    kill -0 "$prog_pid" 2>/dev/null && hata "$1 SIGTERM ile kapanmadi"
+    wait "$prog_pid" || hata "$1 cikis kodu sifir degil"
+    prog_pid=
+    sure=$(((t1 - t0) / 1000000))
+}
 sleep 1
 grep -q "TAnaForm.Create tamam" "$gunluk" || hata "pencere kurulmadi"
-t0=$(date +%s%N)
-kill -TERM "$prog_pid"
-for _ in $(seq 300); do
-    kill -0 "$prog_pid" 2>/dev/null || break
-    sleep 0.01
-done
-t1=$(date +%s%N)
-kill -0 "$prog_pid" 2>/dev/null && hata "SIGTERM ile kapanmadi"
-wait "$prog_pid" || hata "cikis kodu sifir degil"
-prog_pid=
-sure=$(((t1 - t0) / 1000000))
+sigterm_kapat acilirken
 echo "acilirken SIGTERM: $sure ms"
 [ "$sure" -le $((sinir * 10)) ] || hata "SIGTERM ile $sure ms sonra kapandi"
 grep -q 'Run bitti (normal cikis)' "$gunluk" || hata "normal cikis yok"
@@ -120,17 +126,7 @@ for n in 1 2 3; do
     [ "$n" -lt 3 ] && playerctl -p kelmira_zelvaro next
 done
 ipler=$(ls "/proc/$prog_pid/task" | wc -l)
-t0=$(date +%s%N)
-kill -TERM "$prog_pid"
-for _ in $(seq 300); do
-    kill -0 "$prog_pid" 2>/dev/null || break
-    sleep 0.01
-done
-t1=$(date +%s%N)
-kill -0 "$prog_pid" 2>/dev/null && hata "uc acilis beklerken SIGTERM ile kapanmadi"
-wait "$prog_pid" || hata "cikis kodu sifir degil (3)"
-prog_pid=
-sure=$(((t1 - t0) / 1000000))
+sigterm_kapat "uc acilis beklerken"
 echo "uc acilis beklerken SIGTERM: $sure ms ($ipler ip vardi)"
 [ "$sure" -le $((sinir * 10)) ] || hata "uc acilis beklerken SIGTERM ile $sure ms sonra kapandi"
 # The process went its normal way out (the playback object destroyed, its threads joined),
