@@ -79,6 +79,10 @@ public:
     void SesGecikmesiAyarla(std::int64_t AMs) override;
     // playbin's own deinterlacer (its "deinterlace" flag): on for automatic and on.
     void GecmeliAyarla(TGecmeliKip AKip) override;
+    // A step on is a step event of one buffer to the paused sink, a step back an accurate
+    // seek to the picture before; the screenshot is the sink's last picture at the film's size.
+    bool KareAdimi(std::int32_t AYon) override;
+    QImage EkranGoruntusu() override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -128,6 +132,10 @@ private:
     void SesGecikmesiUygula();
     TGecmeliKip FGecmeli = gkOtomatik; // kept for later media
     void GecmeliUygula();
+    // The spacing of the open film's pictures from its framerate (1/25 s when unknown).
+    std::int64_t KareAraligiNs();
+    // The width:height the pictures are drawn at (0: their own).
+    double FEnBoyOrani = 0.0;
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
     TEsitleyiciAyari FEsitleyici;

@@ -1393,3 +1393,55 @@ TEST(DsFilm, GecmeliBayragiAyarlanir)
     EXPECT_FALSE(bayrak(motor)) << "kept for the next medium";
     motor.Kapat();
 }
+
+// The stream time in ms of the picture the sink drew last (playbin's "sample"); -1 for none.
+std::int64_t SonKareMs(TDirectShowMotor& AMotor)
+{
+    GstSample* ornek = nullptr;
+    g_object_get(TDsMotorDenetimi::Grafik(AMotor), "sample", &ornek, nullptr);
+    if (!ornek)
+        return -1;
+    std::int64_t ms = -1;
+    GstBuffer* tampon = gst_sample_get_buffer(ornek);
+    const GstSegment* kesit = gst_sample_get_segment(ornek);
+    if (tampon && kesit && GST_BUFFER_PTS_IS_VALID(tampon))
+        ms = static_cast<std::int64_t>(
+                 gst_segment_to_stream_time(kesit, GST_FORMAT_TIME, GST_BUFFER_PTS(tampon))) /
+             static_cast<std::int64_t>(GST_MSECOND);
+    gst_sample_unref(ornek);
+    return ms;
+}
+
+// From a picture of a 25-per-second film (a key frame each second), each step shows the
+// neighbouring picture and no other, paused; back over the key frame at 1 s too, and on from
+// playing.
+TEST(DsFilm, KareAdimiHerAdimBirKare)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_FALSE(motor.KareAdimi(-1)) << "at the first picture";
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 400; }, 10000));
+    ASSERT_TRUE(motor.KareAdimi(+1));
+    EXPECT_EQ(motor.Durum(), odDuraklatti);
+    ASSERT_TRUE(Bekle([&] { return SonKareMs(motor) >= 400; }, 10000));
+    motor.KonumaGit(1080);
+    ASSERT_TRUE(Bekle([&] { return SonKareMs(motor) == 1080; }, 10000));
+    std::int64_t beklenen = 1080;
+    const int adimlar[] = {+1, +1, -1, -1, -1, -1, -1, +1, +1};
+    for (const int adim : adimlar) {
+        const std::int64_t once = SonKareMs(motor);
+        ASSERT_TRUE(motor.KareAdimi(adim));
+        beklenen += adim * 40;
+        ASSERT_TRUE(Bekle([&] { return SonKareMs(motor) != once; }, 10000))
+            << "step " << adim << " to " << beklenen;
+        Isle(200); // no second picture follows
+        EXPECT_EQ(SonKareMs(motor), beklenen) << "step " << adim;
+        EXPECT_EQ(motor.Durum(), odDuraklatti);
+        EXPECT_NEAR(static_cast<double>(motor.KonumMs()), static_cast<double>(beklenen), 40.0);
+    }
+    motor.Kapat();
+    EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
+}
