@@ -1445,3 +1445,103 @@ TEST(DsFilm, KareAdimiHerAdimBirKare)
     motor.Kapat();
     EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
 }
+
+// The light pixels (each channel above AEsik) of the lower quarter (the subtitle's place)
+// and of the rest.
+std::pair<int, int> DsBeyazlar(const QImage& AResim, int AEsik)
+{
+    int alt = 0, ust = 0;
+    for (int y = 0; y < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            if (qRed(c) > AEsik && qGreen(c) > AEsik && qBlue(c) > AEsik)
+                (y > AResim.height() * 3 / 4 ? alt : ust)++;
+        }
+    return {alt, ust};
+}
+
+// The screenshot of an open engine, whatever its picture window (none, or AAlan of ARect):
+// the black film (320x240) with the subtitle line where it runs and without it where none
+// does; the flashing film (160x120) white on its flash and black after it, each at its own
+// size. Saved as ds_ekran_goruntusu_<AAd>_*.png beside the test.
+void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect)
+{
+    const QString yer = QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/ds_ekran_goruntusu_") + QLatin1String(AAd);
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    EXPECT_TRUE(motor.EkranGoruntusu().isNull()) << "nothing open";
+    ASSERT_TRUE(motor.Ac(Medya("film/siyah.mkv"), AAlan, nullptr)) << motor.SonHata().toStdString();
+    motor.VideoYerlestir(ARect);
+    if (AAlan)
+        motor.Oynat(), motor.Duraklat();
+    ASSERT_TRUE(motor.AltyaziDosyasiEkle(Medya("film/elle_utf8.srt")))
+        << motor.SonHata().toStdString();
+    QImage resim;
+    // "Birinci satır" runs 0.5-1.5 s.
+    motor.KonumaGit(1000);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            resim = motor.EkranGoruntusu();
+            return !resim.isNull() && DsBeyazlar(resim, 120).first > 50;
+        },
+        10000))
+        << "the subtitle over the picture";
+    resim.save(yer + QStringLiteral("_altyazi.png"));
+    EXPECT_EQ(resim.size(), QSize(320, 240));
+    {
+        const auto [alt, ust] = DsBeyazlar(resim, 120);
+        EXPECT_GT(alt, 50);
+        EXPECT_EQ(ust, 0) << "the rest is the black picture";
+        const QRgb orta = resim.pixel(160, 100);
+        EXPECT_LT(qRed(orta) + qGreen(orta) + qBlue(orta), 60);
+    }
+    motor.KonumaGit(1800);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            resim = motor.EkranGoruntusu();
+            return !resim.isNull() && DsBeyazlar(resim, 120).first == 0;
+        },
+        10000))
+        << "no line at 1.8 s";
+    EXPECT_EQ(resim.size(), QSize(320, 240));
+    motor.Kapat();
+    EXPECT_TRUE(motor.EkranGoruntusu().isNull());
+
+    ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), AAlan, nullptr)) << motor.SonHata().toStdString();
+    motor.VideoYerlestir(ARect);
+    if (AAlan)
+        motor.Oynat(), motor.Duraklat();
+    const auto tumu = [](const QImage& AResim, bool ABeyaz) {
+        for (int y = 0; y < AResim.height(); ++y)
+            for (int x = 0; x < AResim.width(); ++x) {
+                const int c = qGray(AResim.pixel(x, y));
+                if (ABeyaz ? c < 200 : c > 60)
+                    return false;
+            }
+        return true;
+    };
+    for (const auto& [ms, beyaz] :
+         {std::pair{1000, true}, std::pair{1520, false}, std::pair{2000, true}}) {
+        motor.KonumaGit(ms);
+        ASSERT_TRUE(Bekle(
+            [&] {
+                resim = motor.EkranGoruntusu();
+                return !resim.isNull() && tumu(resim, beyaz);
+            },
+            10000))
+            << ms << " ms: all " << (beyaz ? "white" : "black") << "; "
+            << (resim.isNull()
+                    ? std::string("none")
+                    : std::to_string(resim.width()) + "x" + std::to_string(resim.height()) +
+                          ", a pixel " + std::to_string(qGray(resim.pixel(0, 0))));
+        EXPECT_EQ(resim.size(), QSize(160, 120));
+        resim.save(yer + QStringLiteral("_flas_") + QString::number(ms) + QStringLiteral(".png"));
+    }
+    motor.Kapat();
+}
+
+TEST(DsFilm, EkranGoruntusuPenceresizKendiBoyunda)
+{
+    DsEkranGoruntusuDenetle("penceresiz", nullptr, {0, 0, 0, 0});
+}
