@@ -1227,7 +1227,9 @@ void XvfbDurdur(pid_t AXvfb)
 
 } // namespace
 
-TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
+// Runs the disabled child test ATest of this program in a process of its own on an X server
+// of its own, and expects it to pass.
+void XteCocukCalistir(const char* ATest)
 {
     pid_t xvfb = -1;
     const std::string ekran = XvfbBaslat(xvfb);
@@ -1243,17 +1245,20 @@ TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
     ortam.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     cocuk.setProcessEnvironment(ortam);
     cocuk.setProcessChannelMode(QProcess::MergedChannels);
-    cocuk.start(
-        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-        {QStringLiteral("--gtest_also_run_disabled_tests"),
-         QStringLiteral(
-             "--gtest_filter=DsMotorCocuk.DISABLED_AyriIpteAcilinceXPenceresindeGosterir")});
+    cocuk.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=DsMotorCocuk.DISABLED_") + QLatin1String(ATest)});
     const bool bitti = cocuk.waitForFinished(120000);
     const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
     XvfbDurdur(xvfb);
     ASSERT_TRUE(bitti) << cikti.toStdString();
     EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
     EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
+}
+
+TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
+{
+    XteCocukCalistir("AyriIpteAcilinceXPenceresindeGosterir");
 }
 
 int main(int argc, char** argv)
@@ -1463,8 +1468,10 @@ std::pair<int, int> DsBeyazlar(const QImage& AResim, int AEsik)
 // The screenshot of an open engine, whatever its picture window (none, or AAlan of ARect):
 // the black film (320x240) with the subtitle line where it runs and without it where none
 // does; the flashing film (160x120) white on its flash and black after it, each at its own
-// size. Saved as ds_ekran_goruntusu_<AAd>_*.png beside the test.
-void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect)
+// size. The text is at least AEsik light in each channel (a picture drawn smaller than the
+// film is scaled up to its size, its text softened). Saved as ds_ekran_goruntusu_<AAd>_*.png
+// beside the test.
+void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect, int AEsik)
 {
     const QString yer = QCoreApplication::applicationDirPath() +
                         QStringLiteral("/ds_ekran_goruntusu_") + QLatin1String(AAd);
@@ -1483,14 +1490,14 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
     ASSERT_TRUE(Bekle(
         [&] {
             resim = motor.EkranGoruntusu();
-            return !resim.isNull() && DsBeyazlar(resim, 120).first > 50;
+            return !resim.isNull() && DsBeyazlar(resim, AEsik).first > 50;
         },
         10000))
         << "the subtitle over the picture";
     resim.save(yer + QStringLiteral("_altyazi.png"));
     EXPECT_EQ(resim.size(), QSize(320, 240));
     {
-        const auto [alt, ust] = DsBeyazlar(resim, 120);
+        const auto [alt, ust] = DsBeyazlar(resim, AEsik);
         EXPECT_GT(alt, 50);
         EXPECT_EQ(ust, 0) << "the rest is the black picture";
         const QRgb orta = resim.pixel(160, 100);
@@ -1500,7 +1507,7 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
     ASSERT_TRUE(Bekle(
         [&] {
             resim = motor.EkranGoruntusu();
-            return !resim.isNull() && DsBeyazlar(resim, 120).first == 0;
+            return !resim.isNull() && DsBeyazlar(resim, AEsik).first == 0;
         },
         10000))
         << "no line at 1.8 s";
@@ -1543,5 +1550,36 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
 
 TEST(DsFilm, EkranGoruntusuPenceresizKendiBoyunda)
 {
-    DsEkranGoruntusuDenetle("penceresiz", nullptr, {0, 0, 0, 0});
+    DsEkranGoruntusuDenetle("penceresiz", nullptr, {0, 0, 0, 0}, 200);
+}
+
+// In a real window (the child of the runner below): the sink's converter scales the picture
+// to its window, with borders where the shapes differ; the screenshot is still the film's
+// own picture at its own size, from a window smaller than the film, larger and wider, and
+// as large.
+TEST(DsMotorCocuk, DISABLED_EkranGoruntusuXPenceresinde)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget ust;
+    ust.setGeometry(20, 20, 700, 420);
+    auto* alan = new TSiyahAlan(&ust);
+    alan->setGeometry(0, 0, 700, 420);
+    ust.show();
+    ASSERT_TRUE(Bekle([&] { return ust.windowHandle() && ust.windowHandle()->isExposed(); }, 5000));
+    const struct {
+        const char* Ad;
+        TRect Alan;
+        int Esik;
+    } tablo[] = {{"kucuk", {0, 0, 160, 120}, 80},
+                 {"genis", {0, 0, 640, 360}, 120},
+                 {"ayni", {0, 0, 320, 240}, 120}};
+    for (const auto& t : tablo) {
+        SCOPED_TRACE(t.Ad);
+        DsEkranGoruntusuDenetle(t.Ad, alan, t.Alan, t.Esik);
+    }
+}
+
+TEST(DsMotor, EkranGoruntusuXPenceresinde)
+{
+    XteCocukCalistir("EkranGoruntusuXPenceresinde");
 }
