@@ -83,6 +83,9 @@ public:
     // seek to the picture before; the screenshot is the sink's last picture at the film's size.
     bool KareAdimi(std::int32_t AYon) override;
     QImage EkranGoruntusu() override;
+    // A shape of the user's: the picture window takes that shape, centred in the area, and the
+    // sink claims the pixel shape under which the film's own fills it.
+    void EnBoyOraniAyarla(double AOran) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -134,8 +137,15 @@ private:
     void GecmeliUygula();
     // The spacing of the open film's pictures from its framerate (1/25 s when unknown).
     std::int64_t KareAraligiNs();
-    // The width:height the pictures are drawn at (0: their own).
+    // The width:height the pictures are drawn at (0: their own), kept for later media; the
+    // area VideoYerlestir was given last, and whether the sink of the open medium was given a
+    // pixel shape (square pixels are given back when the shape is the film's own again).
     double FEnBoyOrani = 0.0;
+    TRect FAlan;
+    bool FPikselOraniDegisti = false;
+    // The part of FAlan the picture window takes; the pixel shape of the sink for it.
+    TRect ResimAlani() const;
+    void EnBoyOraniUygula();
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
     TEsitleyiciAyari FEsitleyici;

@@ -5,6 +5,9 @@
 // picture before (its spacing from the framerate of the decoded caps). The screenshot: the
 // video sink's last picture (playbin's "sample"; the subtitle overlay lies before the sink, so
 // a line shown is in it), cut to the part the film fills and brought to the film's own size.
+// A shape of the user's: the picture window is placed at that shape, and ximagesink (which
+// asks its converter for pictures of its window's size, keeping their shape on the pixel shape
+// it claims) claims the pixel shape under which the film fills the window whole.
 #include "u_zelvaro_motor_ds.h"
 
 #include <gst/gst.h>
@@ -202,4 +205,83 @@ QImage TDirectShowMotor::EkranGoruntusu()
             resim.copy(alan).scaled(filmW, filmH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return resim;
+}
+
+namespace {
+// The film's own width:height (its pixel shape applied); 0 when unknown.
+double FilmOrani(GstElement* AGrafik)
+{
+    double oran = 0.0;
+    if (GstCaps* kaplar = VideoKaplari(AGrafik)) {
+        const GstStructure* yapi = gst_caps_get_structure(kaplar, 0);
+        gint w = 0, h = 0, pay = 1, payda = 1;
+        if (yapi && gst_structure_get_int(yapi, "width", &w) &&
+            gst_structure_get_int(yapi, "height", &h) && w > 0 && h > 0) {
+            if (!gst_structure_get_fraction(yapi, "pixel-aspect-ratio", &pay, &payda) || pay <= 0 ||
+                payda <= 0)
+                pay = payda = 1;
+            oran = static_cast<double>(w) * pay / (static_cast<double>(h) * payda);
+        }
+        gst_caps_unref(kaplar);
+    }
+    return oran;
+}
+} // namespace
+
+void TDirectShowMotor::EnBoyOraniAyarla(double AOran)
+{
+    FEnBoyOrani = AOran > 0 ? std::clamp(AOran, 0.2, 5.0) : 0.0;
+    if (!FGrafik || !FVideoVar)
+        return;
+    VideoYerlestir(FAlan);
+    // Paused, the picture shown is made again at the new shape.
+    if (FDurum != odOynuyor && CalisabilirMi())
+        KonumaGit(KonumMs());
+}
+
+TRect TDirectShowMotor::ResimAlani() const
+{
+    const std::int32_t w = FAlan.Right - FAlan.Left;
+    const std::int32_t h = FAlan.Bottom - FAlan.Top;
+    if (FEnBoyOrani <= 0 || w <= 0 || h <= 0)
+        return FAlan;
+    TRect alan = FAlan;
+    if (static_cast<double>(w) / h > FEnBoyOrani) {
+        const auto iw = static_cast<std::int32_t>(std::lround(h * FEnBoyOrani));
+        alan.Left = FAlan.Left + (w - iw) / 2;
+        alan.Right = alan.Left + iw;
+    } else {
+        const auto ih = static_cast<std::int32_t>(std::lround(w / FEnBoyOrani));
+        alan.Top = FAlan.Top + (h - ih) / 2;
+        alan.Bottom = alan.Top + ih;
+    }
+    return alan;
+}
+
+void TDirectShowMotor::EnBoyOraniUygula()
+{
+    if (!FGrafik || (FEnBoyOrani <= 0 && !FPikselOraniDegisti))
+        return;
+    GstElement* cikis = nullptr;
+    g_object_get(FGrafik, "video-sink", &cikis, nullptr);
+    if (!cikis)
+        return;
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(cikis), "pixel-aspect-ratio")) {
+        const double film = FilmOrani(FGrafik);
+        // The window's pixels drawn as they are: the film's shape over the window's.
+        gint pay = 1, payda = 1;
+        if (FEnBoyOrani > 0 && film > 0)
+            gst_util_double_to_fraction(film / FEnBoyOrani, &pay, &payda);
+        gchar* metin = g_strdup_printf("%d/%d", pay, payda);
+        g_object_set(cikis, "pixel-aspect-ratio", metin, nullptr);
+        g_free(metin);
+        FPikselOraniDegisti = FEnBoyOrani > 0;
+        // The converter before the sink asks again for the caps (the size and the pixel
+        // shape) with the next picture.
+        if (GstPad* pad = gst_element_get_static_pad(cikis, "sink")) {
+            gst_pad_push_event(pad, gst_event_new_reconfigure());
+            gst_object_unref(pad);
+        }
+    }
+    gst_object_unref(cikis);
 }

@@ -1478,7 +1478,8 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
     TDirectShowMotor motor;
     motor.SesAyarla(0);
     EXPECT_TRUE(motor.EkranGoruntusu().isNull()) << "nothing open";
-    ASSERT_TRUE(motor.Ac(Medya("film/siyah.mkv"), AAlan, nullptr)) << motor.SonHata().toStdString();
+    ASSERT_TRUE(motor.Ac(Medya("film/siyah.mkv"), AAlan, AAlan ? AAlan->window() : nullptr))
+        << motor.SonHata().toStdString();
     motor.VideoYerlestir(ARect);
     if (AAlan)
         motor.Oynat(), motor.Duraklat();
@@ -1515,7 +1516,8 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
     motor.Kapat();
     EXPECT_TRUE(motor.EkranGoruntusu().isNull());
 
-    ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), AAlan, nullptr)) << motor.SonHata().toStdString();
+    ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), AAlan, AAlan ? AAlan->window() : nullptr))
+        << motor.SonHata().toStdString();
     motor.VideoYerlestir(ARect);
     if (AAlan)
         motor.Oynat(), motor.Duraklat();
@@ -1582,4 +1584,98 @@ TEST(DsMotorCocuk, DISABLED_EkranGoruntusuXPenceresinde)
 TEST(DsMotor, EkranGoruntusuXPenceresinde)
 {
     XteCocukCalistir("EkranGoruntusuXPenceresinde");
+}
+
+// The white flash of the 4:3 film (160x120) in a 640x480 area at each shape: the picture
+// window and the white pixels on the screen have that shape, centred; the area around stays
+// black. Back to the film's own shape at the end.
+TEST(DsMotorCocuk, DISABLED_EnBoyOraniXPenceresinde)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget ust;
+    ust.setGeometry(30, 30, 640, 480);
+    auto* alan = new TSiyahAlan(&ust);
+    alan->setGeometry(0, 0, 640, 480);
+    ust.show();
+    ASSERT_TRUE(Bekle([&] { return ust.windowHandle() && ust.windowHandle()->isExposed(); }, 5000));
+    TXSunucu x;
+    ASSERT_NE(x.Baglanti, nullptr);
+    // Opened off the window thread, as the program does: the picture window is an X11 child.
+    const WId alanNo = alan->winId();
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    std::atomic<bool> bitti{false};
+    bool acildi = false;
+    std::thread acici([&] {
+        acildi = motor.Ac(Medya("film/flas.mkv"), alan, &ust);
+        bitti = true;
+    });
+    Bekle([&] { return bitti.load(); }, 10000);
+    acici.join();
+    ASSERT_TRUE(acildi) << motor.SonHata().toStdString();
+    motor.VideoYerlestir({0, 0, 640, 480});
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 300; }, 10000));
+    motor.Duraklat();
+    motor.KonumaGit(1000);
+    const QRect alanEkranda(alan->mapToGlobal(QPoint(0, 0)), alan->size());
+    // The box of the white pixels of the area on the screen, relative to it.
+    const auto beyazKutu = [&] {
+        QRect kutu;
+        XImage* resim = XGetImage(x.Baglanti, DefaultRootWindow(x.Baglanti), alanEkranda.x(),
+                                  alanEkranda.y(), 640, 480, AllPlanes, ZPixmap);
+        if (!resim)
+            return kutu;
+        for (int y = 0; y < 480; ++y)
+            for (int xx = 0; xx < 640; ++xx)
+                if (((XGetPixel(resim, xx, y) >> 8) & 0xff) > 200)
+                    kutu |= QRect(xx, y, 1, 1);
+        XDestroyImage(resim);
+        return kutu;
+    };
+    const auto yakin = [](const QRect& A, const QRect& B) {
+        return std::abs(A.left() - B.left()) <= 2 && std::abs(A.top() - B.top()) <= 2 &&
+               std::abs(A.right() - B.right()) <= 2 && std::abs(A.bottom() - B.bottom()) <= 2;
+    };
+    const auto yaz = [](const QRect& A) {
+        return std::to_string(A.x()) + "," + std::to_string(A.y()) + " " +
+               std::to_string(A.width()) + "x" + std::to_string(A.height());
+    };
+    // The engine's picture window: the one X11 child of the area.
+    const auto pencere = [&] {
+        const std::vector<WId> cocuklar = x.Cocuklar(alanNo);
+        if (cocuklar.size() != 1)
+            return QRect();
+        const XWindowAttributes o = x.Ozellik(cocuklar.front());
+        return QRect(o.x, o.y, o.width, o.height);
+    };
+    ASSERT_TRUE(Bekle([&] { return yakin(beyazKutu(), QRect(0, 0, 640, 480)); }, 10000))
+        << "the flash fills the area: " << yaz(beyazKutu());
+    const struct {
+        double Oran;
+        QRect Beklenen;
+    } tablo[] = {
+        {16.0 / 9.0, QRect(0, 60, 640, 360)}, {2.35, QRect(0, 104, 640, 272)},
+        {1.0, QRect(80, 0, 480, 480)},        {4.0 / 3.0, QRect(0, 0, 640, 480)},
+        {16.0 / 9.0, QRect(0, 60, 640, 360)}, {0.0, QRect(0, 0, 640, 480)},
+    };
+    for (const auto& t : tablo) {
+        motor.EnBoyOraniAyarla(t.Oran);
+        EXPECT_TRUE(yakin(pencere(), t.Beklenen)) << t.Oran << ": window " << yaz(pencere());
+        QRect kutu;
+        EXPECT_TRUE(Bekle(
+            [&] {
+                kutu = beyazKutu();
+                return yakin(kutu, t.Beklenen);
+            },
+            10000))
+            << t.Oran << ": white " << yaz(kutu);
+        EXPECT_EQ(motor.Durum(), odDuraklatti);
+    }
+    motor.Kapat();
+}
+
+TEST(DsMotor, EnBoyOraniXPenceresinde)
+{
+    XteCocukCalistir("EnBoyOraniXPenceresinde");
 }
