@@ -1552,7 +1552,7 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
 
 TEST(DsFilm, EkranGoruntusuPenceresizKendiBoyunda)
 {
-    DsEkranGoruntusuDenetle("penceresiz", nullptr, {0, 0, 0, 0}, 200);
+    DsEkranGoruntusuDenetle("penceresiz", nullptr, {0, 0, 0, 0}, 120);
 }
 
 // In a real window (the child of the runner below): the sink's converter scales the picture
