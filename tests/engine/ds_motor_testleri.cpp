@@ -1440,7 +1440,13 @@ TEST(DsFilm, KareAdimiHerAdimBirKare)
         const std::int64_t once = SonKareMs(motor);
         ASSERT_TRUE(motor.KareAdimi(adim));
         beklenen += adim * 40;
-        ASSERT_TRUE(Bekle([&] { return SonKareMs(motor) != once; }, 10000))
+        // A seek back drops the last picture until the new one comes.
+        ASSERT_TRUE(Bekle(
+            [&] {
+                const std::int64_t ms = SonKareMs(motor);
+                return ms >= 0 && ms != once;
+            },
+            10000))
             << "step " << adim << " to " << beklenen;
         Isle(200); // no second picture follows
         EXPECT_EQ(SonKareMs(motor), beklenen) << "step " << adim;
