@@ -230,12 +230,15 @@ double FilmOrani(GstElement* AGrafik)
 
 void TDirectShowMotor::EnBoyOraniAyarla(double AOran)
 {
-    FEnBoyOrani = AOran > 0 ? std::clamp(AOran, 0.2, 5.0) : 0.0;
+    const double oran = AOran > 0 ? std::clamp(AOran, 0.2, 5.0) : 0.0;
+    const bool degisti = oran != FEnBoyOrani;
+    FEnBoyOrani = oran;
     if (!FGrafik || !FVideoVar)
         return;
     VideoYerlestir(FAlan);
-    // Paused, the picture shown is made again at the new shape.
-    if (FDurum != odOynuyor && CalisabilirMi())
+    // Paused, the picture shown is made again at the new shape (the same shape again, as
+    // each medium opened is given, leaves a seek on its way alone).
+    if (degisti && FDurum != odOynuyor && CalisabilirMi())
         KonumaGit(KonumMs());
 }
 

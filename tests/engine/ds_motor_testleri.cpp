@@ -1678,6 +1678,14 @@ TEST(DsMotorCocuk, DISABLED_EnBoyOraniXPenceresinde)
             << t.Oran << ": white " << yaz(kutu);
         EXPECT_EQ(motor.Durum(), odDuraklatti);
     }
+    // The same shape again (as each medium opened is given it) right after a seek: the seek
+    // lands where it was going.
+    motor.KonumaGit(2000);
+    motor.EnBoyOraniAyarla(0.0);
+    EXPECT_TRUE(Bekle([&] { return SonKareMs(motor) == 2000; }, 10000))
+        << "the picture at " << SonKareMs(motor);
+    Isle(300);
+    EXPECT_EQ(SonKareMs(motor), 2000);
     motor.Kapat();
 }
 
