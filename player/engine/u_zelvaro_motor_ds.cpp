@@ -368,6 +368,7 @@ bool TDirectShowMotor::CikislariKur(bool AYerelPencere)
     GstElement* videoCikis =
         AYerelPencere ? gst_element_factory_make(VideoCikisi, nullptr) : nullptr;
     const bool resimCikisi = videoCikis != nullptr;
+    FPikselOraniDegisti = false;
     if (!videoCikis)
         videoCikis = SahteCikis();
     if (videoCikis)
@@ -869,13 +870,16 @@ void TDirectShowMotor::VideoYerlestir(const TRect& ARect)
 {
     if (!FVideoVar || FPencereGitti)
         return;
-    const std::int32_t w = ARect.Right - ARect.Left;
-    const std::int32_t h = ARect.Bottom - ARect.Top;
+    FAlan = ARect;
+    const TRect alan = ResimAlani();
+    const std::int32_t w = alan.Right - alan.Left;
+    const std::int32_t h = alan.Bottom - alan.Top;
+    EnBoyOraniUygula();
     if (FVideo)
-        FVideo->setGeometry(ARect.Left, ARect.Top, w, h);
+        FVideo->setGeometry(alan.Left, alan.Top, w, h);
     if (FXVideo) {
         CizimIzle();
-        FXVideo->Yerlestir(ARect.Left, ARect.Top, w, h);
+        FXVideo->Yerlestir(alan.Left, alan.Top, w, h);
         if (FGrafik)
             gst_video_overlay_expose(GST_VIDEO_OVERLAY(FGrafik));
     }

@@ -79,6 +79,13 @@ public:
     void SesGecikmesiAyarla(std::int64_t AMs) override;
     // playbin's own deinterlacer (its "deinterlace" flag): on for automatic and on.
     void GecmeliAyarla(TGecmeliKip AKip) override;
+    // A step on is a step event of one buffer to the paused sink, a step back an accurate
+    // seek to the picture before; the screenshot is the sink's last picture at the film's size.
+    bool KareAdimi(std::int32_t AYon) override;
+    QImage EkranGoruntusu() override;
+    // A shape of the user's: the picture window takes that shape, centred in the area, and the
+    // sink claims the pixel shape under which the film's own fills it.
+    void EnBoyOraniAyarla(double AOran) override;
 
 private:
     // The playbin and its capabilities: each holds its own reference to the one pipeline
@@ -128,6 +135,17 @@ private:
     void SesGecikmesiUygula();
     TGecmeliKip FGecmeli = gkOtomatik; // kept for later media
     void GecmeliUygula();
+    // The spacing of the open film's pictures from its framerate (1/25 s when unknown).
+    std::int64_t KareAraligiNs();
+    // The width:height the pictures are drawn at (0: their own), kept for later media; the
+    // area VideoYerlestir was given last, and whether the sink of the open medium was given a
+    // pixel shape (square pixels are given back when the shape is the film's own again).
+    double FEnBoyOrani = 0.0;
+    TRect FAlan;
+    bool FPikselOraniDegisti = false;
+    // The part of FAlan the picture window takes; the pixel shape of the sink for it.
+    TRect ResimAlani() const;
+    void EnBoyOraniUygula();
     QString FAltyaziDosyasi;
     std::vector<TBolum> FBolumler;
     TEsitleyiciAyari FEsitleyici;

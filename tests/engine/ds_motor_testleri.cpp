@@ -1227,7 +1227,9 @@ void XvfbDurdur(pid_t AXvfb)
 
 } // namespace
 
-TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
+// Runs the disabled child test ATest of this program in a process of its own on an X server
+// of its own, and expects it to pass.
+void XteCocukCalistir(const char* ATest)
 {
     pid_t xvfb = -1;
     const std::string ekran = XvfbBaslat(xvfb);
@@ -1243,17 +1245,20 @@ TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
     ortam.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     cocuk.setProcessEnvironment(ortam);
     cocuk.setProcessChannelMode(QProcess::MergedChannels);
-    cocuk.start(
-        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-        {QStringLiteral("--gtest_also_run_disabled_tests"),
-         QStringLiteral(
-             "--gtest_filter=DsMotorCocuk.DISABLED_AyriIpteAcilinceXPenceresindeGosterir")});
+    cocuk.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=DsMotorCocuk.DISABLED_") + QLatin1String(ATest)});
     const bool bitti = cocuk.waitForFinished(120000);
     const QString cikti = QString::fromLocal8Bit(cocuk.readAll());
     XvfbDurdur(xvfb);
     ASSERT_TRUE(bitti) << cikti.toStdString();
     EXPECT_EQ(cocuk.exitCode(), 0) << cikti.toStdString();
     EXPECT_TRUE(cikti.contains(QStringLiteral("[  PASSED  ] 1 test"))) << cikti.toStdString();
+}
+
+TEST(DsMotor, AyriIpteAcilinceXPenceresindeGosterir)
+{
+    XteCocukCalistir("AyriIpteAcilinceXPenceresindeGosterir");
 }
 
 int main(int argc, char** argv)
@@ -1392,4 +1397,299 @@ TEST(DsFilm, GecmeliBayragiAyarlanir)
     ASSERT_TRUE(motor.Ac(Medya("film/gecmeli.mkv"), nullptr, nullptr));
     EXPECT_FALSE(bayrak(motor)) << "kept for the next medium";
     motor.Kapat();
+}
+
+// The stream time in ms of the picture the sink drew last (playbin's "sample"); -1 for none.
+std::int64_t SonKareMs(TDirectShowMotor& AMotor)
+{
+    GstSample* ornek = nullptr;
+    g_object_get(TDsMotorDenetimi::Grafik(AMotor), "sample", &ornek, nullptr);
+    if (!ornek)
+        return -1;
+    std::int64_t ms = -1;
+    GstBuffer* tampon = gst_sample_get_buffer(ornek);
+    const GstSegment* kesit = gst_sample_get_segment(ornek);
+    if (tampon && kesit && GST_BUFFER_PTS_IS_VALID(tampon))
+        ms = static_cast<std::int64_t>(
+                 gst_segment_to_stream_time(kesit, GST_FORMAT_TIME, GST_BUFFER_PTS(tampon))) /
+             static_cast<std::int64_t>(GST_MSECOND);
+    gst_sample_unref(ornek);
+    return ms;
+}
+
+// From a picture of a 25-per-second film (a key frame each second), each step shows the
+// neighbouring picture and no other, paused; back over the key frame at 1 s too, and on from
+// playing.
+TEST(DsFilm, KareAdimiHerAdimBirKare)
+{
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
+    ASSERT_TRUE(motor.Ac(Medya("av_10s.mp4"), nullptr, nullptr)) << motor.SonHata().toStdString();
+    EXPECT_FALSE(motor.KareAdimi(-1)) << "at the first picture";
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 400; }, 10000));
+    ASSERT_TRUE(motor.KareAdimi(+1));
+    EXPECT_EQ(motor.Durum(), odDuraklatti);
+    ASSERT_TRUE(Bekle([&] { return SonKareMs(motor) >= 400; }, 10000));
+    motor.KonumaGit(1080);
+    ASSERT_TRUE(Bekle([&] { return SonKareMs(motor) == 1080; }, 10000));
+    std::int64_t beklenen = 1080;
+    const int adimlar[] = {+1, +1, -1, -1, -1, -1, -1, +1, +1};
+    for (const int adim : adimlar) {
+        const std::int64_t once = SonKareMs(motor);
+        ASSERT_TRUE(motor.KareAdimi(adim));
+        beklenen += adim * 40;
+        // A seek back drops the last picture until the new one comes.
+        ASSERT_TRUE(Bekle(
+            [&] {
+                const std::int64_t ms = SonKareMs(motor);
+                return ms >= 0 && ms != once;
+            },
+            10000))
+            << "step " << adim << " to " << beklenen;
+        Isle(200); // no second picture follows
+        EXPECT_EQ(SonKareMs(motor), beklenen) << "step " << adim;
+        EXPECT_EQ(motor.Durum(), odDuraklatti);
+        EXPECT_NEAR(static_cast<double>(motor.KonumMs()), static_cast<double>(beklenen), 40.0);
+    }
+    motor.Kapat();
+    EXPECT_FALSE(motor.KareAdimi(+1)) << "nothing open";
+}
+
+// The light pixels (each channel above AEsik) of the lower quarter (the subtitle's place)
+// and of the rest.
+std::pair<int, int> DsBeyazlar(const QImage& AResim, int AEsik)
+{
+    int alt = 0, ust = 0;
+    for (int y = 0; y < AResim.height(); ++y)
+        for (int x = 0; x < AResim.width(); ++x) {
+            const QRgb c = AResim.pixel(x, y);
+            if (qRed(c) > AEsik && qGreen(c) > AEsik && qBlue(c) > AEsik)
+                (y > AResim.height() * 3 / 4 ? alt : ust)++;
+        }
+    return {alt, ust};
+}
+
+// The screenshot of an open engine, whatever its picture window (none, or AAlan of ARect):
+// the black film (320x240) with the subtitle line where it runs and without it where none
+// does; the flashing film (160x120) white on its flash and black after it, each at its own
+// size. The text is at least AEsik light in each channel (a picture drawn smaller than the
+// film is scaled up to its size, its text softened). Saved as ds_ekran_goruntusu_<AAd>_*.png
+// beside the test.
+void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect, int AEsik)
+{
+    const QString yer = QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/ds_ekran_goruntusu_") + QLatin1String(AAd);
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    EXPECT_TRUE(motor.EkranGoruntusu().isNull()) << "nothing open";
+    ASSERT_TRUE(motor.Ac(Medya("film/siyah.mkv"), AAlan, AAlan ? AAlan->window() : nullptr))
+        << motor.SonHata().toStdString();
+    motor.VideoYerlestir(ARect);
+    if (AAlan)
+        motor.Oynat(), motor.Duraklat();
+    ASSERT_TRUE(motor.AltyaziDosyasiEkle(Medya("film/elle_utf8.srt")))
+        << motor.SonHata().toStdString();
+    QImage resim;
+    // "Birinci satır" runs 0.5-1.5 s.
+    motor.KonumaGit(1000);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            resim = motor.EkranGoruntusu();
+            return !resim.isNull() && DsBeyazlar(resim, AEsik).first > 50;
+        },
+        10000))
+        << "the subtitle over the picture";
+    resim.save(yer + QStringLiteral("_altyazi.png"));
+    EXPECT_EQ(resim.size(), QSize(320, 240));
+    {
+        const auto [alt, ust] = DsBeyazlar(resim, AEsik);
+        EXPECT_GT(alt, 50);
+        EXPECT_EQ(ust, 0) << "the rest is the black picture";
+        const QRgb orta = resim.pixel(160, 100);
+        EXPECT_LT(qRed(orta) + qGreen(orta) + qBlue(orta), 60);
+    }
+    motor.KonumaGit(1800);
+    ASSERT_TRUE(Bekle(
+        [&] {
+            resim = motor.EkranGoruntusu();
+            return !resim.isNull() && DsBeyazlar(resim, AEsik).first == 0;
+        },
+        10000))
+        << "no line at 1.8 s";
+    EXPECT_EQ(resim.size(), QSize(320, 240));
+    motor.Kapat();
+    EXPECT_TRUE(motor.EkranGoruntusu().isNull());
+
+    ASSERT_TRUE(motor.Ac(Medya("film/flas.mkv"), AAlan, AAlan ? AAlan->window() : nullptr))
+        << motor.SonHata().toStdString();
+    motor.VideoYerlestir(ARect);
+    if (AAlan)
+        motor.Oynat(), motor.Duraklat();
+    const auto tumu = [](const QImage& AResim, bool ABeyaz) {
+        for (int y = 0; y < AResim.height(); ++y)
+            for (int x = 0; x < AResim.width(); ++x) {
+                const int c = qGray(AResim.pixel(x, y));
+                if (ABeyaz ? c < 200 : c > 60)
+                    return false;
+            }
+        return true;
+    };
+    for (const auto& [ms, beyaz] :
+         {std::pair{1000, true}, std::pair{1520, false}, std::pair{2000, true}}) {
+        motor.KonumaGit(ms);
+        ASSERT_TRUE(Bekle(
+            [&] {
+                resim = motor.EkranGoruntusu();
+                return !resim.isNull() && tumu(resim, beyaz);
+            },
+            10000))
+            << ms << " ms: all " << (beyaz ? "white" : "black") << "; "
+            << (resim.isNull()
+                    ? std::string("none")
+                    : std::to_string(resim.width()) + "x" + std::to_string(resim.height()) +
+                          ", a pixel " + std::to_string(qGray(resim.pixel(0, 0))));
+        EXPECT_EQ(resim.size(), QSize(160, 120));
+        resim.save(yer + QStringLiteral("_flas_") + QString::number(ms) + QStringLiteral(".png"));
+    }
+    motor.Kapat();
+}
+
+TEST(DsFilm, EkranGoruntusuPenceresizKendiBoyunda)
+{
+    DsEkranGoruntusuDenetle("penceresiz", nullptr, {0, 0, 0, 0}, 120);
+}
+
+// In a real window (the child of the runner below): the sink's converter scales the picture
+// to its window, with borders where the shapes differ; the screenshot is still the film's
+// own picture at its own size, from a window smaller than the film, larger and wider, and
+// as large.
+TEST(DsMotorCocuk, DISABLED_EkranGoruntusuXPenceresinde)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget ust;
+    ust.setGeometry(20, 20, 700, 420);
+    auto* alan = new TSiyahAlan(&ust);
+    alan->setGeometry(0, 0, 700, 420);
+    ust.show();
+    ASSERT_TRUE(Bekle([&] { return ust.windowHandle() && ust.windowHandle()->isExposed(); }, 5000));
+    const struct {
+        const char* Ad;
+        TRect Alan;
+        int Esik;
+    } tablo[] = {{"kucuk", {0, 0, 160, 120}, 80},
+                 {"genis", {0, 0, 640, 360}, 120},
+                 {"ayni", {0, 0, 320, 240}, 120}};
+    for (const auto& t : tablo) {
+        SCOPED_TRACE(t.Ad);
+        DsEkranGoruntusuDenetle(t.Ad, alan, t.Alan, t.Esik);
+    }
+}
+
+TEST(DsMotor, EkranGoruntusuXPenceresinde)
+{
+    XteCocukCalistir("EkranGoruntusuXPenceresinde");
+}
+
+// The white flash of the 4:3 film (160x120) in a 640x480 area at each shape: the picture
+// window and the white pixels on the screen have that shape, centred; the area around stays
+// black. Back to the film's own shape at the end.
+TEST(DsMotorCocuk, DISABLED_EnBoyOraniXPenceresinde)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget ust;
+    ust.setGeometry(30, 30, 640, 480);
+    auto* alan = new TSiyahAlan(&ust);
+    alan->setGeometry(0, 0, 640, 480);
+    ust.show();
+    ASSERT_TRUE(Bekle([&] { return ust.windowHandle() && ust.windowHandle()->isExposed(); }, 5000));
+    TXSunucu x;
+    ASSERT_NE(x.Baglanti, nullptr);
+    // Opened off the window thread, as the program does: the picture window is an X11 child.
+    const WId alanNo = alan->winId();
+    TDirectShowMotor motor;
+    motor.SesAyarla(0);
+    std::atomic<bool> bitti{false};
+    bool acildi = false;
+    std::thread acici([&] {
+        acildi = motor.Ac(Medya("film/flas.mkv"), alan, &ust);
+        bitti = true;
+    });
+    Bekle([&] { return bitti.load(); }, 10000);
+    acici.join();
+    ASSERT_TRUE(acildi) << motor.SonHata().toStdString();
+    motor.VideoYerlestir({0, 0, 640, 480});
+    motor.Oynat();
+    ASSERT_TRUE(Bekle([&] { return motor.KonumMs() >= 300; }, 10000));
+    motor.Duraklat();
+    motor.KonumaGit(1000);
+    const QRect alanEkranda(alan->mapToGlobal(QPoint(0, 0)), alan->size());
+    // The box of the white pixels of the area on the screen, relative to it.
+    const auto beyazKutu = [&] {
+        QRect kutu;
+        XImage* resim = XGetImage(x.Baglanti, DefaultRootWindow(x.Baglanti), alanEkranda.x(),
+                                  alanEkranda.y(), 640, 480, AllPlanes, ZPixmap);
+        if (!resim)
+            return kutu;
+        for (int y = 0; y < 480; ++y)
+            for (int xx = 0; xx < 640; ++xx)
+                if (((XGetPixel(resim, xx, y) >> 8) & 0xff) > 200)
+                    kutu |= QRect(xx, y, 1, 1);
+        XDestroyImage(resim);
+        return kutu;
+    };
+    const auto yakin = [](const QRect& A, const QRect& B) {
+        return std::abs(A.left() - B.left()) <= 2 && std::abs(A.top() - B.top()) <= 2 &&
+               std::abs(A.right() - B.right()) <= 2 && std::abs(A.bottom() - B.bottom()) <= 2;
+    };
+    const auto yaz = [](const QRect& A) {
+        return std::to_string(A.x()) + "," + std::to_string(A.y()) + " " +
+               std::to_string(A.width()) + "x" + std::to_string(A.height());
+    };
+    // The engine's picture window: the one X11 child of the area.
+    const auto pencere = [&] {
+        const std::vector<WId> cocuklar = x.Cocuklar(alanNo);
+        if (cocuklar.size() != 1)
+            return QRect();
+        const XWindowAttributes o = x.Ozellik(cocuklar.front());
+        return QRect(o.x, o.y, o.width, o.height);
+    };
+    ASSERT_TRUE(Bekle([&] { return yakin(beyazKutu(), QRect(0, 0, 640, 480)); }, 10000))
+        << "the flash fills the area: " << yaz(beyazKutu());
+    const struct {
+        double Oran;
+        QRect Beklenen;
+    } tablo[] = {
+        {16.0 / 9.0, QRect(0, 60, 640, 360)}, {2.35, QRect(0, 104, 640, 272)},
+        {1.0, QRect(80, 0, 480, 480)},        {4.0 / 3.0, QRect(0, 0, 640, 480)},
+        {16.0 / 9.0, QRect(0, 60, 640, 360)}, {0.0, QRect(0, 0, 640, 480)},
+    };
+    for (const auto& t : tablo) {
+        motor.EnBoyOraniAyarla(t.Oran);
+        EXPECT_TRUE(yakin(pencere(), t.Beklenen)) << t.Oran << ": window " << yaz(pencere());
+        QRect kutu;
+        EXPECT_TRUE(Bekle(
+            [&] {
+                kutu = beyazKutu();
+                return yakin(kutu, t.Beklenen);
+            },
+            10000))
+            << t.Oran << ": white " << yaz(kutu);
+        EXPECT_EQ(motor.Durum(), odDuraklatti);
+    }
+    // The same shape again (as each medium opened is given it) right after a seek: the seek
+    // lands where it was going.
+    motor.KonumaGit(2000);
+    motor.EnBoyOraniAyarla(0.0);
+    EXPECT_TRUE(Bekle([&] { return SonKareMs(motor) == 2000; }, 10000))
+        << "the picture at " << SonKareMs(motor);
+    Isle(300);
+    EXPECT_EQ(SonKareMs(motor), 2000);
+    motor.Kapat();
+}
+
+TEST(DsMotor, EnBoyOraniXPenceresinde)
+{
+    XteCocukCalistir("EnBoyOraniXPenceresinde");
 }
