@@ -138,11 +138,15 @@ TEST_F(KitaplikPencere, KitaplikVeritabanindanKurulurAraniyorEklerVeOynatir)
 
     // Open artists and albums stay open through a refill (one comes with each change).
     Agac->expandAll();
+    // The item before the refill is marked: a new item may take the freed one's address, so
+    // the pointers alone cannot tell them apart.
+    constexpr int KEskiIsareti = Qt::UserRole + 77;
+    Alfa->setData(0, KEskiIsareti, true);
     TAnaFormTestErisimi::KitapligiYenile(f);
     ASSERT_TRUE(Bekle(
         [&] {
-            return Gorunum().ParcaSayisi() == 5 && Bul(QStringLiteral("Alfa")) &&
-                   Bul(QStringLiteral("Alfa")) != Alfa;
+            const QTreeWidgetItem* Yeni = Bul(QStringLiteral("Alfa"));
+            return Gorunum().ParcaSayisi() == 5 && Yeni && !Yeni->data(0, KEskiIsareti).toBool();
         },
         10000));
     Alfa = Bul(QStringLiteral("Alfa"));
