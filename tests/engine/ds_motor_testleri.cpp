@@ -1149,8 +1149,13 @@ TEST(DsMotorCocuk, DISABLED_AyriIpteAcilinceXPenceresindeGosterir)
         Bekle([&] { return ortu.windowHandle() && ortu.windowHandle()->isExposed(); }, 5000));
     Isle(300);
     ortu.hide();
-    Isle(500);
-    std::tie(icerde, disarda) = x.RenkliPikseller(alanEkranda, toplam);
+    // The sink draws again when the expose reaches it: waited for, not slept on.
+    Bekle(
+        [&] {
+            std::tie(icerde, disarda) = x.RenkliPikseller(alanEkranda, toplam);
+            return icerde > toplam / 3;
+        },
+        static_cast<int>(Olcekli(3000)));
     EXPECT_GT(icerde, toplam / 3) << "the paused picture was not redrawn";
 
     motor->Kapat();
