@@ -1504,7 +1504,7 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
             resim = motor.EkranGoruntusu();
             return !resim.isNull() && DsBeyazlar(resim, AEsik).first > 50;
         },
-        10000))
+        static_cast<int>(Olcekli(10000))))
         << "the subtitle over the picture";
     resim.save(yer + QStringLiteral("_altyazi.png"));
     EXPECT_EQ(resim.size(), QSize(320, 240));
@@ -1521,7 +1521,7 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
             resim = motor.EkranGoruntusu();
             return !resim.isNull() && DsBeyazlar(resim, AEsik).first == 0;
         },
-        10000))
+        static_cast<int>(Olcekli(10000))))
         << "no line at 1.8 s";
     EXPECT_EQ(resim.size(), QSize(320, 240));
     motor.Kapat();
@@ -1549,7 +1549,7 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
                 resim = motor.EkranGoruntusu();
                 return !resim.isNull() && tumu(resim, beyaz);
             },
-            10000))
+            static_cast<int>(Olcekli(10000))))
             << ms << " ms: all " << (beyaz ? "white" : "black") << "; "
             << (resim.isNull()
                     ? std::string("none")
