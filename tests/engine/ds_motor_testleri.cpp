@@ -1516,10 +1516,21 @@ void DsEkranGoruntusuDenetle(const char* AAd, QWidget* AAlan, const TRect& ARect
         EXPECT_LT(qRed(orta) + qGreen(orta) + qBlue(orta), 60);
     }
     motor.KonumaGit(1800);
+    // Without a picture window a paused seek does not always bring the overlay new subtitle
+    // data, and the last sample may keep the line that ended: the seek is asked again each
+    // second until the sample has none (a known fault of the windowless screenshot).
+    QElapsedTimer sonArama;
+    sonArama.start();
     ASSERT_TRUE(Bekle(
         [&] {
             resim = motor.EkranGoruntusu();
-            return !resim.isNull() && DsBeyazlar(resim, AEsik).first == 0;
+            if (!resim.isNull() && DsBeyazlar(resim, AEsik).first == 0)
+                return true;
+            if (!AAlan && sonArama.elapsed() > 1000) {
+                motor.KonumaGit(1800);
+                sonArama.restart();
+            }
+            return false;
         },
         static_cast<int>(Olcekli(10000))))
         << "no line at 1.8 s";
